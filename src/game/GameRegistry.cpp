@@ -1,1 +1,19 @@
-// Registers the game's component and record types with the engine's type registry.
+#include "game/GameRegistry.h"
+
+#include "core/CoreTypes.h"
+#include "core/TypeInfo.h"
+
+namespace sizeway {
+
+void RegisterAllTypes(TypeRegistry& types) {
+    RegisterCoreTypes(types);
+    RegisterFlowTypes(types);
+    RegisterTrackTypes(types);
+    RegisterRunnerTypes(types);
+    RegisterProgressionTypes(types);
+    RegisterUiTypes(types);
+    RegisterTutorialTypes(types);
+    RegisterServiceTypes(types);
+}
+
+}  // namespace sizeway

@@ -1,0 +1,89 @@
+#pragma once
+
+// Base of every scene component. Components are virtual class families: an override of a
+// lifecycle hook or of a game operation calls the base operation first, then adds its own work.
+//
+// Lifecycle, called only by the engine (see Scene.h for when within a frame):
+//   Awake      once, when the component's object is first active in the hierarchy after the
+//              loader or Instantiate has set its fields; parents before children, components in
+//              the order they were added.
+//   Start      once, in the first frame in which the component is active and enabled, right
+//              before its first Update.
+//   Update     every frame while its object is active in the hierarchy and it is enabled.
+//   OnDestroy  when a Destroy takes effect at the end of a frame (only for awoken components).
+// Routines and delayed calls run whatever the active and enabled flags; they end with the
+// component.
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/Handle.h"
+#include "core/Object.h"
+#include "core/Routine.h"
+#include "core/TypeInfo.h"
+
+namespace sizeway {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    static const TypeInfo& StaticType();
+    /// The reflected type of this component (its most derived registered class).
+    virtual const TypeInfo& GetType() const { return StaticType(); }
+
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    /// Enabled and on an object that is active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    /// Starts a routine owned by this component; its first step runs before this returns.
+    RoutineId StartRoutine(Routine routine);
+    /// Stops one routine of this component (no effect when it has already ended).
+    void StopRoutine(RoutineId id);
+    /// Stops every running routine of this component.
+    void StopAllRoutines();
+    /// Calls this component's operation `operation` (registered with its type) once after
+    /// `delay` seconds of scaled time. Nothing cancels it; it does not run after a destroy.
+    void Invoke(std::string_view operation, float delay);
+
+    /// Shorthands for the same queries on this component's object.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+
+    /// Physics: a collider of this object started to overlap a trigger, or this object's trigger
+    /// started to overlap `other`.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+
+protected:
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace sizeway

@@ -1,0 +1,9 @@
+#include "core/CoreTypes.h"
+
+#include "core/TypeInfo.h"
+
+namespace sizeway {
+
+void RegisterCoreTypes(TypeRegistry& types) { (void)types; }
+
+}  // namespace sizeway

@@ -1,0 +1,332 @@
+#include "core/Scene.h"
+
+#include <algorithm>
+
+#include "core/PhysicsWorld.h"
+
+namespace sizeway {
+
+namespace {
+// More fixed steps than this in one frame means the frame stalled; the rest is dropped rather
+// than letting physics fall ever further behind.
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+Scene::Scene() : scheduler_(time_), physics_(std::make_unique<PhysicsWorld>(*this)) {}
+
+Scene::~Scene() {
+    // Tear down like a destroy at the end of a frame: OnDestroy in hierarchy order, then free.
+    while (!roots_.empty()) DestroyObjectNow(roots_.back()->GetGameObject());
+    while (!templateRoots_.empty()) DestroyObjectNow(templateRoots_.back()->GetGameObject());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject& Scene::NewObject(std::string name, bool isTemplate) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), isTemplate));
+    GameObject& object = *objects_.back();
+    RootList(object).push_back(&object.GetTransform());
+    return object;
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    // A child of a template is part of the template.
+    GameObject& object = NewObject(std::move(name), parent && parent->GetGameObject().IsTemplate());
+    if (parent) object.GetTransform().SetParent(parent, false);
+    return object;
+}
+
+GameObject& Scene::CreateTemplate(std::string name) { return NewObject(std::move(name), true); }
+
+GameObject& Scene::CloneTree(const GameObject& source, bool asTemplate, RemapTable& remap,
+                             std::vector<std::pair<const Component*, Component*>>& copies) {
+    GameObject& copy = NewObject(source.Name(), asTemplate);
+    copy.tag_ = source.tag_;
+    copy.layer_ = source.layer_;
+    copy.activeSelf_ = source.activeSelf_;
+    copy.activeInHierarchy_ = source.activeSelf_;
+    const Transform& from = source.GetTransform();
+    Transform& to = copy.GetTransform();
+    to.localPosition_ = from.localPosition_;
+    to.localRotation_ = from.localRotation_;
+    to.localScale_ = from.localScale_;
+    remap[&source] = &copy;
+    remap[&from] = &to;
+    for (std::size_t i = 1; i < source.components_.size(); ++i) {
+        const Component& original = *source.components_[i];
+        Component* added = copy.AddComponent(original.GetType());
+        if (!added) continue;
+        added->enabled_ = original.enabled_;
+        remap[&original] = added;
+        copies.emplace_back(&original, added);
+    }
+    for (Transform* child : from.Children()) {
+        GameObject& childCopy = CloneTree(child->GetGameObject(), asTemplate, remap, copies);
+        childCopy.GetTransform().SetParent(&to, false);
+    }
+    return copy;
+}
+
+GameObject& Scene::CopyTree(const GameObject& original, bool asTemplate) {
+    RemapTable remap;
+    std::vector<std::pair<const Component*, Component*>> copies;
+    GameObject& copy = CloneTree(original, asTemplate, remap, copies);
+    for (auto& [from, to] : copies) {
+        to->GetType().ForEachField([&](const FieldInfo& field) {
+            field.copy(static_cast<Component*>(to), static_cast<const Component*>(from));
+        });
+    }
+    for (auto& [from, to] : copies) {
+        to->GetType().ForEachField([&](const FieldInfo& field) {
+            if (field.remap) field.remap(static_cast<Component*>(to), remap);
+        });
+    }
+    return copy;
+}
+
+GameObject& Scene::CopyIntoTemplate(const GameObject& original, Transform& templateParent) {
+    GameObject& copy = CopyTree(original, true);
+    copy.GetTransform().SetParent(&templateParent, false);
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent,
+                               bool worldPositionStays) {
+    BeginBuild();
+    GameObject& copy = CopyTree(original, false);
+    copy.SetName(original.Name() + "(Clone)");
+    if (parent) {
+        // An original that is itself in the scene has a world placement of its own.
+        Transform& placement = copy.GetTransform();
+        Vector3 position = original.GetTransform().Position();
+        Quaternion rotation = original.GetTransform().Rotation();
+        placement.SetParent(parent, false);
+        if (worldPositionStays) {
+            placement.SetPosition(position);
+            placement.SetRotation(rotation);
+        }
+    }
+    EndBuild();
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
+    BeginBuild();
+    GameObject& copy = Instantiate(original, parent, false);
+    copy.GetTransform().SetPosition(position);
+    copy.GetTransform().SetRotation(rotation);
+    EndBuild();
+    return copy;
+}
+
+void Scene::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    buildDepth_ = 0;
+    // Roots may be added while objects wake: walk by index.
+    for (std::size_t i = 0; i < roots_.size(); ++i) AwakeTree(roots_[i]->GetGameObject());
+}
+
+void Scene::AwakeComponent(Component& component) {
+    if (component.awoken_ || component.destroyed_) return;
+    component.awoken_ = true;
+    updateList_.push_back(&component);
+    component.Awake();
+}
+
+void Scene::AwakeTree(GameObject& object) {
+    if (object.IsTemplate() || !object.ActiveInHierarchy() || object.destroyed_) return;
+    // Awake may add components or children: walk by index and re-read the sizes.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        AwakeComponent(*object.components_[i]);
+    }
+    const auto& children = object.GetTransform().Children();
+    for (std::size_t i = 0; i < children.size(); ++i) AwakeTree(children[i]->GetGameObject());
+}
+
+GameObject* Scene::Find(std::string_view name, bool includeInactive) const {
+    GameObject* found = nullptr;
+    std::function<bool(Transform*)> visit = [&](Transform* t) {
+        GameObject& object = t->GetGameObject();
+        if (!includeInactive && !object.ActiveInHierarchy()) return false;
+        if (object.Name() == name) {
+            found = &object;
+            return true;
+        }
+        for (Transform* child : t->Children()) {
+            if (visit(child)) return true;
+        }
+        return false;
+    };
+    for (Transform* root : roots_) {
+        if (visit(root)) break;
+    }
+    return found;
+}
+
+GameObject* Scene::FindTemplate(std::string_view name) const {
+    for (Transform* root : templateRoots_) {
+        if (root->GetGameObject().Name() == name) return &root->GetGameObject();
+    }
+    return nullptr;
+}
+
+void Scene::Destroy(GameObject& object, float delay) {
+    pendingDestroys_.push_back({object.Life(), time_.SceneTime() + delay, true});
+}
+
+void Scene::Destroy(Component& component, float delay) {
+    if (&component == &component.GetGameObject().GetTransform()) return;
+    pendingDestroys_.push_back({component.Life(), time_.SceneTime() + delay, false});
+}
+
+void Scene::Invoke(Component& target, const OperationInfo& operation, float delay) {
+    delayedCalls_.push_back({Handle<Component>(&target), &operation, time_.SceneTime() + delay});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame
+
+void Scene::RunFrame(float realDelta) {
+    // 1. Clock.
+    time_.BeginFrame(realDelta);
+    // 2. Fixed physics steps (trigger contacts).
+    RunFixedSteps();
+    // 3. Start and Update.
+    RunUpdates();
+    // 4. Routines waiting for the next frame or for time.
+    scheduler_.ResumeFrameWaits();
+    // 5. Delayed calls.
+    RunDelayedCalls();
+    // 6. Render.
+    if (render_) render_(*this);
+    // 7. Routines waiting for the end of the frame.
+    scheduler_.ResumeEndOfFrame();
+    // 8. Deferred destroys.
+    ApplyDestroys();
+}
+
+void Scene::RunFixedSteps() {
+    fixedAccumulator_ += time_.DeltaTime();
+    int steps = 0;
+    while (fixedAccumulator_ >= time_.FixedDeltaTime()) {
+        if (++steps > kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;
+            break;
+        }
+        fixedAccumulator_ -= time_.FixedDeltaTime();
+        physics_->Step(time_.FixedDeltaTime());
+    }
+}
+
+void Scene::RunUpdates() {
+    // Components awoken during this walk are appended beyond `count` and update next frame.
+    const std::size_t count = updateList_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = updateList_[i];
+        if (component->destroyed_ || !component->IsActiveAndEnabled()) continue;
+        if (!component->started_) {
+            component->started_ = true;
+            component->Start();
+            if (component->destroyed_ || !component->IsActiveAndEnabled()) continue;
+        }
+        component->Update();
+    }
+}
+
+void Scene::RunDelayedCalls() {
+    walkingCalls_.swap(delayedCalls_);
+    const double now = time_.SceneTime();
+    for (DelayedCall& call : walkingCalls_) {
+        Component* target = call.target.Get();
+        if (!target || target->destroyed_) continue;
+        if (now < call.at) {
+            delayedCalls_.push_back(std::move(call));
+            continue;
+        }
+        call.operation->invoke(*target, Argument{});
+    }
+    walkingCalls_.clear();
+}
+
+void Scene::ApplyDestroys() {
+    // OnDestroy may destroy more; whatever is due now is applied in this same step.
+    bool applied = true;
+    while (applied && !pendingDestroys_.empty()) {
+        applied = false;
+        walkingDestroys_.swap(pendingDestroys_);
+        const double now = time_.SceneTime();
+        for (PendingDestroy& pending : walkingDestroys_) {
+            Object* target = pending.target->object;
+            if (!target) continue;
+            if (now < pending.at) {
+                pendingDestroys_.push_back(std::move(pending));
+                continue;
+            }
+            applied = true;
+            if (pending.isObject) {
+                DestroyObjectNow(*static_cast<GameObject*>(target));
+            } else {
+                DestroyComponentNow(*static_cast<Component*>(target));
+            }
+        }
+        walkingDestroys_.clear();
+    }
+}
+
+void Scene::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
+    out.push_back(&object);
+    for (Transform* child : object.GetTransform().Children()) {
+        CollectSubtree(child->GetGameObject(), out);
+    }
+}
+
+void Scene::DestroyObjectNow(GameObject& object) {
+    if (object.destroyed_) return;
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    // OnDestroy in hierarchy order, while the whole subtree still exists.
+    for (GameObject* member : subtree) {
+        member->destroyed_ = true;
+        for (std::size_t i = 0; i < member->components_.size(); ++i) {
+            Component& component = *member->components_[i];
+            if (component.destroyed_) continue;
+            component.destroyed_ = true;
+            if (component.awoken_) component.OnDestroy();
+            scheduler_.StopAll(component);
+        }
+    }
+    Transform* parent = object.GetTransform().Parent();
+    auto& list = parent ? parent->children_ : RootList(object);
+    list.erase(std::find(list.begin(), list.end(), &object.GetTransform()));
+    CompactUpdateList();
+    // Free children before parents so that no child outlives the object it points at.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) EraseObject(**it);
+}
+
+void Scene::DestroyComponentNow(Component& component) {
+    if (component.destroyed_) return;
+    component.destroyed_ = true;
+    if (component.awoken_) component.OnDestroy();
+    scheduler_.StopAll(component);
+    CompactUpdateList();
+    auto& components = component.GetGameObject().components_;
+    auto it = std::find_if(components.begin(), components.end(),
+                           [&](const auto& owned) { return owned.get() == &component; });
+    if (it != components.end()) components.erase(it);
+}
+
+void Scene::CompactUpdateList() {
+    std::erase_if(updateList_, [](Component* c) { return c->destroyed_; });
+}
+
+void Scene::EraseObject(GameObject& object) {
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const auto& owned) { return owned.get() == &object; });
+    if (it == objects_.end()) return;
+    std::swap(*it, objects_.back());
+    objects_.pop_back();
+}
+
+}  // namespace sizeway

@@ -1,0 +1,164 @@
+#pragma once
+
+// The scene: owns every game object (and, through them, every component), the clock, the routine
+// scheduler, delayed calls, deferred destroys and the physics world, and runs the frame.
+//
+// One frame (RunFrame), in this order:
+//   1. the clock advances by the frame's real duration, scaled by the time scale;
+//   2. fixed physics steps, as many as the scaled time allows (trigger contacts are reported here);
+//   3. Start (first frame only) and Update of every active, enabled component;
+//   4. routines waiting for the next frame or for seconds that have passed;
+//   5. delayed calls that are due;
+//   6. render (the front end's callback);
+//   7. routines waiting for the end of the frame;
+//   8. deferred destroys that are due.
+//
+// Lists are never changed while they are walked: components added during Update are appended
+// after the part of the list being walked and first update in the next frame; destroyed objects
+// stay in place (and keep working) until step 8 removes them.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/RoutineScheduler.h"
+#include "core/Time.h"
+#include "core/TypeInfo.h"
+
+namespace sizeway {
+
+class PhysicsWorld;
+class Storage;
+class Preferences;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // --- Objects ---
+
+    /// Creates an active object at the root or under `parent` (at the parent's origin). Under a
+    /// template it becomes part of that template.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    /// Creates a template root: never awoken or updated, only copied by Instantiate.
+    GameObject& CreateTemplate(std::string name);
+    /// Copies `original` and its subtree with their components and reflected fields; references
+    /// that point into the copied tree point into the copy. The copy goes under `parent` (nullptr:
+    /// the root) keeping the original's world placement or, without `worldPositionStays`, its
+    /// local placement. The copy's root is named after the original with "(Clone)" appended.
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
+    /// As above, then places the copy's root at the world `position` and `rotation`.
+    GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    /// Copies `original` as a part of a template, below `templateParent` (the loader builds
+    /// templates that contain instances of other templates this way).
+    GameObject& CopyIntoTemplate(const GameObject& original, Transform& templateParent);
+    /// Destroys `object` and its subtree at the end of the frame once `delay` scaled seconds have
+    /// passed. Destroying twice is harmless.
+    void Destroy(GameObject& object, float delay = 0);
+    /// Destroys one component (not a Transform) in the same way.
+    void Destroy(Component& component, float delay = 0);
+
+    /// The first object named `name` in hierarchy order (templates excluded).
+    GameObject* Find(std::string_view name, bool includeInactive = false) const;
+    /// Root objects in order (templates excluded).
+    const std::vector<Transform*>& Roots() const { return roots_; }
+    /// Template roots in order.
+    const std::vector<Transform*>& TemplateRoots() const { return templateRoots_; }
+    /// The template root named `name`, or nullptr.
+    GameObject* FindTemplate(std::string_view name) const;
+    /// Number of live game objects, templates included.
+    std::size_t ObjectCount() const { return objects_.size(); }
+
+    /// Holds Awake back while a batch of objects is built (the scene loader, Instantiate);
+    /// EndBuild wakes every active object that is not awake yet, in hierarchy order.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+
+    // --- Frame ---
+
+    /// Runs one frame that lasted `realDelta` seconds (the order is in the header comment).
+    void RunFrame(float realDelta);
+    /// The front end's drawing, called in step 6.
+    void SetRenderCallback(std::function<void(Scene&)> render) { render_ = std::move(render); }
+
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    RoutineScheduler& Routines() { return scheduler_; }
+    PhysicsWorld& Physics() { return *physics_; }
+
+    /// Queues a delayed call of `operation` on `target` (see Component::Invoke).
+    void Invoke(Component& target, const OperationInfo& operation, float delay);
+
+    // --- Platform services set by the front end ---
+
+    Storage* GetStorage() const { return storage_; }
+    void SetStorage(Storage* storage) { storage_ = storage; }
+    Preferences* GetPreferences() const { return preferences_; }
+    void SetPreferences(Preferences* preferences) { preferences_ = preferences; }
+    /// Asks the front end to end the application after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+
+    struct PendingDestroy {
+        std::shared_ptr<ObjectLife> target;
+        double at;
+        bool isObject;
+    };
+    struct DelayedCall {
+        Handle<Component> target;
+        const OperationInfo* operation;
+        double at;
+    };
+
+    GameObject& NewObject(std::string name, bool isTemplate);
+    std::vector<Transform*>& RootList(const GameObject& object) {
+        return object.IsTemplate() ? templateRoots_ : roots_;
+    }
+    void AwakeComponent(Component& component);
+    void AwakeTree(GameObject& object);
+    GameObject& CopyTree(const GameObject& original, bool asTemplate);
+    GameObject& CloneTree(const GameObject& source, bool asTemplate, RemapTable& remap,
+                          std::vector<std::pair<const Component*, Component*>>& copies);
+    void RunFixedSteps();
+    void RunUpdates();
+    void RunDelayedCalls();
+    void ApplyDestroys();
+    void DestroyObjectNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
+    void CompactUpdateList();
+    void EraseObject(GameObject& object);
+
+    Time time_;
+    RoutineScheduler scheduler_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Transform*> templateRoots_;
+    std::vector<Component*> updateList_;
+    std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<PendingDestroy> walkingDestroys_;
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<DelayedCall> walkingCalls_;
+    std::function<void(Scene&)> render_;
+    double fixedAccumulator_ = 0;
+    int buildDepth_ = 0;
+    bool quitRequested_ = false;
+    Storage* storage_ = nullptr;
+    Preferences* preferences_ = nullptr;
+};
+
+}  // namespace sizeway

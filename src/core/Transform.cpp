@@ -1,0 +1,124 @@
+#include "core/Transform.h"
+
+#include <algorithm>
+
+#include "core/GameObject.h"
+#include "core/Scene.h"
+
+namespace sizeway {
+
+const TypeInfo& Transform::StaticType() {
+    static const TypeInfo type = [] {
+        TypeInfo info;
+        info.name = "Transform";
+        info.base = &Component::StaticType();
+        return info;
+    }();
+    return type;
+}
+
+Vector3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 position) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+}
+
+Quaternion Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    localRotation_ = parent_ ? parent_->Rotation().Inverse() * rotation : rotation;
+}
+
+Vector3 Transform::LossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(Vector3 point) const {
+    Vector3 local = localRotation_ * Vector3::Scale(localScale_, point) + localPosition_;
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 point) const {
+    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(point) : point;
+    Vector3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
+    auto safeDivide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
+    return {safeDivide(unrotated.x, localScale_.x), safeDivide(unrotated.y, localScale_.y),
+            safeDivide(unrotated.z, localScale_.z)};
+}
+
+std::vector<Transform*>& Transform::SiblingList() {
+    if (parent_) return parent_->children_;
+    return GetScene().RootList(GetGameObject());
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == this || (parent && parent->IsChildOf(*this))) return;
+    if (parent && parent->GetGameObject().IsTemplate() != GetGameObject().IsTemplate()) return;
+    Vector3 position = Position();
+    Quaternion rotation = Rotation();
+    Vector3 scale = LossyScale();
+
+    auto& oldSiblings = SiblingList();
+    oldSiblings.erase(std::find(oldSiblings.begin(), oldSiblings.end(), this));
+    parent_ = parent;
+    SiblingList().push_back(this);
+
+    if (worldPositionStays) {
+        SetPosition(position);
+        SetRotation(rotation);
+        Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
+        auto safeDivide = [](float v, float s) { return s == 0 ? v : v / s; };
+        localScale_ = {safeDivide(scale.x, parentScale.x), safeDivide(scale.y, parentScale.y),
+                       safeDivide(scale.z, parentScale.z)};
+    }
+    bool parentActive = !parent_ || parent_->GetGameObject().ActiveInHierarchy();
+    GetGameObject().RefreshActiveInHierarchy(parentActive);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    auto& siblings = const_cast<Transform*>(this)->SiblingList();
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& siblings = SiblingList();
+    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    int clamped = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + clamped, this);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty() && current) {
+        std::size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* child : current->children_) {
+            if (child->GetGameObject().Name() == name) {
+                next = child;
+                break;
+            }
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+}  // namespace sizeway

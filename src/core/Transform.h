@@ -1,0 +1,76 @@
+#pragma once
+
+// Placement of a game object: local position, rotation and scale relative to its parent, and the
+// ordered list of its children. World placement is derived on request from the parent chain.
+
+#include <string_view>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Math.h"
+
+namespace sizeway {
+
+class Transform final : public Component {
+public:
+    static const TypeInfo& StaticType();
+    const TypeInfo& GetType() const override { return StaticType(); }
+
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation; }
+    Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+
+    /// World position.
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    /// World rotation.
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    /// World scale, ignoring skew from rotated parents.
+    Vector3 LossyScale() const;
+
+    /// Local point to world point.
+    Vector3 TransformPoint(Vector3 point) const;
+    /// World point to local point.
+    Vector3 InverseTransformPoint(Vector3 point) const;
+    /// Local direction to world direction (rotation only).
+    Vector3 TransformDirection(Vector3 direction) const { return Rotation() * direction; }
+    Vector3 Forward() const { return TransformDirection(Vector3::Forward()); }
+
+    Transform* Parent() const { return parent_; }
+    /// Moves this object under `parent` (nullptr: to the scene root), as the last child.
+    /// With `worldPositionStays` the world placement is kept, otherwise the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    /// The child at `index`, or nullptr when out of range.
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children_; }
+    int GetSiblingIndex() const;
+    /// Moves this object to `index` among its siblings (clamped to the valid range).
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+    /// The descendant at `path` ("Child" or "Child/Grandchild"), inactive ones included.
+    Transform* Find(std::string_view path) const;
+    /// True when this is `ancestor` or lies below it.
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    friend class Scene;
+    friend class GameObject;
+
+    std::vector<Transform*>& SiblingList();
+
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::One();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace sizeway

@@ -1,0 +1,91 @@
+#pragma once
+
+// Run-time descriptions of reflected types: the fields a record or component exposes (in
+// declaration order) and the operations that can be called by name. One description serves the
+// save records, the scene loader, Instantiate's copy and the scene's event bindings.
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace sizeway {
+
+class Component;
+class JsonWriter;
+class ReadContext;
+class Object;
+
+/// Maps original objects to their copies while a template tree is instantiated.
+using RemapTable = std::unordered_map<const Object*, Object*>;
+
+/// A constant argument of a scene event binding or a value passed on by a channel.
+using Argument = std::variant<std::monostate, bool, int, float, std::string>;
+
+enum class ArgumentKind { None, Bool, Int, Float, String };
+
+struct FieldInfo {
+    std::string name;
+    /// Writes the field's value of `owner` as one JSON value.
+    std::function<void(JsonWriter&, const void* owner)> write;
+    /// Reads the field of `owner` from JSON; faults go to the context, the field keeps its value.
+    std::function<void(const nlohmann::json&, void* owner, ReadContext&)> read;
+    /// Copies the field from `source` to `target` (both of the owning type).
+    std::function<void(void* target, const void* source)> copy;
+    /// Points references that lead into a copied tree at the copies; empty for plain values.
+    std::function<void(void* owner, const RemapTable&)> remap;
+};
+
+struct OperationInfo {
+    std::string name;
+    ArgumentKind argument = ArgumentKind::None;
+    /// Calls the operation on `target` (a component of the owning type).
+    std::function<void(Component& target, const Argument&)> invoke;
+};
+
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, int>> members;
+
+    const std::string* NameOf(int value) const;
+    const int* ValueOf(std::string_view memberName) const;
+};
+
+class TypeInfo {
+public:
+    std::string name;
+    /// The reflected base type, or nullptr.
+    const TypeInfo* base = nullptr;
+    /// Fields declared by this type itself, in declaration order (base fields come first in
+    /// ForEachField).
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    /// Makes a default component of this type; empty for records and abstract types.
+    std::function<std::unique_ptr<Component>()> create;
+
+    /// Every field, base type first.
+    void ForEachField(const std::function<void(const FieldInfo&)>& visit) const;
+    /// The field named `fieldName` here or in a base type.
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    /// The operation named `operationName` here or in a base type.
+    const OperationInfo* FindOperation(std::string_view operationName) const;
+    /// True when this type is `other` or derives from it.
+    bool IsA(const TypeInfo& other) const;
+};
+
+/// The component types a scene may name, by type name.
+class TypeRegistry {
+public:
+    void Add(const TypeInfo& type);
+    const TypeInfo* Find(std::string_view typeName) const;
+    const std::vector<const TypeInfo*>& All() const { return ordered_; }
+
+private:
+    std::unordered_map<std::string, const TypeInfo*> byName_;
+    std::vector<const TypeInfo*> ordered_;
+};
+
+}  // namespace sizeway

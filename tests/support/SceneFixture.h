@@ -1,0 +1,32 @@
+#pragma once
+
+// A scene built in code and stepped with a fixed frame time, for component tests.
+
+#include <gtest/gtest.h>
+
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Scene.h"
+
+namespace sizeway::testing {
+
+class SceneFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    SceneFixture() { Random::Seed(1); }
+
+    /// Runs `frames` frames of `delta` real seconds each.
+    void Step(int frames = 1, float delta = kFrame) {
+        for (int i = 0; i < frames; ++i) scene.RunFrame(delta);
+    }
+    /// Runs frames until `seconds` of real time have passed.
+    void StepSeconds(float seconds, float delta = kFrame) {
+        Step(static_cast<int>(seconds / delta + 0.5f), delta);
+    }
+
+    Scene scene;
+    LogCapture log;
+};
+
+}  // namespace sizeway::testing
