@@ -88,6 +88,8 @@ void JsonWriter::Raw(std::string_view json) {
 
 std::string FormatFloat(float value) {
     if (!std::isfinite(value)) return "0";
+    // "-0" would read back as the integer 0 and lose its sign.
+    if (value == 0 && std::signbit(value)) return "-0.0";
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);

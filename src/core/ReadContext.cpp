@@ -17,7 +17,8 @@ std::string ReadContext::Path() const {
 }
 
 std::string ReadContext::Where() const {
-    return source_.empty() ? Path() : source_ + ": " + Path();
+    if (source_.empty()) return Path();
+    return path_.empty() ? source_ : source_ + ": " + Path();
 }
 
 void ReadContext::Error(std::string_view message) { ErrorAt(Where(), message); }

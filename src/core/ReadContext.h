@@ -21,7 +21,7 @@ class GameObject;
 struct ReferenceRequest {
     std::string where;           ///< "source: /json/path" of the reference, for messages
     nlohmann::json value;        ///< the reference as written
-    std::string expected;        ///< type name, for messages
+    std::string expected;        ///< "game object" or "<Type> component", for messages
     bool wantsObject = false;    ///< true for a game object, false for a component
     /// The component of the wanted type on an object (used when the reference names no type).
     std::function<Object*(GameObject&)> findOn;
@@ -58,7 +58,7 @@ public:
     void Pop() { path_.pop_back(); }
     /// The JSON pointer of the current place ("/objects/2/components/0").
     std::string Path() const;
-    /// "source: /path" for messages.
+    /// "source: /path" for messages (just "source" at the top of the document).
     std::string Where() const;
     /// Records a fault at the current place.
     void Error(std::string_view message);

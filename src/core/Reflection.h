@@ -205,10 +205,10 @@ struct JsonCodec<Handle<T>> {
         request.value = in;
         request.wantsObject = std::is_same_v<T, GameObject>;
         if constexpr (std::is_same_v<T, GameObject>) {
-            request.expected = "a game object";
+            request.expected = "game object";
             request.findOn = [](GameObject& object) -> Object* { return &object; };
         } else {
-            request.expected = "a " + TypeNameOf() + " component";
+            request.expected = TypeNameOf() + " component";
             request.findOn = [](GameObject& object) -> Object* {
                 return object.GetComponent<T>();
             };
@@ -270,10 +270,9 @@ bool ArgumentAs(const Argument& argument, A& out) {
 }
 }  // namespace detail
 
-/// Collects the description of `Owner`. `Root` is the type the field functions receive pointers
-/// to: Component for components, the record itself for records.
-template <class Owner, class Root = std::conditional_t<std::is_base_of_v<Component, Owner>,
-                                                       Component, Owner>>
+/// Collects the description of `Owner`. Field functions receive pointers to the root of the
+/// owner's family: Component for components, the record itself for records.
+template <class Owner>
 class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
@@ -323,9 +322,19 @@ public:
     }
 
 private:
-    static Owner& Self(void* p) { return static_cast<Owner&>(*static_cast<Root*>(p)); }
+    static Owner& Self(void* p) {
+        if constexpr (std::is_base_of_v<Component, Owner>) {
+            return static_cast<Owner&>(*static_cast<Component*>(p));
+        } else {
+            return *static_cast<Owner*>(p);
+        }
+    }
     static const Owner& Self(const void* p) {
-        return static_cast<const Owner&>(*static_cast<const Root*>(p));
+        if constexpr (std::is_base_of_v<Component, Owner>) {
+            return static_cast<const Owner&>(*static_cast<const Component*>(p));
+        } else {
+            return *static_cast<const Owner*>(p);
+        }
     }
     TypeInfo& info_;
 };

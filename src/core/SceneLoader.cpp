@@ -108,7 +108,7 @@ private:
             if (!type) return context.ErrorAt(request.where, "unknown component type \"" + componentType + "\"");
             target = object->GetComponent(*type);
             if (target && !request.accepts(target)) {
-                return context.ErrorAt(request.where, componentType + " is not " + request.expected);
+                return context.ErrorAt(request.where, componentType + " is not a " + request.expected);
             }
         }
         if (!target) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Scene.h"
@@ -15,6 +17,8 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     SceneFixture() { Random::Seed(1); }
+    // The scene goes before the test's own members, which its components may point at.
+    void TearDown() override { owned_.reset(); }
 
     /// Runs `frames` frames of `delta` real seconds each.
     void Step(int frames = 1, float delta = kFrame) {
@@ -25,8 +29,13 @@ protected:
         Step(static_cast<int>(seconds / delta + 0.5f), delta);
     }
 
-    Scene scene;
     LogCapture log;
+
+private:
+    std::unique_ptr<Scene> owned_ = std::make_unique<Scene>();
+
+protected:
+    Scene& scene = *owned_;
 };
 
 }  // namespace sizeway::testing

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Reflection.h"
+#include "support/SceneFixture.h"
+
+namespace sizeway {
+namespace {
+
+// Records lifecycle calls into a shared journal.
+class Probe : public Component {
+public:
+    SIZEWAY_COMPONENT(Probe, Component)
+    std::string label;
+    std::vector<std::string>* journal = nullptr;
+
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(label + "." + what);
+    }
+    void Awake() override { Note("Awake"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+    static void Describe(TypeBuilder<Probe>& type) { type.Field("label", &Probe::label); }
+};
+
+class Special : public Probe {
+public:
+    SIZEWAY_COMPONENT(Special, Probe)
+};
+
+// A component whose fields point at other objects, to check Instantiate's remapping.
+class Linker : public Component {
+public:
+    SIZEWAY_COMPONENT(Linker, Component)
+    Handle<GameObject> object;
+    Handle<Probe> probe;
+    std::vector<Handle<Transform>> transforms;
+    EventChannel<> onPing;
+    int pings = 0;
+    void Ping() { ++pings; }
+
+    static void Describe(TypeBuilder<Linker>& type) {
+        type.Field("object", &Linker::object)
+            .Field("probe", &Linker::probe)
+            .Field("transforms", &Linker::transforms)
+            .Field("onPing", &Linker::onPing)
+            .Operation("Ping", &Linker::Ping);
+    }
+};
+
+class ObjectModelTest : public testing::SceneFixture {
+protected:
+    GameObject& Make(const std::string& name, GameObject* parent = nullptr) {
+        return scene.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
+    }
+    Probe& AddProbe(GameObject& object, const std::string& label) {
+        auto& probe = object.AddComponent<Probe>();
+        probe.label = label;
+        probe.journal = &journal;
+        return probe;
+    }
+    static std::vector<std::string> Labels(const std::vector<Probe*>& probes) {
+        std::vector<std::string> out;
+        for (Probe* p : probes) out.push_back(p->label);
+        return out;
+    }
+    std::vector<std::string> journal;
+};
+
+// root
+//   a (inactive)
+//     a1
+//   b
+//     b1
+TEST_F(ObjectModelTest, HierarchyQueriesWalkDepthFirstAndSkipInactiveUnlessAsked) {
+    GameObject& root = Make("root");
+    GameObject& a = Make("a", &root);
+    GameObject& a1 = Make("a1", &a);
+    GameObject& b = Make("b", &root);
+    GameObject& b1 = Make("b1", &b);
+    for (GameObject* o : {&root, &a, &a1, &b, &b1}) AddProbe(*o, o->Name());
+    a.SetActive(false);
+
+    EXPECT_EQ(Labels(root.GetComponentsInChildren<Probe>()),
+              (std::vector<std::string>{"root", "b", "b1"}));
+    EXPECT_EQ(Labels(root.GetComponentsInChildren<Probe>(true)),
+              (std::vector<std::string>{"root", "a", "a1", "b", "b1"}));
+    EXPECT_FALSE(a1.ActiveInHierarchy());
+    EXPECT_TRUE(a1.ActiveSelf());
+    EXPECT_EQ(a1.GetComponentInParent<Probe>()->label, "root") << "inactive objects are skipped";
+    EXPECT_EQ(a1.GetComponentInParent<Probe>(true)->label, "a1");
+    EXPECT_EQ(b1.GetComponentInParent<Probe>()->label, "b1");
+    EXPECT_EQ(scene.Find("a1"), nullptr);
+    EXPECT_EQ(scene.Find("a1", true), &a1);
+    EXPECT_EQ(root.GetTransform().Find("b/b1"), &b1.GetTransform());
+}
+
+TEST_F(ObjectModelTest, ComponentsAreFoundByBaseType) {
+    GameObject& o = Make("o");
+    o.AddComponent<Special>().label = "special";
+    EXPECT_EQ(o.GetComponent<Probe>()->label, "special");
+    EXPECT_EQ(o.GetComponent(Probe::StaticType())->GetType().name, "Special");
+    EXPECT_EQ(o.GetComponent<Linker>(), nullptr);
+}
+
+TEST_F(ObjectModelTest, SiblingOrderCanBeChanged) {
+    GameObject& root = Make("root");
+    GameObject& a = Make("a", &root);
+    GameObject& b = Make("b", &root);
+    GameObject& c = Make("c", &root);
+    c.GetTransform().SetSiblingIndex(0);
+    EXPECT_EQ(root.GetTransform().GetChild(0), &c.GetTransform());
+    EXPECT_EQ(a.GetTransform().GetSiblingIndex(), 1);
+    a.GetTransform().SetAsLastSibling();
+    EXPECT_EQ(b.GetTransform().GetSiblingIndex(), 1);
+    EXPECT_EQ(root.GetTransform().GetChild(2), &a.GetTransform());
+    EXPECT_EQ(root.GetTransform().GetChild(3), nullptr);
+}
+
+TEST_F(ObjectModelTest, SetParentKeepsWorldOrLocalPlacement) {
+    GameObject& parent = Make("parent");
+    parent.GetTransform().SetLocalPosition({10, 0, 0});
+    parent.GetTransform().SetLocalRotation(Quaternion::Euler({0, 90, 0}));
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+
+    GameObject& kept = Make("kept");
+    kept.GetTransform().SetLocalPosition({0, 0, 5});
+    kept.GetTransform().SetParent(&parent.GetTransform(), true);
+    Vector3 world = kept.GetTransform().Position();
+    EXPECT_NEAR(world.x, 0, 1e-4);
+    EXPECT_NEAR(world.z, 5, 1e-4);
+
+    GameObject& local = Make("local");
+    local.GetTransform().SetLocalPosition({0, 0, 1});
+    local.GetTransform().SetParent(&parent.GetTransform(), false);
+    EXPECT_EQ(local.GetTransform().LocalPosition(), (Vector3{0, 0, 1}));
+    // Rotated 90 degrees about y and scaled by 2: local +z becomes world +x times two.
+    world = local.GetTransform().Position();
+    EXPECT_NEAR(world.x, 12, 1e-4);
+    EXPECT_NEAR(world.z, 0, 1e-4);
+}
+
+TEST_F(ObjectModelTest, LifecycleRunsAwakeAtCreationStartBeforeFirstUpdate) {
+    GameObject& o = Make("o");
+    AddProbe(o, "p");  // journal set after Awake: awake is checked below on a hidden object
+    Step(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.Start", "p.Update", "p.Update"}));
+}
+
+TEST_F(ObjectModelTest, InactiveObjectsWakeWhenFirstShownParentsFirst) {
+    GameObject& parent = Make("parent");
+    parent.SetActive(false);
+    GameObject& child = Make("child", &parent);
+    AddProbe(parent, "parent");
+    AddProbe(child, "child");
+    Step();
+    EXPECT_TRUE(journal.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent.Awake", "child.Awake"}));
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(journal.size(), 2u) << "Awake runs once";
+}
+
+TEST_F(ObjectModelTest, DestroyTakesEffectAtTheEndOfTheFrameAndNullsHandles) {
+    GameObject& parent = Make("parent");
+    GameObject& child = Make("child", &parent);
+    Probe& probe = AddProbe(child, "child");
+    Handle<GameObject> parentHandle(&parent);
+    Handle<Probe> probeHandle(&probe);
+    journal.clear();
+
+    scene.Destroy(parent);
+    EXPECT_TRUE(parentHandle) << "still alive until the frame ends";
+    Step();
+    EXPECT_EQ(parentHandle, nullptr);
+    EXPECT_EQ(probeHandle, nullptr);
+    EXPECT_FALSE(probeHandle);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child.Start", "child.Update", "child.OnDestroy"}));
+    EXPECT_EQ(scene.Find("child", true), nullptr);
+}
+
+TEST_F(ObjectModelTest, DelayedDestroyWaitsForScaledTime) {
+    GameObject& o = Make("o");
+    Handle<GameObject> handle(&o);
+    scene.Destroy(o, 0.5f);
+    StepSeconds(0.4f);
+    EXPECT_TRUE(handle);
+    scene.GetTime().SetTimeScale(0);
+    StepSeconds(1.0f);
+    EXPECT_TRUE(handle) << "delayed destroys count scaled time";
+    scene.GetTime().SetTimeScale(1);
+    StepSeconds(0.2f);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(ObjectModelTest, DestroyingOneComponentKeepsTheObject) {
+    GameObject& o = Make("o");
+    Probe& probe = AddProbe(o, "p");
+    Handle<Probe> handle(&probe);
+    scene.Destroy(probe);
+    scene.Destroy(o.GetTransform());  // ignored: an object always has its transform
+    Step();
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(o.Components().size(), 1u);
+}
+
+TEST_F(ObjectModelTest, InstantiateCopiesFieldsAndRemapsReferencesInsideTheTree) {
+    GameObject& outside = Make("outside");
+    Probe& outsideProbe = AddProbe(outside, "outside");
+
+    GameObject& tmpl = scene.CreateTemplate("Thing");
+    GameObject& part = scene.CreateObject("Part", &tmpl.GetTransform());
+    EXPECT_TRUE(part.IsTemplate());
+    part.GetTransform().SetLocalPosition({0, 1, 0});
+    auto& innerProbe = part.AddComponent<Probe>();
+    innerProbe.label = "inner";
+    auto& linker = tmpl.AddComponent<Linker>();
+    linker.object = Handle<GameObject>(&part);
+    linker.probe = Handle<Probe>(&innerProbe);
+    linker.transforms = {Handle<Transform>(&part.GetTransform()),
+                         Handle<Transform>(&outside.GetTransform())};
+    linker.onPing.AddSceneListener(&linker, Linker::StaticType().FindOperation("Ping"), {}, false);
+    linker.pings = 7;  // not reflected: not copied
+
+    GameObject& holder = Make("holder");
+    holder.GetTransform().SetLocalPosition({0, 0, 10});
+    GameObject& copy = scene.Instantiate(tmpl, &holder.GetTransform());
+
+    EXPECT_EQ(copy.Name(), "Thing(Clone)");
+    EXPECT_FALSE(copy.IsTemplate());
+    auto* copiedLinker = copy.GetComponent<Linker>();
+    ASSERT_NE(copiedLinker, nullptr);
+    GameObject* copiedPart = copy.GetTransform().Find("Part") ? &copy.GetTransform().Find("Part")->GetGameObject() : nullptr;
+    ASSERT_NE(copiedPart, nullptr);
+    EXPECT_EQ(copiedLinker->object.Get(), copiedPart);
+    EXPECT_EQ(copiedLinker->probe.Get(), copiedPart->GetComponent<Probe>());
+    EXPECT_EQ(copiedLinker->probe->label, "inner");
+    EXPECT_EQ(copiedLinker->transforms[0].Get(), &copiedPart->GetTransform());
+    EXPECT_EQ(copiedLinker->transforms[1].Get(), &outside.GetTransform()) << "outside the tree: kept";
+    EXPECT_EQ(copiedLinker->pings, 0);
+    copiedLinker->onPing.Raise();
+    EXPECT_EQ(copiedLinker->pings, 1) << "the copy's scene listener points at the copy";
+    EXPECT_EQ(linker.pings, 7);
+    EXPECT_EQ(copiedPart->GetTransform().Position(), (Vector3{0, 1, 10}));
+    EXPECT_NE(&outsideProbe, nullptr);
+}
+
+TEST_F(ObjectModelTest, InstantiateAtAPlacementAndKeepingWorldPlacement) {
+    GameObject& tmpl = scene.CreateTemplate("T");
+    tmpl.GetTransform().SetLocalPosition({1, 2, 3});
+    GameObject& parent = Make("parent");
+    parent.GetTransform().SetLocalPosition({0, 0, 100});
+
+    GameObject& kept = scene.Instantiate(tmpl, &parent.GetTransform(), true);
+    EXPECT_EQ(kept.GetTransform().Position(), (Vector3{1, 2, 3}));
+    GameObject& local = scene.Instantiate(tmpl, &parent.GetTransform(), false);
+    EXPECT_EQ(local.GetTransform().Position(), (Vector3{1, 2, 103}));
+    GameObject& placed = scene.Instantiate(tmpl, {5, 5, 5}, Quaternion::Identity(), &parent.GetTransform());
+    EXPECT_EQ(placed.GetTransform().Position(), (Vector3{5, 5, 5}));
+    EXPECT_EQ(placed.GetTransform().LocalPosition(), (Vector3{5, 5, -95}));
+}
+
+TEST_F(ObjectModelTest, TemplatesNeverWakeAndCopiesWakeOnce) {
+    GameObject& tmpl = scene.CreateTemplate("T");
+    AddProbe(tmpl, "t");
+    Step();
+    EXPECT_TRUE(journal.empty());
+    GameObject& copy = scene.Instantiate(tmpl);
+    copy.GetComponent<Probe>()->journal = &journal;  // journal pointer is not reflected
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"t.Start", "t.Update"}));
+    EXPECT_EQ(scene.Find("T"), nullptr) << "templates are not scene objects";
+}
+
+}  // namespace
+}  // namespace sizeway

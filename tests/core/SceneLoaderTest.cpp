@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Reflection.h"
+#include "core/SceneLoader.h"
+#include "support/SceneFixture.h"
+
+namespace sizeway {
+
+enum class Shade { Light = 0, Dark = 1 };
+inline const EnumInfo& DescribeEnum(Shade*) {
+    static const EnumInfo info{"Shade", {{"Light", 0}, {"Dark", 1}}};
+    return info;
+}
+
+namespace {
+
+class Lamp : public Component {
+public:
+    SIZEWAY_COMPONENT(Lamp, Component)
+    float brightness = 1;
+    Shade shade = Shade::Light;
+    std::string label;
+    int switches = 0;
+    float lastLevel = 0;
+    bool awokeWithSwitchTarget = false;
+    Handle<Lamp> next;
+    Handle<GameObject> anchor;
+    EventChannel<> onSwitch;
+    EventChannel<float> onLevel;
+
+    void Awake() override { awokeWithSwitchTarget = next != nullptr; }
+    void Switch() { ++switches; }
+    void SetLevel(float level) { lastLevel = level; }
+    static void Describe(TypeBuilder<Lamp>& type) {
+        type.Field("brightness", &Lamp::brightness)
+            .Field("shade", &Lamp::shade)
+            .Field("label", &Lamp::label)
+            .Field("next", &Lamp::next)
+            .Field("anchor", &Lamp::anchor)
+            .Field("onSwitch", &Lamp::onSwitch)
+            .Field("onLevel", &Lamp::onLevel)
+            .Operation("Switch", &Lamp::Switch)
+            .Operation("SetLevel", &Lamp::SetLevel);
+    }
+};
+
+class Plug : public Component {
+public:
+    SIZEWAY_COMPONENT(Plug, Component)
+    Handle<Lamp> lamp;
+    static void Describe(TypeBuilder<Plug>& type) { type.Field("lamp", &Plug::lamp); }
+};
+
+class SceneLoaderTest : public testing::SceneFixture {
+protected:
+    SceneLoaderTest() {
+        types.Add(Lamp::StaticType());
+        types.Add(Plug::StaticType());
+    }
+    bool Load(const std::string& text) {
+        errors.clear();
+        return loader.LoadText(scene, text, "scene.json", errors);
+    }
+    std::string AllErrors() const {
+        std::string out;
+        for (const auto& e : errors) out += e + "\n";
+        return out;
+    }
+    TypeRegistry types;
+    SceneLoader loader{types};
+    std::vector<std::string> errors;
+};
+
+const char* const kGoodScene = R"({
+  // Comments are allowed, for designers.
+  "templates": [
+    {"name": "Post", "children": [
+      {"name": "Bulb", "position": [0, 2, 0],
+       "components": [{"type": "Lamp", "fields": {"label": "bulb", "anchor": "#Post"}}]}
+    ]}
+  ],
+  "objects": [
+    {"name": "Street", "children": [
+      {"name": "A", "components": [{"type": "Lamp", "fields": {
+          "brightness": 0.25, "shade": "Dark", "next": "B",
+          "onSwitch": [{"target": "B", "call": "Switch"}],
+          "onLevel": [{"target": "B", "call": "SetLevel"},
+                      {"target": "Street/C", "call": "SetLevel", "arg": 3}]}}]},
+      {"name": "B", "active": false, "components": [{"type": "Lamp"}]},
+      {"name": "C", "components": [{"type": "Lamp"}, {"type": "Plug", "fields": {"lamp": "A"}}]},
+      {"instance": "Post", "name": "Post 1", "position": [0, 0, 10],
+       "fields": {}}
+    ]}
+  ]
+})";
+
+TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesBindingsAndInstances) {
+    ASSERT_TRUE(Load(kGoodScene)) << AllErrors();
+    GameObject* a = scene.Find("A");
+    GameObject* b = scene.Find("B", true);
+    ASSERT_TRUE(a && b);
+    Lamp& lampA = *a->GetComponent<Lamp>();
+    Lamp& lampB = *b->GetComponent<Lamp>();
+    EXPECT_FLOAT_EQ(lampA.brightness, 0.25f);
+    EXPECT_EQ(lampA.shade, Shade::Dark);
+    EXPECT_EQ(lampA.next.Get(), &lampB);
+    EXPECT_TRUE(lampA.awokeWithSwitchTarget) << "references are set before Awake";
+    EXPECT_FALSE(b->ActiveSelf());
+    EXPECT_EQ(scene.Find("C")->GetComponent<Plug>()->lamp.Get(), &lampA);
+
+    lampA.onSwitch.Raise();
+    lampA.onLevel.Raise(0.5f);
+    EXPECT_EQ(lampB.switches, 1);
+    EXPECT_FLOAT_EQ(lampB.lastLevel, 0.5f);
+    EXPECT_FLOAT_EQ(scene.Find("C")->GetComponent<Lamp>()->lastLevel, 3.0f);
+
+    GameObject* post = scene.Find("Post 1");
+    ASSERT_NE(post, nullptr);
+    Transform* bulb = post->GetTransform().Find("Bulb");
+    ASSERT_NE(bulb, nullptr);
+    EXPECT_EQ(bulb->Position(), (Vector3{0, 2, 10}));
+    EXPECT_EQ(bulb->GetGameObject().GetComponent<Lamp>()->anchor.Get(), post)
+        << "a template's reference to itself points at the instance";
+    EXPECT_NE(scene.FindTemplate("Post"), nullptr);
+}
+
+struct BadCase {
+    const char* name;
+    const char* document;
+    const char* message;  // expected within the single reported fault
+};
+
+class SceneLoaderFaultTest : public SceneLoaderTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(SceneLoaderFaultTest, ReportsTheFileThePathAndWhatWasExpected) {
+    const BadCase& c = GetParam();
+    EXPECT_FALSE(Load(c.document));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(AllErrors().find(c.message), std::string::npos) << AllErrors();
+    EXPECT_EQ(errors[0].rfind("scene.json", 0), 0u) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SceneLoaderFaultTest,
+    ::testing::Values(
+        BadCase{"NotJson", R"({"objects": [)", "scene.json: not valid JSON: "},
+        BadCase{"NotAnObject", R"([])", "scene.json: expected a scene description object, got an array"},
+        BadCase{"UnknownTopKey", R"({"object": []})", "/object: unknown key \"object\""},
+        BadCase{"UnknownType", R"({"objects": [{"name": "x", "components": [{"type": "Lantern"}]}]})",
+                "/objects/0/components/0/type: unknown component type \"Lantern\""},
+        BadCase{"UnknownField",
+                R"({"objects": [{"components": [{"type": "Lamp", "fields": {"brightnes": 1}}]}]})",
+                "/objects/0/components/0/fields/brightnes: Lamp has no field \"brightnes\" (fields: "
+                "brightness, shade, label, next, anchor, onSwitch, onLevel)"},
+        BadCase{"WrongType",
+                R"({"objects": [{"components": [{"type": "Lamp", "fields": {"brightness": "high"}}]}]})",
+                "/objects/0/components/0/fields/brightness: expected a number, got a string \"high\""},
+        BadCase{"BadEnum",
+                R"({"objects": [{"components": [{"type": "Lamp", "fields": {"shade": "Grey"}}]}]})",
+                "fields/shade: expected a Shade (Light, Dark), got a string \"Grey\""},
+        BadCase{"MissingReference",
+                R"({"objects": [{"components": [{"type": "Lamp", "fields": {"next": "Nowhere"}}]}]})",
+                "/objects/0/components/0/fields/next: no object named \"Nowhere\""},
+        BadCase{"ReferenceToWrongComponent",
+                R"({"objects": [{"name": "P", "components": [{"type": "Plug", "fields": {"lamp": "P"}}]}]})",
+                "fields/lamp: \"P\" has no Lamp component"},
+        BadCase{"AmbiguousName",
+                R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {"next": "L"}}]},
+                               {"name": "L"}]})",
+                "2 objects are named \"L\"; write its path"},
+        BadCase{"BindingToMissingOperation",
+                R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {
+                    "onSwitch": [{"target": "L", "call": "Explode"}]}}]}]})",
+                "fields/onSwitch/0: no component of \"L\" has an operation \"Explode\""},
+        BadCase{"BindingNeedsArgument",
+                R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {
+                    "onSwitch": [{"target": "L", "call": "SetLevel"}]}}]}]})",
+                "\"SetLevel\" takes a number: give it in \"arg\""},
+        BadCase{"BindingWrongArgument",
+                R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {
+                    "onSwitch": [{"target": "L", "call": "SetLevel", "arg": "loud"}]}}]}]})",
+                "\"SetLevel\" takes a number, got a string \"loud\""},
+        BadCase{"TemplateToScene",
+                R"({"templates": [{"name": "T", "components": [{"type": "Lamp", "fields": {"anchor": "X"}}]}],
+                    "objects": [{"name": "X"}]})",
+                "/templates/0/components/0/fields/anchor: a template can only refer to templates"},
+        BadCase{"MissingTemplate", R"({"objects": [{"instance": "Ghost"}]})",
+                "/objects/0/instance: no template named \"Ghost\""},
+        BadCase{"UnknownObjectKey", R"({"objects": [{"name": "x", "colour": "red"}]})",
+                "/objects/0/colour: unknown key \"colour\""},
+        BadCase{"BadPosition", R"({"objects": [{"position": [0, "up", 0]}]})",
+                "/objects/0/position/1: expected a number, got a string \"up\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoaderTest, ReportsEveryFaultInOnePass) {
+    EXPECT_FALSE(Load(R"({"objects": [
+        {"components": [{"type": "Nope"}]},
+        {"components": [{"type": "Lamp", "fields": {"brightness": false, "next": "Gone"}}]}]})"));
+    EXPECT_EQ(errors.size(), 3u) << AllErrors();
+}
+
+TEST_F(SceneLoaderTest, MissingFileIsReported) {
+    EXPECT_FALSE(loader.LoadFile(scene, "/nonexistent/scene.json", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/nonexistent/scene.json"), std::string::npos);
+}
+
+struct OverrideCase {
+    const char* assignment;
+    bool ok;
+    const char* expect;  // field value text after the override, or the error text
+};
+
+TEST_F(SceneLoaderTest, OverridesSetReflectedFieldsOrExplainWhyNot) {
+    ASSERT_TRUE(Load(R"({"objects": [{"name": "A", "components": [{"type": "Lamp"}]},
+                                      {"name": "B", "components": [{"type": "Lamp"}, {"type": "Plug"}]}]})"))
+        << AllErrors();
+    Lamp& a = *scene.Find("A")->GetComponent<Lamp>();
+    std::string error;
+    EXPECT_TRUE(loader.ApplyOverride(scene, "A.brightness=0.5", error)) << error;
+    EXPECT_FLOAT_EQ(a.brightness, 0.5f);
+    EXPECT_TRUE(loader.ApplyOverride(scene, "A.shade=Dark", error)) << error;
+    EXPECT_EQ(a.shade, Shade::Dark);
+    EXPECT_TRUE(loader.ApplyOverride(scene, "A.label=hello", error)) << error;
+    EXPECT_EQ(a.label, "hello");
+    EXPECT_TRUE(loader.ApplyOverride(scene, "Plug.lamp=\"A\"", error)) << error;
+    EXPECT_EQ(scene.Find("B")->GetComponent<Plug>()->lamp.Get(), &a);
+
+    const OverrideCase failures[] = {
+        {"A.brightness=bright", false, "--set A.brightness: expected a number, got a string \"bright\""},
+        {"A.glow=1", false, "--set A.glow: no component of \"A\" has a field \"glow\""},
+        {"Lamp.brightness=1", false, "--set Lamp.brightness: 2 Lamp components are in the scene"},
+        {"Nobody.x=1", false, "--set Nobody.x: no object or component type named \"Nobody\""},
+        {"brightness", false, "expected NAME.FIELD=VALUE"},
+    };
+    for (const OverrideCase& c : failures) {
+        error.clear();
+        EXPECT_FALSE(loader.ApplyOverride(scene, c.assignment, error)) << c.assignment;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << c.assignment << ": " << error;
+    }
+    EXPECT_FLOAT_EQ(a.brightness, 0.5f) << "a faulty value leaves the field as it was";
+}
+
+}  // namespace
+}  // namespace sizeway
