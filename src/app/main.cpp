@@ -1,6 +1,17 @@
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("sizeway");
-    return 0;
+#include "app/Application.h"
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    sizeway::Options options;
+    std::string error;
+    if (!sizeway::ParseCommandLine(args, options, error)) {
+        std::cerr << "sizeway: " << error << "\n" << sizeway::Usage();
+        return sizeway::kExitDataFault;
+    }
+    return sizeway::RunApplication(options, std::cout, std::cerr);
 }

@@ -1,0 +1,77 @@
+#include "app/Application.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+
+#include "core/Preferences.h"
+#include "core/Random.h"
+#include "core/Scene.h"
+#include "core/SceneLoader.h"
+#include "core/Storage.h"
+#include "core/TypeInfo.h"
+#include "game/GameRegistry.h"
+#include "platform/headless/HeadlessFrontEnd.h"
+
+namespace sizeway {
+
+std::string DefaultScenePath() {
+    if (const char* assets = std::getenv("SIZEWAY_ASSETS"); assets && *assets) {
+        return std::string(assets) + "/scene.json";
+    }
+    return std::string(SIZEWAY_SOURCE_ASSETS) + "/scene.json";
+}
+
+int RunApplication(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.help) {
+        out << Usage();
+        return 0;
+    }
+    if (options.seed) {
+        Random::Seed(*options.seed);
+    } else {
+        Random::Seed(static_cast<uint32_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count()));
+    }
+
+    Storage storage(options.dataDir.empty() ? DefaultDataDirectory()
+                                            : std::filesystem::path(options.dataDir));
+    std::string storageError;
+    if (!storage.EnsureDataDirectory(&storageError)) {
+        // The game still runs; saving will report its own failures.
+        err << "data directory: " << storageError << "\n";
+    }
+    Preferences preferences(storage.DataDirectory() / "prefs.json");
+
+    TypeRegistry types;
+    RegisterAllTypes(types);
+    SceneLoader loader(types);
+    // The scene goes before the services it points at.
+    auto scene = std::make_unique<Scene>();
+    scene->SetStorage(&storage);
+    scene->SetPreferences(&preferences);
+
+    std::vector<std::string> errors;
+    const std::string scenePath = options.scene.empty() ? DefaultScenePath() : options.scene;
+    if (!loader.LoadFile(*scene, scenePath, errors)) {
+        for (const std::string& error : errors) err << error << "\n";
+        return kExitDataFault;
+    }
+    for (const std::string& assignment : options.overrides) {
+        std::string error;
+        if (!loader.ApplyOverride(*scene, assignment, error)) {
+            err << error << "\n";
+            return kExitDataFault;
+        }
+    }
+
+    if (!options.headless) {
+        err << "This build has no window yet; run with --headless.\n";
+        return 1;
+    }
+    HeadlessFrontEnd frontEnd;
+    frontEnd.Run(*scene, options.frames);
+    return 0;
+}
+
+}  // namespace sizeway

@@ -1,0 +1,75 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace sizeway {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            if (!value(text)) return false;
+            if (!ParseNumber(text, options.frames) || options.frames < 0) {
+                error = "--frames expects a whole number of frames, got \"" + text + "\"";
+                return false;
+            }
+        } else if (arg == "--scene") {
+            if (!value(options.scene)) return false;
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) return false;
+        } else if (arg == "--seed") {
+            uint32_t seed = 0;
+            if (!value(text)) return false;
+            if (!ParseNumber(text, seed)) {
+                error = "--seed expects a whole number, got \"" + text + "\"";
+                return false;
+            }
+            options.seed = seed;
+        } else if (arg == "--set") {
+            if (!value(text)) return false;
+            options.overrides.push_back(text);
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Usage() {
+    return "usage: sizeway [options]\n"
+           "  --headless          run without a window, at a fixed 1/60 s frame time\n"
+           "  --frames N          with --headless: stop after N frames\n"
+           "  --scene FILE        scene description to load (default: assets/scene.json)\n"
+           "  --data-dir DIR      where progress is kept (default: $XDG_DATA_HOME/sizeway)\n"
+           "  --seed N            seed the random source, for reproducible runs\n"
+           "  --set NAME.FIELD=VALUE\n"
+           "                      override a field of a scene object or of a component type\n"
+           "                      that occurs once; VALUE is JSON or a bare word\n"
+           "  --help              show this text\n";
+}
+
+}  // namespace sizeway

@@ -1,0 +1,34 @@
+#pragma once
+
+// The program's command line (written up in docs/command-line.md).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sizeway {
+
+struct Options {
+    bool help = false;
+    /// Run without a window, at a fixed frame time.
+    bool headless = false;
+    /// Frames to run headless; -1 runs until the game asks to quit.
+    int frames = -1;
+    /// Scene description to load; empty: the default scene in the assets folder.
+    std::string scene;
+    /// Persistent data directory; empty: the platform's default.
+    std::string dataDir;
+    /// Seed of the global random source; unset: seeded from the clock.
+    std::optional<uint32_t> seed;
+    /// Designer overrides "NAME.FIELD=VALUE", applied in order after loading.
+    std::vector<std::string> overrides;
+};
+
+/// Reads `args` (without the program name) into `options`; false with `error` set on a fault.
+bool ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error);
+
+/// The usage text printed by --help and after a command-line fault.
+std::string Usage();
+
+}  // namespace sizeway

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "core/Log.h"
+
+namespace sizeway {
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--frames", "600", "--scene", "s.json", "--data-dir",
+                                  "/tmp/d", "--seed", "7", "--set", "A.b=1", "--set", "C.d=x"},
+                                 options, error))
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.frames, 600);
+    EXPECT_EQ(options.scene, "s.json");
+    EXPECT_EQ(options.dataDir, "/tmp/d");
+    EXPECT_EQ(options.seed, 7u);
+    EXPECT_EQ(options.overrides, (std::vector<std::string>{"A.b=1", "C.d=x"}));
+}
+
+TEST(CommandLineTest, FaultsSayWhatIsWrong) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames expects a whole number of frames, got \"ten\""},
+        {{"--frames", "-3"}, "--frames expects a whole number of frames, got \"-3\""},
+        {{"--seed", "1.5"}, "--seed expects a whole number, got \"1.5\""},
+        {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+    };
+    for (const auto& [args, message] : cases) {
+        Options options;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(args, options, error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("sizeway-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    int Run(const std::string& sceneText, std::vector<std::string> extra = {}) {
+        std::ofstream(dir / "scene.json") << sceneText;
+        Options options;
+        std::string error;
+        std::vector<std::string> args{"--headless", "--frames", "5", "--seed", "1", "--scene",
+                                      (dir / "scene.json").string(), "--data-dir",
+                                      (dir / "data").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_TRUE(ParseCommandLine(args, options, error)) << error;
+        return RunApplication(options, out, err);
+    }
+
+    std::filesystem::path dir;
+    std::ostringstream out, err;
+    LogCapture log;
+};
+
+TEST_F(ApplicationTest, RunsAGoodSceneHeadless) {
+    EXPECT_EQ(Run(R"({"objects": [{"name": "x"}]})"), 0) << err.str();
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
+}
+
+TEST_F(ApplicationTest, ABadSceneExitsWithStatusTwoAndNamesThePlace) {
+    EXPECT_EQ(Run(R"({"objects": [{"name": 3}]})"), kExitDataFault);
+    EXPECT_NE(err.str().find("scene.json: /objects/0/name: expected a string, got the number 3"),
+              std::string::npos)
+        << err.str();
+}
+
+TEST_F(ApplicationTest, ABadOverrideExitsWithStatusTwo) {
+    EXPECT_EQ(Run(R"({"objects": []})", {"--set", "Nobody.x=1"}), kExitDataFault);
+    EXPECT_NE(err.str().find("--set Nobody.x: no object or component type named \"Nobody\""),
+              std::string::npos)
+        << err.str();
+}
+
+TEST_F(ApplicationTest, TheShippedSceneLoads) {
+    Options options;
+    options.headless = true;
+    options.frames = 3;
+    options.seed = 1;
+    options.dataDir = (dir / "data").string();
+    EXPECT_EQ(RunApplication(options, out, err), 0) << err.str();
+}
+
+}  // namespace
+}  // namespace sizeway
