@@ -11,7 +11,7 @@ namespace sizeway {
 namespace {
 
 class Busy : public Component {
-public:
+  public:
     SIZEWAY_COMPONENT(Busy, Component)
     float value = 0;
     EventChannel<float> onValue;

@@ -30,8 +30,8 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     if (options.seed) {
         Random::Seed(*options.seed);
     } else {
-        Random::Seed(static_cast<uint32_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count()));
+        Random::Seed(
+            static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     }
 
     Storage storage(options.dataDir.empty() ? DefaultDataDirectory()

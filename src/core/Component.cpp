@@ -17,9 +17,13 @@ const TypeInfo& Component::StaticType() {
     return type;
 }
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return gameObject_->GetTransform();
+}
 
-Scene& Component::GetScene() const { return gameObject_->GetScene(); }
+Scene& Component::GetScene() const {
+    return gameObject_->GetScene();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && gameObject_->ActiveInHierarchy();
@@ -30,9 +34,13 @@ RoutineId Component::StartRoutine(Routine routine) {
     return GetScene().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { GetScene().Routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    GetScene().Routines().Stop(id);
+}
 
-void Component::StopAllRoutines() { GetScene().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    GetScene().Routines().StopAll(*this);
+}
 
 void Component::Invoke(std::string_view operation, float delay) {
     const OperationInfo* info = GetType().FindOperation(operation);

@@ -30,7 +30,7 @@ class Scene;
 class Collider;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -69,13 +69,13 @@ public:
     /// started to overlap `other`.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void Start() {}
     virtual void Update() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
 

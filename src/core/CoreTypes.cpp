@@ -4,6 +4,8 @@
 
 namespace sizeway {
 
-void RegisterCoreTypes(TypeRegistry& types) { (void)types; }
+void RegisterCoreTypes(TypeRegistry& types) {
+    (void)types;
+}
 
 }  // namespace sizeway

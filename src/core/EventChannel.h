@@ -11,9 +11,9 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -31,11 +31,16 @@ namespace detail {
 template <class T>
 ArgumentKind ArgumentKindOf() {
     using V = std::remove_cvref_t<T>;
-    if constexpr (std::is_same_v<V, bool>) return ArgumentKind::Bool;
-    else if constexpr (std::is_enum_v<V> || std::is_same_v<V, int>) return ArgumentKind::Int;
-    else if constexpr (std::is_same_v<V, float>) return ArgumentKind::Float;
-    else if constexpr (std::is_same_v<V, std::string>) return ArgumentKind::String;
-    else return ArgumentKind::None;
+    if constexpr (std::is_same_v<V, bool>)
+        return ArgumentKind::Bool;
+    else if constexpr (std::is_enum_v<V> || std::is_same_v<V, int>)
+        return ArgumentKind::Int;
+    else if constexpr (std::is_same_v<V, float>)
+        return ArgumentKind::Float;
+    else if constexpr (std::is_same_v<V, std::string>)
+        return ArgumentKind::String;
+    else
+        return ArgumentKind::None;
 }
 
 template <class T>
@@ -57,7 +62,7 @@ template <class... Args>
 class EventChannel {
     static_assert(sizeof...(Args) <= 1, "a channel carries no argument or one argument");
 
-public:
+  public:
     using Callback = std::function<void(Args...)>;
 
     EventChannel() = default;
@@ -77,7 +82,8 @@ public:
     template <class T>
     ListenerId AddListener(T* owner, void (T::*method)(Args...)) {
         Listener listener{nextId_++, [owner, method](Args... args) { (owner->*method)(args...); },
-                          owner, KeyOf(method), {}, false};
+                          owner,     KeyOf(method),
+                          {},        false};
         if constexpr (std::is_base_of_v<Object, T>) {
             listener.life = static_cast<const Object*>(owner)->Life();
         }
@@ -122,24 +128,27 @@ public:
     /// otherwise `constant` is.
     void AddSceneListener(Component* target, const OperationInfo* operation, Argument constant,
                           bool passArgument) {
-        sceneListeners_.push_back({Handle<Component>(target), operation, std::move(constant),
-                                   passArgument});
+        sceneListeners_.push_back(
+            {Handle<Component>(target), operation, std::move(constant), passArgument});
     }
     std::size_t SceneListenerCount() const { return sceneListeners_.size(); }
     /// Points scene listeners whose target was copied at the copy (Instantiate).
     void Remap(const RemapTable& remap) {
         for (SceneListener& scene : sceneListeners_) {
             auto it = remap.find(scene.target.Get());
-            if (it != remap.end()) scene.target = Handle<Component>(static_cast<Component*>(it->second));
+            if (it != remap.end())
+                scene.target = Handle<Component>(static_cast<Component*>(it->second));
         }
     }
     /// The argument kind this channel passes on to a scene listener.
     static ArgumentKind PassedArgumentKind() {
-        if constexpr (sizeof...(Args) == 0) return ArgumentKind::None;
-        else return detail::ArgumentKindOf<Args...>();
+        if constexpr (sizeof...(Args) == 0)
+            return ArgumentKind::None;
+        else
+            return detail::ArgumentKindOf<Args...>();
     }
 
-private:
+  private:
     using Key = std::array<unsigned char, 16>;
     struct Listener {
         ListenerId id;
@@ -166,8 +175,10 @@ private:
 
     ListenerId Append(Listener listener) {
         ListenerId id = listener.id;
-        if (raising_ > 0) added_.push_back(std::move(listener));
-        else listeners_.push_back(std::move(listener));
+        if (raising_ > 0)
+            added_.push_back(std::move(listener));
+        else
+            listeners_.push_back(std::move(listener));
         return id;
     }
 

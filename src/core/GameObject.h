@@ -20,7 +20,7 @@ namespace sizeway {
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     GameObject(Scene& scene, std::string name, bool isTemplate);
     ~GameObject() override;
 
@@ -72,7 +72,7 @@ public:
         return out;
     }
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
 

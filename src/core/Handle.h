@@ -14,13 +14,12 @@ namespace sizeway {
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) : life_(target ? static_cast<const Object*>(target)->Life() : nullptr) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Handle(const Handle<U>& other) : life_(other.Life()) {}
+    requires std::is_base_of_v<T, U> Handle(const Handle<U>& other) : life_(other.Life()) {}
 
     /// The target, or nullptr when unset or destroyed.
     T* Get() const {
@@ -37,7 +36,7 @@ public:
 
     const std::shared_ptr<ObjectLife>& Life() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<ObjectLife> life_;
 };
 

@@ -12,7 +12,7 @@
 namespace sizeway {
 
 class JsonWriter {
-public:
+  public:
     void BeginObject();
     void EndObject();
     void BeginArray();
@@ -31,7 +31,7 @@ public:
     const std::string& Text() const { return text_; }
     std::string Take() { return std::move(text_); }
 
-private:
+  private:
     void BeforeValue();
 
     std::string text_;

@@ -23,7 +23,8 @@ Vector3 Quaternion::EulerAngles() const {
     float yaw = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
     float roll = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
     auto wrap = [](float deg) { return deg < 0 ? deg + 360.0f : deg; };
-    return {wrap(pitch * math::kRadToDeg), wrap(yaw * math::kRadToDeg), wrap(roll * math::kRadToDeg)};
+    return {wrap(pitch * math::kRadToDeg), wrap(yaw * math::kRadToDeg),
+            wrap(roll * math::kRadToDeg)};
 }
 
 Quaternion Quaternion::Normalized() const {

@@ -16,7 +16,7 @@ struct ObjectLife {
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<ObjectLife>(ObjectLife{this})) {}
     virtual ~Object() { life_->object = nullptr; }
     Object(const Object&) = delete;
@@ -25,7 +25,7 @@ public:
     /// The life record that handles share.
     const std::shared_ptr<ObjectLife>& Life() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<ObjectLife> life_;
 };
 

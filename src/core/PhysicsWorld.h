@@ -12,7 +12,7 @@ namespace sizeway {
 class Scene;
 
 class PhysicsWorld {
-public:
+  public:
     static constexpr int kLayerCount = 32;
 
     explicit PhysicsWorld(Scene& scene) : scene_(scene) {}
@@ -27,7 +27,7 @@ public:
     /// True when layers `a` and `b` collide.
     bool LayersCollide(int a, int b) const;
 
-private:
+  private:
     Scene& scene_;
     Vector3 gravity_{0, -9.81f, 0};
     std::array<uint32_t, kLayerCount> ignored_{};

@@ -19,10 +19,10 @@ class GameObject;
 
 /// A reference read from the document, resolved once every object exists.
 struct ReferenceRequest {
-    std::string where;           ///< "source: /json/path" of the reference, for messages
-    nlohmann::json value;        ///< the reference as written
-    std::string expected;        ///< "game object" or "<Type> component", for messages
-    bool wantsObject = false;    ///< true for a game object, false for a component
+    std::string where;         ///< "source: /json/path" of the reference, for messages
+    nlohmann::json value;      ///< the reference as written
+    std::string expected;      ///< "game object" or "<Type> component", for messages
+    bool wantsObject = false;  ///< true for a game object, false for a component
     /// The component of the wanted type on an object (used when the reference names no type).
     std::function<Object*(GameObject&)> findOn;
     /// True when `candidate` is of the wanted type.
@@ -38,19 +38,20 @@ struct BindingRequest {
     /// Argument kind the channel passes on (None for channels without an argument).
     ArgumentKind channelArgument = ArgumentKind::None;
     /// Stores the resolved listener.
-    std::function<void(Component*, const OperationInfo*, Argument constant, bool passArgument)> assign;
+    std::function<void(Component*, const OperationInfo*, Argument constant, bool passArgument)>
+        assign;
 };
 
 /// Collects references for the scene loader; absent when plain records are read.
 class ReferenceResolver {
-public:
+  public:
     virtual ~ReferenceResolver() = default;
     virtual void Request(ReferenceRequest request) = 0;
     virtual void Request(BindingRequest request) = 0;
 };
 
 class ReadContext {
-public:
+  public:
     explicit ReadContext(std::string source = {}) : source_(std::move(source)) {}
 
     void Push(std::string_view key);
@@ -71,7 +72,7 @@ public:
 
     ReferenceResolver* resolver = nullptr;
 
-private:
+  private:
     std::string source_;
     std::vector<std::string> path_;
     std::vector<std::string> errors_;
@@ -79,18 +80,16 @@ private:
 
 /// Pushes a path element for the lifetime of the scope.
 class PathScope {
-public:
+  public:
     PathScope(ReadContext& context, std::string_view key) : context_(context) {
         context_.Push(key);
     }
-    PathScope(ReadContext& context, std::size_t index) : context_(context) {
-        context_.Push(index);
-    }
+    PathScope(ReadContext& context, std::size_t index) : context_(context) { context_.Push(index); }
     ~PathScope() { context_.Pop(); }
     PathScope(const PathScope&) = delete;
     PathScope& operator=(const PathScope&) = delete;
 
-private:
+  private:
     ReadContext& context_;
 };
 

@@ -14,7 +14,8 @@ void JsonCodec<int>::Read(const nlohmann::json& in, int& value, ReadContext& con
         value = static_cast<int>(v);
         return;
     }
-    if (in.is_number_unsigned()) return context.Error("the integer " + in.dump() + " is out of range");
+    if (in.is_number_unsigned())
+        return context.Error("the integer " + in.dump() + " is out of range");
     if (in.is_number_float()) {
         double v = in.get<double>();
         if (std::trunc(v) == v && std::fabs(v) <= std::numeric_limits<int>::max()) {
@@ -60,10 +61,18 @@ int HexDigit(char c) {
 }
 }  // namespace
 
-void JsonCodec<Vector2>::Write(JsonWriter& out, Vector2 v) { WriteFloats(out, &v.x, 2); }
-void JsonCodec<Vector3>::Write(JsonWriter& out, Vector3 v) { WriteFloats(out, &v.x, 3); }
-void JsonCodec<Quaternion>::Write(JsonWriter& out, Quaternion q) { WriteFloats(out, &q.x, 4); }
-void JsonCodec<Color>::Write(JsonWriter& out, Color c) { WriteFloats(out, &c.r, 4); }
+void JsonCodec<Vector2>::Write(JsonWriter& out, Vector2 v) {
+    WriteFloats(out, &v.x, 2);
+}
+void JsonCodec<Vector3>::Write(JsonWriter& out, Vector3 v) {
+    WriteFloats(out, &v.x, 3);
+}
+void JsonCodec<Quaternion>::Write(JsonWriter& out, Quaternion q) {
+    WriteFloats(out, &q.x, 4);
+}
+void JsonCodec<Color>::Write(JsonWriter& out, Color c) {
+    WriteFloats(out, &c.r, 4);
+}
 
 void JsonCodec<Quaternion>::Read(const nlohmann::json& in, Quaternion& q, ReadContext& context) {
     if (in.is_object() && in.contains("euler")) {
@@ -91,8 +100,9 @@ void JsonCodec<Color>::Read(const nlohmann::json& in, Color& color, ReadContext&
             ok = high >= 0 && low >= 0;
             channels[(i - 1) / 2] = static_cast<float>(high * 16 + low) / 255.0f;
         }
-        if (!ok) return context.Error("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " +
-                                      DescribeJson(in));
+        if (!ok)
+            return context.Error("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " +
+                                 DescribeJson(in));
         color = {channels[0], channels[1], channels[2], channels[3]};
         return;
     }
@@ -133,8 +143,7 @@ void WriteFields(JsonWriter& out, const TypeInfo& type, const void* owner) {
     out.EndObject();
 }
 
-void ReadFields(const nlohmann::json& in, const TypeInfo& type, void* owner,
-                ReadContext& context) {
+void ReadFields(const nlohmann::json& in, const TypeInfo& type, void* owner, ReadContext& context) {
     if (!in.is_object()) return context.Error("expected an object, got " + DescribeJson(in));
     type.ForEachField([&](const FieldInfo& field) {
         auto it = in.find(field.name);
@@ -169,8 +178,9 @@ Object* RemapTarget(Object* target, const RemapTable& remap) {
     return it == remap.end() ? nullptr : it->second;
 }
 
-void ReadBindings(const nlohmann::json& in, ArgumentKind passed, ReadContext& context,
-                  const std::function<void(Component*, const OperationInfo*, Argument, bool)>& add) {
+void ReadBindings(
+    const nlohmann::json& in, ArgumentKind passed, ReadContext& context,
+    const std::function<void(Component*, const OperationInfo*, Argument, bool)>& add) {
     if (!in.is_array()) {
         return context.Error("expected an array of bindings, got " + DescribeJson(in));
     }

@@ -50,8 +50,10 @@ template <class V>
 struct JsonCodec;
 
 template <class T>
-concept Record = requires { { T::StaticType() } -> std::same_as<const TypeInfo&>; } &&
-                 !std::is_base_of_v<Component, T>;
+concept Record = requires {
+    { T::StaticType() } -> std::same_as<const TypeInfo&>;
+}
+&&!std::is_base_of_v<Component, T>;
 
 template <class T>
 concept DescribedEnum = std::is_enum_v<T> && requires(T* tag) {
@@ -64,7 +66,8 @@ template <>
 struct JsonCodec<bool> {
     static void Write(JsonWriter& out, bool value) { out.Bool(value); }
     static void Read(const nlohmann::json& in, bool& value, ReadContext& context) {
-        if (!in.is_boolean()) return context.Error("expected true or false, got " + DescribeJson(in));
+        if (!in.is_boolean())
+            return context.Error("expected true or false, got " + DescribeJson(in));
         value = in.get<bool>();
     }
 };
@@ -145,7 +148,9 @@ void ReadFields(const nlohmann::json& in, const TypeInfo& type, void* owner, Rea
 
 template <Record R>
 struct JsonCodec<R> {
-    static void Write(JsonWriter& out, const R& value) { WriteFields(out, R::StaticType(), &value); }
+    static void Write(JsonWriter& out, const R& value) {
+        WriteFields(out, R::StaticType(), &value);
+    }
     static void Read(const nlohmann::json& in, R& value, ReadContext& context) {
         ReadFields(in, R::StaticType(), &value, context);
     }
@@ -177,9 +182,7 @@ struct JsonCodec<std::vector<V>> {
             JsonCodec<V>::Read(in[i], values[i], context);
         }
     }
-    static void Remap(std::vector<V>& values, const RemapTable& remap)
-        requires Remappable<V>
-    {
+    static void Remap(std::vector<V>& values, const RemapTable& remap) requires Remappable<V> {
         for (V& value : values) JsonCodec<V>::Remap(value, remap);
     }
 };
@@ -209,9 +212,7 @@ struct JsonCodec<Handle<T>> {
             request.findOn = [](GameObject& object) -> Object* { return &object; };
         } else {
             request.expected = TypeNameOf() + " component";
-            request.findOn = [](GameObject& object) -> Object* {
-                return object.GetComponent<T>();
-            };
+            request.findOn = [](GameObject& object) -> Object* { return object.GetComponent<T>(); };
         }
         request.accepts = [](Object* candidate) { return dynamic_cast<T*>(candidate) != nullptr; };
         request.assign = [&value](Object* target) { value = Handle<T>(dynamic_cast<T*>(target)); };
@@ -223,8 +224,10 @@ struct JsonCodec<Handle<T>> {
         }
     }
     static std::string TypeNameOf() {
-        if constexpr (requires { T::StaticType(); }) return T::StaticType().name;
-        else return "matching";
+        if constexpr (requires { T::StaticType(); })
+            return T::StaticType().name;
+        else
+            return "matching";
     }
 };
 
@@ -274,7 +277,7 @@ bool ArgumentAs(const Argument& argument, A& out) {
 /// owner's family: Component for components, the record itself for records.
 template <class Owner>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class V>
@@ -301,27 +304,26 @@ public:
 
     template <class R>
     TypeBuilder& Operation(std::string name, R (Owner::*method)()) {
-        info_.operations.push_back({std::move(name), ArgumentKind::None,
-                                    [method](Component& target, const Argument&) {
-                                        (static_cast<Owner&>(target).*method)();
-                                    }});
+        info_.operations.push_back(
+            {std::move(name), ArgumentKind::None, [method](Component& target, const Argument&) {
+                 (static_cast<Owner&>(target).*method)();
+             }});
         return *this;
     }
 
     template <class R, class A>
     TypeBuilder& Operation(std::string name, R (Owner::*method)(A)) {
         using V = std::remove_cvref_t<A>;
-        info_.operations.push_back(
-            {std::move(name), detail::ArgumentKindOf<V>(),
-             [method](Component& target, const Argument& argument) {
-                 V value{};
-                 detail::ArgumentAs(argument, value);
-                 (static_cast<Owner&>(target).*method)(value);
-             }});
+        info_.operations.push_back({std::move(name), detail::ArgumentKindOf<V>(),
+                                    [method](Component& target, const Argument& argument) {
+                                        V value{};
+                                        detail::ArgumentAs(argument, value);
+                                        (static_cast<Owner&>(target).*method)(value);
+                                    }});
         return *this;
     }
 
-private:
+  private:
     static Owner& Self(void* p) {
         if constexpr (std::is_base_of_v<Component, Owner>) {
             return static_cast<Owner&>(*static_cast<Component*>(p));
@@ -344,7 +346,7 @@ TypeInfo BuildType(const char* name) {
     TypeInfo info;
     info.name = name;
     if constexpr (!std::is_same_v<Base, void>) info.base = &Base::StaticType();
-    if constexpr (requires(TypeBuilder<Owner>& builder) { Owner::Describe(builder); }) {
+    if constexpr (requires(TypeBuilder<Owner> & builder) { Owner::Describe(builder); }) {
         TypeBuilder<Owner> builder(info);
         Owner::Describe(builder);
     }
@@ -384,16 +386,18 @@ bool FromJson(std::string_view text, R& record, std::vector<std::string>* errors
 }  // namespace sizeway
 
 /// Declares the reflected type of a component class: StaticType() and GetType().
-#define SIZEWAY_COMPONENT(Self, Base)                                                   \
-    static const ::sizeway::TypeInfo& StaticType() {                                    \
+#define SIZEWAY_COMPONENT(Self, Base)                                                    \
+    static const ::sizeway::TypeInfo& StaticType() {                                     \
         static const ::sizeway::TypeInfo type = ::sizeway::BuildType<Self, Base>(#Self); \
-        return type;                                                                    \
-    }                                                                                   \
-    const ::sizeway::TypeInfo& GetType() const override { return StaticType(); }
+        return type;                                                                     \
+    }                                                                                    \
+    const ::sizeway::TypeInfo& GetType() const override {                                \
+        return StaticType();                                                             \
+    }
 
 /// Declares the reflected type of a plain record.
-#define SIZEWAY_RECORD(Self)                                                            \
-    static const ::sizeway::TypeInfo& StaticType() {                                    \
+#define SIZEWAY_RECORD(Self)                                                             \
+    static const ::sizeway::TypeInfo& StaticType() {                                     \
         static const ::sizeway::TypeInfo type = ::sizeway::BuildType<Self, void>(#Self); \
-        return type;                                                                    \
+        return type;                                                                     \
     }

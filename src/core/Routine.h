@@ -35,7 +35,7 @@ struct RoutineId {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitRequest wait;
 
@@ -66,7 +66,7 @@ public:
     /// Hands the coroutine over to the scheduler.
     Handle Release() { return std::exchange(handle_, nullptr); }
 
-private:
+  private:
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle handle_;
 };
@@ -80,12 +80,20 @@ struct WaitAwaiter {
 };
 
 /// Resume in the next frame, after Update.
-inline WaitAwaiter NextFrame() { return {{WaitKind::NextFrame, 0}}; }
+inline WaitAwaiter NextFrame() {
+    return {{WaitKind::NextFrame, 0}};
+}
 /// Resume at the end of this frame, after rendering.
-inline WaitAwaiter EndOfFrame() { return {{WaitKind::EndOfFrame, 0}}; }
+inline WaitAwaiter EndOfFrame() {
+    return {{WaitKind::EndOfFrame, 0}};
+}
 /// Resume once `seconds` of scaled time have passed (never while the time scale is 0).
-inline WaitAwaiter WaitForSeconds(float seconds) { return {{WaitKind::ScaledSeconds, seconds}}; }
+inline WaitAwaiter WaitForSeconds(float seconds) {
+    return {{WaitKind::ScaledSeconds, seconds}};
+}
 /// Resume once `seconds` of real time have passed, whatever the time scale.
-inline WaitAwaiter WaitForRealSeconds(float seconds) { return {{WaitKind::RealSeconds, seconds}}; }
+inline WaitAwaiter WaitForRealSeconds(float seconds) {
+    return {{WaitKind::RealSeconds, seconds}};
+}
 
 }  // namespace sizeway

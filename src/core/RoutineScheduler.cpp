@@ -6,7 +6,9 @@
 
 namespace sizeway {
 
-void Routine::promise_type::unhandled_exception() noexcept { std::terminate(); }
+void Routine::promise_type::unhandled_exception() noexcept {
+    std::terminate();
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (Slot& slot : slots_) {
@@ -76,8 +78,12 @@ void RoutineScheduler::File(uint32_t index) {
     const WaitRequest& wait = slot.handle.promise().wait;
     Entry entry{index, slot.generation};
     switch (wait.kind) {
-        case WaitKind::NextFrame: nextFrame_.push_back(entry); break;
-        case WaitKind::EndOfFrame: endOfFrame_.push_back(entry); break;
+        case WaitKind::NextFrame:
+            nextFrame_.push_back(entry);
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame_.push_back(entry);
+            break;
         case WaitKind::ScaledSeconds:
             slot.wakeAt = time_.SceneTime() + wait.seconds;
             scaledWaits_.push_back(entry);
@@ -102,9 +108,12 @@ void RoutineScheduler::Release(uint32_t index) {
 
 bool RoutineScheduler::IsDue(const Slot& slot, WaitKind kind) const {
     switch (kind) {
-        case WaitKind::ScaledSeconds: return time_.SceneTime() >= slot.wakeAt;
-        case WaitKind::RealSeconds: return time_.RealtimeSinceStartup() >= slot.wakeAt;
-        default: return true;
+        case WaitKind::ScaledSeconds:
+            return time_.SceneTime() >= slot.wakeAt;
+        case WaitKind::RealSeconds:
+            return time_.RealtimeSinceStartup() >= slot.wakeAt;
+        default:
+            return true;
     }
 }
 

@@ -17,7 +17,7 @@ class Component;
 class Time;
 
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Time& time) : time_(time) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -37,7 +37,7 @@ public:
     /// Frame step: resumes routines waiting for the end of the frame.
     void ResumeEndOfFrame();
 
-private:
+  private:
     struct Slot {
         Routine::Handle handle;
         const Component* owner = nullptr;

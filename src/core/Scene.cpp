@@ -37,7 +37,9 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     return object;
 }
 
-GameObject& Scene::CreateTemplate(std::string name) { return NewObject(std::move(name), true); }
+GameObject& Scene::CreateTemplate(std::string name) {
+    return NewObject(std::move(name), true);
+}
 
 GameObject& Scene::CloneTree(const GameObject& source, bool asTemplate, RemapTable& remap,
                              std::vector<std::pair<const Component*, Component*>>& copies) {

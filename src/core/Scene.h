@@ -36,7 +36,7 @@ class Storage;
 class Preferences;
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -108,7 +108,7 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
 

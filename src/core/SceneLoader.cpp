@@ -15,7 +15,7 @@ using nlohmann::json;
 // Collects references while a part of the document is read and resolves them once the objects
 // they may point at exist. Templates may refer only to templates.
 class PendingReferences final : public ReferenceResolver {
-public:
+  public:
     PendingReferences(Scene& scene, const TypeRegistry& types, bool templatesOnly)
         : scene_(scene), types_(types), templatesOnly_(templatesOnly) {}
 
@@ -44,7 +44,7 @@ public:
         return FindUnique(path, error);
     }
 
-private:
+  private:
     GameObject* FindBelow(const std::vector<Transform*>& roots, const std::string& path,
                           const std::string& written, std::string& error) const {
         std::size_t slash = path.find('/');
@@ -52,7 +52,8 @@ private:
         for (Transform* root : roots) {
             if (root->GetGameObject().Name() != rootName) continue;
             if (slash == std::string::npos) return &root->GetGameObject();
-            if (Transform* found = root->Find(path.substr(slash + 1))) return &found->GetGameObject();
+            if (Transform* found = root->Find(path.substr(slash + 1)))
+                return &found->GetGameObject();
         }
         error = "no object at \"" + written + "\"";
         return nullptr;
@@ -105,10 +106,13 @@ private:
             target = request.findOn(*object);
         } else {
             const TypeInfo* type = types_.Find(componentType);
-            if (!type) return context.ErrorAt(request.where, "unknown component type \"" + componentType + "\"");
+            if (!type)
+                return context.ErrorAt(request.where,
+                                       "unknown component type \"" + componentType + "\"");
             target = object->GetComponent(*type);
             if (target && !request.accepts(target)) {
-                return context.ErrorAt(request.where, componentType + " is not a " + request.expected);
+                return context.ErrorAt(request.where,
+                                       componentType + " is not a " + request.expected);
             }
         }
         if (!target) {
@@ -122,9 +126,10 @@ private:
         const std::string& where = request.where;
         if (!value.is_object() || !value.contains("target") || !value["target"].is_string() ||
             !value.contains("call") || !value["call"].is_string()) {
-            return context.ErrorAt(where, "expected a binding {\"target\": path, \"call\": "
-                                          "operation, \"arg\": optional value}, got " +
-                                              DescribeJson(value));
+            return context.ErrorAt(where,
+                                   "expected a binding {\"target\": path, \"call\": "
+                                   "operation, \"arg\": optional value}, got " +
+                                       DescribeJson(value));
         }
         for (const auto& [key, unused] : value.items()) {
             if (key != "target" && key != "call" && key != "component" && key != "arg") {
@@ -142,7 +147,9 @@ private:
             const TypeInfo* type = value["component"].is_string()
                                        ? types_.Find(value["component"].get<std::string>())
                                        : nullptr;
-            if (!type) return context.ErrorAt(where, "unknown component type " + value["component"].dump());
+            if (!type)
+                return context.ErrorAt(where,
+                                       "unknown component type " + value["component"].dump());
             target = object->GetComponent(*type);
         } else {
             for (const auto& component : object->Components()) {
@@ -154,22 +161,25 @@ private:
         }
         const OperationInfo* operation = target ? target->GetType().FindOperation(call) : nullptr;
         if (!operation) {
-            return context.ErrorAt(where, "no component of \"" + path + "\" has an operation \"" + call + "\"");
+            return context.ErrorAt(
+                where, "no component of \"" + path + "\" has an operation \"" + call + "\"");
         }
 
         Argument constant;
         bool pass = false;
         if (value.contains("arg")) {
             if (!ReadArgument(value["arg"], operation->argument, constant)) {
-                return context.ErrorAt(where, "\"" + call + "\" takes " + KindText(operation->argument) +
-                                                  ", got " + DescribeJson(value["arg"]));
+                return context.ErrorAt(where, "\"" + call + "\" takes " +
+                                                  KindText(operation->argument) + ", got " +
+                                                  DescribeJson(value["arg"]));
             }
         } else if (operation->argument != ArgumentKind::None) {
             pass = operation->argument == request.channelArgument ||
                    (operation->argument == ArgumentKind::Float &&
                     request.channelArgument == ArgumentKind::Int);
             if (!pass) {
-                return context.ErrorAt(where, "\"" + call + "\" takes " + KindText(operation->argument) +
+                return context.ErrorAt(where, "\"" + call + "\" takes " +
+                                                  KindText(operation->argument) +
                                                   ": give it in \"arg\"");
             }
         }
@@ -178,7 +188,8 @@ private:
 
     static bool ReadArgument(const json& in, ArgumentKind kind, Argument& out) {
         switch (kind) {
-            case ArgumentKind::None: return false;
+            case ArgumentKind::None:
+                return false;
             case ArgumentKind::Bool:
                 if (!in.is_boolean()) return false;
                 out = in.get<bool>();
@@ -201,11 +212,16 @@ private:
 
     static std::string KindText(ArgumentKind kind) {
         switch (kind) {
-            case ArgumentKind::None: return "no argument";
-            case ArgumentKind::Bool: return "a boolean";
-            case ArgumentKind::Int: return "an integer";
-            case ArgumentKind::Float: return "a number";
-            case ArgumentKind::String: return "a string";
+            case ArgumentKind::None:
+                return "no argument";
+            case ArgumentKind::Bool:
+                return "a boolean";
+            case ArgumentKind::Int:
+                return "an integer";
+            case ArgumentKind::Float:
+                return "a number";
+            case ArgumentKind::String:
+                return "a string";
         }
         return "an argument";
     }
@@ -219,20 +235,22 @@ private:
 
 // Reads object descriptions into the scene.
 class Builder {
-public:
+  public:
     Builder(Scene& scene, const TypeRegistry& types, ReadContext& context)
         : scene_(scene), types_(types), context_(context) {}
 
     void Object(const json& spec, Transform* parent, bool asTemplate) {
-        if (!spec.is_object()) return context_.Error("expected an object description, got " + DescribeJson(spec));
+        if (!spec.is_object())
+            return context_.Error("expected an object description, got " + DescribeJson(spec));
         if (spec.contains("instance")) return Instance(spec, parent, asTemplate);
-        static const char* const kKeys[] = {"name", "tag", "layer", "active", "position",
-                                            "rotation", "scale", "components", "children"};
+        static const char* const kKeys[] = {"name",   "tag",        "layer",
+                                            "active", "position",   "rotation",
+                                            "scale",  "components", "children"};
         CheckKeys(spec, kKeys);
         std::string name = ReadName(spec);
-        GameObject& object = parent ? scene_.CreateObject(name, parent)
-                                    : (asTemplate ? scene_.CreateTemplate(name)
-                                                  : scene_.CreateObject(name));
+        GameObject& object =
+            parent ? scene_.CreateObject(name, parent)
+                   : (asTemplate ? scene_.CreateTemplate(name) : scene_.CreateObject(name));
         ReadPlacement(spec, object);
         if (auto it = spec.find("components"); it != spec.end()) {
             PathScope scope(context_, "components");
@@ -248,7 +266,7 @@ public:
         Children(spec, object, asTemplate);
     }
 
-private:
+  private:
     template <std::size_t N>
     void CheckKeys(const json& spec, const char* const (&known)[N]) {
         for (const auto& [key, unused] : spec.items()) {
@@ -314,7 +332,8 @@ private:
         auto it = spec.find("children");
         if (it == spec.end()) return;
         PathScope scope(context_, "children");
-        if (!it->is_array()) return context_.Error("expected an array of objects, got " + DescribeJson(*it));
+        if (!it->is_array())
+            return context_.Error("expected an array of objects, got " + DescribeJson(*it));
         for (std::size_t i = 0; i < it->size(); ++i) {
             PathScope item(context_, i);
             Object((*it)[i], &object.GetTransform(), asTemplate);
@@ -352,14 +371,16 @@ private:
     }
 
     void ReadComponentFields(const json& fields, Component& component) {
-        if (!fields.is_object()) return context_.Error("expected an object of fields, got " + DescribeJson(fields));
+        if (!fields.is_object())
+            return context_.Error("expected an object of fields, got " + DescribeJson(fields));
         const TypeInfo& type = component.GetType();
         for (const auto& [key, value] : fields.items()) {
             PathScope scope(context_, key);
             const FieldInfo* field = type.FindField(key);
             if (!field) {
                 std::string known;
-                type.ForEachField([&](const FieldInfo& f) { known += (known.empty() ? "" : ", ") + f.name; });
+                type.ForEachField(
+                    [&](const FieldInfo& f) { known += (known.empty() ? "" : ", ") + f.name; });
                 context_.Error(type.name + " has no field \"" + key + "\"" +
                                (known.empty() ? "" : " (fields: " + known + ")"));
                 continue;
@@ -370,7 +391,7 @@ private:
 
     // {"instance": "Template", "name", placement keys, "fields": {"Type": {...}}, "children"}.
     void Instance(const json& spec, Transform* parent, bool asTemplate) {
-        static const char* const kKeys[] = {"instance", "name", "tag", "layer", "active",
+        static const char* const kKeys[] = {"instance", "name",     "tag",   "layer",  "active",
                                             "position", "rotation", "scale", "fields", "children"};
         CheckKeys(spec, kKeys);
         PathScope scope(context_, "instance");
@@ -402,7 +423,9 @@ private:
     }
 
     void InstanceFields(const json& fields, GameObject& object) {
-        if (!fields.is_object()) return context_.Error("expected {\"ComponentType\": {fields}}, got " + DescribeJson(fields));
+        if (!fields.is_object())
+            return context_.Error("expected {\"ComponentType\": {fields}}, got " +
+                                  DescribeJson(fields));
         for (const auto& [typeName, values] : fields.items()) {
             PathScope scope(context_, typeName);
             const TypeInfo* type = types_.Find(typeName);
@@ -552,12 +575,14 @@ bool SceneLoader::ApplyOverride(Scene& scene, std::string_view assignment,
     PendingReferences pending(scene, types_, false);
     context.resolver = &pending;
     // Read into a copy first, so that a faulty value leaves the field as it was.
-    std::unique_ptr<Component> scratch = component->GetType().create ? component->GetType().create() : nullptr;
+    std::unique_ptr<Component> scratch =
+        component->GetType().create ? component->GetType().create() : nullptr;
     if (scratch) {
         field->copy(static_cast<Component*>(scratch.get()), static_cast<Component*>(component));
         field->read(value, static_cast<Component*>(scratch.get()), context);
         pending.ResolveAll(context);
-        if (context.Ok()) field->copy(static_cast<Component*>(component), static_cast<Component*>(scratch.get()));
+        if (context.Ok())
+            field->copy(static_cast<Component*>(component), static_cast<Component*>(scratch.get()));
     } else {
         field->read(value, static_cast<Component*>(component), context);
         pending.ResolveAll(context);

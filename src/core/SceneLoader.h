@@ -18,7 +18,7 @@ namespace sizeway {
 class Scene;
 
 class SceneLoader {
-public:
+  public:
     explicit SceneLoader(const TypeRegistry& types) : types_(types) {}
 
     /// Loads the document at `path` into `scene`; false with `errors` filled on any fault.
@@ -33,7 +33,7 @@ public:
     /// occurs once; VALUE is JSON, or a bare word taken as a string or enumeration member.
     bool ApplyOverride(Scene& scene, std::string_view assignment, std::string& error) const;
 
-private:
+  private:
     const TypeRegistry& types_;
 };
 

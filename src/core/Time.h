@@ -9,7 +9,7 @@
 namespace sizeway {
 
 class Time {
-public:
+  public:
     /// Scaled duration of the current frame in seconds.
     float DeltaTime() const { return deltaTime_; }
     /// Real duration of the current frame in seconds.
@@ -49,7 +49,7 @@ public:
         ++frameCount_;
     }
 
-private:
+  private:
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     double time_ = 0;

@@ -12,7 +12,7 @@
 namespace sizeway {
 
 class Transform final : public Component {
-public:
+  public:
     static const TypeInfo& StaticType();
     const TypeInfo& GetType() const override { return StaticType(); }
 
@@ -60,7 +60,7 @@ public:
     /// True when this is `ancestor` or lies below it.
     bool IsChildOf(const Transform& ancestor) const;
 
-private:
+  private:
     friend class Scene;
     friend class GameObject;
 

@@ -55,7 +55,7 @@ struct EnumInfo {
 };
 
 class TypeInfo {
-public:
+  public:
     std::string name;
     /// The reflected base type, or nullptr.
     const TypeInfo* base = nullptr;
@@ -78,12 +78,12 @@ public:
 
 /// The component types a scene may name, by type name.
 class TypeRegistry {
-public:
+  public:
     void Add(const TypeInfo& type);
     const TypeInfo* Find(std::string_view typeName) const;
     const std::vector<const TypeInfo*>& All() const { return ordered_; }
 
-private:
+  private:
     std::unordered_map<std::string, const TypeInfo*> byName_;
     std::vector<const TypeInfo*> ordered_;
 };

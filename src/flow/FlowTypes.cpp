@@ -3,6 +3,8 @@
 
 namespace sizeway {
 
-void RegisterFlowTypes(TypeRegistry& types) { (void)types; }
+void RegisterFlowTypes(TypeRegistry& types) {
+    (void)types;
+}
 
 }  // namespace sizeway

@@ -3,6 +3,8 @@
 
 namespace sizeway {
 
-void RegisterProgressionTypes(TypeRegistry& types) { (void)types; }
+void RegisterProgressionTypes(TypeRegistry& types) {
+    (void)types;
+}
 
 }  // namespace sizeway

@@ -3,6 +3,8 @@
 
 namespace sizeway {
 
-void RegisterRunnerTypes(TypeRegistry& types) { (void)types; }
+void RegisterRunnerTypes(TypeRegistry& types) {
+    (void)types;
+}
 
 }  // namespace sizeway

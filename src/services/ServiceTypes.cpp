@@ -3,6 +3,8 @@
 
 namespace sizeway {
 
-void RegisterServiceTypes(TypeRegistry& types) { (void)types; }
+void RegisterServiceTypes(TypeRegistry& types) {
+    (void)types;
+}
 
 }  // namespace sizeway

@@ -3,6 +3,8 @@
 
 namespace sizeway {
 
-void RegisterTrackTypes(TypeRegistry& types) { (void)types; }
+void RegisterTrackTypes(TypeRegistry& types) {
+    (void)types;
+}
 
 }  // namespace sizeway

@@ -3,6 +3,8 @@
 
 namespace sizeway {
 
-void RegisterTutorialTypes(TypeRegistry& types) { (void)types; }
+void RegisterTutorialTypes(TypeRegistry& types) {
+    (void)types;
+}
 
 }  // namespace sizeway

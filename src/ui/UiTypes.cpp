@@ -3,6 +3,8 @@
 
 namespace sizeway {
 
-void RegisterUiTypes(TypeRegistry& types) { (void)types; }
+void RegisterUiTypes(TypeRegistry& types) {
+    (void)types;
+}
 
 }  // namespace sizeway

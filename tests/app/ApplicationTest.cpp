@@ -14,9 +14,10 @@ namespace {
 TEST(CommandLineTest, ReadsEveryOption) {
     Options options;
     std::string error;
-    ASSERT_TRUE(ParseCommandLine({"--headless", "--frames", "600", "--scene", "s.json", "--data-dir",
-                                  "/tmp/d", "--seed", "7", "--set", "A.b=1", "--set", "C.d=x"},
-                                 options, error))
+    ASSERT_TRUE(
+        ParseCommandLine({"--headless", "--frames", "600", "--scene", "s.json", "--data-dir",
+                          "/tmp/d", "--seed", "7", "--set", "A.b=1", "--set", "C.d=x"},
+                         options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.frames, 600);
@@ -43,7 +44,7 @@ TEST(CommandLineTest, FaultsSayWhatIsWrong) {
 }
 
 class ApplicationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("sizeway-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -56,8 +57,14 @@ protected:
         std::ofstream(dir / "scene.json") << sceneText;
         Options options;
         std::string error;
-        std::vector<std::string> args{"--headless", "--frames", "5", "--seed", "1", "--scene",
-                                      (dir / "scene.json").string(), "--data-dir",
+        std::vector<std::string> args{"--headless",
+                                      "--frames",
+                                      "5",
+                                      "--seed",
+                                      "1",
+                                      "--scene",
+                                      (dir / "scene.json").string(),
+                                      "--data-dir",
                                       (dir / "data").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_TRUE(ParseCommandLine(args, options, error)) << error;

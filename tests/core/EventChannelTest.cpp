@@ -10,7 +10,7 @@ namespace sizeway {
 namespace {
 
 class Target : public Component {
-public:
+  public:
     SIZEWAY_COMPONENT(Target, Component)
     std::vector<std::string>* journal = nullptr;
     void Hit() { journal->push_back("scene.Hit"); }
@@ -22,7 +22,7 @@ public:
 };
 
 class EventChannelTest : public testing::SceneFixture {
-protected:
+  protected:
     Target& MakeTarget() {
         auto& target = scene.CreateObject("target").AddComponent<Target>();
         target.journal = &journal;
@@ -42,13 +42,15 @@ TEST_F(EventChannelTest, SceneListenersRunFirstThenCodeListenersInOrderAdded) {
     channel.AddListener(Note("second"));
     channel.AddSceneListener(&target, Target::StaticType().FindOperation("Take"), {}, true);
     channel.Raise(4);
-    EXPECT_EQ(journal, (std::vector<std::string>{"scene.Hit", "scene.Take 4", "first 4", "second 4"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"scene.Hit", "scene.Take 4", "first 4", "second 4"}));
 }
 
 TEST_F(EventChannelTest, SceneListenerWithAConstantIgnoresTheRaisedValue) {
     Target& target = MakeTarget();
     EventChannel<int> channel;
-    channel.AddSceneListener(&target, Target::StaticType().FindOperation("Take"), Argument{9.0f}, false);
+    channel.AddSceneListener(&target, Target::StaticType().FindOperation("Take"), Argument{9.0f},
+                             false);
     channel.Raise(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"scene.Take 9"}));
 }

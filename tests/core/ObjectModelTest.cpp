@@ -11,7 +11,7 @@ namespace {
 
 // Records lifecycle calls into a shared journal.
 class Probe : public Component {
-public:
+  public:
     SIZEWAY_COMPONENT(Probe, Component)
     std::string label;
     std::vector<std::string>* journal = nullptr;
@@ -28,13 +28,13 @@ public:
 };
 
 class Special : public Probe {
-public:
+  public:
     SIZEWAY_COMPONENT(Special, Probe)
 };
 
 // A component whose fields point at other objects, to check Instantiate's remapping.
 class Linker : public Component {
-public:
+  public:
     SIZEWAY_COMPONENT(Linker, Component)
     Handle<GameObject> object;
     Handle<Probe> probe;
@@ -53,7 +53,7 @@ public:
 };
 
 class ObjectModelTest : public testing::SceneFixture {
-protected:
+  protected:
     GameObject& Make(const std::string& name, GameObject* parent = nullptr) {
         return scene.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
     }
@@ -180,7 +180,8 @@ TEST_F(ObjectModelTest, DestroyTakesEffectAtTheEndOfTheFrameAndNullsHandles) {
     EXPECT_EQ(parentHandle, nullptr);
     EXPECT_EQ(probeHandle, nullptr);
     EXPECT_FALSE(probeHandle);
-    EXPECT_EQ(journal, (std::vector<std::string>{"child.Start", "child.Update", "child.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"child.Start", "child.Update", "child.OnDestroy"}));
     EXPECT_EQ(scene.Find("child", true), nullptr);
 }
 
@@ -236,13 +237,16 @@ TEST_F(ObjectModelTest, InstantiateCopiesFieldsAndRemapsReferencesInsideTheTree)
     EXPECT_FALSE(copy.IsTemplate());
     auto* copiedLinker = copy.GetComponent<Linker>();
     ASSERT_NE(copiedLinker, nullptr);
-    GameObject* copiedPart = copy.GetTransform().Find("Part") ? &copy.GetTransform().Find("Part")->GetGameObject() : nullptr;
+    GameObject* copiedPart = copy.GetTransform().Find("Part")
+                                 ? &copy.GetTransform().Find("Part")->GetGameObject()
+                                 : nullptr;
     ASSERT_NE(copiedPart, nullptr);
     EXPECT_EQ(copiedLinker->object.Get(), copiedPart);
     EXPECT_EQ(copiedLinker->probe.Get(), copiedPart->GetComponent<Probe>());
     EXPECT_EQ(copiedLinker->probe->label, "inner");
     EXPECT_EQ(copiedLinker->transforms[0].Get(), &copiedPart->GetTransform());
-    EXPECT_EQ(copiedLinker->transforms[1].Get(), &outside.GetTransform()) << "outside the tree: kept";
+    EXPECT_EQ(copiedLinker->transforms[1].Get(), &outside.GetTransform())
+        << "outside the tree: kept";
     EXPECT_EQ(copiedLinker->pings, 0);
     copiedLinker->onPing.Raise();
     EXPECT_EQ(copiedLinker->pings, 1) << "the copy's scene listener points at the copy";
@@ -261,7 +265,8 @@ TEST_F(ObjectModelTest, InstantiateAtAPlacementAndKeepingWorldPlacement) {
     EXPECT_EQ(kept.GetTransform().Position(), (Vector3{1, 2, 3}));
     GameObject& local = scene.Instantiate(tmpl, &parent.GetTransform(), false);
     EXPECT_EQ(local.GetTransform().Position(), (Vector3{1, 2, 103}));
-    GameObject& placed = scene.Instantiate(tmpl, {5, 5, 5}, Quaternion::Identity(), &parent.GetTransform());
+    GameObject& placed =
+        scene.Instantiate(tmpl, {5, 5, 5}, Quaternion::Identity(), &parent.GetTransform());
     EXPECT_EQ(placed.GetTransform().Position(), (Vector3{5, 5, 5}));
     EXPECT_EQ(placed.GetTransform().LocalPosition(), (Vector3{5, 5, -95}));
 }

@@ -22,7 +22,9 @@ struct Item {
     float progress = 0;
     bool isOpened = false;
     static void Describe(TypeBuilder<Item>& type) {
-        type.Field("name", &Item::name).Field("progress", &Item::progress).Field("isOpened", &Item::isOpened);
+        type.Field("name", &Item::name)
+            .Field("progress", &Item::progress)
+            .Field("isOpened", &Item::isOpened);
     }
 };
 
@@ -52,8 +54,8 @@ TEST(ReflectionTest, WritesCompactJsonInDeclarationOrder) {
 }
 
 TEST(ReflectionTest, FloatsReadBackToTheSameBits) {
-    const float samples[] = {0.1f, 0.33f, 1.0f / 3.0f, 0.99f, 1e-7f, 123456.789f, -0.0f,
-                             3.4028235e38f, 1.17549435e-38f, 0.33f * 3};
+    const float samples[] = {0.1f,        0.33f, 1.0f / 3.0f,   0.99f,           1e-7f,
+                             123456.789f, -0.0f, 3.4028235e38f, 1.17549435e-38f, 0.33f * 3};
     for (float value : samples) {
         Item item{"x", value, false};
         Item back;

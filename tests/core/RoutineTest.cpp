@@ -10,7 +10,7 @@ namespace sizeway {
 namespace {
 
 class Runner : public Component {
-public:
+  public:
     SIZEWAY_COMPONENT(Runner, Component)
     std::vector<std::string> steps;
     int calls = 0;
@@ -37,7 +37,7 @@ public:
 };
 
 class RoutineTest : public testing::SceneFixture {
-protected:
+  protected:
     Runner& runner = scene.CreateObject("runner").AddComponent<Runner>();
 };
 

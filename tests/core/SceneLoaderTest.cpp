@@ -18,7 +18,7 @@ inline const EnumInfo& DescribeEnum(Shade*) {
 namespace {
 
 class Lamp : public Component {
-public:
+  public:
     SIZEWAY_COMPONENT(Lamp, Component)
     float brightness = 1;
     Shade shade = Shade::Light;
@@ -48,14 +48,14 @@ public:
 };
 
 class Plug : public Component {
-public:
+  public:
     SIZEWAY_COMPONENT(Plug, Component)
     Handle<Lamp> lamp;
     static void Describe(TypeBuilder<Plug>& type) { type.Field("lamp", &Plug::lamp); }
 };
 
 class SceneLoaderTest : public testing::SceneFixture {
-protected:
+  protected:
     SceneLoaderTest() {
         types.Add(Lamp::StaticType());
         types.Add(Plug::StaticType());
@@ -133,7 +133,8 @@ struct BadCase {
     const char* message;  // expected within the single reported fault
 };
 
-class SceneLoaderFaultTest : public SceneLoaderTest, public ::testing::WithParamInterface<BadCase> {};
+class SceneLoaderFaultTest : public SceneLoaderTest,
+                             public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(SceneLoaderFaultTest, ReportsTheFileThePathAndWhatWasExpected) {
     const BadCase& c = GetParam();
@@ -147,30 +148,37 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, SceneLoaderFaultTest,
     ::testing::Values(
         BadCase{"NotJson", R"({"objects": [)", "scene.json: not valid JSON: "},
-        BadCase{"NotAnObject", R"([])", "scene.json: expected a scene description object, got an array"},
+        BadCase{"NotAnObject", R"([])",
+                "scene.json: expected a scene description object, got an array"},
         BadCase{"UnknownTopKey", R"({"object": []})", "/object: unknown key \"object\""},
-        BadCase{"UnknownType", R"({"objects": [{"name": "x", "components": [{"type": "Lantern"}]}]})",
+        BadCase{"UnknownType",
+                R"({"objects": [{"name": "x", "components": [{"type": "Lantern"}]}]})",
                 "/objects/0/components/0/type: unknown component type \"Lantern\""},
-        BadCase{"UnknownField",
-                R"({"objects": [{"components": [{"type": "Lamp", "fields": {"brightnes": 1}}]}]})",
-                "/objects/0/components/0/fields/brightnes: Lamp has no field \"brightnes\" (fields: "
-                "brightness, shade, label, next, anchor, onSwitch, onLevel)"},
-        BadCase{"WrongType",
-                R"({"objects": [{"components": [{"type": "Lamp", "fields": {"brightness": "high"}}]}]})",
-                "/objects/0/components/0/fields/brightness: expected a number, got a string \"high\""},
+        BadCase{
+            "UnknownField",
+            R"({"objects": [{"components": [{"type": "Lamp", "fields": {"brightnes": 1}}]}]})",
+            "/objects/0/components/0/fields/brightnes: Lamp has no field \"brightnes\" (fields: "
+            "brightness, shade, label, next, anchor, onSwitch, onLevel)"},
+        BadCase{
+            "WrongType",
+            R"({"objects": [{"components": [{"type": "Lamp", "fields": {"brightness": "high"}}]}]})",
+            "/objects/0/components/0/fields/brightness: expected a number, got a string \"high\""},
         BadCase{"BadEnum",
                 R"({"objects": [{"components": [{"type": "Lamp", "fields": {"shade": "Grey"}}]}]})",
                 "fields/shade: expected a Shade (Light, Dark), got a string \"Grey\""},
-        BadCase{"MissingReference",
-                R"({"objects": [{"components": [{"type": "Lamp", "fields": {"next": "Nowhere"}}]}]})",
-                "/objects/0/components/0/fields/next: no object named \"Nowhere\""},
-        BadCase{"ReferenceToWrongComponent",
-                R"({"objects": [{"name": "P", "components": [{"type": "Plug", "fields": {"lamp": "P"}}]}]})",
-                "fields/lamp: \"P\" has no Lamp component"},
-        BadCase{"AmbiguousName",
-                R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {"next": "L"}}]},
+        BadCase{
+            "MissingReference",
+            R"({"objects": [{"components": [{"type": "Lamp", "fields": {"next": "Nowhere"}}]}]})",
+            "/objects/0/components/0/fields/next: no object named \"Nowhere\""},
+        BadCase{
+            "ReferenceToWrongComponent",
+            R"({"objects": [{"name": "P", "components": [{"type": "Plug", "fields": {"lamp": "P"}}]}]})",
+            "fields/lamp: \"P\" has no Lamp component"},
+        BadCase{
+            "AmbiguousName",
+            R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {"next": "L"}}]},
                                {"name": "L"}]})",
-                "2 objects are named \"L\"; write its path"},
+            "2 objects are named \"L\"; write its path"},
         BadCase{"BindingToMissingOperation",
                 R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {
                     "onSwitch": [{"target": "L", "call": "Explode"}]}}]}]})",
@@ -183,10 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {
                     "onSwitch": [{"target": "L", "call": "SetLevel", "arg": "loud"}]}}]}]})",
                 "\"SetLevel\" takes a number, got a string \"loud\""},
-        BadCase{"TemplateToScene",
-                R"({"templates": [{"name": "T", "components": [{"type": "Lamp", "fields": {"anchor": "X"}}]}],
+        BadCase{
+            "TemplateToScene",
+            R"({"templates": [{"name": "T", "components": [{"type": "Lamp", "fields": {"anchor": "X"}}]}],
                     "objects": [{"name": "X"}]})",
-                "/templates/0/components/0/fields/anchor: a template can only refer to templates"},
+            "/templates/0/components/0/fields/anchor: a template can only refer to templates"},
         BadCase{"MissingTemplate", R"({"objects": [{"instance": "Ghost"}]})",
                 "/objects/0/instance: no template named \"Ghost\""},
         BadCase{"UnknownObjectKey", R"({"objects": [{"name": "x", "colour": "red"}]})",
@@ -230,7 +239,8 @@ TEST_F(SceneLoaderTest, OverridesSetReflectedFieldsOrExplainWhyNot) {
     EXPECT_EQ(scene.Find("B")->GetComponent<Plug>()->lamp.Get(), &a);
 
     const OverrideCase failures[] = {
-        {"A.brightness=bright", false, "--set A.brightness: expected a number, got a string \"bright\""},
+        {"A.brightness=bright", false,
+         "--set A.brightness: expected a number, got a string \"bright\""},
         {"A.glow=1", false, "--set A.glow: no component of \"A\" has a field \"glow\""},
         {"Lamp.brightness=1", false, "--set Lamp.brightness: 2 Lamp components are in the scene"},
         {"Nobody.x=1", false, "--set Nobody.x: no object or component type named \"Nobody\""},

@@ -13,7 +13,7 @@
 namespace sizeway::testing {
 
 class SceneFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     SceneFixture() { Random::Seed(1); }
@@ -31,10 +31,10 @@ protected:
 
     LogCapture log;
 
-private:
+  private:
     std::unique_ptr<Scene> owned_ = std::make_unique<Scene>();
 
-protected:
+  protected:
     Scene& scene = *owned_;
 };
 

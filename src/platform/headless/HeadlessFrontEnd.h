@@ -8,13 +8,13 @@ namespace sizeway {
 class Scene;
 
 class HeadlessFrontEnd {
-public:
+  public:
     explicit HeadlessFrontEnd(float frameTime = 1.0f / 60.0f) : frameTime_(frameTime) {}
 
     /// Runs `frames` frames (-1: until the scene asks to quit); returns the frames run.
     long Run(Scene& scene, long frames);
 
-private:
+  private:
     float frameTime_;
 };
 

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Reflection.h"
+#include "support/SceneFixture.h"
+
+namespace sizeway {
+namespace {
+
+// Notes every frame step it takes part in, to check the order the scene runs them in.
+class StepProbe : public Component {
+  public:
+    SIZEWAY_COMPONENT(StepProbe, Component)
+    std::vector<std::string>* journal = nullptr;
+
+    void Begin() {
+        StartRoutine(NextFrameLoop());
+        StartRoutine(EndOfFrameLoop());
+        Invoke("Delayed", 0);
+        GetScene().SetRenderCallback([this](Scene&) { journal->push_back("render"); });
+    }
+    void Update() override { journal->push_back("update"); }
+    void Delayed() { journal->push_back("delayed"); }
+    void OnDestroy() override { journal->push_back("destroy"); }
+    Routine NextFrameLoop() {
+        for (;;) {
+            co_await NextFrame();
+            journal->push_back("routine");
+        }
+    }
+    Routine EndOfFrameLoop() {
+        for (;;) {
+            co_await EndOfFrame();
+            journal->push_back("end of frame");
+        }
+    }
+    static void Describe(TypeBuilder<StepProbe>& type) {
+        type.Operation("Delayed", &StepProbe::Delayed);
+    }
+};
+
+using FrameTest = testing::SceneFixture;
+
+TEST_F(FrameTest, StepsRunInTheDocumentedOrder) {
+    std::vector<std::string> journal;
+    auto& probe = scene.CreateObject("probe").AddComponent<StepProbe>();
+    probe.journal = &journal;
+    probe.Begin();
+    scene.Destroy(probe.GetGameObject());
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"update", "routine", "delayed", "render",
+                                                 "end of frame", "destroy"}));
+}
+
+TEST_F(FrameTest, ClockScalesFrameTimeAndRealTimeFollowsFrames) {
+    Time& time = scene.GetTime();
+    time.SetTimeScale(0.5f);
+    Step(60);
+    EXPECT_FLOAT_EQ(time.DeltaTime(), kFrame * 0.5f);
+    EXPECT_FLOAT_EQ(time.UnscaledDeltaTime(), kFrame);
+    EXPECT_NEAR(time.SceneTime(), 0.5, 1e-4);
+    EXPECT_NEAR(time.RealtimeSinceStartup(), 1.0, 1e-4);
+    EXPECT_EQ(time.FrameCount(), 60u);
+    time.SetTimeScale(-1);
+    EXPECT_EQ(time.TimeScale(), 0);
+    scene.RunFrame(10);  // a stall counts as the longest accepted frame
+    EXPECT_FLOAT_EQ(time.UnscaledDeltaTime(), time.MaximumDeltaTime());
+}
+
+TEST_F(FrameTest, ComponentsAddedDuringUpdateFirstUpdateNextFrame) {
+    struct Spawner : Component {
+        const TypeInfo& GetType() const override { return Component::StaticType(); }
+        std::vector<std::string>* journal = nullptr;
+        void Update() override {
+            journal->push_back("spawner");
+            if (!spawned) {
+                spawned = true;
+                auto& child = GetScene().CreateObject("child").AddComponent<Spawner>();
+                child.journal = journal;
+                child.spawned = true;
+            }
+        }
+        bool spawned = false;
+    };
+    std::vector<std::string> journal;
+    auto& spawner = scene.CreateObject("s").AddComponent<Spawner>();
+    spawner.journal = &journal;
+    Step();
+    EXPECT_EQ(journal.size(), 1u);
+    Step();
+    EXPECT_EQ(journal.size(), 3u);
+}
+
+}  // namespace
+}  // namespace sizeway
