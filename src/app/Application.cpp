@@ -12,6 +12,7 @@
 #include "core/TypeInfo.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
+#include "platform/sdl/SdlFrontEnd.h"
 
 namespace sizeway {
 
@@ -66,8 +67,14 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     }
 
     if (!options.headless) {
-        err << "This build has no window yet; run with --headless.\n";
-        return 1;
+        SdlFrontEnd window;
+        std::string error;
+        if (!window.Open(720, 1280, error)) {
+            err << error << "; run with --headless to play without a window.\n";
+            return 1;
+        }
+        window.Run(*scene);
+        return 0;
     }
     HeadlessFrontEnd frontEnd;
     frontEnd.Run(*scene, options.frames);
