@@ -1,5 +1,6 @@
 #include "core/CoreTypes.h"
 
+#include "core/Animator.h"
 #include "core/BoxCollider.h"
 #include "core/CapsuleCollider.h"
 #include "core/Collider.h"
@@ -14,6 +15,8 @@ void RegisterCoreTypes(TypeRegistry& types) {
     types.Add(Collider::StaticType());
     types.Add(BoxCollider::StaticType());
     types.Add(CapsuleCollider::StaticType());
+    // Animation.
+    types.Add(Animator::StaticType());
 }
 
 }  // namespace sizeway
