@@ -1,11 +1,50 @@
 #include "core/PhysicsWorld.h"
 
+#include <algorithm>
+
+#include "core/Collider.h"
+#include "core/GameObject.h"
+#include "core/Rigidbody.h"
+#include "core/Scene.h"
+
 namespace sizeway {
 
-void PhysicsWorld::Step(float step) {
-    (void)step;
-    (void)scene_;
+namespace {
+// Solver constants: stability over precision.
+constexpr int kVelocityIterations = 10;
+constexpr int kPositionIterations = 4;
+constexpr float kPenetrationSlop = 0.01f;  // overlap left alone, so resting contacts persist
+constexpr float kCorrectionShare = 0.6f;   // share of the remaining overlap removed per round
+constexpr float kSleepSpeed = 0.08f;       // units per second
+constexpr float kSleepSpin = 0.1f;         // radians per second
+constexpr float kSleepDelay = 0.5f;        // seconds at rest before a body sleeps
+constexpr float kWakeSpeed = 0.01f;        // a kinematic body moving faster wakes what it touches
+
+const std::string kNoName;
+
+float MinZ(const WorldShape& shape) {
+    return shape.bounds.min.z;
 }
+
+bool BelowZ(const auto& proxy, float z) {
+    return MinZ(proxy.shape) < z;
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
+    layerNames_[0] = "Default";
+    layerNames_[1] = "TransparentFX";
+    layerNames_[2] = "Ignore Raycast";
+    layerNames_[4] = "Water";
+    layerNames_[5] = "UI";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
@@ -18,6 +57,397 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 bool PhysicsWorld::LayersCollide(int a, int b) const {
     if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
     return (ignored_[static_cast<std::size_t>(a)] & (1u << b)) == 0;
+}
+
+int PhysicsWorld::NameToLayer(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < kLayerCount; ++i) {
+        if (layerNames_[static_cast<std::size_t>(i)] == name) return i;
+    }
+    return -1;
+}
+
+const std::string& PhysicsWorld::LayerToName(int layer) const {
+    if (layer < 0 || layer >= kLayerCount) return kNoName;
+    return layerNames_[static_cast<std::size_t>(layer)];
+}
+
+void PhysicsWorld::SetLayerName(int layer, std::string name) {
+    if (layer < 0 || layer >= kLayerCount) return;
+    layerNames_[static_cast<std::size_t>(layer)] = std::move(name);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& collider, const Rigidbody* exclude) const {
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
+        for (const auto& component : t->GetGameObject().Components()) {
+            auto* body = dynamic_cast<Rigidbody*>(component.get());
+            if (body && body != exclude) return body;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::AttachCollider(Collider& collider, Rigidbody* body) {
+    collider.body_ = body;
+    collider.staticProxy_ = body == nullptr;
+    if (body) {
+        moving_.push_back({collider.ComputeWorldShape(), &collider, body, collider.physicsId_});
+        return;
+    }
+    pendingStatics_.push_back(&collider);
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.physicsId_ != 0) return;
+    collider.physicsId_ = nextId_++;
+    AttachCollider(collider, FindBody(collider, nullptr));
+}
+
+void PhysicsWorld::MarkStaticDead(Collider& collider) {
+    auto pending = std::find(pendingStatics_.begin(), pendingStatics_.end(), &collider);
+    if (pending != pendingStatics_.end()) {
+        pendingStatics_.erase(pending);
+        return;
+    }
+    if (collider.longProxy_) {
+        std::erase_if(longStatics_, [&](const Proxy& p) { return p.collider == &collider; });
+        return;
+    }
+    auto it =
+        std::lower_bound(statics_.begin(), statics_.end(), collider.proxyMinZ_, BelowZ<Proxy>);
+    for (; it != statics_.end() && MinZ(it->shape) == collider.proxyMinZ_; ++it) {
+        if (it->collider != &collider || it->dead) continue;
+        it->dead = true;
+        ++deadStatics_;
+        return;
+    }
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    if (collider.physicsId_ == 0) return;
+    if (collider.staticProxy_) {
+        MarkStaticDead(collider);
+    } else {
+        std::erase_if(moving_, [&](const Proxy& p) { return p.collider == &collider; });
+    }
+    collider.physicsId_ = 0;
+    collider.body_ = nullptr;
+}
+
+void PhysicsWorld::SyncCollider(Collider& collider) {
+    if (collider.physicsId_ == 0 || !collider.staticProxy_) return;
+    if (std::find(pendingStatics_.begin(), pendingStatics_.end(), &collider) !=
+        pendingStatics_.end()) {
+        return;
+    }
+    MarkStaticDead(collider);
+    pendingStatics_.push_back(&collider);
+}
+
+void PhysicsWorld::SyncTransforms(GameObject& root) {
+    for (Collider* collider : root.GetComponentsInChildren<Collider>(true)) {
+        SyncCollider(*collider);
+    }
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    if (std::find(bodies_.begin(), bodies_.end(), &body) != bodies_.end()) return;
+    bodies_.push_back(&body);
+    // Colliders below the body that registered before it now move with it.
+    for (Collider* collider : body.GetGameObject().GetComponentsInChildren<Collider>(true)) {
+        if (collider->physicsId_ == 0) continue;
+        Rigidbody* owner = FindBody(*collider, nullptr);
+        if (owner == collider->body_) continue;
+        if (collider->staticProxy_) {
+            MarkStaticDead(*collider);
+        } else {
+            std::erase_if(moving_, [&](const Proxy& p) { return p.collider == collider; });
+        }
+        AttachCollider(*collider, owner);
+    }
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    std::erase(bodies_, &body);
+    std::vector<Collider*> orphans;
+    for (const Proxy& proxy : moving_) {
+        if (proxy.body == &body) orphans.push_back(proxy.collider);
+    }
+    for (Collider* collider : orphans) {
+        std::erase_if(moving_, [&](const Proxy& p) { return p.collider == collider; });
+        AttachCollider(*collider, FindBody(*collider, &body));
+    }
+}
+
+std::size_t PhysicsWorld::ColliderCount() const {
+    return moving_.size() + statics_.size() - deadStatics_ + longStatics_.size() +
+           pendingStatics_.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Step
+
+void PhysicsWorld::Step(float step) {
+    if (step <= 0) return;
+    stepSeconds_ = step;
+    ApplyRegistrations();
+    IntegrateBodies(step);
+    RefreshMovingShapes();
+    FindPairs();
+    SolveContacts();
+    UpdateSleep(step);
+    GatherReports();
+    DeliverReports();
+}
+
+void PhysicsWorld::PlaceStatic(Proxy proxy) {
+    Collider& collider = *proxy.collider;
+    collider.proxyMinZ_ = MinZ(proxy.shape);
+    float length = proxy.shape.bounds.max.z - proxy.shape.bounds.min.z;
+    collider.longProxy_ = length > kLongStaticLength;
+    if (collider.longProxy_) {
+        longStatics_.push_back(proxy);
+        return;
+    }
+    staticReach_ = std::max(staticReach_, length);
+    statics_.push_back(proxy);
+}
+
+void PhysicsWorld::ApplyRegistrations() {
+    if (deadStatics_ > 0) {
+        std::erase_if(statics_, [](const Proxy& p) { return p.dead; });
+        deadStatics_ = 0;
+    }
+    if (pendingStatics_.empty()) return;
+    const auto sortedEnd = static_cast<std::ptrdiff_t>(statics_.size());
+    for (Collider* collider : pendingStatics_) {
+        PlaceStatic({collider->ComputeWorldShape(), collider, nullptr, collider->physicsId_});
+    }
+    pendingStatics_.clear();
+    auto byZ = [](const Proxy& a, const Proxy& b) { return MinZ(a.shape) < MinZ(b.shape); };
+    std::sort(statics_.begin() + sortedEnd, statics_.end(), byZ);
+    std::inplace_merge(statics_.begin(), statics_.begin() + sortedEnd, statics_.end(), byZ);
+}
+
+void PhysicsWorld::IntegrateBodies(float step) {
+    for (Rigidbody* body : bodies_) {
+        body->contacts_ = 0;
+        if (!body->GetGameObject().ActiveInHierarchy()) continue;
+        Transform& transform = body->GetTransform();
+        Vector3 position = transform.Position();
+        if (body->isKinematic || body->sleeping_) {
+            body->velocity_ =
+                body->isKinematic ? (position - body->lastPosition_) / step : Vector3::Zero();
+            body->lastPosition_ = position;
+            body->acceleration_ = Vector3::Zero();
+            continue;
+        }
+        Vector3 acceleration = body->acceleration_ + (body->useGravity ? gravity_ : Vector3{});
+        body->acceleration_ = Vector3::Zero();
+        body->velocity_ = (body->velocity_ + acceleration * step) / (1 + body->drag * step);
+        position += body->velocity_ * step;
+        transform.SetPosition(position);
+        body->lastPosition_ = position;
+
+        Vector3 spin = body->angularVelocity_ / (1 + body->angularDrag * step);
+        body->angularVelocity_ = spin;
+        float speed = spin.Length();
+        if (speed < 1e-6f) continue;
+        Quaternion turn = Quaternion::AngleAxis(speed * step * math::kRadToDeg, spin);
+        transform.SetRotation((turn * transform.Rotation()).Normalized());
+    }
+}
+
+void PhysicsWorld::RefreshMovingShapes() {
+    for (Proxy& proxy : moving_) proxy.shape = proxy.collider->ComputeWorldShape();
+    // Insertion sort: the order barely changes between steps.
+    for (std::size_t i = 1; i < moving_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && MinZ(moving_[j].shape) < MinZ(moving_[j - 1].shape); --j) {
+            std::swap(moving_[j], moving_[j - 1]);
+        }
+    }
+}
+
+void PhysicsWorld::FindPairs() {
+    triggerPairs_.clear();
+    contacts_.clear();
+    for (std::size_t i = 0; i < moving_.size(); ++i) {
+        const Proxy& a = moving_[i];
+        if (!a.collider->IsActiveAndEnabled()) continue;
+        const float lowZ = a.shape.bounds.min.z, highZ = a.shape.bounds.max.z;
+        for (std::size_t j = i + 1; j < moving_.size() && MinZ(moving_[j].shape) <= highZ; ++j) {
+            TestPair(a, moving_[j]);
+        }
+        auto it =
+            std::lower_bound(statics_.begin(), statics_.end(), lowZ - staticReach_, BelowZ<Proxy>);
+        for (; it != statics_.end() && MinZ(it->shape) <= highZ; ++it) {
+            if (!it->dead && it->shape.bounds.max.z >= lowZ) TestPair(a, *it);
+        }
+        for (const Proxy& wide : longStatics_) TestPair(a, wide);
+    }
+}
+
+bool PhysicsWorld::PairAllowed(const Proxy& a, const Proxy& b) const {
+    if (a.collider == b.collider) return false;
+    if (a.body && a.body == b.body) return false;
+    if (!a.collider->IsActiveAndEnabled() || !b.collider->IsActiveAndEnabled()) return false;
+    return LayersCollide(a.collider->GetGameObject().Layer(), b.collider->GetGameObject().Layer());
+}
+
+void PhysicsWorld::TestPair(const Proxy& a, const Proxy& b) {
+    if (!a.shape.bounds.Overlaps(b.shape.bounds) || !PairAllowed(a, b)) return;
+    if (a.collider->isTrigger || b.collider->isTrigger) {
+        if (ShapesOverlap(a.shape, b.shape)) {
+            triggerPairs_.push_back({PairKey(a.id, b.id), a.collider, b.collider});
+        }
+        return;
+    }
+    AddSolidContact(a, b);
+}
+
+void PhysicsWorld::AddSolidContact(const Proxy& a, const Proxy& b) {
+    auto dynamic = [](Rigidbody* body) { return body && !body->isKinematic; };
+    if (!dynamic(a.body) && !dynamic(b.body)) return;
+    ContactPoint point;
+    if (!ShapesContact(a.shape, b.shape, point)) return;
+    if (dynamic(a.body)) ++a.body->contacts_;
+    if (dynamic(b.body)) ++b.body->contacts_;
+    // A sleeping body wakes when something moving touches it.
+    auto moving = [](Rigidbody* body) {
+        if (!body) return false;
+        if (body->isKinematic) return body->velocity_.Length() > kWakeSpeed;
+        return !body->sleeping_;
+    };
+    if (dynamic(a.body) && a.body->sleeping_ && moving(b.body)) a.body->WakeUp();
+    if (dynamic(b.body) && b.body->sleeping_ && moving(a.body)) b.body->WakeUp();
+    float height = std::min(a.shape.bounds.min.y, b.shape.bounds.min.y);
+    contacts_.push_back({a.body, b.body, point, height});
+}
+
+void PhysicsWorld::SolveContacts() {
+    // Bottom up: supports are settled before what rests on them, so piles converge quickly.
+    std::sort(contacts_.begin(), contacts_.end(),
+              [](const Contact& a, const Contact& b) { return a.height < b.height; });
+    auto inverseMass = [](Rigidbody* body) {
+        return body && !body->sleeping_ ? body->InverseMass() : 0.0f;
+    };
+    auto velocity = [](Rigidbody* body) { return body ? body->velocity_ : Vector3{}; };
+    for (int iteration = 0; iteration < kVelocityIterations; ++iteration) {
+        for (Contact& c : contacts_) {
+            float ia = inverseMass(c.a), ib = inverseMass(c.b);
+            if (ia + ib == 0) continue;
+            Vector3 n = c.point.normal;
+            Vector3 relative = velocity(c.b) - velocity(c.a);
+            float approach = Vector3::Dot(relative, n);
+            float target = iteration == 0 && approach < 0 ? -bounciness_ * approach : 0;
+            float total = std::max(c.normalImpulse + (target - approach) / (ia + ib), 0.0f);
+            float impulse = total - c.normalImpulse;
+            c.normalImpulse = total;
+            if (c.a) c.a->velocity_ -= n * (impulse * ia);
+            if (c.b) c.b->velocity_ += n * (impulse * ib);
+
+            relative = velocity(c.b) - velocity(c.a);
+            Vector3 slide = relative - n * Vector3::Dot(relative, n);
+            float slideSpeed = slide.Length();
+            if (slideSpeed < 1e-6f) continue;
+            float limit = friction_ * c.normalImpulse;
+            float friction = std::min(slideSpeed / (ia + ib), limit);
+            Vector3 direction = slide / slideSpeed;
+            if (c.a) c.a->velocity_ += direction * (friction * ia);
+            if (c.b) c.b->velocity_ -= direction * (friction * ib);
+        }
+    }
+    CorrectPositions();
+}
+
+void PhysicsWorld::CorrectPositions() {
+    auto inverseMass = [](Rigidbody* body) {
+        return body && !body->sleeping_ ? body->InverseMass() : 0.0f;
+    };
+    auto shift = [](Rigidbody* body) { return body ? body->shift_ : Vector3{}; };
+    for (const Contact& c : contacts_) {
+        if (c.a) c.a->shift_ = Vector3::Zero();
+        if (c.b) c.b->shift_ = Vector3::Zero();
+    }
+    // A few rounds over the contacts, each seeing how far earlier pushes already separated the
+    // pair, so a pile straightens out from the bottom instead of sinking into itself.
+    for (int round = 0; round < kPositionIterations; ++round) {
+        for (const Contact& c : contacts_) {
+            float ia = inverseMass(c.a), ib = inverseMass(c.b);
+            if (ia + ib == 0) continue;
+            float depth = c.point.depth - Vector3::Dot(shift(c.b) - shift(c.a), c.point.normal);
+            float excess = depth - kPenetrationSlop;
+            if (excess <= 0) continue;
+            Vector3 push = c.point.normal * (excess * kCorrectionShare / (ia + ib));
+            if (ia > 0) c.a->shift_ -= push * ia;
+            if (ib > 0) c.b->shift_ += push * ib;
+        }
+    }
+    for (const Contact& c : contacts_) {
+        for (Rigidbody* body : {c.a, c.b}) {
+            if (!body || body->shift_ == Vector3::Zero()) continue;
+            body->GetTransform().SetPosition(body->GetTransform().Position() + body->shift_);
+            body->shift_ = Vector3::Zero();
+        }
+    }
+}
+
+void PhysicsWorld::UpdateSleep(float step) {
+    for (Rigidbody* body : bodies_) {
+        if (body->isKinematic || !body->GetGameObject().ActiveInHierarchy()) continue;
+        if (body->sleeping_) {
+            // The support went away (destroyed, disabled, moved): fall again.
+            if (body->useGravity && body->contacts_ == 0) body->WakeUp();
+            continue;
+        }
+        bool still =
+            body->velocity_.Length() < kSleepSpeed && body->angularVelocity_.Length() < kSleepSpin;
+        body->restTime_ = still ? body->restTime_ + step : 0;
+        if (body->restTime_ >= kSleepDelay) body->Sleep();
+    }
+}
+
+void PhysicsWorld::GatherReports() {
+    auto byKey = [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; };
+    std::sort(triggerPairs_.begin(), triggerPairs_.end(), byKey);
+    auto sameKey = [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; };
+    triggerPairs_.erase(std::unique(triggerPairs_.begin(), triggerPairs_.end(), sameKey),
+                        triggerPairs_.end());
+    reports_.clear();
+    std::size_t old = 0;
+    for (const TriggerPair& pair : triggerPairs_) {
+        while (old < previousPairs_.size() && previousPairs_[old].key < pair.key) ++old;
+        if (old < previousPairs_.size() && previousPairs_[old].key == pair.key) continue;
+        reports_.push_back({Handle<Collider>(pair.a), Handle<Collider>(pair.b)});
+    }
+    previousPairs_.swap(triggerPairs_);
+}
+
+void PhysicsWorld::Deliver(Collider& receiver, Collider& other) {
+    GameObject& object = receiver.GetGameObject();
+    // By index: a listener may add components.
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+        object.Components()[i]->OnTriggerEnter(other);
+    }
+    Rigidbody* body = receiver.body_;
+    if (!body || &body->GetGameObject() == &object) return;
+    GameObject& bodyObject = body->GetGameObject();
+    for (std::size_t i = 0; i < bodyObject.Components().size(); ++i) {
+        bodyObject.Components()[i]->OnTriggerEnter(other);
+    }
+}
+
+void PhysicsWorld::DeliverReports() {
+    for (std::size_t i = 0; i < reports_.size(); ++i) {
+        // Handles: skip colliders that are gone.
+        if (!reports_[i].a || !reports_[i].b) continue;
+        Deliver(*reports_[i].a, *reports_[i].b);
+        if (!reports_[i].a || !reports_[i].b) continue;
+        Deliver(*reports_[i].b, *reports_[i].a);
+    }
 }
 
 }  // namespace sizeway

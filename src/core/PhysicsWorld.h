@@ -1,24 +1,60 @@
 #pragma once
 
-// Physics of one scene, stepped at the fixed step by the scene's frame.
+// Physics of one scene, stepped at the fixed step by the scene's frame (Scene.h, step 2).
+//
+// One step, in this order:
+//   1. registrations since the last step take effect (static colliders are placed now);
+//   2. dynamic bodies integrate gravity, forces and velocity and write their Transforms;
+//      kinematic bodies derive their velocity from how code moved them;
+//   3. the shapes of moving colliders are re-read and kept sorted by their lowest z;
+//   4. overlap pass: moving colliders against each other and against the static colliders near
+//      them; overlapping pairs become trigger contacts or solid contacts;
+//   5. solid contacts are resolved (impulses with a little friction, then positional correction);
+//   6. bodies at rest fall asleep, sleeping bodies that lost their support wake;
+//   7. trigger pairs that did not overlap in the previous step are reported: OnTriggerEnter on
+//      every component of both objects (and of the bodies' objects when those differ).
+// Contacts are gathered in full before any is reported, so a listener may destroy, move, add or
+// disable anything: the walk is over, and reports whose colliders are gone are skipped.
+//
+// Broad phase. The track is long and thin along z. Static colliders sit in one array sorted by
+// the lowest z of their bounds; each moving collider finds its neighbours there by binary search,
+// so a step costs in proportion to the moving colliders and the parts near them, not to the
+// length of the track. Static colliders longer than kLongStaticLength along z are kept apart and
+// tested against every moving collider (ground planes, walls). Moving colliders are few and are
+// re-sorted by insertion each step (nearly sorted data). Static pairs are never tested.
+//
+// The registered lists are changed only between steps or by calls outside the walk: additions
+// wait in a pending list, removals are marked and compacted at the start of the next step.
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/Handle.h"
 #include "core/Math.h"
+#include "core/WorldShape.h"
 
 namespace sizeway {
 
 class Scene;
+class GameObject;
+class Collider;
+class Rigidbody;
 
 class PhysicsWorld {
   public:
     static constexpr int kLayerCount = 32;
+    /// Static colliders reaching further than this along z are tested against every moving one.
+    static constexpr float kLongStaticLength = 64;
 
-    explicit PhysicsWorld(Scene& scene) : scene_(scene) {}
+    explicit PhysicsWorld(Scene& scene);
 
     /// Advances every body by `step` scaled seconds and reports new trigger contacts.
     void Step(float step);
+
+    // --- Settings ---
 
     Vector3 Gravity() const { return gravity_; }
     void SetGravity(Vector3 gravity) { gravity_ = gravity; }
@@ -26,11 +62,98 @@ class PhysicsWorld {
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
     /// True when layers `a` and `b` collide.
     bool LayersCollide(int a, int b) const;
+    /// The layer named `name`, or -1.
+    int NameToLayer(std::string_view name) const;
+    /// The name of `layer`, or "" for an unnamed or invalid layer.
+    const std::string& LayerToName(int layer) const;
+    /// Names `layer` (0..31); an empty name unnames it.
+    void SetLayerName(int layer, std::string name);
+    /// Friction coefficient of every solid contact.
+    float Friction() const { return friction_; }
+    void SetFriction(float friction) { friction_ = friction; }
+    /// Share of the approach speed a solid contact gives back (0: no bounce).
+    float Bounciness() const { return bounciness_; }
+    void SetBounciness(float bounciness) { bounciness_ = bounciness; }
+
+    // --- Registration (Collider and Rigidbody call these from their lifecycle) ---
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    /// Re-reads a moved static collider's placement at the next step.
+    void SyncCollider(Collider& collider);
+    /// Re-reads the placement of every static collider in `root`'s subtree.
+    void SyncTransforms(GameObject& root);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+
+    /// Number of registered colliders (moving and static).
+    std::size_t ColliderCount() const;
 
   private:
+    struct Proxy {
+        WorldShape shape;
+        Collider* collider = nullptr;
+        Rigidbody* body = nullptr;
+        uint32_t id = 0;
+        bool dead = false;
+    };
+    struct TriggerPair {
+        uint64_t key;
+        Collider* a;
+        Collider* b;
+    };
+    struct Contact {
+        Rigidbody* a;  // nullptr: static
+        Rigidbody* b;
+        ContactPoint point;
+        float height;  // lowest point of the pair, for solving bottom up
+        float normalImpulse = 0;
+    };
+    struct Report {
+        Handle<Collider> a;
+        Handle<Collider> b;
+    };
+
+    void ApplyRegistrations();
+    void PlaceStatic(Proxy proxy);
+    void IntegrateBodies(float step);
+    void RefreshMovingShapes();
+    void FindPairs();
+    void TestPair(const Proxy& a, const Proxy& b);
+    bool PairAllowed(const Proxy& a, const Proxy& b) const;
+    void AddSolidContact(const Proxy& a, const Proxy& b);
+    void SolveContacts();
+    void CorrectPositions();
+    void UpdateSleep(float step);
+    void GatherReports();
+    void DeliverReports();
+    void Deliver(Collider& receiver, Collider& other);
+    void MarkStaticDead(Collider& collider);
+    void WakeBodiesNear(const Aabb& bounds);
+    Rigidbody* FindBody(const Collider& collider, const Rigidbody* exclude) const;
+    void AttachCollider(Collider& collider, Rigidbody* body);
+
     Scene& scene_;
     Vector3 gravity_{0, -9.81f, 0};
     std::array<uint32_t, kLayerCount> ignored_{};
+    std::array<std::string, kLayerCount> layerNames_;
+    float friction_ = 0.4f;
+    float bounciness_ = 0;
+    float stepSeconds_ = 0.02f;
+
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Proxy> moving_;   // sorted by bounds.min.z each step
+    std::vector<Proxy> statics_;  // sorted by bounds.min.z; dead entries until compacted
+    std::vector<Proxy> longStatics_;
+    std::vector<Collider*> pendingStatics_;
+    std::size_t deadStatics_ = 0;
+    float staticReach_ = 0;  // the longest z extent among statics_
+    uint32_t nextId_ = 1;
+
+    std::vector<TriggerPair> triggerPairs_;
+    std::vector<TriggerPair> previousPairs_;
+    std::vector<Contact> contacts_;
+    std::vector<Report> reports_;
 };
 
 }  // namespace sizeway

@@ -1,0 +1,29 @@
+#include "core/BoxCollider.h"
+
+#include <cmath>
+
+#include "core/Transform.h"
+
+namespace sizeway {
+
+namespace {
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+}  // namespace
+
+WorldShape BoxCollider::ComputeWorldShape() const {
+    const Transform& t = GetTransform();
+    Quaternion rotation = t.Rotation();
+    Vector3 half = Vector3::Scale(Abs(size), Abs(t.LossyScale())) * 0.5f;
+    // Each world axis reaches as far as the rotated local axes project onto it.
+    Vector3 ax = Abs(rotation * Vector3{1, 0, 0}) * half.x;
+    Vector3 ay = Abs(rotation * Vector3{0, 1, 0}) * half.y;
+    Vector3 az = Abs(rotation * Vector3{0, 0, 1}) * half.z;
+    WorldShape shape;
+    shape.kind = ShapeKind::Box;
+    shape.bounds = Aabb::FromCenter(t.TransformPoint(center), ax + ay + az);
+    return shape;
+}
+
+}  // namespace sizeway

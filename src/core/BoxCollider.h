@@ -1,0 +1,24 @@
+#pragma once
+
+// A box collider. Its world shape is the axis-aligned box around the transformed box (see
+// WorldShape.h).
+
+#include "core/Collider.h"
+
+namespace sizeway {
+
+class BoxCollider : public Collider {
+  public:
+    SIZEWAY_COMPONENT(BoxCollider, Collider)
+
+    /// Edge lengths in the object's local space.
+    Vector3 size = Vector3::One();
+
+    WorldShape ComputeWorldShape() const override;
+
+    static void Describe(TypeBuilder<BoxCollider>& type) {
+        type.Field("size", &BoxCollider::size);
+    }
+};
+
+}  // namespace sizeway

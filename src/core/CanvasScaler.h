@@ -1,0 +1,32 @@
+#pragma once
+
+// Scales a canvas with the screen: a layout made for the reference resolution keeps its look on
+// other screens. The scale follows the width, the height, or a blend of both; the blend is taken
+// on a logarithmic scale, so a screen twice as wide and half as high, matched halfway, keeps
+// scale 1.
+
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+class CanvasScaler : public Component {
+  public:
+    SIZEWAY_COMPONENT(CanvasScaler, Component)
+
+    /// The screen size the layout was made for, in pixels.
+    Vector2 referenceResolution{800, 600};
+    /// 0: follow the width, 1: follow the height, between: blend (clamped to 0..1).
+    float matchWidthOrHeight = 0;
+
+    /// Pixels per canvas unit on a screen of `screenSize` pixels.
+    float ScaleFactorFor(Vector2 screenSize) const;
+
+    static void Describe(TypeBuilder<CanvasScaler>& type) {
+        type.Field("referenceResolution", &CanvasScaler::referenceResolution);
+        type.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    }
+};
+
+}  // namespace sizeway

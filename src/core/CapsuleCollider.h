@@ -1,0 +1,38 @@
+#pragma once
+
+// A capsule collider: a cylinder with hemispherical ends, along one local axis (y by default).
+// Non-uniform scale is taken conservatively: the radius grows with the larger of the two other
+// axes' scales.
+
+#include "core/Collider.h"
+
+namespace sizeway {
+
+enum class CapsuleDirection { X, Y, Z };
+
+inline const EnumInfo& DescribeEnum(CapsuleDirection*) {
+    static const EnumInfo info{"CapsuleDirection", {{"X", 0}, {"Y", 1}, {"Z", 2}}};
+    return info;
+}
+
+class CapsuleCollider : public Collider {
+  public:
+    SIZEWAY_COMPONENT(CapsuleCollider, Collider)
+
+    /// Total length from end to end, ends included, in local units.
+    float height = 2;
+    /// Radius in local units.
+    float radius = 0.5f;
+    /// The local axis the capsule lies along.
+    CapsuleDirection direction = CapsuleDirection::Y;
+
+    WorldShape ComputeWorldShape() const override;
+
+    static void Describe(TypeBuilder<CapsuleCollider>& type) {
+        type.Field("height", &CapsuleCollider::height);
+        type.Field("radius", &CapsuleCollider::radius);
+        type.Field("direction", &CapsuleCollider::direction);
+    }
+};
+
+}  // namespace sizeway

@@ -1,0 +1,61 @@
+#pragma once
+
+// Base of the collision shapes. A collider moves with the Rigidbody on its object or on its
+// nearest ancestor (its attached body); without one it is static.
+//
+// Static colliders are placed in the broad phase once, at the first physics step after they
+// registered (so an object may be instantiated and then moved within the same frame), and are not
+// re-read after that: the track's thousands of parts then cost nothing per step. Move a static
+// collider by giving it a kinematic Rigidbody, or call SyncTransform (or
+// PhysicsWorld::SyncTransforms) after moving it.
+//
+// A collider registers with the scene's PhysicsWorld in Awake and leaves it in OnDestroy; while
+// it is disabled or its object is inactive in the hierarchy it takes part in nothing.
+
+#include <cstdint>
+
+#include "core/Component.h"
+#include "core/Reflection.h"
+#include "core/WorldShape.h"
+
+namespace sizeway {
+
+class Rigidbody;
+
+class Collider : public Component {
+  public:
+    SIZEWAY_COMPONENT(Collider, Component)
+
+    /// Reports trigger contacts instead of pushing bodies apart.
+    bool isTrigger = false;
+    /// Centre of the shape in the object's local space.
+    Vector3 center;
+
+    /// The shape placed in the world from the object's Transform (position, rotation, lossy
+    /// scale).
+    virtual WorldShape ComputeWorldShape() const = 0;
+    /// The Rigidbody this collider moves with, or nullptr for a static collider.
+    Rigidbody* AttachedRigidbody() const { return body_; }
+    /// Re-reads the placement of a static collider that was moved (no effect on moving ones).
+    void SyncTransform();
+
+    static void Describe(TypeBuilder<Collider>& type) {
+        type.Field("isTrigger", &Collider::isTrigger);
+        type.Field("center", &Collider::center);
+    }
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    friend class PhysicsWorld;
+
+    Rigidbody* body_ = nullptr;
+    uint32_t physicsId_ = 0;
+    bool staticProxy_ = false;
+    bool longProxy_ = false;
+    float proxyMinZ_ = 0;
+};
+
+}  // namespace sizeway

@@ -1,0 +1,134 @@
+#include "core/InterfaceInput.h"
+
+#include <algorithm>
+
+#include "core/Canvas.h"
+#include "core/GameObject.h"
+#include "core/Graphic.h"
+#include "core/PointerHandler.h"
+#include "core/RectTransform.h"
+#include "core/Scene.h"
+
+namespace sizeway {
+
+void InterfaceInput::Dispatch() {
+    walking_.swap(queue_);
+    for (const QueuedEvent& event : walking_) {
+        switch (event.kind) {
+            case Kind::Down:
+                Down(event.pointerId, event.position);
+                break;
+            case Kind::Move:
+                Move(event.pointerId, event.position);
+                break;
+            case Kind::Up:
+                Up(event.pointerId, event.position);
+                break;
+        }
+    }
+    walking_.clear();
+}
+
+InterfaceInput::Pointer* InterfaceInput::Find(int pointerId) {
+    for (Pointer& p : pointers_) {
+        if (p.id == pointerId) return &p;
+    }
+    return nullptr;
+}
+
+void InterfaceInput::Down(int pointerId, Vector2 position) {
+    if (Find(pointerId)) Up(pointerId, position);  // a lost up: close the old press first
+    GameObject* hit = HitTest(position);
+    Pointer pointer{pointerId,
+                    position,
+                    position,
+                    HandlerFor(hit, pointer::kDown),
+                    HandlerFor(hit, pointer::kClick),
+                    HandlerFor(hit, pointer::kBeginDrag)};
+    PointerEventData data{position, {}, position, pointerId};
+    Handle<PointerHandler> press = pointer.press;
+    pointers_.push_back(std::move(pointer));
+    if (press) press->OnPointerDown(data);
+}
+
+void InterfaceInput::Move(int pointerId, Vector2 position) {
+    Pointer* pointer = Find(pointerId);
+    if (!pointer) return;
+    PointerEventData data{position, position - pointer->lastPosition, pointer->pressPosition,
+                          pointerId};
+    pointer->lastPosition = position;
+    Handle<PointerHandler> drag = pointer->drag;
+    if (!pointer->dragging) {
+        Vector2 moved = position - pointer->pressPosition;
+        if (moved.x * moved.x + moved.y * moved.y <= dragThreshold * dragThreshold) return;
+        pointer->dragging = true;
+        if (drag) drag->OnBeginDrag(data);
+    }
+    if (drag) drag->OnDrag(data);
+}
+
+void InterfaceInput::Up(int pointerId, Vector2 position) {
+    Pointer* found = Find(pointerId);
+    if (!found) return;
+    Pointer pointer = std::move(*found);
+    std::erase_if(pointers_, [&](const Pointer& p) { return p.id == pointerId; });
+    PointerEventData data{position, position - pointer.lastPosition, pointer.pressPosition,
+                          pointerId};
+    if (pointer.press) pointer.press->OnPointerUp(data);
+    if (pointer.dragging && pointer.drag) pointer.drag->OnEndDrag(data);
+    if (!pointer.click) return;
+    PointerHandler* under = HandlerFor(HitTest(position), pointer::kClick);
+    if (under && under == pointer.click.Get()) under->OnPointerClick(data);
+}
+
+std::vector<Canvas*> InterfaceInput::CanvasesTopFirst() {
+    std::vector<Canvas*> canvases;
+    for (Transform* root : scene_.Roots()) {
+        for (Canvas* canvas : root->GetGameObject().GetComponentsInChildren<Canvas>()) {
+            const Transform* parent = canvas->GetTransform().Parent();
+            bool nested = parent && parent->GetGameObject().GetComponentInParent<Canvas>(true);
+            if (nested || !canvas->IsActiveAndEnabled()) continue;
+            canvas->SetScreenSize(screenSize_);
+            canvases.push_back(canvas);
+        }
+    }
+    // Later canvases are drawn later, so among equal orders they are on top.
+    std::reverse(canvases.begin(), canvases.end());
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
+    return canvases;
+}
+
+GameObject* InterfaceInput::HitTest(Vector2 position) {
+    for (Canvas* canvas : CanvasesTopFirst()) {
+        if (GameObject* hit = HitInTree(canvas->GetTransform(), position)) return hit;
+    }
+    return nullptr;
+}
+
+GameObject* InterfaceInput::HitInTree(Transform& transform, Vector2 position) {
+    GameObject& object = transform.GetGameObject();
+    if (!object.ActiveInHierarchy()) return nullptr;
+    const auto& children = transform.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (GameObject* hit = HitInTree(**it, position)) return hit;
+    }
+    const auto* graphic = object.GetComponent<Graphic>();
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (graphic && graphic->CatchesPointer() && rect && rect->Contains(position)) return &object;
+    return nullptr;
+}
+
+PointerHandler* InterfaceInput::HandlerFor(GameObject* hit, uint32_t event) const {
+    for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
+        for (const auto& component : t->GetGameObject().Components()) {
+            auto* handler = dynamic_cast<PointerHandler*>(component.get());
+            if (handler && handler->IsActiveAndEnabled() && (handler->HandledEvents() & event)) {
+                return handler;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace sizeway

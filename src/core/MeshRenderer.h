@@ -1,0 +1,49 @@
+#pragma once
+
+// Draws one primitive mesh with a material. Data only: the front end's renderer reads it.
+// The component's enabled flag is its visibility.
+
+#include <memory>
+
+#include "core/Component.h"
+#include "core/Material.h"
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Cone, Quad };
+
+inline const EnumInfo& DescribeEnum(PrimitiveMesh*) {
+    static const EnumInfo info{
+        "PrimitiveMesh",
+        {{"Box", 0}, {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3}, {"Cone", 4}, {"Quad", 5}}};
+    return info;
+}
+
+class MeshRenderer : public Component {
+  public:
+    SIZEWAY_COMPONENT(MeshRenderer, Component)
+
+    /// The unit primitive drawn, scaled by the object's Transform.
+    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    /// The material shared with every copy of the same template (may be null).
+    std::shared_ptr<Material> sharedMaterial;
+
+    /// This renderer's own material: copied from the shared one on the first call, so changes
+    /// to it affect only this renderer and later changes to the shared one no longer reach it.
+    Material& material();
+    /// The material to draw with: the own instance once made, else the shared one (may be null).
+    const Material* DrawnMaterial() const;
+    /// True once material() has made an own instance.
+    bool HasOwnMaterial() const { return instance_ != nullptr; }
+
+    static void Describe(TypeBuilder<MeshRenderer>& type) {
+        type.Field("mesh", &MeshRenderer::mesh);
+        type.Field("material", &MeshRenderer::sharedMaterial);
+    }
+
+  private:
+    std::unique_ptr<Material> instance_;
+};
+
+}  // namespace sizeway

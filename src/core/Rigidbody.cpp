@@ -1,0 +1,77 @@
+#include "core/Rigidbody.h"
+
+#include "core/PhysicsWorld.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
+
+namespace sizeway {
+
+namespace {
+constexpr float kMinimumMass = 1e-4f;
+}  // namespace
+
+float Rigidbody::InverseMass() const {
+    if (isKinematic) return 0;
+    return 1.0f / (mass > kMinimumMass ? mass : kMinimumMass);
+}
+
+void Rigidbody::SetVelocity(Vector3 velocity) {
+    if (isKinematic) return;
+    velocity_ = velocity;
+    WakeUp();
+}
+
+void Rigidbody::SetAngularVelocity(Vector3 angularVelocity) {
+    if (isKinematic) return;
+    angularVelocity_ = angularVelocity;
+    WakeUp();
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    if (isKinematic) return;
+    switch (mode) {
+        case ForceMode::Force:
+            acceleration_ += force * InverseMass();
+            break;
+        case ForceMode::Acceleration:
+            acceleration_ += force;
+            break;
+        case ForceMode::Impulse:
+            velocity_ += force * InverseMass();
+            break;
+        case ForceMode::VelocityChange:
+            velocity_ += force;
+            break;
+    }
+    WakeUp();
+}
+
+void Rigidbody::MovePosition(Vector3 position) {
+    GetTransform().SetPosition(position);
+    if (!isKinematic) WakeUp();
+}
+
+void Rigidbody::Sleep() {
+    if (isKinematic) return;
+    sleeping_ = true;
+    velocity_ = Vector3::Zero();
+    angularVelocity_ = Vector3::Zero();
+}
+
+void Rigidbody::WakeUp() {
+    sleeping_ = false;
+    restTime_ = 0;
+}
+
+void Rigidbody::Awake() {
+    Component::Awake();
+    lastPosition_ = GetTransform().Position();
+    GetScene().Physics().AddBody(*this);
+}
+
+void Rigidbody::OnDestroy() {
+    Component::OnDestroy();
+    GetScene().Physics().RemoveBody(*this);
+}
+
+}  // namespace sizeway

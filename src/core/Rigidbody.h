@@ -1,0 +1,98 @@
+#pragma once
+
+// A body moved by the physics world at the fixed step. The object's Transform stays the one
+// source of its placement: each step reads it, so code may place a body directly, and writes it
+// back.
+//
+// A kinematic body ignores forces, gravity and contacts; code moves it (MovePosition or the
+// Transform), and it pushes dynamic bodies as an immovable one would. A dynamic body that stays
+// nearly still for a while sleeps: it is no longer integrated until a force, a velocity change,
+// a moving body touching it, or the loss of its support wakes it.
+
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+enum class ForceMode {
+    Force,           // continuous: force × step / mass, applied at the next step
+    Acceleration,    // continuous: acceleration × step, mass ignored
+    Impulse,         // at once: impulse / mass
+    VelocityChange,  // at once: added to the velocity, mass ignored
+};
+
+enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
+
+inline const EnumInfo& DescribeEnum(RigidbodyInterpolation*) {
+    static const EnumInfo info{"RigidbodyInterpolation",
+                               {{"None", 0}, {"Interpolate", 1}, {"Extrapolate", 2}}};
+    return info;
+}
+
+class Rigidbody : public Component {
+  public:
+    SIZEWAY_COMPONENT(Rigidbody, Component)
+
+    /// Mass in kilograms (values below a small minimum are taken as that minimum).
+    float mass = 1;
+    /// Linear damping per second.
+    float drag = 0;
+    /// Angular damping per second.
+    float angularDrag = 0.05f;
+    /// Whether the world's gravity pulls this body.
+    bool useGravity = true;
+    /// Moved by code only; forces, gravity and contacts leave it alone.
+    bool isKinematic = false;
+    /// How a renderer smooths the body between steps; the simulation itself ignores it.
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+
+    /// World velocity in units per second (a kinematic body reports how code moved it).
+    Vector3 Velocity() const { return velocity_; }
+    /// Sets the velocity of a dynamic body and wakes it.
+    void SetVelocity(Vector3 velocity);
+    /// Angular velocity in radians per second about each world axis.
+    Vector3 AngularVelocity() const { return angularVelocity_; }
+    void SetAngularVelocity(Vector3 angularVelocity);
+    /// Applies `force` in the given mode (see ForceMode); wakes the body. No effect on kinematic
+    /// bodies.
+    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    /// Moves the body's object to `position` (the way to move a kinematic body).
+    void MovePosition(Vector3 position);
+
+    bool IsSleeping() const { return sleeping_; }
+    /// Stops integrating this body until something wakes it.
+    void Sleep();
+    void WakeUp();
+
+    static void Describe(TypeBuilder<Rigidbody>& type) {
+        type.Field("mass", &Rigidbody::mass);
+        type.Field("drag", &Rigidbody::drag);
+        type.Field("angularDrag", &Rigidbody::angularDrag);
+        type.Field("useGravity", &Rigidbody::useGravity);
+        type.Field("isKinematic", &Rigidbody::isKinematic);
+        type.Field("interpolation", &Rigidbody::interpolation);
+        type.Operation("Sleep", &Rigidbody::Sleep);
+        type.Operation("WakeUp", &Rigidbody::WakeUp);
+    }
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    friend class PhysicsWorld;
+
+    float InverseMass() const;
+
+    Vector3 velocity_;
+    Vector3 angularVelocity_;
+    Vector3 acceleration_;  // continuous forces gathered for the next step
+    Vector3 lastPosition_;
+    Vector3 shift_;  // positional correction gathered within a step
+    float restTime_ = 0;
+    int contacts_ = 0;
+    bool sleeping_ = false;
+};
+
+}  // namespace sizeway

@@ -1,0 +1,99 @@
+#include "core/Camera.h"
+#include "core/CoreTypes.h"
+#include "core/MeshRenderer.h"
+#include "core/SceneLoader.h"
+#include "support/SceneFixture.h"
+
+namespace sizeway {
+namespace {
+
+using RenderData = testing::SceneFixture;
+
+constexpr const char* kScene = R"({"templates": [{"name": "Block", "components": [
+    {"type": "MeshRenderer", "fields": {"mesh": "Cylinder",
+     "material": {"name": "Brick", "color": [1, 0, 0, 1],
+                  "floats": [{"name": "_Glow", "value": 0.5}]}}}]}]})";
+
+TEST_F(RenderData, CopiesShareTheMaterialUntilOneTakesItsOwn) {
+    TypeRegistry types;
+    RegisterCoreTypes(types);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(SceneLoader(types).LoadText(scene, kScene, "render", errors));
+    const GameObject& block = *scene.FindTemplate("Block");
+    auto& a = *scene.Instantiate(block).GetComponent<MeshRenderer>();
+    auto& b = *scene.Instantiate(block).GetComponent<MeshRenderer>();
+    EXPECT_EQ(a.mesh, PrimitiveMesh::Cylinder);
+    ASSERT_NE(a.sharedMaterial, nullptr);
+    EXPECT_EQ(a.sharedMaterial, b.sharedMaterial);
+    EXPECT_FLOAT_EQ(a.DrawnMaterial()->GetFloat("_Glow"), 0.5f);
+
+    Material& own = a.material();
+    own.color = {0, 1, 0, 1};
+    own.SetFloat("_Glow", 2);
+    EXPECT_EQ(&a.material(), &own) << "one instance per renderer";
+    EXPECT_EQ(b.DrawnMaterial()->color, (Color{1, 0, 0, 1}));
+    // Later changes to the shared material reach b, not a's own instance.
+    b.sharedMaterial->color = {0, 0, 1, 1};
+    EXPECT_EQ(a.DrawnMaterial()->color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(b.DrawnMaterial()->color, (Color{0, 0, 1, 1}));
+    EXPECT_FLOAT_EQ(a.DrawnMaterial()->GetFloat("_Glow"), 2);
+    EXPECT_FLOAT_EQ(a.DrawnMaterial()->GetFloat("_Missing", 7), 7);
+}
+
+TEST_F(RenderData, RendererWithoutMaterialMakesAnEmptyInstance) {
+    auto& renderer = scene.CreateObject("Bare").AddComponent<MeshRenderer>();
+    EXPECT_EQ(renderer.DrawnMaterial(), nullptr);
+    renderer.material().SetFloat("_Alpha", 0.5f);
+    EXPECT_TRUE(renderer.DrawnMaterial()->HasFloat("_Alpha"));
+}
+
+struct ProjectionCase {
+    Vector3 world;
+    Vector3 screen;
+};
+
+class CameraProjection : public testing::SceneFixture,
+                         public ::testing::WithParamInterface<ProjectionCase> {};
+
+// A camera at the origin looking along +z, 90 degrees high, on a 200 x 100 screen.
+TEST_P(CameraProjection, WorldToScreenPoint) {
+    auto& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    camera.fieldOfView = 90;
+    Vector3 p = camera.WorldToScreenPoint(GetParam().world, 200, 100);
+    EXPECT_NEAR(p.x, GetParam().screen.x, 1e-3f);
+    EXPECT_NEAR(p.y, GetParam().screen.y, 1e-3f);
+    EXPECT_NEAR(p.z, GetParam().screen.z, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, CameraProjection,
+                         ::testing::Values(ProjectionCase{{0, 0, 5}, {100, 50, 5}},
+                                           ProjectionCase{{0, 5, 5}, {100, 100, 5}},
+                                           ProjectionCase{{10, 0, 5}, {200, 50, 5}},
+                                           ProjectionCase{{-5, -2.5f, 5}, {50, 25, 5}},
+                                           ProjectionCase{{0, 0, -3}, {100, 50, -3}}));
+
+TEST_F(RenderData, CameraFollowsItsTransform) {
+    GameObject& object = scene.CreateObject("Camera");
+    object.GetTransform().SetPosition({0, 10, 0});
+    object.GetTransform().SetRotation(Quaternion::Euler({90, 0, 0}));  // looking down
+    auto& camera = object.AddComponent<Camera>();
+    Vector3 p = camera.WorldToScreenPoint({0, 0, 0}, 640, 480);
+    EXPECT_NEAR(p.x, 320, 1e-2f);
+    EXPECT_NEAR(p.y, 240, 1e-2f);
+    EXPECT_NEAR(p.z, 10, 1e-4f);
+}
+
+TEST_F(RenderData, MainCameraIsTheTaggedOneElseTheFirst) {
+    EXPECT_EQ(Camera::Main(scene), nullptr);
+    auto& first = scene.CreateObject("First").AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(scene), &first);
+    GameObject& tagged = scene.CreateObject("Main");
+    tagged.SetTag("MainCamera");
+    auto& main = tagged.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(scene), &main);
+    tagged.SetActive(false);
+    EXPECT_EQ(Camera::Main(scene), &first);
+}
+
+}  // namespace
+}  // namespace sizeway

@@ -1,0 +1,224 @@
+#include <functional>
+
+#include "support/PhysicsFixture.h"
+
+namespace sizeway {
+namespace {
+
+using testing::PhysicsFixture;
+using testing::TriggerRecorder;
+using Names = std::vector<std::string>;
+
+// A runner (kinematic body with a trigger capsule) moved along z through a gate (a static box).
+class TriggerContacts : public PhysicsFixture {
+  public:
+    using PhysicsFixture::Physics;
+
+    TriggerContacts()
+        : runner(Capsule("Runner", {0, 1, 0}, 2, 0.5f)),
+          gate(Box("Gate", {0, 1, 5}, {4, 2, 1})),
+          runnerLog(runner.AddComponent<TriggerRecorder>()),
+          gateLog(gate.AddComponent<TriggerRecorder>()) {
+        runner.AddComponent<Rigidbody>().isKinematic = true;
+        runner.GetComponent<Collider>()->isTrigger = true;
+    }
+
+    /// Moves the runner along z by `dz` per frame for `frames` frames.
+    void Run(float dz, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Transform& t = runner.GetTransform();
+            t.SetPosition(t.Position() + Vector3{0, 0, dz});
+            Step();
+        }
+    }
+
+    GameObject& runner;
+    GameObject& gate;
+    TriggerRecorder& runnerLog;
+    TriggerRecorder& gateLog;
+};
+
+TEST_F(TriggerContacts, ReportedToBothObjectsOncePerOverlapStart) {
+    Run(0.1f, 40);  // z 0 -> 4: touching from z = 4
+    Run(0.1f, 30);  // through the gate and out beyond z = 6
+    EXPECT_EQ(runnerLog.entered, Names{"Gate"});
+    EXPECT_EQ(gateLog.entered, Names{"Runner"});
+    Run(-0.1f, 70);  // back through: a new overlap start
+    EXPECT_EQ(runnerLog.entered, (Names{"Gate", "Gate"}));
+    EXPECT_EQ(gateLog.entered, (Names{"Runner", "Runner"}));
+}
+
+TEST_F(TriggerContacts, RestingOverlapReportsOnlyOnce) {
+    runner.GetTransform().SetPosition({0, 1, 5});
+    Step(30);
+    EXPECT_EQ(runnerLog.entered, Names{"Gate"});
+    EXPECT_EQ(gateLog.entered, Names{"Runner"});
+}
+
+struct FilterCase {
+    const char* name;
+    std::function<void(TriggerContacts&)> setup;
+    bool reported;
+};
+
+class TriggerFilters : public TriggerContacts, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(TriggerFilters, Respected) {
+    GetParam().setup(*this);
+    Run(0.1f, 60);
+    EXPECT_EQ(gateLog.entered.size(), GetParam().reported ? 1u : 0u) << GetParam().name;
+    EXPECT_EQ(runnerLog.entered.size(), GetParam().reported ? 1u : 0u) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LayersAndFlags, TriggerFilters,
+    ::testing::Values(
+        FilterCase{"different layers that collide",
+                   [](TriggerContacts& t) {
+                       t.runner.SetLayer(8);
+                       t.gate.SetLayer(9);
+                   },
+                   true},
+        FilterCase{"ignored layer pair",
+                   [](TriggerContacts& t) {
+                       t.runner.SetLayer(8);
+                       t.gate.SetLayer(9);
+                       t.Physics().IgnoreLayerCollision(9, 8);
+                   },
+                   false},
+        FilterCase{"ignored and switched on again",
+                   [](TriggerContacts& t) {
+                       t.runner.SetLayer(8);
+                       t.gate.SetLayer(9);
+                       t.Physics().IgnoreLayerCollision(8, 9);
+                       t.Physics().IgnoreLayerCollision(8, 9, false);
+                   },
+                   true},
+        FilterCase{"gate collider disabled",
+                   [](TriggerContacts& t) { t.gate.GetComponent<Collider>()->SetEnabled(false); },
+                   false},
+        FilterCase{"runner collider disabled",
+                   [](TriggerContacts& t) { t.runner.GetComponent<Collider>()->SetEnabled(false); },
+                   false},
+        FilterCase{"gate inactive", [](TriggerContacts& t) { t.gate.SetActive(false); }, false},
+        FilterCase{"both triggers",
+                   [](TriggerContacts& t) { t.gate.GetComponent<Collider>()->isTrigger = true; },
+                   true},
+        FilterCase{"neither a trigger",
+                   [](TriggerContacts& t) { t.runner.GetComponent<Collider>()->isTrigger = false; },
+                   false}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST_F(TriggerContacts, ReenabledColliderReportsAgain) {
+    runner.GetTransform().SetPosition({0, 1, 5});
+    Step();
+    gate.GetComponent<Collider>()->SetEnabled(false);
+    Step();
+    gate.GetComponent<Collider>()->SetEnabled(true);
+    Step();
+    EXPECT_EQ(gateLog.entered, (Names{"Runner", "Runner"}));
+}
+
+// A listener that destroys and moves objects while contacts are being reported. It writes to a
+// log outside the scene, since its object is gone after the frame.
+class Wrecker : public Component {
+  public:
+    SIZEWAY_COMPONENT(Wrecker, Component)
+    Names* hits = nullptr;
+    void OnTriggerEnter(Collider& other) override {
+        Component::OnTriggerEnter(other);
+        hits->push_back(GetGameObject().Name() + "<-" + other.GetGameObject().Name());
+        GetScene().Destroy(GetGameObject());
+        other.GetTransform().SetPosition({0, 100, 0});
+        GameObject& spawned = GetScene().CreateObject("Spawned");
+        spawned.AddComponent<BoxCollider>().isTrigger = true;
+    }
+};
+
+TEST_F(TriggerContacts, ListenersMayDestroyAndMoveDuringReports) {
+    Names hits;
+    GameObject& second = Box("Second", {0, 1, 5}, {4, 2, 1});
+    gate.AddComponent<Wrecker>().hits = &hits;
+    second.AddComponent<Wrecker>().hits = &hits;
+    runner.GetTransform().SetPosition({0, 1, 5});
+    Step();
+    // Both contacts were gathered before either listener ran, so both are reported.
+    EXPECT_EQ(hits, (Names{"Gate<-Runner", "Second<-Runner"}));
+    EXPECT_EQ(runnerLog.entered, (Names{"Gate", "Second"}));
+    EXPECT_EQ(scene.Find("Gate"), nullptr);
+    EXPECT_EQ(scene.Find("Second"), nullptr);
+    runner.GetTransform().SetPosition({0, 1, 0});
+    Step(3);
+    // The spawned triggers sit at the origin, where the runner is now.
+    EXPECT_EQ(runnerLog.entered, (Names{"Gate", "Second", "Spawned", "Spawned"}));
+}
+
+TEST_F(TriggerContacts, ColliderBelowABodyReportsToTheBodyObjectToo) {
+    GameObject& limb = scene.CreateObject("Limb", &runner.GetTransform());
+    auto& limbBox = limb.AddComponent<BoxCollider>();
+    limbBox.isTrigger = true;
+    limbBox.center = {0, 0, 2};
+    auto& limbLog = limb.AddComponent<TriggerRecorder>();
+    runner.GetComponent<Collider>()->SetEnabled(false);
+    runner.GetTransform().SetPosition({0, 1, 3.2f});
+    Step();
+    EXPECT_EQ(limbLog.entered, Names{"Gate"});
+    EXPECT_EQ(runnerLog.entered, Names{"Gate"});
+    EXPECT_EQ(gateLog.entered, Names{"Limb"});
+}
+
+TEST_F(TriggerContacts, InstantiatedCopyRegistersItsColliders) {
+    GameObject& copy = scene.Instantiate(gate, {0, 1, 20}, Quaternion::Identity());
+    runner.GetTransform().SetPosition({0, 1, 20});
+    Step();
+    EXPECT_EQ(copy.GetComponent<TriggerRecorder>()->entered, Names{"Runner"});
+    EXPECT_TRUE(gateLog.entered.empty());
+}
+
+TEST_F(TriggerContacts, StaticMovedRightAfterCreationIsPlacedWhereItEndsUp) {
+    GameObject& late = Box("Late", {0, 1, 50}, {1, 1, 1});
+    late.GetTransform().SetPosition({0, 1, 0});  // same frame, before any step
+    auto& lateLog = late.AddComponent<TriggerRecorder>();
+    Step();
+    EXPECT_EQ(lateLog.entered, Names{"Runner"});
+}
+
+TEST_F(TriggerContacts, StaticMovedLaterNeedsSyncTransform) {
+    Step();
+    gate.GetTransform().SetPosition({0, 1, 0});
+    Step();
+    EXPECT_TRUE(gateLog.entered.empty()) << "static colliders are not re-read every step";
+    gate.GetComponent<Collider>()->SyncTransform();
+    Step();
+    EXPECT_EQ(gateLog.entered, Names{"Runner"});
+}
+
+TEST_F(TriggerContacts, DestroyedColliderLeavesTheWorld) {
+    std::size_t before = Physics().ColliderCount();
+    scene.Destroy(gate);
+    Step();
+    EXPECT_EQ(Physics().ColliderCount(), before - 1);
+    runner.GetTransform().SetPosition({0, 1, 5});
+    Step();
+    EXPECT_TRUE(runnerLog.entered.empty());
+}
+
+TEST(PhysicsLayers, NamesMapToNumbers) {
+    Scene scene;
+    PhysicsWorld& physics = scene.Physics();
+    EXPECT_EQ(physics.NameToLayer("Default"), 0);
+    EXPECT_EQ(physics.LayerToName(5), "UI");
+    EXPECT_EQ(physics.NameToLayer("Runner"), -1);
+    physics.SetLayerName(8, "Runner");
+    EXPECT_EQ(physics.NameToLayer("Runner"), 8);
+    EXPECT_EQ(physics.LayerToName(8), "Runner");
+    EXPECT_EQ(physics.LayerToName(40), "");
+    EXPECT_FALSE(physics.LayersCollide(0, 32));
+}
+
+}  // namespace
+}  // namespace sizeway
