@@ -1,0 +1,49 @@
+#pragma once
+
+// Resolves the references and event bindings that the scene loader reads. Requests are collected
+// while a part of the document is read and resolved once every object they may point at exists.
+
+#include <string>
+#include <vector>
+
+#include "core/ReadContext.h"
+
+namespace sizeway {
+
+class GameObject;
+class Scene;
+class Transform;
+class TypeRegistry;
+
+class SceneReferences final : public ReferenceResolver {
+  public:
+    /// With `templatesOnly`, paths may name templates only ("#Name"): templates are read first
+    /// and cannot point into the scene.
+    SceneReferences(Scene& scene, const TypeRegistry& types, bool templatesOnly)
+        : scene_(scene), types_(types), templatesOnly_(templatesOnly) {}
+
+    void Request(ReferenceRequest request) override { references_.push_back(std::move(request)); }
+    void Request(BindingRequest request) override { bindings_.push_back(std::move(request)); }
+
+    /// Resolves every request made so far; faults go to `context`.
+    void ResolveAll(ReadContext& context);
+
+    /// The object at `path`: "#Template/Child" for templates, "Root/Child" from a scene root, or
+    /// a plain name that occurs once in the scene; nullptr with `error` set otherwise.
+    GameObject* FindObject(const std::string& path, std::string& error) const;
+
+  private:
+    GameObject* FindBelow(const std::vector<Transform*>& roots, const std::string& path,
+                          const std::string& written, std::string& error) const;
+    GameObject* FindUnique(const std::string& name, std::string& error) const;
+    void Resolve(ReferenceRequest& request, ReadContext& context);
+    void Resolve(BindingRequest& request, ReadContext& context);
+
+    Scene& scene_;
+    const TypeRegistry& types_;
+    bool templatesOnly_;
+    std::vector<ReferenceRequest> references_;
+    std::vector<BindingRequest> bindings_;
+};
+
+}  // namespace sizeway
