@@ -45,20 +45,14 @@ TEST_F(StartUpTest, SetsTheEngineUpAndLoadsBeforeAnythingReadsTheSave) {
     EXPECT_EQ(HapticMaster::useHaptic, settings->useHaptic);
 }
 
+// A player who had won 24 levels: the start shows level 25, drawn from the bag.
 class SavedProgressTest : public GameMasterFixture {
   protected:
-    void SetUp() override {
-        // A player who had won 24 levels: the start shows level 25, drawn from the bag.
-        testing::fs::create_directories(testing::fs::temp_directory_path());
-        pending_ = R"({"playerSaveLoadData":{"coins":3,"level":24,"currentWearHat":""}})";
-        GameMasterFixture::SetUp();
-    }
     void Configure() override {
         GameMasterFixture::Configure();
-        WriteSave(pending_);
+        WriteSave(R"({"playerSaveLoadData":{"coins":3,"level":24,"currentWearHat":""}})");
         settings->useHaptic = false;
     }
-    std::string pending_;
 };
 
 TEST_F(SavedProgressTest, StartsFromTheSavedLevel) {
