@@ -1,0 +1,36 @@
+#pragma once
+
+// A hidden tap counter: enough taps open the debug tools through onStartDebug. The count never
+// resets, so every tap after the threshold raises the channel again.
+
+#include "core/EventChannel.h"
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+class DebugMaster : public Component {
+  public:
+    SIZEWAY_COMPONENT(DebugMaster, Component)
+
+    /// Taps so far.
+    int count = 0;
+    /// Taps from which onStartDebug is raised.
+    int activateCount = 10;
+    /// Raised by every tap from the activateCount-th on.
+    EventChannel<> onStartDebug;
+
+    /// Counts one tap; raises onStartDebug once the count reaches activateCount.
+    void IncreaseCount() {
+        ++count;
+        if (count >= activateCount) onStartDebug.Raise();
+    }
+
+    static void Describe(TypeBuilder<DebugMaster>& type) {
+        type.Field("count", &DebugMaster::count);
+        type.Field("activateCount", &DebugMaster::activateCount);
+        type.Field("onStartDebug", &DebugMaster::onStartDebug);
+        type.Operation("IncreaseCount", &DebugMaster::IncreaseCount);
+    }
+};
+
+}  // namespace sizeway

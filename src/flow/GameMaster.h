@@ -1,0 +1,108 @@
+#pragma once
+
+// Starts the game and runs the level life cycle. Its creation runs InitGame: every controller is
+// initialised in a fixed order, the channels that code (not the scene) connects are wired, the
+// start window of the current level opens and the level is built for both runners. The outcome
+// of a race is settled only when the player's road reports its finish: the player wins exactly
+// when the bot has not reached its final point by then. Several operations are called only by
+// controls bound in the scene (StartGame, RestartGame, NextLevel and the time controls).
+//
+// Every reference below must be set by the scene. When one is missing InitGame logs which and
+// the controller stays idle: none of its operations does anything.
+
+#include "core/EventChannel.h"
+#include "core/Reflection.h"
+#include "flow/LevelMaster.h"
+#include "flow/Settings.h"
+#include "flow/StatsMaster.h"
+#include "flow/TimeMaster.h"
+#include "progression/HatsMaster.h"
+#include "progression/SaveLoadMaster.h"
+#include "runners/BotPlayer.h"
+#include "runners/CameraMaster.h"
+#include "runners/HumanPlayer.h"
+#include "runners/InputMaster.h"
+#include "services/AnalyticsAndStats.h"
+#include "tutorial/TutorialMaster.h"
+#include "ui/GuiMaster.h"
+
+namespace sizeway {
+
+class GameMaster : public Component {
+  public:
+    SIZEWAY_COMPONENT(GameMaster, Component)
+
+    /// Physics layers whose collisions are switched off at start-up.
+    static constexpr int kIgnoredLayerA = 8;
+    static constexpr int kIgnoredLayerB = 9;
+    static constexpr int kTargetFrameRate = 60;
+    /// Scaled seconds between rebuilding a level and opening its start window.
+    static constexpr float kStartWindowDelay = 0.1f;
+
+    Handle<AnalyticsAndStats> analyticsAndStats;
+    Handle<SaveLoadMaster> saveLoadMaster;
+    Handle<LevelMaster> levelMaster;
+    Handle<GuiMaster> guiMaster;
+    Handle<TutorialMaster> tutorialMaster;
+    Handle<StatsMaster> statsMaster;
+    Handle<InputMaster> inputMaster;
+    Handle<CameraMaster> cameraMaster;
+    Handle<HatsMaster> hatsMaster;
+    Handle<TimeMaster> timeMaster;
+    Handle<Settings> settings;
+    Handle<HumanPlayer> humanPlayer;
+    Handle<BotPlayer> botPlayer;
+    /// Raised by StartGame.
+    EventChannel<> onStartGame;
+    /// Raised by EndGame (the player's runner died).
+    EventChannel<> onEndGame;
+    /// Multiplies the global gravity once at start-up when greater than 1.
+    float gravityMultiplayer = 1;
+
+    /// Start-up, wiring and the first level; runs when the component is created.
+    void InitGame();
+    /// Builds the current level for both runners.
+    void CreateLevel();
+    /// Starts the race.
+    void StartGame();
+    /// Tears the current race down.
+    void ClearGame();
+    /// ClearGame, then StartGame: the same level again at once, with no start window.
+    void RestartGame();
+    /// Ends the race after the player's runner died.
+    void EndGame();
+    /// Takes the level's coins back.
+    void PlayerDead();
+    /// Forward to the time controller.
+    void SlowTime();
+    void PauseTime();
+    void RestoreTime();
+    /// Rebuilds the current level and opens its start window a moment later.
+    void PrepareCurrentLevel();
+    /// Shows the new level number and prepares that level.
+    void NextLevel();
+    /// The bot's track is complete: it only picks the bot's ending pose.
+    void BotLevelComplete();
+    /// The player's track is complete: settles the race.
+    void HumanLevelComplete();
+
+    static void Describe(TypeBuilder<GameMaster>& type);
+
+  protected:
+    void Awake() override;
+
+  private:
+    /// True when every reference is set; otherwise logs the missing ones.
+    bool CheckReferences() const;
+    /// Wiring rows 1 to 14 are added at their places in InitGame by these.
+    void WirePlayer();
+    void WireInterface();
+    void WireReports();
+    void WireBot();
+    void WireDragAndGap();
+
+    // Set by InitGame once every reference is present.
+    bool ready_ = false;
+};
+
+}  // namespace sizeway

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/EventChannel.h"
+
+namespace sizeway {
+
+/// Carries the new 0-based level index.
+using NewLevelEvent = EventChannel<int>;
+
+}  // namespace sizeway

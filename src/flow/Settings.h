@@ -1,0 +1,34 @@
+#pragma once
+
+// The designers' tuning values, one object that every reader refers to. Nothing writes to it
+// while the game runs.
+
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+class Settings : public Component {
+  public:
+    SIZEWAY_COMPONENT(Settings, Component)
+
+    /// Base forward speed of a runner.
+    float boardSpeed = 0;
+    /// Factor of the speed-from-scale rule.
+    float speedScaleRatio = 0;
+    /// Gap (bot minus player) above which the bot gets easier.
+    float distanceToEasierBot = 20;
+    /// Gap below which the bot gets harder.
+    float distanceToHarderBot = -20;
+    /// Copied into HapticMaster at start-up.
+    bool useHaptic = true;
+
+    static void Describe(TypeBuilder<Settings>& type) {
+        type.Field("boardSpeed", &Settings::boardSpeed);
+        type.Field("speedScaleRatio", &Settings::speedScaleRatio);
+        type.Field("distanceToEasierBot", &Settings::distanceToEasierBot);
+        type.Field("distanceToHarderBot", &Settings::distanceToHarderBot);
+        type.Field("useHaptic", &Settings::useHaptic);
+    }
+};
+
+}  // namespace sizeway

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/EventChannel.h"
+
+namespace sizeway {
+
+/// Carries one progress or distance value.
+using UpdateProgressEvent = EventChannel<float>;
+
+}  // namespace sizeway

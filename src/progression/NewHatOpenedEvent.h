@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/EventChannel.h"
+
+namespace sizeway {
+
+class Hat;
+
+/// Carries the hat that has just opened.
+using NewHatOpenedEvent = EventChannel<Hat*>;
+
+}  // namespace sizeway

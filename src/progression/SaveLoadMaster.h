@@ -1,0 +1,118 @@
+#pragma once
+
+// Saves the player's progress (the player record and every hat's record) and reads it back. The
+// save is one compact JSON text of the root record, kept as a text file, as a binary file with a
+// length prefix, or in the preferences store. Loading links PlayerData and every hat to the
+// records inside the root, so each save writes exactly what the game shows.
+//
+// Files are replaced atomically: a failed or interrupted write leaves the previous save whole
+// (the failure is logged). Stored data that cannot be read is never lost: the file is copied to
+// "<file>.corrupt" (in the preferences form the text moves to the key "<prefsString>.corrupt"),
+// one log line says so, and the game starts from the starting state. When that copy cannot be
+// made, the unreadable file is left in place and this run writes no save over it.
+
+#include <optional>
+#include <string>
+
+#include "core/Reflection.h"
+#include "progression/FileFormat.h"
+#include "progression/HatsMaster.h"
+#include "progression/PlayerData.h"
+#include "progression/SaveLoadData.h"
+#include "progression/StoredText.h"
+
+namespace sizeway {
+
+class Preferences;
+
+class SaveLoadMaster : public Component {
+  public:
+    SIZEWAY_COMPONENT(SaveLoadMaster, Component)
+
+    /// Writes the JSON text in one storage form.
+    using SaveData = void (SaveLoadMaster::*)(const std::string& jsonString);
+    /// Reads the JSON text from one storage form.
+    using LoadData = StoredText (SaveLoadMaster::*)();
+
+    /// The root record: the scene's starting state until a stored one is loaded.
+    SaveLoadData saveLoadData;
+    /// The player data linked to the root's player record.
+    Handle<PlayerData> playerData;
+    /// Source of the hats linked to the root's hat records.
+    Handle<HatsMaster> hatsMaster;
+    /// Storage form.
+    FileFormat fileFormat = FileFormat::Text;
+    /// Appended to the data directory as it is; it begins with the path separator.
+    std::string fileName;
+    /// Data directory + fileName, set by Init.
+    std::string _filePath;
+    /// Key of the preferences entry.
+    std::string prefsString = "Valmora";
+    /// The last JSON text written or read.
+    std::string _jsonString;
+    /// The chosen form's write and read, set by Init.
+    SaveData saveDataImpl = nullptr;
+    LoadData loadDataImpl = nullptr;
+
+    /// Computes and logs the path, chooses the storage form, and saves on every change of the
+    /// player's level counter or worn hat.
+    virtual void Init();
+    /// Reads, parses and links; true when stored data was found and read. Nothing stored or
+    /// unreadable data: links the starting state, saves it and gives false.
+    virtual bool Load();
+    /// Writes the root record in the chosen form, then logs it.
+    virtual void Save();
+    /// Clears all progress, saves it, removes the preferences entry (Prefs form) and ends the
+    /// application.
+    void Reset();
+    /// The compact JSON text of the root record.
+    std::string ToJsonString() const;
+    /// Replaces the root by one parsed from `jsonString`; an empty text changes nothing. False
+    /// (the root unchanged, the faults in `problem`) when the text is not a save.
+    bool FromJsonString(const std::string& jsonString, std::string* problem = nullptr);
+    /// The last record in the root's hat list named exactly `hatName`, or nullptr.
+    RecordRef<HatSaveLoadData>* GetHatByName(const std::string& hatName);
+    /// Points PlayerData and every hat at the root's records; a hat with no stored record has
+    /// its own record appended to the root.
+    void SyncLinksAndData();
+
+    void SaveDataText(const std::string& jsonString);
+    StoredText LoadDataText();
+    void SaveDataBinary(const std::string& jsonString);
+    StoredText LoadDataBinary();
+    void SaveDataPrefs(const std::string& jsonString);
+    StoredText LoadDataPrefs();
+
+    static void Describe(TypeBuilder<SaveLoadMaster>& type) {
+        type.Field("saveLoadData", &SaveLoadMaster::saveLoadData);
+        type.Field("playerData", &SaveLoadMaster::playerData);
+        type.Field("hatsMaster", &SaveLoadMaster::hatsMaster);
+        type.Field("fileFormat", &SaveLoadMaster::fileFormat);
+        type.Field("fileName", &SaveLoadMaster::fileName);
+        type.Field("prefsString", &SaveLoadMaster::prefsString);
+        type.Operation("Init", &SaveLoadMaster::Init);
+        type.Operation("Load", &SaveLoadMaster::Load);
+        type.Operation("Save", &SaveLoadMaster::Save);
+        type.Operation("Reset", &SaveLoadMaster::Reset);
+        type.Operation("SyncLinksAndData", &SaveLoadMaster::SyncLinksAndData);
+    }
+
+  private:
+    bool UsesFile() const { return fileFormat != FileFormat::Prefs; }
+    Preferences* Prefs() const;
+    void WriteFile(const std::string& bytes);
+    std::optional<std::string> ReadFile(StoredText& failure);
+    /// Keeps unreadable stored data beside the save and says so in one log line.
+    void KeepUnreadable(const std::string& problem, const std::string& text);
+    /// Links and saves the starting state; the result of Load when nothing usable was stored.
+    bool StartFresh();
+    /// Where the save lives, for messages.
+    std::string SourceName() const;
+
+    // False when there is no data directory: the file forms then neither read nor write.
+    bool hasDirectory_ = false;
+    // Set when unreadable data could not be copied aside: saving would overwrite it.
+    bool savesHeld_ = false;
+};
+
+}  // namespace sizeway

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/EventChannel.h"
+
+namespace sizeway {
+
+/// Carries the drag value in [-1, 1].
+using DragPosChangedEvent = EventChannel<float>;
+
+}  // namespace sizeway

@@ -1,0 +1,269 @@
+#include "flow/DebugMaster.h"
+#include "flow/GameMaster.h"
+#include "flow/GameMasterFixture.h"
+#include "flow/HapticMaster.h"
+
+namespace sizeway {
+namespace {
+
+using testing::Calls;
+using testing::GameMasterFixture;
+
+// --- Start-up ---
+
+using StartUpTest = GameMasterFixture;
+
+TEST_F(StartUpTest, InitialisesInOrderAndWiresEachRowAfterItsComponent) {
+    // Bracketed: code listeners on the hat progress, death, pickup, player track complete,
+    // start, lose, win, bot track complete, drag and gap channels at the moment of the call.
+    const Calls expected = {
+        "Save.Init",
+        "Save.Load",
+        "Hats.Init [0000000000]",
+        "Level.Init 0 [1000000000]",
+        "Human.Init [1000000000]",
+        "Stats.Init 0 [1100000000]",
+        "Gui.Init [1100000000]",
+        "Analytics.Init 1 [1111000000]",
+        "Bot.Init [1311121000]",
+        "Gui.SetLevelNum 1 [1311121121]",
+        "Gui.OpenLevelStartWindow L1",
+        "Human.CreateLevel",
+        "Bot.CreateLevel",
+        "Gui.PrepareLevel",
+        "Tutorial.StartSliderTutorial",
+    };
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(StartUpTest, SetsTheEngineUpAndLoadsBeforeAnythingReadsTheSave) {
+    EXPECT_FALSE(scene.Physics().LayersCollide(8, 9));
+    EXPECT_TRUE(scene.Physics().LayersCollide(8, 8));
+    EXPECT_EQ(scene.GetTime().TargetFrameRate(), 60);
+    EXPECT_EQ(ReadSave().rfind(R"({"playerSaveLoadData":{"coins":0,"level":0)", 0), 0u);
+    EXPECT_TRUE(player->playerSaveLoadData.SharesWith(save->saveLoadData.playerSaveLoadData));
+    EXPECT_EQ(HapticMaster::useHaptic, settings->useHaptic);
+}
+
+// A player who had won 24 levels: the start shows level 25, drawn from the bag.
+class SavedProgressTest : public GameMasterFixture {
+  protected:
+    void Configure() override {
+        GameMasterFixture::Configure();
+        WriteSave(R"({"playerSaveLoadData":{"coins":3,"level":24,"currentWearHat":""}})");
+        settings->useHaptic = false;
+    }
+};
+
+TEST_F(SavedProgressTest, StartsFromTheSavedLevel) {
+    EXPECT_EQ(levels->levelMode, LevelMode::Random);
+    EXPECT_EQ(levels->GetCurrentLevelNumber(), 25);
+    EXPECT_EQ(calls[7], "Analytics.Init 25 [1111000000]");
+    EXPECT_EQ(calls[9].rfind("Gui.SetLevelNum 25", 0), 0u);
+    EXPECT_EQ(calls[10], "Gui.OpenLevelStartWindow " + levels->GetCurrentLevel().name);
+    EXPECT_FALSE(HapticMaster::useHaptic);
+}
+
+class GravityTest : public GameMasterFixture,
+                    public ::testing::WithParamInterface<std::pair<float, float>> {
+  protected:
+    void Configure() override {
+        GameMasterFixture::Configure();
+        scene.Physics().SetGravity({0, -10, 0});
+        game->gravityMultiplayer = GetParam().first;
+    }
+};
+
+TEST_P(GravityTest, OnlyAMultiplierAboveOneChangesGravity) {
+    EXPECT_FLOAT_EQ(scene.Physics().Gravity().y, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Multipliers, GravityTest,
+                         ::testing::Values(std::pair{1.0f, -10.0f}, std::pair{0.5f, -10.0f},
+                                           std::pair{2.0f, -20.0f}));
+
+class MissingReferenceTest : public GameMasterFixture {
+  protected:
+    void Configure() override {
+        GameMasterFixture::Configure();
+        game->humanPlayer = nullptr;
+        game->timeMaster = nullptr;
+    }
+};
+
+TEST_F(MissingReferenceTest, IsReportedAndTheControllerStaysIdle) {
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(log.Contains(
+        "GameMaster on GameMaster: the scene sets no timeMaster, humanPlayer; the game does not "
+        "start"));
+    game->StartGame();
+    game->RestartGame();
+    game->NextLevel();
+    game->SlowTime();
+    EXPECT_TRUE(calls.empty());
+}
+
+// --- Wiring rows ---
+
+using WiringTest = GameMasterFixture;
+
+TEST_F(WiringTest, EachChannelCallsItsListenersInRowOrder) {
+    gui->levelCoins = 5;
+    struct Case {
+        const char* channel;
+        std::function<void()> raise;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"hat progress (row 1)", [&] { hats->onHatProgressChanged.Raise(); }, {}},
+        {"death (rows 2, 7, 10)",
+         [&] { human->onPlayerDead.Raise(); },
+         {"onEndGame", "Stats.Stop", "Gui.EndGame", "Analytics.LevelFailed 5", "Gui.PlayerLose"}},
+        {"pickup (row 3)",
+         [&] { human->onCollectableItemCollected.Raise(item); },
+         {"Gui.CollectableItemCollected Coin"}},
+        {"start (row 5)", [&] { game->onStartGame.Raise(); }, {"Analytics.StartLevel"}},
+        {"lose (rows 6, 9)",
+         [&] { human->onPlayerLose.Raise(); },
+         {"Analytics.LevelFailed 0", "Gui.PlayerLose"}},
+        {"win (row 8)", [&] { human->onPlayerWin.Raise(); }, {"Analytics.LevelCompleted"}},
+        {"bot track complete (row 11)",
+         [&] { bot->onLevelComplete.Raise(); },
+         {"Human.IsPlayerFinished", "Bot.PlayerWin"}},
+        {"drag (rows 12, 13)",
+         [&] { input->onDragPosChanged.Raise(-0.5f); },
+         {"Human.ChangeScaleCorrected -0.5", "Camera.ChangeScale -0.5"}},
+        {"gap (row 14)",
+         [&] { stats->onUpdateDistanceBetweenPlayerAndBot.Raise(25); },
+         {"Bot.UpdateDistance 25"}},
+        {"player track complete (row 4)",
+         [&] { human->onLevelComplete.Raise(); },
+         {"Human.StopPlayer", "Bot.IsPlayerFinished", "Human.PlayerWin", "Analytics.LevelCompleted",
+          "Gui.OpenLevelCompleteWindow 1", "Level.CurrentLevelCompleted"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CallsOf(c.raise), c.expected) << c.channel;
+}
+
+TEST_F(WiringTest, HatProgressSaves) {
+    LogCapture lines;
+    hats->onHatProgressChanged.Raise();
+    ASSERT_EQ(lines.Lines().size(), 1u);
+    EXPECT_EQ(lines.Lines()[0], "json_string save: " + save->ToJsonString());
+}
+
+// --- Life cycle ---
+
+using LifeCycleTest = GameMasterFixture;
+
+const Calls kStart = {"Stats.Run",        "Gui.StartGame",  "Analytics.StartLevel",
+                      "Human.StartLevel", "Bot.StartLevel", "Tutorial.StartSliderCountdown"};
+const Calls kClear = {"Time.Clear",   "Gui.Clear",        "Stats.Clear",
+                      "Camera.Clear", "Human.ClearLevel", "Bot.ClearLevel"};
+const Calls kCreate = {"Human.CreateLevel", "Bot.CreateLevel", "Gui.PrepareLevel",
+                       "Tutorial.StartSliderTutorial"};
+
+Calls Join(std::initializer_list<Calls> parts) {
+    Calls all;
+    for (const Calls& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST_F(LifeCycleTest, StartClearAndRestart) {
+    EXPECT_EQ(CallsOf([&] { game->StartGame(); }), kStart);
+    EXPECT_EQ(CallsOf([&] { game->ClearGame(); }), kClear);
+    // The same level again at once: no rebuild, no start window, the level sequence untouched.
+    EXPECT_EQ(CallsOf([&] { game->RestartGame(); }), Join({kClear, kStart}));
+}
+
+TEST_F(LifeCycleTest, WinAdvancesAndStoresTheLevelThenNextLevelPreparesIt) {
+    game->StartGame();
+    human->onLevelComplete.Raise();
+    EXPECT_EQ(levels->GetCurrentLevelNumber(), 2);
+    EXPECT_EQ(player->GetLevel(), 1);
+    EXPECT_NE(ReadSave().find(R"("level":1)"), std::string::npos);
+    const Calls next = CallsOf([&] { game->NextLevel(); });
+    EXPECT_EQ(next, Join({{"Gui.SetLevelNum 2 [1311121121]"},
+                          kClear,
+                          kCreate,
+                          {"Gui.OpenLevelStartWindowDelayed L2 0.1"}}));
+}
+
+TEST_F(LifeCycleTest, BotFirstMeansTheRaceIsLostOnceAndTheLevelStays) {
+    game->StartGame();
+    gui->levelCoins = 7;
+    bot->finished = true;
+    bot->onLevelComplete.Raise();
+    const Calls lost = CallsOf([&] { human->onLevelComplete.Raise(); });
+    EXPECT_EQ(lost, (Calls{"Human.StopPlayer", "Bot.IsPlayerFinished", "Human.PlayerLose",
+                           "Analytics.LevelFailed 7", "Gui.PlayerLose", "Gui.PlayerLose",
+                           "Gui.EndGame"}));
+    EXPECT_EQ(gui->coins, 93);
+    EXPECT_EQ(levels->GetCurrentLevelNumber(), 1);
+    EXPECT_EQ(player->GetLevel(), 0);
+}
+
+TEST_F(LifeCycleTest, EveryDeathReportIsFollowedByTheTakeBack) {
+    game->StartGame();
+    gui->levelCoins = 4;
+    // A fall raises the death channel, and the body's death raises it again.
+    human->onPlayerDead.Raise();
+    const Calls second = CallsOf([&] { human->onPlayerDead.Raise(); });
+    EXPECT_EQ(second, (Calls{"onEndGame", "Stats.Stop", "Gui.EndGame", "Analytics.LevelFailed 0",
+                             "Gui.PlayerLose"}));
+    EXPECT_EQ(gui->coins, 96);
+    // The bot runs on and wins when its track completes.
+    EXPECT_EQ(CallsOf([&] { bot->onLevelComplete.Raise(); }),
+              (Calls{"Human.IsPlayerFinished", "Bot.PlayerWin"}));
+    // Restart after a death: the same level at once.
+    EXPECT_EQ(CallsOf([&] { game->RestartGame(); }), Join({kClear, kStart}));
+    EXPECT_EQ(levels->GetCurrentLevelNumber(), 1);
+}
+
+TEST_F(LifeCycleTest, BotArrivingAfterThePlayerPlaysItsLosingEnd) {
+    human->finished = true;
+    EXPECT_EQ(CallsOf([&] { game->BotLevelComplete(); }),
+              (Calls{"Human.IsPlayerFinished", "Bot.PlayerLose"}));
+}
+
+TEST_F(LifeCycleTest, ReportsStopWhenTheRaceIsTornDown) {
+    int gaps = 0;
+    stats->onUpdateDistanceBetweenPlayerAndBot.AddListener([&](float) { ++gaps; });
+    stats->botCharMaster = &scene.CreateObject("BotBody").AddComponent<CharacterMaster>();
+    stats->playerCharMaster = &scene.CreateObject("PlayerBody").AddComponent<CharacterMaster>();
+    stats->botRoadMaster = &scene.CreateObject("BotRoad").AddComponent<ComplexRoadMaster>();
+    stats->playerRoadMaster = &scene.CreateObject("PlayerRoad").AddComponent<ComplexRoadMaster>();
+    stats->Init(0);
+    for (int race = 0; race < 3; ++race) {
+        game->StartGame();
+        Step();
+        human->onLevelComplete.Raise();  // won at the finish: nothing stops the reports here
+        game->NextLevel();
+    }
+    game->StartGame();
+    gaps = 0;
+    Step();
+    EXPECT_EQ(gaps, 1);
+}
+
+TEST_F(LifeCycleTest, TimeControlsForwardToTheTimeController) {
+    game->SlowTime();
+    EXPECT_FLOAT_EQ(scene.GetTime().TimeScale(), 0.4f);
+    game->PauseTime();
+    EXPECT_EQ(scene.GetTime().TimeScale(), 0);
+    game->RestoreTime();
+    EXPECT_EQ(scene.GetTime().TimeScale(), 1);
+}
+
+// --- Debug counter ---
+
+TEST(DebugMasterTest, RaisesFromTheTenthTapOnEveryTap) {
+    Scene scene;
+    DebugMaster& debug = scene.CreateObject("Debug").AddComponent<DebugMaster>();
+    std::vector<int> raisedAt;
+    debug.onStartDebug.AddListener([&] { raisedAt.push_back(debug.count); });
+    for (int i = 0; i < 12; ++i) debug.IncreaseCount();
+    EXPECT_EQ(raisedAt, (std::vector<int>{10, 11, 12}));
+}
+
+}  // namespace
+}  // namespace sizeway

@@ -1,0 +1,302 @@
+#include <cstring>
+
+#include "core/BinaryStream.h"
+#include "progression/ProgressionFixture.h"
+
+namespace sizeway {
+namespace {
+
+using testing::ProgressionFixture;
+namespace fs = std::filesystem;
+
+constexpr const char* kStartingText =
+    R"({"playerSaveLoadData":{"coins":0,"level":0,"currentWearHat":""},)"
+    R"("hatSaveLoadData":[{"name":"Cap","progress":0,"isOpened":false},)"
+    R"({"name":"Crown","progress":0,"isOpened":false}]})";
+
+std::string BinaryOf(const std::string& text) {
+    BinaryWriter writer;
+    writer.WriteString(text);
+    return writer.Bytes();
+}
+
+// --- The JSON text ---
+
+using SaveTextTest = ProgressionFixture;
+
+TEST_F(SaveTextTest, KnownStateIsWrittenByteForByte) {
+    auto game = Build(FileFormat::Text);
+    Boot(game);
+    game.player->SetCoins(15);
+    game.hats[0]->hatSaveLoadData->progress = 1;
+    game.hats[0]->hatSaveLoadData->isOpened = true;
+    game.hats[1]->UpdateProgress(0.33f);  // a save through the hat channels
+    game.player->SetLevel(3);             // and one through the player's
+    const std::string expected =
+        R"({"playerSaveLoadData":{"coins":15,"level":3,"currentWearHat":""},)"
+        R"("hatSaveLoadData":[{"name":"Cap","progress":1,"isOpened":true},)"
+        R"({"name":"Crown","progress":0.33,"isOpened":false}]})";
+    EXPECT_EQ(ReadSave(), expected);
+    EXPECT_EQ(game.save->ToJsonString(), expected);
+    EXPECT_EQ(log.Lines().back(), "json_string save: " + expected);
+}
+
+TEST_F(SaveTextTest, FloatsReadBackToTheSameValue) {
+    const float values[] = {0.1f, 0.33f, 0.33f + 0.33f + 0.33f, 1.0f / 3.0f, 1e-7f, 123456.79f};
+    for (float value : values) {
+        auto game = Build(FileFormat::Text, {"Cap"});
+        game.hats[0]->hatSaveLoadData->progress = value;
+        game.save->Init();
+        game.save->SyncLinksAndData();
+        const std::string text = game.save->ToJsonString();
+        SaveLoadData parsed;
+        ASSERT_TRUE(FromJson(text, parsed)) << text;
+        ASSERT_EQ(parsed.hatSaveLoadData.size(), 1u);
+        const float back = parsed.hatSaveLoadData[0]->progress;
+        EXPECT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+    }
+}
+
+TEST_F(SaveTextTest, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
+    auto game = Build(FileFormat::Text, {});
+    game.save->saveLoadData.playerSaveLoadData->coins = 99;  // the scene's starting value
+    ASSERT_TRUE(game.save->FromJsonString(R"({"playerSaveLoadData":{"level":4},"extra":[1]})"));
+    EXPECT_EQ(game.save->saveLoadData.playerSaveLoadData->level, 4);
+    EXPECT_EQ(game.save->saveLoadData.playerSaveLoadData->coins, 0);
+    EXPECT_TRUE(game.save->saveLoadData.hatSaveLoadData.empty());
+}
+
+// --- Storage forms ---
+
+class StorageFormTest : public ProgressionFixture {};
+
+TEST_F(StorageFormTest, FirstStartInTheTextFormWritesTheStartingState) {
+    auto game = Build(FileFormat::Text);
+    EXPECT_FALSE(Boot(game));
+    EXPECT_EQ(ReadSave(), kStartingText);
+    EXPECT_EQ(log.Lines().front(), (dir / "save.json").string());
+}
+
+TEST_F(StorageFormTest, FirstStartInTheBinaryFormWritesThePrefixedStartingState) {
+    auto game = Build(FileFormat::Binary);
+    EXPECT_FALSE(Boot(game));
+    EXPECT_EQ(ReadSave(), BinaryOf(kStartingText));
+}
+
+TEST_F(StorageFormTest, FirstStartInThePrefsFormWritesNothingUntilTheFirstSave) {
+    auto game = Build(FileFormat::Prefs);
+    EXPECT_TRUE(Boot(game));
+    EXPECT_FALSE(prefs->HasKey("Valmora"));
+    EXPECT_FALSE(fs::exists(SavePath()));
+    game.player->SetLevel(1);
+    EXPECT_EQ(prefs->GetString("Valmora"), game.save->ToJsonString());
+}
+
+TEST_F(StorageFormTest, BinaryPrefixIsUnsignedLeb128OfTheByteCount) {
+    struct Case {
+        std::size_t length;
+        std::string prefix;
+    };
+    const Case cases[] = {{127, "\x7F"}, {128, std::string("\x80\x01", 2)}, {300, "\xAC\x02"}};
+    for (const Case& c : cases) {
+        auto game = Build(FileFormat::Binary);
+        game.save->Init();
+        const std::string text(c.length, 'x');
+        game.save->SaveDataBinary(text);
+        const std::string bytes = ReadSave();
+        EXPECT_EQ(bytes, c.prefix + text) << c.length;
+        // Bytes after the string are not part of it.
+        WriteSave(bytes + "trailing");
+        StoredText read = game.save->LoadDataBinary();
+        EXPECT_EQ(read.state, StoredText::State::Found);
+        EXPECT_EQ(read.text, text) << c.length;
+    }
+}
+
+TEST_F(StorageFormTest, EveryFormBringsALevelCompletionToTheNextStart) {
+    for (FileFormat format : {FileFormat::Text, FileFormat::Binary, FileFormat::Prefs}) {
+        auto first = Build(format);
+        Boot(first);
+        first.player->SetCoins(7);
+        first.player->SetLevel(5);
+
+        Scene next;
+        next.SetStorage(storage.get());
+        next.SetPreferences(prefs.get());
+        auto second = Build(next, format);
+        EXPECT_TRUE(Boot(second)) << static_cast<int>(format);
+        EXPECT_EQ(second.player->GetLevel(), 5);
+        EXPECT_EQ(second.player->GetCoins(), 7);
+        fs::remove(SavePath());
+        prefs->DeleteAll();
+    }
+}
+
+TEST_F(StorageFormTest, CoinsAloneAreNotStored) {
+    auto game = Build(FileFormat::Text);
+    Boot(game);
+    game.player->SetCoins(40);
+    EXPECT_EQ(ReadSave(), kStartingText);
+}
+
+TEST_F(StorageFormTest, StoredEmptyTextKeepsTheStartingState) {
+    for (FileFormat format : {FileFormat::Text, FileFormat::Prefs}) {
+        auto game = Build(format);
+        game.save->saveLoadData.playerSaveLoadData->coins = 3;
+        WriteSave("");
+        prefs->SetString("Valmora", "");
+        EXPECT_TRUE(Boot(game));
+        EXPECT_EQ(game.player->GetCoins(), 3);
+    }
+}
+
+// --- Linking ---
+
+using LinkingTest = ProgressionFixture;
+
+TEST_F(LinkingTest, StoredRecordsAreLinkedAndUnknownOnesSurvive) {
+    WriteSave(R"({"playerSaveLoadData":{"coins":5,"level":2,"currentWearHat":"Cap"},)"
+              R"("hatSaveLoadData":[{"name":"Cap","progress":0.25,"isOpened":false},)"
+              R"({"name":"Ghost","progress":0.5,"isOpened":true},)"
+              R"({"name":"Cap","progress":0.75,"isOpened":false}]})");
+    auto game = Build(FileFormat::Text, {"Cap", "Crown"});
+    ASSERT_TRUE(Boot(game));
+    // The last record of a name wins; the earlier one stays untouched.
+    EXPECT_FLOAT_EQ(game.hats[0]->GetProgress(), 0.75f);
+    EXPECT_TRUE(
+        game.hats[0]->hatSaveLoadData.SharesWith(game.save->saveLoadData.hatSaveLoadData[2]));
+    EXPECT_TRUE(
+        game.player->playerSaveLoadData.SharesWith(game.save->saveLoadData.playerSaveLoadData));
+
+    game.hats[0]->UpdateProgress(0.25f);  // opens Cap and saves
+    EXPECT_EQ(ReadSave(), R"({"playerSaveLoadData":{"coins":5,"level":2,"currentWearHat":"Cap"},)"
+                          R"("hatSaveLoadData":[{"name":"Cap","progress":0.25,"isOpened":false},)"
+                          R"({"name":"Ghost","progress":0.5,"isOpened":true},)"
+                          R"({"name":"Cap","progress":1,"isOpened":true},)"
+                          R"({"name":"Crown","progress":0,"isOpened":false}]})");
+}
+
+TEST_F(LinkingTest, ChangesThroughTheLiveRecordsAreWhatTheNextSaveWrites) {
+    auto game = Build(FileFormat::Text);
+    Boot(game);
+    game.hats[1]->hatSaveLoadData->progress = 0.5f;
+    game.player->SetCurrentHat("Crown");
+    EXPECT_NE(ReadSave().find(R"("currentWearHat":"Crown")"), std::string::npos);
+    EXPECT_NE(ReadSave().find(R"({"name":"Crown","progress":0.5,"isOpened":false})"),
+              std::string::npos);
+}
+
+// --- Reset ---
+
+using ResetTest = ProgressionFixture;
+
+TEST_F(ResetTest, FileFormsKeepAClearedSaveAndTheApplicationEnds) {
+    for (FileFormat format : {FileFormat::Text, FileFormat::Binary}) {
+        fs::remove(SavePath());
+        auto game = Build(format);
+        Boot(game);
+        game.player->SetCoins(9);
+        game.player->SetLevel(4);
+        game.hats[0]->UpdateProgress(2);
+        game.save->Reset();
+        const std::string expected =
+            format == FileFormat::Text ? std::string(kStartingText) : BinaryOf(kStartingText);
+        EXPECT_EQ(ReadSave(), expected);
+        EXPECT_TRUE(scene.QuitRequested());
+    }
+}
+
+TEST_F(ResetTest, PrefsFormLeavesNoEntry) {
+    auto game = Build(FileFormat::Prefs);
+    Boot(game);
+    game.player->SetLevel(4);
+    ASSERT_TRUE(prefs->HasKey("Valmora"));
+    game.save->Reset();
+    EXPECT_FALSE(prefs->HasKey("Valmora"));
+    EXPECT_TRUE(scene.QuitRequested());
+}
+
+// --- Damaged saves and failed writes ---
+
+using DamagedSaveTest = ProgressionFixture;
+
+TEST_F(DamagedSaveTest, UnreadableSaveIsKeptAsideReportedAndTheGameStartsFresh) {
+    struct Case {
+        const char* what;
+        FileFormat format;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"not JSON", FileFormat::Text, "{\"playerSaveLoadData\":{\"coins\":"},
+        {"wrong shape", FileFormat::Text, R"({"playerSaveLoadData":{"coins":"many"}})"},
+        {"not an object", FileFormat::Text, "[1,2]"},
+        {"short binary", FileFormat::Binary, std::string("\x90\x01{}", 4)},
+        {"binary JSON of the wrong shape", FileFormat::Binary,
+         BinaryOf(R"({"hatSaveLoadData":3})")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSave(c.stored);
+        fs::remove(dir / "save.json.corrupt");
+        LogCapture lines;
+        auto game = Build(c.format);
+        EXPECT_FALSE(Boot(game));
+        const std::string copy = (dir / "save.json.corrupt").string();
+        EXPECT_EQ(ReadTextFile(copy).value_or("<missing>"), c.stored);
+        int reports = 0;
+        for (const std::string& line : lines.Lines()) {
+            if (line.find("cannot be read") == std::string::npos) continue;
+            ++reports;
+            EXPECT_NE(line.find(SavePath().string()), std::string::npos) << line;
+            EXPECT_NE(line.find(copy), std::string::npos) << line;
+        }
+        EXPECT_EQ(reports, 1);
+        EXPECT_EQ(game.player->GetLevel(), 0);
+        const std::string starting =
+            c.format == FileFormat::Text ? std::string(kStartingText) : BinaryOf(kStartingText);
+        EXPECT_EQ(ReadSave(), starting);
+    }
+}
+
+TEST_F(DamagedSaveTest, UnreadablePreferencesEntryIsKeptUnderItsOwnKey) {
+    prefs->SetString("Valmora", "not a save");
+    auto game = Build(FileFormat::Prefs);
+    EXPECT_FALSE(Boot(game));
+    EXPECT_EQ(prefs->GetString("Valmora.corrupt"), "not a save");
+    EXPECT_EQ(prefs->GetString("Valmora"), kStartingText);
+}
+
+TEST_F(DamagedSaveTest, SaveThatCannotBeCopiedAsideIsNotOverwritten) {
+    WriteSave("garbage");
+    fs::create_directories(dir / "save.json.corrupt.tmp");  // the copy's write cannot be made
+    auto game = Build(FileFormat::Text);
+    EXPECT_FALSE(Boot(game));
+    game.player->SetLevel(2);
+    EXPECT_EQ(ReadSave(), "garbage");
+}
+
+TEST_F(DamagedSaveTest, FailedWriteIsLoggedAndLeavesThePreviousSaveWhole) {
+    for (FileFormat format : {FileFormat::Text, FileFormat::Binary}) {
+        fs::remove_all(dir / "save.json.tmp");
+        fs::remove(SavePath());
+        auto game = Build(format);
+        Boot(game);
+        game.player->SetLevel(1);
+        const std::string previous = ReadSave();
+        fs::create_directories(dir / "save.json.tmp");  // the write is interrupted
+        LogCapture lines;
+        game.player->SetLevel(2);
+        EXPECT_EQ(ReadSave(), previous);
+        ASSERT_EQ(lines.Lines().size(), 2u);
+        EXPECT_EQ(lines.Lines()[0].rfind("save failed, the previous save is kept: ", 0), 0u)
+            << lines.Lines()[0];
+        EXPECT_EQ(lines.Lines()[1], "json_string save: " + game.save->ToJsonString());
+        // The progress is still in memory and reaches the next save that succeeds.
+        fs::remove_all(dir / "save.json.tmp");
+        game.hats[0]->UpdateProgress(0.25f);
+        EXPECT_NE(ReadSave().find(R"("level":2)"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace sizeway
