@@ -11,14 +11,19 @@ namespace {
 class LevelMasterTest : public testing::SceneFixture {
   protected:
     void SetUp() override {
-        for (int i = 1; i <= 25; ++i) master.levels.push_back(Level{"L" + std::to_string(i), {}});
+        for (int i = 1; i <= 25; ++i) master.levels.push_back(Level{Name(i), {}});
         master.playerData = &player;
         master.onNewLevel.AddListener([this](int index) { newLevels.push_back(index); });
+    }
+    static std::string Name(int number) {
+        std::string name = "L";
+        name += std::to_string(number);
+        return name;
     }
     /// Names of the levels of `levels` from `first` to `last`, both included (1-based).
     static std::set<std::string> Names(int first, int last) {
         std::set<std::string> names;
-        for (int i = first; i <= last; ++i) names.insert("L" + std::to_string(i));
+        for (int i = first; i <= last; ++i) names.insert(Name(i));
         return names;
     }
 
