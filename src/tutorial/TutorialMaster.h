@@ -3,6 +3,8 @@
 // The first-play tutorial. Stand-in: holds only the operations the game controller uses; the
 // tutorial's own behaviour comes with the tutorial subsystem.
 
+#include <string>
+
 #include "core/Reflection.h"
 
 namespace sizeway {
@@ -13,6 +15,8 @@ class TutorialMaster : public Component {
 
     virtual void StartSliderTutorial() {}
     virtual void StartSliderCountdown() {}
+    /// Starts the stage named `stageName` (a track marker was touched).
+    virtual void StartTutorialStage(const std::string& stageName) { (void)stageName; }
 };
 
 }  // namespace sizeway

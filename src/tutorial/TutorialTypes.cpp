@@ -1,4 +1,5 @@
 #include "core/TypeInfo.h"
+#include "tutorial/TutorialRoadPartStarter.h"
 #include "game/GameRegistry.h"
 
 namespace sizeway {
