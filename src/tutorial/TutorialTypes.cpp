@@ -1,11 +1,11 @@
 #include "core/TypeInfo.h"
-#include "tutorial/TutorialRoadPartStarter.h"
 #include "game/GameRegistry.h"
+#include "tutorial/TutorialRoadPartStarter.h"
 
 namespace sizeway {
 
 void RegisterTutorialTypes(TypeRegistry& types) {
-    (void)types;
+    types.Add(TutorialRoadPartStarter::StaticType());
 }
 
 }  // namespace sizeway
