@@ -95,7 +95,7 @@ GameObject& Scene::CopyIntoTemplate(const GameObject& original, Transform& templ
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent,
                                bool worldPositionStays) {
-    BeginBuild();
+    ++buildDepth_;
     GameObject& copy = CopyTree(original, false);
     copy.SetName(original.Name() + "(Clone)");
     if (parent) {
@@ -109,18 +109,23 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent,
             placement.SetRotation(rotation);
         }
     }
-    EndBuild();
+    WakeCopy(copy);
     return copy;
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                                Transform* parent) {
-    BeginBuild();
+    ++buildDepth_;
     GameObject& copy = Instantiate(original, parent, false);
     copy.GetTransform().SetPosition(position);
     copy.GetTransform().SetRotation(rotation);
-    EndBuild();
+    WakeCopy(copy);
     return copy;
+}
+
+// A copy wakes on its own, once it is placed; inside a larger build it waits for that build.
+void Scene::WakeCopy(GameObject& copy) {
+    if (--buildDepth_ == 0) AwakeTree(copy);
 }
 
 void Scene::EndBuild() {

@@ -78,8 +78,9 @@ class Scene {
     /// Number of live game objects, templates included.
     std::size_t ObjectCount() const { return objects_.size(); }
 
-    /// Holds Awake back while a batch of objects is built (the scene loader, Instantiate);
-    /// EndBuild wakes every active object that is not awake yet, in hierarchy order.
+    /// Holds Awake back while a batch of objects is built (the scene loader); EndBuild wakes
+    /// every active object that is not awake yet, in hierarchy order. Instantiate wakes only its
+    /// copy, after placing it, unless it runs inside such a batch.
     void BeginBuild() { ++buildDepth_; }
     void EndBuild();
 
@@ -129,6 +130,7 @@ class Scene {
     }
     void AwakeComponent(Component& component);
     void AwakeTree(GameObject& object);
+    void WakeCopy(GameObject& copy);
     GameObject& CopyTree(const GameObject& original, bool asTemplate);
     GameObject& CloneTree(const GameObject& source, bool asTemplate, RemapTable& remap,
                           std::vector<std::pair<const Component*, Component*>>& copies);

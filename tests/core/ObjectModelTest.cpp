@@ -271,6 +271,46 @@ TEST_F(ObjectModelTest, InstantiateAtAPlacementAndKeepingWorldPlacement) {
     EXPECT_EQ(placed.GetTransform().LocalPosition(), (Vector3{5, 5, -95}));
 }
 
+// Makes a copy of a template from its Awake, as start-up code does.
+class Spawner : public Probe {
+  public:
+    SIZEWAY_COMPONENT(Spawner, Probe)
+    GameObject* original = nullptr;
+    void Awake() override {
+        Note("Awake begin");
+        GetScene().Instantiate(*original, {0, 0, 7}, Quaternion::Identity());
+        Note("Awake end");
+    }
+};
+
+class PositionProbe : public Probe {
+  public:
+    SIZEWAY_COMPONENT(PositionProbe, Probe)
+    Vector3 positionAtAwake;
+    void Awake() override {
+        positionAtAwake = GetTransform().Position();
+        Probe::Awake();
+    }
+};
+
+TEST_F(ObjectModelTest, ACopyMadeDuringStartUpWakesAloneAndAlreadyPlaced) {
+    GameObject& tmpl = scene.CreateTemplate("T");
+    tmpl.AddComponent<PositionProbe>().label = "copy";
+    scene.BeginBuild();
+    auto& spawner = Make("spawner").AddComponent<Spawner>();
+    spawner.label = "spawner";
+    spawner.journal = &journal;
+    spawner.original = &tmpl;
+    AddProbe(Make("later"), "later");
+    scene.EndBuild();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"spawner.Awake begin", "spawner.Awake end", "later.Awake"}))
+        << "the copy wakes alone, not the objects still waiting for the start-up pass";
+    GameObject* copy = scene.Find("T(Clone)");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<PositionProbe>()->positionAtAwake, (Vector3{0, 0, 7}));
+}
+
 TEST_F(ObjectModelTest, TemplatesNeverWakeAndCopiesWakeOnce) {
     GameObject& tmpl = scene.CreateTemplate("T");
     AddProbe(tmpl, "t");
