@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <ostream>
 
 #include "core/Preferences.h"
@@ -23,11 +24,41 @@ std::string DefaultScenePath() {
     return std::string(SIZEWAY_SOURCE_ASSETS) + "/scene.json";
 }
 
+int CheckScene(const std::string& path, std::ostream& out, std::ostream& err) {
+    TypeRegistry types;
+    RegisterAllTypes(types);
+    SceneLoader loader(types);
+    Scene scene;
+    std::vector<std::string> errors;
+    if (!loader.LoadFile(scene, path, errors, LoadMode::Check)) {
+        for (const std::string& error : errors) err << error << "\n";
+        return kExitDataFault;
+    }
+    std::map<std::string, int> components;
+    std::size_t objects = 0;
+    std::vector<Transform*> stack(scene.Roots().begin(), scene.Roots().end());
+    stack.insert(stack.end(), scene.TemplateRoots().begin(), scene.TemplateRoots().end());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        ++objects;
+        for (const auto& component : t->GetGameObject().Components()) {
+            ++components[component->GetType().name];
+        }
+        stack.insert(stack.end(), t->Children().begin(), t->Children().end());
+    }
+    out << path << ": " << objects << " objects (" << scene.TemplateRoots().size()
+        << " templates)\n";
+    for (const auto& [type, count] : components) out << "  " << type << " " << count << "\n";
+    return 0;
+}
+
 int RunApplication(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.help) {
         out << Usage();
         return 0;
     }
+    if (!options.checkScene.empty()) return CheckScene(options.checkScene, out, err);
     if (options.seed) {
         Random::Seed(*options.seed);
     } else {

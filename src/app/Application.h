@@ -14,6 +14,10 @@ constexpr int kExitDataFault = 2;
 /// Runs the program with parsed options; faults go to `err`. Returns the exit status.
 int RunApplication(const Options& options, std::ostream& out, std::ostream& err);
 
+/// Loads `path` without starting it and prints what it holds, or every fault with its place.
+/// Returns 0 or kExitDataFault.
+int CheckScene(const std::string& path, std::ostream& out, std::ostream& err);
+
 /// The default scene description: $SIZEWAY_ASSETS/scene.json, else the source tree's assets.
 std::string DefaultScenePath();
 

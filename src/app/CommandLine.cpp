@@ -26,7 +26,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
             return true;
         };
         std::string text;
-        if (arg == "--help" || arg == "-h") {
+        if (arg == "check-scene" && i == 0) {
+            if (!value(options.checkScene)) return false;
+        } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--headless") {
             options.headless = true;
@@ -61,6 +63,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
 
 std::string Usage() {
     return "usage: sizeway [options]\n"
+           "       sizeway check-scene FILE   validate a scene description (exit 0 or 2)\n"
            "  --headless          run without a window, at a fixed 1/60 s frame time\n"
            "  --frames N          with --headless: stop after N frames\n"
            "  --scene FILE        scene description to load (default: assets/scene.json)\n"

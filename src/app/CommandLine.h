@@ -11,6 +11,8 @@ namespace sizeway {
 
 struct Options {
     bool help = false;
+    /// `check-scene FILE`: validate a scene description and exit.
+    std::string checkScene;
     /// Run without a window, at a fixed frame time.
     bool headless = false;
     /// Frames to run headless; -1 runs until the game asks to quit.

@@ -226,18 +226,18 @@ class Builder {
 }  // namespace
 
 bool SceneLoader::LoadFile(Scene& scene, const std::filesystem::path& path,
-                           std::vector<std::string>& errors) const {
+                           std::vector<std::string>& errors, LoadMode mode) const {
     std::string error;
     std::optional<std::string> text = ReadTextFile(path, &error);
     if (!text) {
         errors.push_back(error);
         return false;
     }
-    return LoadText(scene, *text, path.string(), errors);
+    return LoadText(scene, *text, path.string(), errors, mode);
 }
 
 bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::string& source,
-                           std::vector<std::string>& errors) const {
+                           std::vector<std::string>& errors, LoadMode mode) const {
     ReadContext context(source);
     json document;
     try {
@@ -294,7 +294,7 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
     context.resolver = nullptr;
     errors = context.Errors();
     if (!context.Ok()) return false;
-    scene.EndBuild();
+    if (mode == LoadMode::Wake) scene.EndBuild();
     return true;
 }
 

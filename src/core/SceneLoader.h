@@ -17,16 +17,20 @@ namespace sizeway {
 
 class Scene;
 
+/// Whether a loaded scene starts: Wake runs Awake on every active object (a game run); Check
+/// leaves every component unstarted (validation and tools).
+enum class LoadMode { Wake, Check };
+
 class SceneLoader {
   public:
     explicit SceneLoader(const TypeRegistry& types) : types_(types) {}
 
     /// Loads the document at `path` into `scene`; false with `errors` filled on any fault.
-    bool LoadFile(Scene& scene, const std::filesystem::path& path,
-                  std::vector<std::string>& errors) const;
+    bool LoadFile(Scene& scene, const std::filesystem::path& path, std::vector<std::string>& errors,
+                  LoadMode mode = LoadMode::Wake) const;
     /// Loads a document held in memory; `source` names it in messages.
     bool LoadText(Scene& scene, std::string_view text, const std::string& source,
-                  std::vector<std::string>& errors) const;
+                  std::vector<std::string>& errors, LoadMode mode = LoadMode::Wake) const;
 
     /// Applies one designer override "NAME.FIELD=VALUE" to a loaded scene. NAME is a scene
     /// object's name (the first of its components that has FIELD) or a component type that

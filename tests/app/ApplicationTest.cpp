@@ -95,6 +95,24 @@ TEST_F(ApplicationTest, ABadOverrideExitsWithStatusTwo) {
         << err.str();
 }
 
+TEST_F(ApplicationTest, CheckSceneReportsWhatItFoundOrEachFault) {
+    std::ofstream(dir / "good.json")
+        << R"({"templates": [{"name": "T"}], "objects": [{"name": "a", "children": [{"name": "b"}]}]})";
+    Options options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"check-scene", (dir / "good.json").string()}, options, error));
+    EXPECT_EQ(RunApplication(options, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("good.json: 3 objects (1 templates)"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("  Transform 3"), std::string::npos) << out.str();
+
+    std::ofstream(dir / "bad.json") << R"({"objects": [{"name": "a", "layer": "x"}, {"size": 1}]})";
+    ASSERT_TRUE(ParseCommandLine({"check-scene", (dir / "bad.json").string()}, options, error));
+    options.checkScene = (dir / "bad.json").string();
+    EXPECT_EQ(RunApplication(options, out, err), kExitDataFault);
+    EXPECT_NE(err.str().find("bad.json: /objects/0/layer: expected an integer"), std::string::npos);
+    EXPECT_NE(err.str().find("bad.json: /objects/1/size: unknown key \"size\""), std::string::npos);
+}
+
 TEST_F(ApplicationTest, TheShippedSceneLoads) {
     Options options;
     options.headless = true;
