@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "core/InterfaceInput.h"
 #include "core/Preferences.h"
 #include "core/Random.h"
 #include "core/Scene.h"
@@ -73,7 +74,12 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
             err << error << "; run with --headless to play without a window.\n";
             return 1;
         }
-        window.Run(*scene);
+        if (!window.Warning().empty()) err << window.Warning() << "\n";
+        InterfaceInput input(*scene);
+        if (!window.Run(*scene, input, {options.frames, options.screenshot}, error)) {
+            err << error << "\n";
+            return 1;
+        }
         return 0;
     }
     HeadlessFrontEnd frontEnd;
