@@ -76,7 +76,7 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
         }
         if (!window.Warning().empty()) err << window.Warning() << "\n";
         InterfaceInput input(*scene);
-        if (!window.Run(*scene, input, {options.frames, options.screenshot}, error)) {
+        if (!window.Run(*scene, input, {options.frames, options.screenshot, {}}, error)) {
             err << error << "\n";
             return 1;
         }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "core/Button.h"
@@ -55,9 +56,10 @@ class WindowTest : public ::testing::Test {
     }
 
     // Runs `frames` frames and keeps the last one's picture.
-    void RunAndCapture(long frames) {
+    void RunAndCapture(long frames, std::function<void(Scene&, InterfaceInput&)> hook = {}) {
         std::string error;
-        ASSERT_TRUE(window.Run(*scene, input, {frames, shot.string()}, error)) << error;
+        ASSERT_TRUE(window.Run(*scene, input, {frames, shot.string(), std::move(hook)}, error))
+            << error;
         int width = 0, height = 0, channels = 0;
         stbi_uc* data = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
         ASSERT_NE(data, nullptr);
@@ -122,6 +124,22 @@ TEST_F(WindowTest, AMouseClickReachesTheButtonUnderIt) {
         SDL_PushEvent(&event);
     }
     RunAndCapture(2);
+    EXPECT_EQ(clicks, 1);
+}
+
+// An automatic player acts through the same pointer events, queued before each dispatch.
+TEST_F(WindowTest, AnAutomaticPlayerPressesThroughTheFrameHook) {
+    Button* play = scene->Find("Play")->GetComponent<Button>();
+    int clicks = 0;
+    play->onClick.AddListener([&] { ++clicks; });
+    int turns = 0;
+    RunAndCapture(4, [&](Scene&, InterfaceInput& pointer) {
+        // Pixels from the bottom-left, on the button; a press in one turn, the release in the next.
+        if (turns == 1) pointer.PointerDown(0, {180, 67});
+        if (turns == 2) pointer.PointerUp(0, {180, 67});
+        ++turns;
+    });
+    EXPECT_EQ(turns, 4);
     EXPECT_EQ(clicks, 1);
 }
 

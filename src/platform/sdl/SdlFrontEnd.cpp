@@ -88,6 +88,7 @@ bool SdlFrontEnd::Run(Scene& scene, InterfaceInput& input, const WindowRun& run,
         float delta = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
         UpdateSizes(input);
+        if (run.beforeFrame) run.beforeFrame(scene, input);
         input.Dispatch();
         scene.RunFrame(run.frames < 0 ? delta : kFixedFrame);
         if (frame + 1 == run.frames && !run.screenshot.empty()) {

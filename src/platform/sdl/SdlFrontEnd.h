@@ -5,11 +5,13 @@
 //   1. window events: the mouse's left button and SDL finger events become pointer events of
 //      the InterfaceInput (see PointerMapping for positions and ids); Escape or closing the
 //      window ends the run;
-//   2. the screen size (drawable pixels) goes to the InterfaceInput, which then dispatches;
+//   2. the screen size (drawable pixels) goes to the InterfaceInput; the run's beforeFrame hook
+//      (an automatic player) may queue its own pointer events; then the input dispatches;
 //   3. the scene runs one frame; its render step draws through the GlRenderer;
 //   4. after the last frame of a limited run, the picture is saved when asked;
 //   5. the frame is presented.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +30,9 @@ struct WindowRun {
     long frames = -1;
     /// Where the last frame is saved as PNG ("" for nowhere).
     std::string screenshot;
+    /// Called each turn right before the input dispatches, so an automatic player can press and
+    /// drag through the same pointer events as a person (may be empty).
+    std::function<void(Scene&, InterfaceInput&)> beforeFrame;
 };
 
 class SdlFrontEnd {
