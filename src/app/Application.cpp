@@ -5,6 +5,7 @@
 #include <map>
 #include <ostream>
 
+#include "core/InterfaceInput.h"
 #include "core/Preferences.h"
 #include "core/Random.h"
 #include "core/Scene.h"
@@ -104,7 +105,12 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
             err << error << "; run with --headless to play without a window.\n";
             return 1;
         }
-        window.Run(*scene);
+        if (!window.Warning().empty()) err << window.Warning() << "\n";
+        InterfaceInput input(*scene);
+        if (!window.Run(*scene, input, {options.frames, options.screenshot, {}}, error)) {
+            err << error << "\n";
+            return 1;
+        }
         return 0;
     }
     HeadlessFrontEnd frontEnd;

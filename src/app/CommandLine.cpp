@@ -12,6 +12,20 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
+// A picture needs a window to draw in and a last frame to take.
+bool CheckScreenshot(const Options& options, std::string& error) {
+    if (options.screenshot.empty()) return true;
+    if (options.headless) {
+        error = "--screenshot needs the window; leave out --headless";
+        return false;
+    }
+    if (options.frames < 1) {
+        error = "--screenshot needs --frames N (at least 1): the picture is the last frame";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error) {
@@ -38,6 +52,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
                 error = "--frames expects a whole number of frames, got \"" + text + "\"";
                 return false;
             }
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshot)) return false;
         } else if (arg == "--scene") {
             if (!value(options.scene)) return false;
         } else if (arg == "--data-dir") {
@@ -58,14 +74,16 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
             return false;
         }
     }
-    return true;
+    return CheckScreenshot(options, error);
 }
 
 std::string Usage() {
     return "usage: sizeway [options]\n"
            "       sizeway check-scene FILE   validate a scene description (exit 0 or 2)\n"
            "  --headless          run without a window, at a fixed 1/60 s frame time\n"
-           "  --frames N          with --headless: stop after N frames\n"
+           "  --frames N          stop after N frames (a window run then gives every frame\n"
+           "                      1/60 s, as a headless run does)\n"
+           "  --screenshot FILE   with --frames: save the window's last frame as a PNG file\n"
            "  --scene FILE        scene description to load (default: assets/scene.json)\n"
            "  --data-dir DIR      where progress is kept (default: $XDG_DATA_HOME/sizeway)\n"
            "  --seed N            seed the random source, for reproducible runs\n"

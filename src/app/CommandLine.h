@@ -15,8 +15,10 @@ struct Options {
     std::string checkScene;
     /// Run without a window, at a fixed frame time.
     bool headless = false;
-    /// Frames to run headless; -1 runs until the game asks to quit.
+    /// Frames to run (headless or in the window); -1 runs until the game or the player quits.
     int frames = -1;
+    /// With a window: save the last of `frames` frames as a PNG file here.
+    std::string screenshot;
     /// Scene description to load; empty: the default scene in the assets folder.
     std::string scene;
     /// Persistent data directory; empty: the platform's default.

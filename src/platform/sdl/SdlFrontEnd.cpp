@@ -1,11 +1,22 @@
 #include "platform/sdl/SdlFrontEnd.h"
 
-#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <vector>
+
+#include "core/InterfaceInput.h"
 #include "core/Scene.h"
+#include "platform/gl/FontAtlas.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/PngWriter.h"
 
 namespace sizeway {
+
+namespace {
+constexpr float kFixedFrame = 1.0f / 60.0f;
+}
+
+SdlFrontEnd::SdlFrontEnd() = default;
 
 SdlFrontEnd::~SdlFrontEnd() {
     Close();
@@ -49,29 +60,40 @@ bool SdlFrontEnd::Open(int width, int height, std::string& error) {
     SDL_GL_SetSwapInterval(1);
     window_ = window;
     context_ = context;
+    renderer_ = std::make_unique<GlRenderer>();
+    const char* font = SDL_getenv("SIZEWAY_FONT");
+    if (!renderer_->Open(font && *font ? font : FontAtlas::kDefaultFont, error)) {
+        Close();
+        return false;
+    }
+    warning_ = renderer_->FontProblem();
     return true;
 }
 
-void SdlFrontEnd::Run(Scene& scene) {
+bool SdlFrontEnd::Run(Scene& scene, InterfaceInput& input, const WindowRun& run,
+                      std::string& error) {
     auto* window = static_cast<SDL_Window*>(window_);
+    scene.SetRenderCallback([this](Scene& drawn) { Render(drawn); });
     uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool running = true;
-    while (running && !scene.QuitRequested()) {
+    bool ok = true;
+    UpdateSizes(input);
+    for (long frame = 0; run.frames < 0 || frame < run.frames; ++frame) {
+        bool running = true;
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) running = false;
-        }
+        while (SDL_PollEvent(&event)) running = HandleEvent(&event, input) && running;
+        if (!running || scene.QuitRequested()) break;
+
         uint64_t now = SDL_GetPerformanceCounter();
         float delta = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
-
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(window, &width, &height);
-        glViewport(0, 0, width, height);
-        glClearColor(0.55f, 0.78f, 0.95f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        scene.RunFrame(delta);
+        UpdateSizes(input);
+        if (run.beforeFrame) run.beforeFrame(scene, input);
+        input.Dispatch();
+        scene.RunFrame(run.frames < 0 ? delta : kFixedFrame);
+        if (frame + 1 == run.frames && !run.screenshot.empty()) {
+            ok = SaveScreenshot(run.screenshot, error);
+        }
         SDL_GL_SwapWindow(window);
 
         // Vsync paces the loop; without it, hold to the scene's target frame rate.
@@ -82,9 +104,97 @@ void SdlFrontEnd::Run(Scene& scene) {
             if (wait > 0) SDL_Delay(static_cast<uint32_t>(wait * 1000));
         }
     }
+    scene.SetRenderCallback(nullptr);
+    return ok;
+}
+
+bool SdlFrontEnd::HandleEvent(const void* raw, InterfaceInput& input) {
+    const auto& event = *static_cast<const SDL_Event*>(raw);
+    switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_KEYDOWN:
+            return event.key.keysym.sym != SDLK_ESCAPE;
+        case SDL_WINDOWEVENT:
+            // Later events of this turn are placed on the new size.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes(input);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches also arrive as mouse events; they are taken from the finger events.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+                return true;
+            }
+            Vector2 at = pointers_.FromWindow(static_cast<float>(event.button.x),
+                                              static_cast<float>(event.button.y));
+            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+            if (mouseDown_) {
+                input.PointerDown(PointerMapping::kMousePointer, at);
+            } else {
+                input.PointerUp(PointerMapping::kMousePointer, at);
+            }
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return true;
+            input.PointerMove(PointerMapping::kMousePointer,
+                              pointers_.FromWindow(static_cast<float>(event.motion.x),
+                                                   static_cast<float>(event.motion.y)));
+            return true;
+        case SDL_FINGERDOWN:
+            input.PointerDown(pointers_.FingerDown(event.tfinger.fingerId),
+                              pointers_.FromNormalised(event.tfinger.x, event.tfinger.y));
+            return true;
+        case SDL_FINGERMOTION:
+            if (int id = pointers_.Finger(event.tfinger.fingerId);
+                id != PointerMapping::kNoPointer) {
+                input.PointerMove(id, pointers_.FromNormalised(event.tfinger.x, event.tfinger.y));
+            }
+            return true;
+        case SDL_FINGERUP:
+            if (int id = pointers_.FingerUp(event.tfinger.fingerId);
+                id != PointerMapping::kNoPointer) {
+                input.PointerUp(id, pointers_.FromNormalised(event.tfinger.x, event.tfinger.y));
+            }
+            return true;
+        default:
+            return true;
+    }
+}
+
+void SdlFrontEnd::UpdateSizes(InterfaceInput& input) {
+    auto* window = static_cast<SDL_Window*>(window_);
+    int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    pointers_.SetSizes({static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
+                       {static_cast<float>(width), static_cast<float>(height)});
+    input.SetScreenSize(pointers_.DrawableSize());
+}
+
+void SdlFrontEnd::Render(Scene& scene) {
+    Vector2 size = pointers_.DrawableSize();
+    renderer_->Begin(static_cast<int>(size.x), static_cast<int>(size.y));
+    renderer_->DrawScene(scene);
+    renderer_->DrawInterface(scene);
+    renderer_->End();
+}
+
+bool SdlFrontEnd::SaveScreenshot(const std::string& path, std::string& error) {
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    if (!renderer_->ReadPixels(pixels, width, height)) {
+        error = "cannot read the frame back for " + path;
+        return false;
+    }
+    return PngWriter::Write(path, width, height, pixels, error);
 }
 
 void SdlFrontEnd::Close() {
+    if (renderer_) {
+        renderer_->Close();
+        renderer_.reset();
+    }
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     if (context_ || window_) SDL_Quit();

@@ -1,0 +1,99 @@
+#include "platform/gl/SceneDrawList.h"
+
+#include <algorithm>
+
+#include "core/Camera.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/SpriteRenderer.h"
+
+namespace sizeway {
+
+namespace {
+
+constexpr float kOpaque = 0.999f;
+
+// Camera::Main's choice (an enabled camera on an active object tagged "MainCamera", else the
+// first enabled one in hierarchy order), found without building a list each frame.
+const Camera* FindCamera(const Transform& transform, const Camera*& first) {
+    const GameObject& object = transform.GetGameObject();
+    if (!object.ActiveInHierarchy()) return nullptr;
+    for (const auto& component : object.Components()) {
+        const auto* camera = dynamic_cast<const Camera*>(component.get());
+        if (!camera || !camera->IsEnabled()) continue;
+        if (object.CompareTag("MainCamera")) return camera;
+        if (!first) first = camera;
+    }
+    for (const Transform* child : transform.Children()) {
+        if (const Camera* main = FindCamera(*child, first)) return main;
+    }
+    return nullptr;
+}
+
+const Camera* MainCamera(const Scene& scene) {
+    const Camera* first = nullptr;
+    for (const Transform* root : scene.Roots()) {
+        if (const Camera* main = FindCamera(*root, first)) return main;
+    }
+    return first;
+}
+
+}  // namespace
+
+bool SceneDrawList::Collect(const Scene& scene, float aspect) {
+    opaque_.clear();
+    transparent_.clear();
+    const Camera* camera = MainCamera(scene);
+    if (!camera) return false;
+    const Transform& eye = camera->GetTransform();
+    cameraPosition_ = eye.Position();
+    fogEnd_ = camera->farClipPlane;
+    fogStart_ = camera->farClipPlane * 0.5f;
+    view_ = Matrix4::View(cameraPosition_, eye.Rotation());
+    viewProjection_ = Matrix4::Perspective(camera->fieldOfView, aspect, camera->nearClipPlane,
+                                           camera->farClipPlane) *
+                      view_;
+    for (const Transform* root : scene.Roots()) Visit(*root);
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+    return true;
+}
+
+void SceneDrawList::Visit(const Transform& transform) {
+    const GameObject& object = transform.GetGameObject();
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& component : object.Components()) {
+        if (!component->IsEnabled()) continue;
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
+            const Material* material = renderer->DrawnMaterial();
+            if (!material) {
+                Add(transform, renderer->mesh, Color{0.8f, 0.8f, 0.8f, 1}, 0, 0);
+                continue;
+            }
+            Add(transform, renderer->mesh, material->color, material->GetFloat("_Emission"),
+                material->GetFloat("_Glossiness"));
+        } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+            Add(transform, PrimitiveMesh::Quad, sprite->color, 1, 0);
+        }
+    }
+    for (const Transform* child : transform.Children()) Visit(*child);
+}
+
+void SceneDrawList::Add(const Transform& transform, PrimitiveMesh mesh, Color color, float emission,
+                        float glossiness) {
+    if (color.a <= 0) return;
+    DrawItem item;
+    item.mesh = mesh;
+    Vector3 position = transform.Position();
+    Quaternion rotation = transform.Rotation();
+    Vector3 scale = transform.LossyScale();
+    item.model = Matrix4::TranslationRotationScale(position, rotation, scale);
+    NormalMatrix(rotation, scale, item.normalMatrix);
+    item.color = color;
+    item.emission = math::Clamp01(emission);
+    item.glossiness = math::Clamp01(glossiness);
+    item.viewDepth = view_.TransformPoint(position).z;
+    (color.a < kOpaque ? transparent_ : opaque_).push_back(item);
+}
+
+}  // namespace sizeway

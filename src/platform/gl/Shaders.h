@@ -1,0 +1,96 @@
+#pragma once
+
+// The renderer's shaders, in GLSL ES 3.00 so that the same text runs on GLES3 and WebGL2.
+
+namespace sizeway::shaders {
+
+// Lit meshes: one directional light, a sky-to-ground ambient, a highlight scaled by glossiness,
+// an unlit share by emission, and distance fog towards the sky colour (the track is long).
+inline constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform float uEmission;
+uniform float uGlossiness;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    vec3 halfway = normalize(toEye + uToLight);
+    lit += uLightColor * (0.6 * uGlossiness * pow(max(dot(n, halfway), 0.0), 40.0));
+    vec3 color = mix(lit, uColor.rgb, uEmission);
+    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) /
+                      max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+}
+)";
+
+// Interface quads in screen pixels: text coverage from the font bitmap, or a rounded rectangle
+// measured from its centre (radius 0: a plain rectangle; half the short side: a disc or pill).
+inline constexpr const char* kInterfaceVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec4 vColor;
+out vec4 vShape;
+void main() {
+    vLocal = aLocal;
+    vColor = aColor;
+    vShape = aShape;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kInterfaceFragment = R"(#version 300 es
+precision highp float;
+in vec2 vLocal;
+in vec4 vColor;
+in vec4 vShape;
+uniform sampler2D uFont;
+out vec4 fragColor;
+void main() {
+    float coverage;
+    if (vShape.x > 0.5) {
+        coverage = texture(uFont, vLocal).r;
+    } else {
+        vec2 extent = vShape.yz;
+        float radius = min(vShape.w, min(extent.x, extent.y));
+        vec2 q = abs(vLocal) - (extent - vec2(radius));
+        float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+        coverage = clamp(0.5 - distance, 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+}  // namespace sizeway::shaders

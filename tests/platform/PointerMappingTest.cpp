@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "platform/sdl/PointerMapping.h"
+
+namespace sizeway {
+namespace {
+
+struct PositionCase {
+    Vector2 window;
+    Vector2 drawable;
+    Vector2 at;
+    Vector2 expected;
+
+    friend void PrintTo(const PositionCase& c, std::ostream* out) {
+        *out << "(" << c.at.x << ", " << c.at.y << ") in a " << c.window.x << "x" << c.window.y
+             << " window of " << c.drawable.x << "x" << c.drawable.y << " pixels";
+    }
+};
+
+class MousePosition : public ::testing::TestWithParam<PositionCase> {};
+
+// The window system counts from the top-left in window units; the engine from the bottom-left
+// in drawable pixels.
+TEST_P(MousePosition, BecomesDrawablePixelsFromTheBottomLeft) {
+    const PositionCase& c = GetParam();
+    PointerMapping mapping;
+    mapping.SetSizes(c.window, c.drawable);
+    EXPECT_EQ(mapping.FromWindow(c.at.x, c.at.y), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, MousePosition,
+    ::testing::Values(PositionCase{{720, 1280}, {720, 1280}, {0, 0}, {0, 1280}},
+                      PositionCase{{720, 1280}, {720, 1280}, {100, 1280}, {100, 0}},
+                      PositionCase{{720, 1280}, {720, 1280}, {360, 320}, {360, 960}},
+                      // A high-density screen: two pixels per window unit.
+                      PositionCase{{360, 640}, {720, 1280}, {90, 160}, {180, 960}}));
+
+TEST(PointerMappingTest, FingersAreFractionsOfTheWindowFromTheTopLeft) {
+    PointerMapping mapping;
+    mapping.SetSizes({360, 640}, {720, 1280});
+    EXPECT_EQ(mapping.FromNormalised(0.25f, 0.25f), (Vector2{180, 960}));
+    EXPECT_EQ(mapping.FromNormalised(1, 1), (Vector2{720, 0}));
+}
+
+TEST(PointerMappingTest, FingersGetTheSmallestFreeIdWhileTheyTouch) {
+    PointerMapping mapping;
+    EXPECT_EQ(mapping.FingerDown(1001), 0);
+    EXPECT_EQ(mapping.FingerDown(1002), 1);
+    EXPECT_EQ(mapping.FingerDown(1003), 2);
+    EXPECT_EQ(mapping.Finger(1002), 1);
+    EXPECT_EQ(mapping.FingerUp(1002), 1);
+    EXPECT_EQ(mapping.Finger(1002), PointerMapping::kNoPointer);
+    EXPECT_EQ(mapping.FingerDown(1004), 1);  // the freed id
+    EXPECT_EQ(mapping.FingerDown(1001), 0);  // a repeated down keeps its id
+    EXPECT_EQ(mapping.FingerUp(9999), PointerMapping::kNoPointer);
+    EXPECT_NE(mapping.FingerDown(1005), PointerMapping::kMousePointer);
+}
+
+}  // namespace
+}  // namespace sizeway

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "core/Camera.h"
+#include "core/MeshRenderer.h"
+#include "core/SpriteRenderer.h"
+#include "platform/gl/SceneDrawList.h"
+#include "support/SceneFixture.h"
+
+namespace sizeway {
+namespace {
+
+class SceneDrawListTest : public testing::SceneFixture {
+  protected:
+    void AddCamera() {
+        GameObject& object = scene.CreateObject("Camera");
+        object.SetTag("MainCamera");
+        object.GetTransform().SetPosition({0, 0, -10});
+        object.AddComponent<Camera>();
+    }
+    MeshRenderer& AddMesh(const char* name, Vector3 position, Color color,
+                          Transform* parent = nullptr) {
+        GameObject& object = scene.CreateObject(name, parent);
+        object.GetTransform().SetPosition(position);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.sharedMaterial = std::make_shared<Material>();
+        renderer.sharedMaterial->color = color;
+        return renderer;
+    }
+
+    SceneDrawList list;
+};
+
+TEST_F(SceneDrawListTest, DrawsNothingWithoutACamera) {
+    AddMesh("Box", {}, {1, 0, 0, 1});
+    EXPECT_FALSE(list.Collect(scene, 0.5f));
+    EXPECT_TRUE(list.Opaque().empty());
+}
+
+// The view is the one Camera::Main names: a tagged camera first, else the first enabled one.
+TEST_F(SceneDrawListTest, LooksThroughTheCameraThatCameraMainNames) {
+    auto add = [&](const char* name, Vector3 position, bool tagged, Transform* parent = nullptr) {
+        GameObject& object = scene.CreateObject(name, parent);
+        if (tagged) object.SetTag("MainCamera");
+        object.GetTransform().SetPosition(position);
+        return &object.AddComponent<Camera>();
+    };
+    Camera* plain = add("Plain", {1, 0, 0}, false);
+    GameObject& holder = scene.CreateObject("Holder");
+    Camera* nested = add("Nested Tagged", {2, 0, 0}, true, &holder.GetTransform());
+    Camera* disabled = add("Disabled Tagged", {3, 0, 0}, true);
+    disabled->SetEnabled(false);
+    const Camera* expected[] = {nested, plain, nullptr};
+    for (const Camera* camera : expected) {
+        ASSERT_EQ(Camera::Main(scene), camera);
+        ASSERT_EQ(list.Collect(scene, 1), camera != nullptr);
+        if (camera) {
+            EXPECT_EQ(list.CameraPosition(), camera->GetTransform().Position());
+        }
+        // Take the current choice away for the next round.
+        if (camera == nested) holder.SetActive(false);
+        if (camera == plain) plain->SetEnabled(false);
+    }
+}
+
+TEST_F(SceneDrawListTest, TakesEnabledRenderersOnActiveObjectsWithTheirSurface) {
+    AddCamera();
+    MeshRenderer& shown = AddMesh("Shown", {1, 2, 3}, {1, 0, 0, 1});
+    shown.mesh = PrimitiveMesh::Capsule;
+    shown.sharedMaterial->SetFloat("_Emission", 0.5f);
+    shown.sharedMaterial->SetFloat("_Glossiness", 3);  // clamped
+    AddMesh("Disabled", {}, {0, 1, 0, 1}).SetEnabled(false);
+    MeshRenderer& parent = AddMesh("Hidden Parent", {}, {0, 1, 0, 1});
+    AddMesh("Under Hidden", {}, {0, 1, 0, 1}, &parent.GetTransform());
+    parent.GetGameObject().SetActive(false);
+    MeshRenderer& bare = AddMesh("No Material", {}, {});
+    bare.sharedMaterial = nullptr;
+    ASSERT_TRUE(list.Collect(scene, 0.5f));
+    ASSERT_EQ(list.Opaque().size(), 2u);
+    const DrawItem& item = list.Opaque()[0];
+    EXPECT_EQ(item.mesh, PrimitiveMesh::Capsule);
+    EXPECT_EQ(item.color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(item.emission, 0.5f);
+    EXPECT_EQ(item.glossiness, 1);
+    EXPECT_EQ(item.model.TransformPoint({}), (Vector3{1, 2, 3}));
+    EXPECT_EQ(list.Opaque()[1].color, (Color{0.8f, 0.8f, 0.8f, 1}));
+}
+
+TEST_F(SceneDrawListTest, OwnMaterialInstancesWinOverTheSharedOne) {
+    AddCamera();
+    MeshRenderer& renderer = AddMesh("Box", {}, {1, 0, 0, 1});
+    renderer.material().color = {0, 0, 1, 1};
+    ASSERT_TRUE(list.Collect(scene, 0.5f));
+    ASSERT_EQ(list.Opaque().size(), 1u);
+    EXPECT_EQ(list.Opaque()[0].color, (Color{0, 0, 1, 1}));
+}
+
+TEST_F(SceneDrawListTest, PlacesChildrenByTheirWorldPlacement) {
+    AddCamera();
+    MeshRenderer& parent = AddMesh("Parent", {0, 0, 5}, {1, 1, 1, 1});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    MeshRenderer& child = AddMesh("Child", {}, {1, 1, 1, 1}, &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({1, 0, 0});
+    ASSERT_TRUE(list.Collect(scene, 0.5f));
+    ASSERT_EQ(list.Opaque().size(), 2u);
+    const Matrix4& model = list.Opaque()[1].model;
+    Vector3 corner = model.TransformPoint({0.5f, 0.5f, 0.5f});
+    EXPECT_NEAR(corner.x, 3, 1e-5f);
+    EXPECT_NEAR(corner.y, 1, 1e-5f);
+    EXPECT_NEAR(corner.z, 6, 1e-5f);
+}
+
+TEST_F(SceneDrawListTest, SeeThroughThingsDrawFarToNearAfterTheOpaqueOnes) {
+    AddCamera();
+    AddMesh("Near", {0, 0, 2}, {1, 0, 0, 0.5f});
+    AddMesh("Far", {0, 0, 20}, {0, 1, 0, 0.5f});
+    AddMesh("Middle", {0, 0, 8}, {0, 0, 1, 0.5f});
+    AddMesh("Solid", {0, 0, 8}, {1, 1, 1, 1});
+    AddMesh("Invisible", {0, 0, 8}, {1, 1, 1, 0});
+    GameObject& sprite = scene.CreateObject("Sprite");
+    sprite.AddComponent<SpriteRenderer>().color = {1, 1, 1, 0.9f};
+    ASSERT_TRUE(list.Collect(scene, 0.5f));
+    ASSERT_EQ(list.Opaque().size(), 1u);
+    ASSERT_EQ(list.Transparent().size(), 4u);
+    EXPECT_EQ(list.Transparent()[0].color.g, 1);  // far
+    EXPECT_EQ(list.Transparent()[1].color.b, 1);  // middle
+    EXPECT_EQ(list.Transparent()[2].color.r, 1);  // near
+    EXPECT_EQ(list.Transparent()[3].mesh, PrimitiveMesh::Quad);
+    EXPECT_EQ(list.Transparent()[3].emission, 1);  // sprites are unlit
+}
+
+}  // namespace
+}  // namespace sizeway
