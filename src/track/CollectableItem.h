@@ -1,15 +1,41 @@
 #pragma once
 
-// A coin or key on the track. Stand-in: the item's own behaviour comes with the track
-// subsystem.
+// A coin or a key on the road. A runner picks it up by touching its trigger; the item is then
+// hidden and stays in the scene until its section (or, on the endless road, its road part's
+// Clear) destroys it.
 
+#include "core/Math.h"
 #include "core/Reflection.h"
+#include "track/CollectableItemType.h"
 
 namespace sizeway {
 
 class CollectableItem : public Component {
   public:
     SIZEWAY_COMPONENT(CollectableItem, Component)
+
+    /// Coin or key.
+    CollectableItemType collectableItemType = CollectableItemType::Coin;
+    /// Designer value carried for the scene; no operation reads it.
+    float destroyDelay = 0.5f;
+
+    /// World position of the item.
+    Vector3 GetWorldPos() const;
+    /// Sets the item's local position.
+    void SetPos(Vector3 pos);
+    /// Moves the item under `newParent` (nullptr: the scene root), keeping its world position.
+    void SetParent(Transform* newParent);
+    /// Hides the item's object; the item stays in the scene.
+    void Collect();
+    /// Destroys the item's object at the end of the frame.
+    void DestroyObject();
+
+    static void Describe(TypeBuilder<CollectableItem>& type) {
+        type.Field("collectableItemType", &CollectableItem::collectableItemType);
+        type.Field("destroyDelay", &CollectableItem::destroyDelay);
+        type.Operation("Collect", &CollectableItem::Collect);
+        type.Operation("DestroyObject", &CollectableItem::DestroyObject);
+    }
 };
 
 }  // namespace sizeway

@@ -1,22 +1,145 @@
 #pragma once
 
-// A runner's road laid from the level's sections. Stand-in: holds only what race progress reads;
-// the road's own behaviour comes with the track subsystem.
+// The road of a level: lays every section of the current level end to end, tells for any
+// position which road part is current and which comes next, offers scale hints ahead of the
+// runner and announces the level's completion.
+//
+// Positions: a section's road position is its local z in the frame of roadPartParent; the
+// runner's track position p is the road position defaultStartPos + p; a road part's span is
+// relative to its section.
+//
+// Following the runner is cheap: the section and road part found last are tried first, so the
+// usual update costs two span tests and allocates nothing. Sections laid here never overlap
+// (each starts at the far end of the farthest one), so when the runner leaves its section the
+// new one is found by halving the list; within a section the parts are scanned from the first.
+// The hint search stops at the first section that starts beyond the range.
+//
+// Twin parts of the two tracks are paired through one queue shared by every instance: the
+// player's track appends its sections' twin parts, the bot's track takes them from the front.
+// The player's track must therefore be built first for each level.
+
+#include <limits>
+#include <vector>
 
 #include "core/Reflection.h"
+#include "track/BaseRoadMaster.h"
+#include "track/ComplexRoadPart.h"
+#include "track/RoadType.h"
 
 namespace sizeway {
 
-class ComplexRoadMaster : public Component {
+class ComplexRoadMaster : public BaseRoadMaster {
   public:
-    SIZEWAY_COMPONENT(ComplexRoadMaster, Component)
+    SIZEWAY_COMPONENT(ComplexRoadMaster, BaseRoadMaster)
 
-    /// The share of the road still ahead of track position `offsetZ` (1 at the start, 0 at the
-    /// finish, not clamped).
-    virtual float GetPosOnRoad(float offsetZ) {
-        (void)offsetZ;
-        return 0;
+    /// Gives the current level's section templates: a component that implements
+    /// RoadSectionSource (write {"object": ..., "component": "LevelMaster"} in a scene).
+    Handle<Component> levelMaster;
+    /// The current level's section templates, taken by Create.
+    std::vector<Handle<GameObject>> _complexRoadPartTemplates;
+    /// Templates not laid yet, front first.
+    std::vector<Handle<GameObject>> _currentComplexRoadPartTemplates;
+    /// Road position of the first section; also the offset from track to road position.
+    float defaultStartPos = -16;
+    /// Which runner's track this is.
+    RoadType roadType = RoadType::Player;
+    /// Sections laid on this track, in the order they were laid.
+    std::vector<Handle<ComplexRoadPart>> _complexRoadParts;
+    /// Section holding the runner.
+    Handle<ComplexRoadPart> currentComplexRoadPart;
+    /// Road part holding the runner.
+    Handle<RoadPart> currentRoadPart;
+    /// Road part after the current one.
+    Handle<RoadPart> nextRoadPart;
+    /// Hints are offered on this track.
+    bool useHint = true;
+    /// How far ahead of the runner a hint may start.
+    float hintActivationRange = 100;
+    /// The latest change of current road part, kept when the runner has a scale channel.
+    CurrentRoadData prevRoadData;
+    /// The road part whose hint is being shown.
+    Handle<RoadPart> currentHintRoadPart;
+    /// The runner's latest road position.
+    float currentPos = 0;
+
+    /// The twin parts of the player's track waiting for the bot's track, shared by all tracks.
+    static RoadPartQueue& SharedTwinRoadParts();
+    /// Empties the shared twin queue (Clear does; tests start clean with it).
+    static void ClearSharedTwinRoadParts() { SharedTwinRoadParts().clear(); }
+
+    void Init() override;
+    /// Lays every section of the current level.
+    void Create() override;
+    /// roadLength = sum of the templates' stored totalLength.
+    void CalcRoadLength() override;
+    /// Creates when needed, then evaluates track position 0.
+    void Run() override;
+    /// Removes the track and empties the shared twin queue.
+    void Clear() override;
+    /// Lays the next n templates.
+    void SummonNextNParts(int n);
+    /// Lays the next template at the far end of the track.
+    void SummonNextComplexPart();
+    /// Places `complexPart` at the far end and wires its channels and twin parts.
+    void RegisterComplexPart(ComplexRoadPart* complexPart);
+    /// Removes this road's listeners from `complexPart`.
+    void UnregisterComplexPart(ComplexRoadPart* complexPart);
+    /// A section asked to be removed: drops it, and completes the level for the finish section.
+    void KillComplexPart(ComplexRoadPart* complexRoadPart);
+    /// defaultStartPos without sections, else the greatest far end of the laid sections.
+    float GetFarestPartPos() const;
+    /// The section holding road position `posZ`, or nullptr.
+    ComplexRoadPart* GetComplexRoadPart(float posZ);
+    /// The road part of the current section holding road position `posZ`, or nullptr; updates
+    /// nextRoadPart when it finds a new one.
+    RoadPart* GetCurrentRoadPart(float posZ);
+    /// Follows the runner to track position `newPos`.
+    void UpdateCharPos(float newPos) override;
+    /// The current and next road part; `offsetZ` is not read.
+    CurrentRoadData GetCurrentRoadData(float offsetZ) override;
+    /// (roadLength - (defaultStartPos + offsetZ)) / roadLength, not clamped; 0 for an empty road.
+    float GetPosOnRoad(float offsetZ) override;
+    /// Offers the first available hint starting less than hintActivationRange ahead of `posZ`.
+    void StartHints(float posZ);
+    /// The shown hint ended: looks for the next one.
+    void UpdateHintRoadPart();
+    /// Shows the final effect of the last road part of the last section.
+    void StartWinAnim() override;
+
+    static void Describe(TypeBuilder<ComplexRoadMaster>& type) {
+        type.Field("levelMaster", &ComplexRoadMaster::levelMaster);
+        type.Field("defaultStartPos", &ComplexRoadMaster::defaultStartPos);
+        type.Field("roadType", &ComplexRoadMaster::roadType);
+        type.Field("useHint", &ComplexRoadMaster::useHint);
+        type.Field("hintActivationRange", &ComplexRoadMaster::hintActivationRange);
+        type.Operation("SummonNextNParts", &ComplexRoadMaster::SummonNextNParts);
+        type.Operation("SummonNextComplexPart", &ComplexRoadMaster::SummonNextComplexPart);
+        type.Operation("StartHints", &ComplexRoadMaster::StartHints);
+        type.Operation("UpdateHintRoadPart", &ComplexRoadMaster::UpdateHintRoadPart);
     }
+
+  private:
+    static constexpr std::size_t kNoIndex = std::numeric_limits<std::size_t>::max();
+
+    void TakeLevelSections();
+    ComplexRoadPart* FindSectionByScan(float posZ);
+    ComplexRoadPart* FindSectionInOrder(float posZ);
+    std::size_t IndexOfSection(const ComplexRoadPart* section);
+    ComplexRoadPart* SectionAt(std::size_t index) const;
+    RoadPart* FirstPartAfter(std::size_t sectionIndex) const;
+    RoadPart* FindHint(float posZ);
+    RoadPart* FindHintIn(const ComplexRoadPart& section, float limit) const;
+    void TrackSectionBounds(const ComplexRoadPart& section);
+
+    /// The section in which currentRoadPart was found, so it is known to belong to it.
+    Handle<ComplexRoadPart> currentRoadPartSection_;
+    /// Index of currentComplexRoadPart in _complexRoadParts when last known (checked on use).
+    std::size_t currentSectionIndex_ = kNoIndex;
+    /// Lowest local z of any road part of a laid section, and whether the sections were laid
+    /// in non-decreasing order: together they end a hint search past the reach of the range.
+    float lowestPartZ_ = std::numeric_limits<float>::infinity();
+    float lastSectionStart_ = -std::numeric_limits<float>::infinity();
+    bool sectionsInOrder_ = true;
 };
 
 }  // namespace sizeway

@@ -1,0 +1,83 @@
+#pragma once
+
+// A runner's road: builds the track, follows the runner along it and reports on it. The base
+// holds what every road offers the runners; ComplexRoadMaster (a level's sections) and
+// RoadMaster (the endless road) are the two kinds. Overrides call the base operation first.
+
+#include "core/EventChannel.h"
+#include "core/Reflection.h"
+#include "track/ChannelRef.h"
+#include "track/CurrentRoadData.h"
+#include "track/CurrentRoadPartChanged.h"
+#include "track/UpdateFloatEvent.h"
+
+namespace sizeway {
+
+class BaseRoadMaster : public Component {
+  public:
+    SIZEWAY_COMPONENT(BaseRoadMaster, Component)
+
+    /// The Settings asset; no road operation reads it (write {"object": ..., "component":
+    /// "Settings"} in a scene).
+    Handle<Component> settings;
+    /// The track has been built.
+    bool _isCreated = false;
+    /// Object under which laid sections or parts are placed; the scene root when not set.
+    Handle<GameObject> roadPartParent;
+    /// Fired by LevelComplete.
+    EventChannel<> onLevelComplete;
+    /// Fired with the new CurrentRoadData whenever the runner's current road part changes.
+    CurrentRoadPartChanged onCurrentRoadPartChanged;
+    /// Length of the whole track.
+    float roadLength = 0;
+    /// The human runner's scale channel, stored here by the runner; none on the bot's road.
+    ChannelRef<UpdateFloatEvent> onUpdateScale;
+    /// The runner's latest corrected scale; reset to 0.5 by Create.
+    float prevScale = 0;
+
+    /// Once, at start-up.
+    virtual void Init() {}
+    /// Builds the track: sets _isCreated, then CalcRoadLength.
+    virtual void Create();
+    /// Computes roadLength.
+    virtual void CalcRoadLength() {}
+    /// Starts the road, building it first when needed.
+    virtual void Run();
+    /// Removes the track: clears _isCreated and roadLength.
+    virtual void Clear();
+    /// Fires onLevelComplete.
+    virtual void LevelComplete();
+    /// Follows the runner to track position `newPos`.
+    virtual void UpdateCharPos(float newPos) { (void)newPos; }
+    /// The current and next road part.
+    virtual CurrentRoadData GetCurrentRoadData(float offsetZ);
+    /// Share of the road still ahead of track position `offsetZ`.
+    virtual float GetPosOnRoad(float offsetZ);
+    /// Shows the win effect.
+    virtual void StartWinAnim() {}
+    /// Stops every routine running on the road.
+    void Stop() { StopAllRoutines(); }
+
+    static void Describe(TypeBuilder<BaseRoadMaster>& type) {
+        type.Field("settings", &BaseRoadMaster::settings);
+        type.Field("roadPartParent", &BaseRoadMaster::roadPartParent);
+        type.Field("onLevelComplete", &BaseRoadMaster::onLevelComplete);
+        type.Field("onCurrentRoadPartChanged", &BaseRoadMaster::onCurrentRoadPartChanged);
+        type.Field("roadLength", &BaseRoadMaster::roadLength);
+        type.Field("prevScale", &BaseRoadMaster::prevScale);
+        type.Operation("Init", &BaseRoadMaster::Init);
+        type.Operation("Create", &BaseRoadMaster::Create);
+        type.Operation("Run", &BaseRoadMaster::Run);
+        type.Operation("Clear", &BaseRoadMaster::Clear);
+        type.Operation("Stop", &BaseRoadMaster::Stop);
+        type.Operation("LevelComplete", &BaseRoadMaster::LevelComplete);
+        type.Operation("UpdateCharPos", &BaseRoadMaster::UpdateCharPos);
+        type.Operation("StartWinAnim", &BaseRoadMaster::StartWinAnim);
+    }
+
+  protected:
+    /// The transform laid objects go under, or nullptr for the scene root.
+    Transform* RoadParentTransform() const;
+};
+
+}  // namespace sizeway

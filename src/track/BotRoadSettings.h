@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+/// The bot's choices for one road part, set by the designer per part.
+struct BotRoadSettings {
+    SIZEWAY_RECORD(BotRoadSettings)
+
+    /// Scale the bot aims for on this part at the easy difficulty.
+    float easyLevelScaleFactor = 0;
+    /// Scale the bot aims for at the normal difficulty.
+    float normalLevelScaleFactor = 0;
+    /// Scale the bot aims for at the hard difficulty.
+    float hardLevelScaleFactor = 0;
+    /// Below 0: the bot takes the scale at once; otherwise it glides there over its own time.
+    float customScaleTime = 0;
+
+    static void Describe(TypeBuilder<BotRoadSettings>& type) {
+        type.Field("easyLevelScaleFactor", &BotRoadSettings::easyLevelScaleFactor);
+        type.Field("normalLevelScaleFactor", &BotRoadSettings::normalLevelScaleFactor);
+        type.Field("hardLevelScaleFactor", &BotRoadSettings::hardLevelScaleFactor);
+        type.Field("customScaleTime", &BotRoadSettings::customScaleTime);
+    }
+};
+
+}  // namespace sizeway

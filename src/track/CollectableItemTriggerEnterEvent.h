@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/EventChannel.h"
+
+namespace sizeway {
+
+class CollectableItem;
+
+/// Carries the item a runner's trigger volume touched.
+using CollectableItemTriggerEnterEvent = EventChannel<CollectableItem*>;
+
+}  // namespace sizeway

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/Reflection.h"
+#include "track/RoadPart.h"
+
+namespace sizeway {
+
+/// The road part holding a runner and the one after it; made anew for each answer.
+struct CurrentRoadData {
+    SIZEWAY_RECORD(CurrentRoadData)
+
+    /// Road part holding the runner, or none.
+    Handle<RoadPart> currentRoadPart;
+    /// Road part after the current one, or none.
+    Handle<RoadPart> nextRoadPart;
+
+    static void Describe(TypeBuilder<CurrentRoadData>& type) {
+        type.Field("currentRoadPart", &CurrentRoadData::currentRoadPart);
+        type.Field("nextRoadPart", &CurrentRoadData::nextRoadPart);
+    }
+};
+
+}  // namespace sizeway

@@ -1,0 +1,83 @@
+#include "track/InteractObj.h"
+
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/PhysicsWorld.h"
+#include "core/Scene.h"
+
+namespace sizeway {
+
+void InteractObj::Awake() {
+    Component::Awake();
+    _colliders.clear();
+    _rigidBodies.clear();
+    for (Collider* collider : GetGameObject().GetComponentsInChildren<Collider>()) {
+        _colliders.emplace_back(collider);
+    }
+    for (Rigidbody* body : GetGameObject().GetComponentsInChildren<Rigidbody>()) {
+        _rigidBodies.emplace_back(body);
+    }
+}
+
+void InteractObj::Interact() {
+    if (interactDelay != 0) {
+        Invoke("InteractDelayed", interactDelay);
+        return;
+    }
+    InteractDelayed();
+}
+
+void InteractObj::InteractDelayed() {
+    switch (interactObjType) {
+        case InteractObjType::BrickWall:
+            BreakWall();
+            break;
+        case InteractObjType::BrickFloor:
+            DropFloor();
+            break;
+        default:
+            return;
+    }
+    if (killAfter > 0) Invoke("Kill", killAfter);
+}
+
+void InteractObj::BreakWall() {
+    for (const Handle<Collider>& collider : _colliders) {
+        if (collider) collider->isTrigger = false;
+    }
+    int layer = -1;
+    if (!newLayerName.empty()) {
+        layer = GetScene().Physics().NameToLayer(newLayerName);
+        if (layer < 0) {
+            Log::Write("InteractObj '" + GetGameObject().Name() + "': no physics layer named '" +
+                       newLayerName + "'; the pieces keep their layer");
+        }
+    }
+    for (const Handle<Rigidbody>& body : _rigidBodies) {
+        if (!body) continue;
+        body->isKinematic = false;
+        body->AddForce(Vector3::Forward() * forceK);
+        if (layer >= 0) body->GetGameObject().SetLayer(layer);
+    }
+    if (disableAfter > 0) Invoke("Disable", disableAfter);
+}
+
+void InteractObj::DropFloor() {
+    for (const Handle<Rigidbody>& body : _rigidBodies) {
+        if (!body) continue;
+        body->isKinematic = false;
+        body->WakeUp();
+    }
+}
+
+void InteractObj::Kill() {
+    GetScene().Destroy(GetGameObject());
+}
+
+void InteractObj::Disable() {
+    for (const Handle<Collider>& collider : _colliders) {
+        if (collider) collider->SetEnabled(false);
+    }
+}
+
+}  // namespace sizeway

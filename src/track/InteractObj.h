@@ -1,0 +1,67 @@
+#pragma once
+
+// A breakable obstacle made of physical pieces: a brick wall that is pushed apart forward, or a
+// brick floor whose pieces drop. The pieces are kinematic rigid bodies until the break.
+
+#include <string>
+#include <vector>
+
+#include "core/Collider.h"
+#include "core/Reflection.h"
+#include "core/Rigidbody.h"
+#include "track/InteractObjType.h"
+
+namespace sizeway {
+
+class InteractObj : public Component {
+  public:
+    SIZEWAY_COMPONENT(InteractObj, Component)
+
+    /// What happens on interaction.
+    InteractObjType interactObjType = InteractObjType::None;
+    /// Scaled seconds between the touch and the break; 0 breaks at once.
+    float interactDelay = 0;
+    /// Seconds after the break at which the whole obstacle is destroyed; <= 0: never.
+    float killAfter = 0;
+    /// Seconds after the break at which a wall's colliders are switched off; <= 0: never.
+    float disableAfter = 0;
+    /// Size of the forward push given to each piece of a wall.
+    float forceK = 0;
+    /// Colliders on this object and its active descendants, gathered in Awake.
+    std::vector<Handle<Collider>> _colliders;
+    /// Rigid bodies on this object and its active descendants, gathered in Awake.
+    std::vector<Handle<Rigidbody>> _rigidBodies;
+    /// Physics layer a wall's pieces move to when broken; empty keeps their layer.
+    std::string newLayerName;
+
+    /// Breaks the obstacle now, or after interactDelay scaled seconds.
+    void Interact();
+    /// Breaks the obstacle as its type says; every call breaks again.
+    void InteractDelayed();
+    /// Destroys the obstacle with its pieces.
+    void Kill();
+    /// Switches off every gathered collider.
+    void Disable();
+
+    static void Describe(TypeBuilder<InteractObj>& type) {
+        type.Field("interactObjType", &InteractObj::interactObjType);
+        type.Field("interactDelay", &InteractObj::interactDelay);
+        type.Field("killAfter", &InteractObj::killAfter);
+        type.Field("disableAfter", &InteractObj::disableAfter);
+        type.Field("forceK", &InteractObj::forceK);
+        type.Field("newLayerName", &InteractObj::newLayerName);
+        type.Operation("Interact", &InteractObj::Interact);
+        type.Operation("InteractDelayed", &InteractObj::InteractDelayed);
+        type.Operation("Kill", &InteractObj::Kill);
+        type.Operation("Disable", &InteractObj::Disable);
+    }
+
+  protected:
+    void Awake() override;
+
+  private:
+    void BreakWall();
+    void DropFloor();
+};
+
+}  // namespace sizeway

@@ -1,0 +1,55 @@
+#include "track/pool/Pool.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Log.h"
+#include "core/PhysicsWorld.h"
+#include "core/Scene.h"
+#include "track/pool/PoolMember.h"
+
+namespace sizeway {
+
+Pool::Pool(GameObject& templ, int capacity) : _template(&templ) {
+    if (capacity > 0) _inactive.reserve(static_cast<std::size_t>(capacity));
+}
+
+GameObject* Pool::Summon(Vector3 pos, Quaternion rot) {
+    while (!_inactive.empty()) {
+        GameObject* waiting = _inactive.back().Get();
+        _inactive.pop_back();
+        if (!waiting) continue;  // destroyed while it waited
+        Transform& transform = waiting->GetTransform();
+        transform.SetPosition(pos);
+        transform.SetRotation(rot);
+        waiting->SetActive(true);
+        // Its static colliders were placed where it stood before it was dismissed.
+        waiting->GetScene().Physics().SyncTransforms(*waiting);
+        return waiting;
+    }
+    return Make(pos, rot);
+}
+
+GameObject* Pool::Make(Vector3 pos, Quaternion rot) {
+    GameObject* templ = _template.Get();
+    if (!templ) {
+        Log::Write("Pool: the template of this pool was destroyed; nothing is summoned");
+        return nullptr;
+    }
+    GameObject& made = templ->GetScene().Instantiate(*templ, pos, rot);
+    made.SetName(templ->Name() + " (" + std::to_string(_nextId) + ")");
+    ++_nextId;
+    made.AddComponent<PoolMember>().PoolLink = shared_from_this();
+    made.SetActive(true);
+    return &made;
+}
+
+void Pool::Dismiss(GameObject& obj) {
+    obj.SetActive(false);
+    // Waiting twice would hand the same object out twice.
+    const bool waiting = std::any_of(_inactive.begin(), _inactive.end(),
+                                     [&](const Handle<GameObject>& h) { return h.Get() == &obj; });
+    if (!waiting) _inactive.emplace_back(&obj);
+}
+
+}  // namespace sizeway

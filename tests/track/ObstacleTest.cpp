@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "TrackFixture.h"
+#include "track/CollectableItem.h"
+#include "track/InteractObj.h"
+
+namespace sizeway::testing {
+namespace {
+
+/// Owns a scale channel and a completion channel, the way a runner and a road part do.
+class ChannelOwner : public Component {
+  public:
+    SIZEWAY_COMPONENT(ChannelOwner, Component)
+    UpdateFloatEvent scale;
+    EventChannel<> complete;
+};
+
+class HintObjectTest : public TrackFixture {
+  protected:
+    void SetUp() override {
+        TrackFixture::SetUp();
+        GameObject& marker = scene.CreateObject("Hint");
+        renderer = &marker.AddComponent<MeshRenderer>();
+        hint = &marker.AddComponent<HintObject>();
+        marker.SetActive(false);
+        owner = &scene.CreateObject("Owner").AddComponent<ChannelOwner>();
+        owner->complete.AddListener([this] { ++completed; });
+    }
+    void Show(float start) {
+        hint->ActivateHint(start, 0.5f, 0.7f, ChannelRef<UpdateFloatEvent>(owner, &owner->scale),
+                           ChannelRef<EventChannel<>>(owner, &owner->complete));
+    }
+    MeshRenderer* renderer = nullptr;
+    HintObject* hint = nullptr;
+    ChannelOwner* owner = nullptr;
+    int completed = 0;
+};
+
+struct ScaleCase {
+    float scale;
+    bool markerDrawn;
+};
+
+TEST_F(HintObjectTest, TheMarkerIsDrawnOnlyOutsideTheInclusiveInterval) {
+    Show(0.1f);
+    EXPECT_TRUE(hint->GetGameObject().ActiveSelf());
+    for (ScaleCase c : {ScaleCase{0.5f, false},
+                        {0.49f, true},
+                        {0.7f, false},
+                        {0.71f, true},
+                        {0.6f, false},
+                        {1.0f, true}}) {
+        owner->scale.Raise(c.scale);
+        EXPECT_EQ(renderer->IsEnabled(), c.markerDrawn) << c.scale;
+    }
+}
+
+TEST_F(HintObjectTest, DeactivatingHidesCompletesAndStopsFollowingTheScale) {
+    Show(0.9f);
+    Show(0.9f);  // shown twice: it follows the channel twice
+    EXPECT_EQ(owner->scale.ListenerCount(), 2);
+    hint->DeactivateHint();
+    EXPECT_FALSE(hint->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(hint->IsComplete());
+    EXPECT_EQ(owner->scale.ListenerCount(), 0);
+    EXPECT_EQ(completed, 1);
+    Show(0.6f);
+    EXPECT_TRUE(hint->IsComplete());  // showing again does not clear completion
+}
+
+TEST_F(HintObjectTest, AHintNeverShownCompletesWithNothingToFire) {
+    hint->DeactivateHint();
+    hint->CompleteHint();
+    EXPECT_TRUE(hint->IsComplete());
+    EXPECT_EQ(completed, 0);
+}
+
+TEST_F(HintObjectTest, ADestroyedHintLeavesTheScaleChannel) {
+    Show(0.9f);
+    scene.Destroy(hint->GetGameObject());
+    Step();
+    EXPECT_EQ(owner->scale.ListenerCount(), 0);
+    owner->scale.Raise(0.1f);
+}
+
+TEST_F(HintObjectTest, WithoutAScaleChannelTheMarkerShowsTheStartScaleOnly) {
+    hint->ActivateHint(0.2f, 0.5f, 0.7f, nullptr, nullptr);
+    EXPECT_TRUE(renderer->IsEnabled());
+    hint->CompleteHint();
+    EXPECT_TRUE(hint->IsComplete());
+}
+
+// --- Breakable obstacles ------------------------------------------------------------------------
+
+class InteractObjTest : public TrackFixture {
+  protected:
+    static constexpr int kDebrisLayer = 9;
+
+    void SetUp() override {
+        TrackFixture::SetUp();
+        Physics().SetLayerName(kDebrisLayer, "Debris");
+    }
+    /// An obstacle of two kinematic pieces with trigger colliders, floating in the air.
+    InteractObj& Obstacle(InteractObjType type, const std::string& name = "Wall") {
+        GameObject& root = scene.CreateObject(name);
+        root.GetTransform().SetPosition({0, 5, 10});
+        for (int i = 0; i < 2; ++i) {
+            GameObject& piece = scene.CreateObject(name + " piece", &root.GetTransform());
+            piece.GetTransform().SetLocalPosition({static_cast<float>(i) * 2, 0, 0});
+            piece.AddComponent<BoxCollider>().isTrigger = true;
+            piece.AddComponent<Rigidbody>().isKinematic = true;
+        }
+        auto& obstacle = root.AddComponent<InteractObj>();
+        obstacle.interactObjType = type;
+        obstacle.forceK = 100;
+        obstacle.newLayerName = "Debris";
+        return obstacle;
+    }
+};
+
+TEST_F(InteractObjTest, AWallBreaksAfterItsDelayAndVanishesAfterKillAfter) {
+    InteractObj& wall = Obstacle(InteractObjType::BrickWall);
+    wall.interactDelay = 0.2f;
+    wall.killAfter = 3;
+    Handle<InteractObj> handle = &wall;
+    ASSERT_EQ(wall._rigidBodies.size(), 2u);
+    ASSERT_EQ(wall._colliders.size(), 2u);
+
+    wall.Interact();
+    StepSeconds(0.15f);
+    EXPECT_TRUE(wall._rigidBodies[0]->isKinematic);
+    StepSeconds(0.1f);
+    for (const Handle<Rigidbody>& body : wall._rigidBodies) {
+        EXPECT_FALSE(body->isKinematic);
+        EXPECT_EQ(body->GetGameObject().Layer(), kDebrisLayer);
+    }
+    for (const Handle<Collider>& collider : wall._colliders) EXPECT_FALSE(collider->isTrigger);
+    Step();
+    EXPECT_GT(wall._rigidBodies[0]->Velocity().z, 0);
+    EXPECT_EQ(wall.GetGameObject().Layer(), 0);  // only the pieces move layer
+
+    StepSeconds(2.8f);
+    EXPECT_NE(handle, nullptr);
+    StepSeconds(0.2f);
+    EXPECT_EQ(handle, nullptr);
+}
+
+TEST_F(InteractObjTest, AWallsCollidersSwitchOffAfterDisableAfter) {
+    InteractObj& wall = Obstacle(InteractObjType::BrickWall);
+    wall.disableAfter = 1;
+    wall.Interact();
+    StepSeconds(0.9f);
+    EXPECT_TRUE(wall._colliders[0]->IsEnabled());
+    StepSeconds(0.2f);
+    for (const Handle<Collider>& collider : wall._colliders) EXPECT_FALSE(collider->IsEnabled());
+}
+
+TEST_F(InteractObjTest, EachTouchPushesTheWallAgain) {
+    InteractObj& once = Obstacle(InteractObjType::BrickWall, "Once");
+    InteractObj& twice = Obstacle(InteractObjType::BrickWall, "Twice");
+    once.Interact();
+    twice.Interact();
+    twice.Interact();
+    Step();
+    EXPECT_NEAR(twice._rigidBodies[0]->Velocity().z, 2 * once._rigidBodies[0]->Velocity().z, 1e-4f);
+}
+
+TEST_F(InteractObjTest, AFloorsPiecesDropWithoutPushOrLayerChange) {
+    InteractObj& floor = Obstacle(InteractObjType::BrickFloor, "Floor");
+    floor.disableAfter = 0.1f;
+    const float startY = floor._rigidBodies[0]->GetTransform().Position().y;
+    floor.Interact();
+    StepSeconds(0.5f);
+    const Rigidbody& piece = *floor._rigidBodies[0];
+    EXPECT_FALSE(piece.isKinematic);
+    EXPECT_LT(piece.GetTransform().Position().y, startY);
+    EXPECT_FLOAT_EQ(piece.Velocity().z, 0);
+    EXPECT_EQ(piece.GetGameObject().Layer(), 0);
+    EXPECT_TRUE(floor._colliders[0]->isTrigger);
+    EXPECT_TRUE(floor._colliders[0]->IsEnabled());
+}
+
+TEST_F(InteractObjTest, AnObstacleOfNoTypeNeverBreaksNorVanishes) {
+    InteractObj& none = Obstacle(InteractObjType::None, "None");
+    none.killAfter = 0.5f;
+    Handle<InteractObj> handle = &none;
+    none.Interact();
+    StepSeconds(2);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_TRUE(none._rigidBodies[0]->isKinematic);
+}
+
+TEST_F(InteractObjTest, AnUnknownLayerNameKeepsThePiecesLayer) {
+    InteractObj& wall = Obstacle(InteractObjType::BrickWall);
+    wall.newLayerName = "Nowhere";
+    wall.Interact();
+    EXPECT_EQ(wall._rigidBodies[0]->GetGameObject().Layer(), 0);
+    EXPECT_FALSE(wall._rigidBodies[0]->isKinematic);
+    EXPECT_TRUE(
+        log.Contains("InteractObj 'Wall': no physics layer named 'Nowhere'; the pieces "
+                     "keep their layer"));
+}
+
+// --- Collectables -------------------------------------------------------------------------------
+
+using CollectableItemTest = TrackFixture;
+
+TEST_F(CollectableItemTest, ACollectedItemStaysHiddenUntilItsSectionGoes) {
+    GameObject& section = scene.CreateObject("Section");
+    section.GetTransform().SetPosition({0, 0, 30});
+    auto& item = scene.CreateObject("Coin").AddComponent<CollectableItem>();
+    item.GetTransform().SetPosition({1, 1, 35});
+    item.SetParent(&section.GetTransform());
+    EXPECT_EQ(item.GetTransform().LocalPosition(), (Vector3{1, 1, 5}));
+    Handle<CollectableItem> handle = &item;
+
+    item.Collect();
+    Step();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_FALSE(item.GetGameObject().ActiveSelf());
+    scene.Destroy(section);
+    Step();
+    EXPECT_EQ(handle, nullptr);
+}
+
+}  // namespace
+}  // namespace sizeway::testing

@@ -1,0 +1,112 @@
+#pragma once
+
+// Builds road sections, road parts and road masters in code for the track tests.
+
+#include <string>
+#include <vector>
+
+#include "core/MeshRenderer.h"
+#include "support/PhysicsFixture.h"
+#include "track/ComplexRoadMaster.h"
+#include "track/ComplexRoadPart.h"
+#include "track/HintObject.h"
+#include "track/RoadPart.h"
+#include "track/RoadSectionSource.h"
+#include "track/pool/ObjectPool.h"
+
+namespace sizeway::testing {
+
+/// Stands in for the level sequence: hands out a fixed list of section templates.
+class TestLevel : public Component, public RoadSectionSource {
+  public:
+    SIZEWAY_COMPONENT(TestLevel, Component)
+    std::vector<Handle<GameObject>> sections;
+    const std::vector<Handle<GameObject>>& GetCurrentRoadSections() override { return sections; }
+};
+
+/// How one road part of a section template is made.
+struct PartSpec {
+    float length = 10;
+    RoadPartType type = RoadPartType::Empty;
+    bool hint = false;
+    bool twin = false;
+    bool stub = false;
+};
+
+class TrackFixture : public PhysicsFixture {
+  protected:
+    void SetUp() override {
+        ComplexRoadMaster::ClearSharedTwinRoadParts();
+        ObjectPool::Clear();
+    }
+    void TearDown() override {
+        PhysicsFixture::TearDown();
+        ComplexRoadMaster::ClearSharedTwinRoadParts();
+        ObjectPool::Clear();
+    }
+
+    /// A section template whose parts lie end to end from its origin; with `storeLength` the
+    /// template stores the sum of their lengths as its totalLength.
+    GameObject& SectionTemplate(const std::string& name, const std::vector<PartSpec>& parts,
+                                bool storeLength = true) {
+        GameObject& root = scene.CreateTemplate(name);
+        auto& section = root.AddComponent<ComplexRoadPart>();
+        float z = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            RoadPart& part = PartUnder(root, name + "/" + std::to_string(i), parts[i]);
+            part.GetTransform().SetLocalPosition({0, 0, z});
+            section.roadParts.emplace_back(&part);
+            z += parts[i].length;
+        }
+        if (storeLength) section.totalLength = z;
+        return root;
+    }
+    GameObject& PlainSection(const std::string& name, const std::vector<float>& lengths) {
+        std::vector<PartSpec> parts;
+        for (float length : lengths) parts.push_back({length});
+        return SectionTemplate(name, parts);
+    }
+
+    /// A road part under `parent` with the pieces `spec` asks for.
+    RoadPart& PartUnder(GameObject& parent, const std::string& name, const PartSpec& spec) {
+        GameObject& object = scene.CreateObject(name, &parent.GetTransform());
+        auto& part = object.AddComponent<RoadPart>();
+        part.roadLength = spec.length;
+        part.roadPartType = spec.type;
+        part.isTwinRoad = spec.twin;
+        if (spec.twin) {
+            part.visualObj = &scene.CreateObject(name + " visual", &object.GetTransform());
+        }
+        if (spec.stub) part.stubObj = &scene.CreateObject(name + " stub", &object.GetTransform());
+        if (spec.hint) {
+            GameObject& marker = scene.CreateObject(name + " hint", &object.GetTransform());
+            marker.AddComponent<MeshRenderer>();
+            part.hintObject = &marker.AddComponent<HintObject>();
+            marker.SetActive(false);
+        }
+        return part;
+    }
+
+    TestLevel& Level(const std::vector<GameObject*>& templates) {
+        auto& level = scene.CreateObject("Level").AddComponent<TestLevel>();
+        for (GameObject* templ : templates) level.sections.emplace_back(templ);
+        return level;
+    }
+
+    ComplexRoadMaster& Road(TestLevel& level, RoadType type = RoadType::Player,
+                            const std::string& name = "Road") {
+        auto& road = scene.CreateObject(name).AddComponent<ComplexRoadMaster>();
+        road.levelMaster = &level;
+        road.roadType = type;
+        return road;
+    }
+
+    static float SectionZ(const ComplexRoadMaster& road, std::size_t index) {
+        return road._complexRoadParts.at(index)->GetLocalPos().z;
+    }
+    static RoadPart* PartOf(const ComplexRoadMaster& road, std::size_t section, std::size_t part) {
+        return road._complexRoadParts.at(section)->roadParts.at(part).Get();
+    }
+};
+
+}  // namespace sizeway::testing
