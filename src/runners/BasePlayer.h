@@ -1,10 +1,21 @@
 #pragma once
 
-// A runner's player component. Stand-in: holds only the operations and channels the game
-// controller uses; the runner's own behaviour comes with the runners subsystem.
+// A runner: joins one body (CharacterMaster) to one road (a BaseRoadMaster), passes the life
+// cycle commands of the game controller to both, turns a scale value into the body's scale and
+// turns the reports of body and road into the runner's own channels.
+//
+// The operations below are overridable, in this slot order; every call between them goes through
+// the overridable operation, so an override in a derived player takes part. An override calls
+// the base operation first, then adds its own work.
+//
+// A fall raises onPlayerDead twice: once when the body falls and again when it is declared dead.
+// StopPlayer does not stop the body's own routines, which is why the later death still arrives.
 
 #include "core/EventChannel.h"
 #include "core/Reflection.h"
+#include "runners/CharacterMaster.h"
+#include "track/BaseRoadMaster.h"
+#include "track/CollectableItem.h"
 #include "track/CollectableItemCollectedEvent.h"
 
 namespace sizeway {
@@ -13,28 +24,71 @@ class BasePlayer : public Component {
   public:
     SIZEWAY_COMPONENT(BasePlayer, Component)
 
+    /// The runner's body; required.
+    Handle<CharacterMaster> characterMaster;
+    /// The runner's road; required.
+    Handle<BaseRoadMaster> roadMaster;
+    /// The scale value last applied to the body, in [0, 1]; 0 before the first level.
+    float _currentScale = 0;
+    /// The value before the last change.
+    float _prevScale = 0;
     /// Raised when the runner falls and when its body reports death.
     EventChannel<> onPlayerDead;
-    /// Raised with each item the runner picks up.
+    /// Raised with each item the runner picks up, after the item collected itself.
     CollectableItemCollectedEvent onCollectableItemCollected;
     /// Raised when the runner's road reports its track complete.
     EventChannel<> onLevelComplete;
 
-    virtual void Init() {}
-    virtual void CreateLevel() {}
-    virtual void StartLevel() {}
-    virtual void ChangeScaleCorrected(float newScale) { (void)newScale; }
-    virtual void ClearLevel() {}
-    /// True once the runner's body has reached the final point.
-    virtual bool IsPlayerFinished() { return false; }
-    virtual void PlayerWin() {}
-    virtual void PlayerLose() {}
-    virtual void StopPlayer() {}
+    /// Once at start-up: initialises road and body and connects their reports to this runner.
+    virtual void Init();
+    /// Builds the road and the body of the current level; scale 0.5.
+    virtual void CreateLevel();
+    /// Sets body and road going (each builds itself first when missing: a restart).
+    virtual void StartLevel();
+    /// Maps a drag value in [-1, 1] to the scale (v + 1) × 0.5 and applies it.
+    virtual void ChangeScaleCorrected(float newScale);
+    /// Applies a scale to the body when it differs from the current one.
+    virtual void ChangeScale(float newScale);
+    /// Removes body and road and stops the runner.
+    virtual void ClearLevel();
+    /// ClearLevel, then StartLevel.
+    virtual void RestartLevel();
+    /// The road reports this runner's track complete.
+    virtual void LevelComplete();
+    /// True once the body has reached the final point.
+    virtual bool IsPlayerFinished();
+    /// Stops, shows the win pose and the final point's effect.
+    virtual void PlayerWin();
+    /// Stops and shows the lose pose.
+    virtual void PlayerLose();
+    /// The item collects itself, then onCollectableItemCollected carries it on.
+    virtual void CollectableItemCollected(CollectableItem* collectableItem);
+    /// The body fell: stop and raise onPlayerDead.
+    virtual void PlayerFell();
+    /// The body died: stop and raise onPlayerDead.
+    virtual void PlayerDead();
+    /// Stops this runner's routines, its road's routines and the body's motion.
+    virtual void StopPlayer();
 
     static void Describe(TypeBuilder<BasePlayer>& type) {
+        type.Field("characterMaster", &BasePlayer::characterMaster);
+        type.Field("roadMaster", &BasePlayer::roadMaster);
         type.Field("onPlayerDead", &BasePlayer::onPlayerDead);
         type.Field("onCollectableItemCollected", &BasePlayer::onCollectableItemCollected);
         type.Field("onLevelComplete", &BasePlayer::onLevelComplete);
+        type.Operation("Init", &BasePlayer::Init);
+        type.Operation("CreateLevel", &BasePlayer::CreateLevel);
+        type.Operation("StartLevel", &BasePlayer::StartLevel);
+        type.Operation("ChangeScaleCorrected", &BasePlayer::ChangeScaleCorrected);
+        type.Operation("ChangeScale", &BasePlayer::ChangeScale);
+        type.Operation("ClearLevel", &BasePlayer::ClearLevel);
+        type.Operation("RestartLevel", &BasePlayer::RestartLevel);
+        type.Operation("LevelComplete", &BasePlayer::LevelComplete);
+        type.Operation("PlayerWin", &BasePlayer::PlayerWin);
+        type.Operation("PlayerLose", &BasePlayer::PlayerLose);
+        type.Operation("PlayerFell", &BasePlayer::PlayerFell);
+        type.Operation("PlayerDead", &BasePlayer::PlayerDead);
+        type.Operation("StopPlayer", &BasePlayer::StopPlayer);
     }
 };
 

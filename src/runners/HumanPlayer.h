@@ -1,9 +1,10 @@
 #pragma once
 
-// The player's runner. Stand-in: holds only the operations and channels the game controller
-// uses; the runner's own behaviour comes with the runners subsystem.
+// The player's runner: a BasePlayer that publishes every scale change on onUpdateScale (shared
+// with its road, which hands it to the active scale hint) and adds win and lose channels.
 
 #include "runners/BasePlayer.h"
+#include "runners/UpdateFloatEvent.h"
 
 namespace sizeway {
 
@@ -15,19 +16,22 @@ class HumanPlayer : public BasePlayer {
     EventChannel<> onPlayerWin;
     /// Raised after the base loss.
     EventChannel<> onPlayerLose;
+    /// Raised with every scale value, also one equal to the current scale.
+    UpdateFloatEvent onUpdateScale;
 
-    void PlayerWin() override {
-        BasePlayer::PlayerWin();
-        onPlayerWin.Raise();
-    }
-    void PlayerLose() override {
-        BasePlayer::PlayerLose();
-        onPlayerLose.Raise();
-    }
+    /// The base Init, then the road's onUpdateScale refers to this player's channel.
+    void Init() override;
+    /// The base ChangeScale, then onUpdateScale.
+    void ChangeScale(float newScale) override;
+    /// The base PlayerWin, then onPlayerWin.
+    void PlayerWin() override;
+    /// The base PlayerLose, then onPlayerLose.
+    void PlayerLose() override;
 
     static void Describe(TypeBuilder<HumanPlayer>& type) {
         type.Field("onPlayerWin", &HumanPlayer::onPlayerWin);
         type.Field("onPlayerLose", &HumanPlayer::onPlayerLose);
+        type.Field("onUpdateScale", &HumanPlayer::onUpdateScale);
     }
 };
 

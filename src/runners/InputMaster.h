@@ -1,23 +1,83 @@
 #pragma once
 
-// The drag input. Stand-in: holds only the channel the game controller uses; the input's own
-// behaviour comes with the runners subsystem.
+// Turns the player's vertical finger drag into one control value in [-1, 1] and publishes it,
+// smoothed, on onDragPosChanged. The value is the vertical distance of the finger from where it
+// went down for the current drag, relative to maxY pixels; moving the finger down gives positive
+// values. It sits on a full-screen interface element, so mouse, touch and the automatic players
+// all come through the same pointer events. It also reports the first press after each reset.
 
+#include "core/CanvasScaler.h"
+#include "core/PointerHandler.h"
 #include "core/Reflection.h"
 #include "runners/DragPosChangedEvent.h"
 
 namespace sizeway {
 
-class InputMaster : public Component {
+class InputMaster : public PointerHandler {
   public:
-    SIZEWAY_COMPONENT(InputMaster, Component)
+    SIZEWAY_COMPONENT(InputMaster, PointerHandler)
 
-    /// Raised with the drag value in [-1, 1].
+    /// Reference point of the drag: where the pointer went down, in screen pixels.
+    Vector2 currentDragPos;
+    /// Its reference height sets maxY when the component is created; optional.
+    Handle<CanvasScaler> uiCanvas;
+    /// Drag distance in pixels that maps to the full value 1; drags are ignored while it is not
+    /// positive.
+    float maxY = 576;
+    /// Share of the canvas reference height used as maxY.
+    float maxYPercentageForNormalize = 0.3f;
+    /// The published drag value.
     DragPosChangedEvent onDragPosChanged;
+    /// Drag moves are ignored while false.
+    bool isActive = false;
+    /// Publish through the smoothing routine rather than at once.
+    bool useSmoothChange = true;
+    /// Rate of the smoothing routine.
+    float speed = 4;
+    /// Last value published by the smoothing routine.
+    float _currentValue = 0;
+    /// The next press raises onFirstTap.
+    bool isFirstTap = true;
+    /// The first press after a reset.
+    EventChannel<> onFirstTap;
+
+    /// Switches drag moves on or off; also resets the value memory and re-arms the first tap.
+    void ChangeIsActive(bool newActive);
+    /// Resets the value memory and re-arms the first tap; isActive stays.
+    void Clear();
+    /// The last value the smoothing routine published.
+    float GetCurrentValue() const { return _currentValue; }
+
+    uint32_t HandledEvents() const override {
+        return pointer::kDown | pointer::kBeginDrag | pointer::kDrag | pointer::kEndDrag;
+    }
+    void OnPointerDown(const PointerEventData& data) override;
+    void OnBeginDrag(const PointerEventData& data) override;
+    void OnDrag(const PointerEventData& data) override;
+    void OnEndDrag(const PointerEventData& data) override;
 
     static void Describe(TypeBuilder<InputMaster>& type) {
+        type.Field("currentDragPos", &InputMaster::currentDragPos);
+        type.Field("uiCanvas", &InputMaster::uiCanvas);
+        type.Field("maxY", &InputMaster::maxY);
+        type.Field("maxYPercentageForNormalize", &InputMaster::maxYPercentageForNormalize);
         type.Field("onDragPosChanged", &InputMaster::onDragPosChanged);
+        type.Field("isActive", &InputMaster::isActive);
+        type.Field("useSmoothChange", &InputMaster::useSmoothChange);
+        type.Field("speed", &InputMaster::speed);
+        type.Field("isFirstTap", &InputMaster::isFirstTap);
+        type.Field("onFirstTap", &InputMaster::onFirstTap);
+        type.Operation("ChangeIsActive", &InputMaster::ChangeIsActive);
+        type.Operation("Clear", &InputMaster::Clear);
     }
+
+  protected:
+    /// Takes maxY from the canvas reference height, once.
+    void Awake() override;
+
+  private:
+    /// Glides the published value from _currentValue to `newValue`, one step per frame.
+    Routine StepChange(float newValue);
 };
 
 }  // namespace sizeway

@@ -1,10 +1,25 @@
 #include "core/TypeInfo.h"
 #include "game/GameRegistry.h"
+#include "runners/BasePlayer.h"
+#include "runners/BotPlayer.h"
+#include "runners/CameraMaster.h"
+#include "runners/CharTriggerController.h"
+#include "runners/CharacterMaster.h"
+#include "runners/HumanPlayer.h"
+#include "runners/InputMaster.h"
+#include "runners/ObjMover.h"
 
 namespace sizeway {
 
 void RegisterRunnerTypes(TypeRegistry& types) {
-    (void)types;
+    types.Add(BasePlayer::StaticType());
+    types.Add(HumanPlayer::StaticType());
+    types.Add(BotPlayer::StaticType());
+    types.Add(CharacterMaster::StaticType());
+    types.Add(CharTriggerController::StaticType());
+    types.Add(ObjMover::StaticType());
+    types.Add(InputMaster::StaticType());
+    types.Add(CameraMaster::StaticType());
 }
 
 }  // namespace sizeway

@@ -138,8 +138,9 @@ TEST_F(WiringTest, EachChannelCallsItsListenersInRowOrder) {
          {"Bot.UpdateDistance 25"}},
         {"player track complete (row 4)",
          [&] { human->onLevelComplete.Raise(); },
-         {"Human.StopPlayer", "Bot.IsPlayerFinished", "Human.PlayerWin", "Analytics.LevelCompleted",
-          "Gui.OpenLevelCompleteWindow 1", "Level.CurrentLevelCompleted"}},
+         {"Human.StopPlayer", "Bot.IsPlayerFinished", "Human.PlayerWin", "Human.StopPlayer",
+          "Analytics.LevelCompleted", "Gui.OpenLevelCompleteWindow 1",
+          "Level.CurrentLevelCompleted"}},
     };
     for (const Case& c : cases) EXPECT_EQ(CallsOf(c.raise), c.expected) << c.channel;
 }
@@ -195,8 +196,8 @@ TEST_F(LifeCycleTest, BotFirstMeansTheRaceIsLostOnceAndTheLevelStays) {
     bot->onLevelComplete.Raise();
     const Calls lost = CallsOf([&] { human->onLevelComplete.Raise(); });
     EXPECT_EQ(lost, (Calls{"Human.StopPlayer", "Bot.IsPlayerFinished", "Human.PlayerLose",
-                           "Analytics.LevelFailed 7", "Gui.PlayerLose", "Gui.PlayerLose",
-                           "Gui.EndGame"}));
+                           "Human.StopPlayer", "Analytics.LevelFailed 7", "Gui.PlayerLose",
+                           "Gui.PlayerLose", "Gui.EndGame"}));
     EXPECT_EQ(gui->coins, 93);
     EXPECT_EQ(levels->GetCurrentLevelNumber(), 1);
     EXPECT_EQ(player->GetLevel(), 0);

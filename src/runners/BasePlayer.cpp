@@ -1,0 +1,103 @@
+#include "runners/BasePlayer.h"
+
+#include "core/Log.h"
+
+namespace sizeway {
+
+void BasePlayer::Init() {
+    if (!characterMaster || !roadMaster) {
+        Log::Write("BasePlayer on " + GetGameObject().Name() + ": the scene sets no " +
+                   (!characterMaster ? "characterMaster" : "roadMaster"));
+        return;
+    }
+    roadMaster->Init();
+    characterMaster->Init();
+    characterMaster->onCharDead.AddListener(this, &BasePlayer::PlayerDead);
+    characterMaster->onCharFell.AddListener(this, &BasePlayer::PlayerFell);
+    characterMaster->onCollectableItemCollected.AddListener(this,
+                                                            &BasePlayer::CollectableItemCollected);
+    roadMaster->onLevelComplete.AddListener(this, &BasePlayer::LevelComplete);
+    characterMaster->onUpdatePos.AddListener(roadMaster.Get(), &BaseRoadMaster::UpdateCharPos);
+}
+
+void BasePlayer::CreateLevel() {
+    if (roadMaster) roadMaster->Create();
+    if (characterMaster) characterMaster->Create();
+    ChangeScale(0.5f);
+}
+
+void BasePlayer::StartLevel() {
+    if (characterMaster) characterMaster->Run();
+    if (roadMaster) roadMaster->Run();
+}
+
+void BasePlayer::ChangeScaleCorrected(float newScale) {
+    const float scale = (newScale + 1) * 0.5f;
+    if (roadMaster) roadMaster->prevScale = scale;
+    ChangeScale(scale);
+}
+
+void BasePlayer::ChangeScale(float newScale) {
+    if (newScale == _currentScale) return;
+    _prevScale = _currentScale;
+    _currentScale = newScale;
+    if (characterMaster) characterMaster->ChangeScale(newScale);
+}
+
+void BasePlayer::ClearLevel() {
+    if (characterMaster) characterMaster->Clear();
+    if (roadMaster) roadMaster->Clear();
+    StopPlayer();
+}
+
+void BasePlayer::RestartLevel() {
+    ClearLevel();
+    StartLevel();
+}
+
+void BasePlayer::LevelComplete() {
+    if (roadMaster) roadMaster->Stop();
+    if (characterMaster) characterMaster->Stop();
+    StopPlayer();
+    onLevelComplete.Raise();
+    Log::Write("Base player level complete");
+}
+
+bool BasePlayer::IsPlayerFinished() {
+    return characterMaster && characterMaster->isFinished;
+}
+
+void BasePlayer::PlayerWin() {
+    StopPlayer();
+    if (characterMaster) characterMaster->SetAnim(characterMaster->winFlagName);
+    if (roadMaster) roadMaster->StartWinAnim();
+}
+
+void BasePlayer::PlayerLose() {
+    StopPlayer();
+    if (characterMaster) characterMaster->SetAnim(characterMaster->loseFlagName);
+}
+
+void BasePlayer::CollectableItemCollected(CollectableItem* collectableItem) {
+    if (!collectableItem) return;
+    collectableItem->Collect();
+    onCollectableItemCollected.Raise(collectableItem);
+}
+
+void BasePlayer::PlayerFell() {
+    StopPlayer();
+    onPlayerDead.Raise();
+}
+
+void BasePlayer::PlayerDead() {
+    StopPlayer();
+    onPlayerDead.Raise();
+}
+
+void BasePlayer::StopPlayer() {
+    StopAllRoutines();
+    if (roadMaster) roadMaster->Stop();
+    if (characterMaster) characterMaster->Stop();
+}
+
+}  // namespace sizeway

@@ -1,0 +1,451 @@
+#include "runners/CharacterMaster.h"
+
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Scene.h"
+#include "flow/HapticMaster.h"
+
+namespace sizeway {
+
+namespace {
+
+// Collider height H and centre height C for a scale: both branches meet at 0.5 (9.6, 4.6), and
+// the interpolation factors are clamped, so values outside [0, 1] keep the end shapes.
+constexpr float kNeutralHeight = 9.6f;
+constexpr float kTallHeight = 13.5f;
+constexpr float kLowCenter = 5.4f;
+constexpr float kNeutralCenter = 4.6f;
+constexpr float kHighCenter = 2.9f;
+
+struct ColliderShape {
+    float height;
+    float center;
+};
+
+ColliderShape ShapeForScale(float s) {
+    const float a = 2 * s - 1;
+    if (s > 0.5f) {
+        return {math::Lerp(kNeutralHeight, kTallHeight, a),
+                math::Lerp(kNeutralCenter, kHighCenter, a)};
+    }
+    return {kNeutralHeight, math::Lerp(kLowCenter, kNeutralCenter, 2 * s)};
+}
+
+// Active within the body instance itself, whatever the container's own state.
+bool ActiveInBody(const GameObject& node, const GameObject& body) {
+    for (const Transform* t = &node.GetTransform(); t; t = t->Parent()) {
+        if (!t->GetGameObject().ActiveSelf()) return false;
+        if (&t->GetGameObject() == &body) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void CharacterMaster::Describe(TypeBuilder<CharacterMaster>& type) {
+    type.Field("characterType", &CharacterMaster::characterType);
+    type.Field("hatsMaster", &CharacterMaster::hatsMaster);
+    type.Field("charTemplate", &CharacterMaster::charTemplate);
+    type.Field("customMaterial", &CharacterMaster::customMaterial);
+    type.Field("charContainer", &CharacterMaster::charContainer);
+    type.Field("idleAnimName", &CharacterMaster::idleAnimName);
+    type.Field("scaleAnimParamName", &CharacterMaster::scaleAnimParamName);
+    type.Field("runningFlagName", &CharacterMaster::runningFlagName);
+    type.Field("winFlagName", &CharacterMaster::winFlagName);
+    type.Field("loseFlagName", &CharacterMaster::loseFlagName);
+    type.Field("fallTriggerName", &CharacterMaster::fallTriggerName);
+    type.Field("jumpTriggerName", &CharacterMaster::jumpTriggerName);
+    type.Field("longJumpTriggerName", &CharacterMaster::longJumpTriggerName);
+    type.Field("hookTriggerName", &CharacterMaster::hookTriggerName);
+    type.Field("boxCollider", &CharacterMaster::boxCollider);
+    type.Field("capsuleCollider", &CharacterMaster::capsuleCollider);
+    type.Field("usePhysic", &CharacterMaster::usePhysic);
+    type.Field("rigidbody", &CharacterMaster::rigidbody);
+    type.Field("materialFloatValueName", &CharacterMaster::materialFloatValueName);
+    type.Field("forceK", &CharacterMaster::forceK);
+    type.Field("downYPos", &CharacterMaster::downYPos);
+    type.Field("onCharDead", &CharacterMaster::onCharDead);
+    type.Field("onCharFell", &CharacterMaster::onCharFell);
+    type.Field("charFellDelay", &CharacterMaster::charFellDelay);
+    type.Field("onCollectableItemCollected", &CharacterMaster::onCollectableItemCollected);
+    type.Field("useRagdoll", &CharacterMaster::useRagdoll);
+    type.Field("ragdollMainRigidbodyName", &CharacterMaster::ragdollMainRigidbodyName);
+    type.Field("objMover", &CharacterMaster::objMover);
+    type.Field("charMover", &CharacterMaster::charMover);
+    type.Field("onUpdatePos", &CharacterMaster::onUpdatePos);
+    type.Operation("Init", &CharacterMaster::Init);
+    type.Operation("Create", &CharacterMaster::Create);
+    type.Operation("CreateRandomHat", &CharacterMaster::CreateRandomHat);
+    type.Operation("ChangeScale", &CharacterMaster::ChangeScale);
+    type.Operation("ChangeRagdollEnabled", &CharacterMaster::ChangeRagdollEnabled);
+    type.Operation("ChangeIsRunning", &CharacterMaster::ChangeIsRunning);
+    type.Operation("SetAnim", &CharacterMaster::SetAnim);
+    type.Operation("Run", &CharacterMaster::Run);
+    type.Operation("Stop", &CharacterMaster::Stop);
+    type.Operation("Win", &CharacterMaster::Win);
+    type.Operation("Lose", &CharacterMaster::Lose);
+    type.Operation("Clear", &CharacterMaster::Clear);
+    type.Operation("UpdatePos", &CharacterMaster::UpdatePos);
+    type.Operation("CharFell", &CharacterMaster::CharFell);
+    type.Operation("GameOver", &CharacterMaster::GameOver);
+}
+
+void CharacterMaster::ReportMissing(const char* what) const {
+    Log::Write("CharacterMaster on " + GetGameObject().Name() + ": the scene sets no " + what);
+}
+
+// --- Body ---
+
+void CharacterMaster::Init() {
+    if (charMover) charMoverStartPos = charMover->LocalPosition();
+    if (charContainer) {
+        _charTransform = &charContainer->GetTransform();
+        _charStartPosition = _charTransform->LocalPosition();
+        _charStartRotation = _charTransform->LocalRotation();
+    }
+    if (boxCollider) {
+        _startBoxColliderSize = boxCollider->size;
+        _startBoxColliderCenter = boxCollider->center;
+    }
+    if (capsuleCollider) _startCapsuleColliderCenter = capsuleCollider->center;
+    if (objMover) {
+        objMover->Init();
+        objMover->onUpdatePosition.AddListener(this, &CharacterMaster::UpdatePos);
+    }
+}
+
+void CharacterMaster::Create() {
+    if (!charTemplate || !charContainer) {
+        ReportMissing(!charTemplate ? "charTemplate" : "charContainer");
+        return;
+    }
+    GameObject& body = GetScene().Instantiate(*charTemplate, &charContainer->GetTransform(), false);
+    charGO = &body;
+    animator = body.GetComponent<Animator>();
+    // The cached head bone belongs to the body it was found on, even when Create runs twice.
+    _hatParentTransform = nullptr;
+    TakeBodyParts();
+    if (hatsMaster && characterType == CharacterType::Player) {
+        if (GameObject* hat = hatsMaster->GetCurrentHatTemplate()) CreateHat(hat);
+        // Once per body, however often Create runs.
+        hatsMaster->onCurrentHatChanged.RemoveListener(this, &CharacterMaster::CreateHat);
+        hatsMaster->onCurrentHatChanged.AddListener(this, &CharacterMaster::CreateHat);
+    }
+    if (useRagdoll) ChangeRagdollEnabled(false);
+    charContainer->SetActive(true);
+    ChangeScale(0.5f);
+    _isCreated = true;
+    if (_charTransform) {
+        _charTransform->SetLocalPosition(_charStartPosition);
+        _charTransform->SetLocalRotation(_charStartRotation);
+    }
+    if (animator) animator->Play(idleAnimName);
+    isAlive = true;
+}
+
+// The renderer and, for a ragdoll, the colliders and bodies of the new instance.
+void CharacterMaster::TakeBodyParts() {
+    GameObject& body = *charGO;
+    material = nullptr;
+    for (MeshRenderer* renderer : body.GetComponentsInChildren<MeshRenderer>(true)) {
+        if (!ActiveInBody(renderer->GetGameObject(), body)) continue;
+        if (customMaterial) renderer->sharedMaterial = customMaterial;
+        renderer->material();
+        material = renderer;
+        break;
+    }
+    _charColliders.clear();
+    _charRigidbodies.clear();
+    _ragdollMainRigidbody = nullptr;
+    if (!useRagdoll) return;
+    for (Collider* collider : body.GetComponentsInChildren<Collider>(true)) {
+        if (ActiveInBody(collider->GetGameObject(), body)) _charColliders.emplace_back(collider);
+    }
+    for (Rigidbody* part : body.GetComponentsInChildren<Rigidbody>(true)) {
+        if (!ActiveInBody(part->GetGameObject(), body)) continue;
+        _charRigidbodies.emplace_back(part);
+        const bool isMain = !ragdollMainRigidbodyName.empty() &&
+                            part->GetGameObject().Name() == ragdollMainRigidbodyName;
+        if (isMain) _ragdollMainRigidbody = part;
+    }
+}
+
+void CharacterMaster::CreateHat(GameObject* hatTemplate) {
+    if (_currentHat) GetScene().Destroy(*_currentHat);
+    _currentHat = nullptr;
+    if (!_hatParentTransform && charGO) {
+        for (Transform* node : charGO->GetComponentsInChildren<Transform>(true)) {
+            if (node->GetGameObject().Name() != kHeadBoneName) continue;
+            if (!ActiveInBody(node->GetGameObject(), *charGO)) continue;
+            _hatParentTransform = node;
+            break;
+        }
+    }
+    if (!_hatParentTransform || !hatTemplate) return;
+    GameObject& hat = GetScene().Instantiate(*hatTemplate, _hatParentTransform.Get(), false);
+    hat.SetActive(true);
+    _currentHat = &hat;
+}
+
+void CharacterMaster::CreateRandomHat() {
+    if (hatsMaster) CreateHat(hatsMaster->GetRandomHatTemplate());
+}
+
+void CharacterMaster::ChangeScale(float newScale) {
+    _currentScale = newScale;
+    if (animator) {
+        animator->SetFloat(scaleAnimParamName, newScale);
+        animator->speed = newScale + 1;
+    }
+    const ColliderShape shape = ShapeForScale(newScale);
+    if (boxCollider) {
+        boxCollider->size = {_startBoxColliderSize.x, shape.height, _startBoxColliderSize.z};
+        boxCollider->center = {_startBoxColliderCenter.x, shape.center, _startBoxColliderCenter.z};
+    }
+    if (capsuleCollider) {
+        capsuleCollider->height = shape.height;
+        capsuleCollider->center = {_startCapsuleColliderCenter.x, shape.center,
+                                   _startCapsuleColliderCenter.z};
+    }
+    if (material && !materialFloatValueName.empty()) {
+        material->material().SetFloat(materialFloatValueName, 2 * newScale - 1);
+    }
+    if (objMover) objMover->ChangeObjSpeed(newScale);
+}
+
+void CharacterMaster::ChangeRagdollEnabled(bool isEnabled) {
+    const bool animated = !isEnabled;
+    if (animator) animator->SetEnabled(animated);
+    if (boxCollider) boxCollider->SetEnabled(animated);
+    if (capsuleCollider) capsuleCollider->SetEnabled(animated);
+    for (const Handle<Collider>& collider : _charColliders) {
+        if (collider) collider->isTrigger = animated;
+    }
+    for (const Handle<Rigidbody>& part : _charRigidbodies) {
+        if (!part) continue;
+        part->isKinematic = animated;
+        // Set from inside the loop: a body without ragdoll parts keeps its interpolation.
+        if (characterType == CharacterType::Player && rigidbody) {
+            rigidbody->interpolation =
+                isEnabled ? RigidbodyInterpolation::None : RigidbodyInterpolation::Extrapolate;
+        }
+    }
+}
+
+void CharacterMaster::ChangeIsRunning(bool newIsRunning) {
+    if (animator) animator->SetBool(runningFlagName, newIsRunning);
+}
+
+void CharacterMaster::SetAnim(std::string flagName) {
+    if (animator) animator->SetBool(flagName, true);
+}
+
+void CharacterMaster::Run() {
+    if (!_isCreated) Create();
+    ChangeIsRunning(true);
+    StartRoutine(CheckIsDead());
+    if (objMover) objMover->Run();
+}
+
+void CharacterMaster::Stop() {
+    if (objMover) objMover->Stop();
+    ChangeIsRunning(false);
+}
+
+void CharacterMaster::Win() {
+    SetAnim(winFlagName);
+}
+
+void CharacterMaster::Lose() {
+    SetAnim(loseFlagName);
+}
+
+void CharacterMaster::Clear() {
+    StopAllRoutines();
+    if (objMover) objMover->Clear();
+    if (charMover) charMover->SetLocalPosition(charMoverStartPos);
+    _hatParentTransform = nullptr;
+    if (charGO) GetScene().Destroy(*charGO);
+    _isCreated = false;
+    isFinished = false;
+    if (rigidbody)
+        rigidbody->Sleep();
+    else
+        ReportMissing("rigidbody");
+    if (hatsMaster)
+        hatsMaster->onCurrentHatChanged.RemoveListener(this, &CharacterMaster::CreateHat);
+}
+
+float CharacterMaster::GetCurrentZ() const {
+    return charMover ? charMover->LocalPosition().z : 0;
+}
+
+void CharacterMaster::UpdatePos(float deltaZ) {
+    if (!charMover) return;
+    Vector3 position = charMover->LocalPosition();
+    position.z += deltaZ;
+    charMover->SetLocalPosition(position);
+    onUpdatePos.Raise(position.z);
+}
+
+// --- Obstacle resolution ---
+
+bool CharacterMaster::IsRightInterval(float scale, const RoadPart& roadPart) {
+    return roadPart.minScaleFactor <= scale && scale <= roadPart.maxScaleFactor;
+}
+
+float CharacterMaster::GetForceK(const RoadPart& roadPart) const {
+    return roadPart.forceK > 0 ? roadPart.forceK : forceK;
+}
+
+void CharacterMaster::PlayerHaptic() const {
+    if (characterType == CharacterType::Player) HapticMaster::Haptic();
+}
+
+void CharacterMaster::Jump(Vector3 force, const std::string& triggerName) {
+    StartRoutine(JumpByForceDelayed(force, 0, triggerName));
+}
+
+void CharacterMaster::Fall(Vector3 force, float delay) {
+    StartRoutine(CharFellByForceDelayed(force, delay));
+}
+
+void CharacterMaster::OnRoadPartTriggerEnter(RoadPart* roadPart) {
+    // Without a body there is nothing to resolve, and the part is not passed either.
+    if (!animator || !roadPart) return;
+    // Resolving may run far (a fall ends the race); the part is passed only if it still exists.
+    Handle<RoadPart> part = roadPart;
+    ResolvePart(*roadPart);
+    if (part) part->PassRoadPart();
+}
+
+void CharacterMaster::ResolvePart(RoadPart& roadPart) {
+    const bool in = IsRightInterval(_currentScale, roadPart);
+    const float k = GetForceK(roadPart);
+    switch (roadPart.roadPartType) {
+        case RoadPartType::SmallHole:
+            return ResolveHole(roadPart, in, "");
+        case RoadPartType::BigHole:
+            return ResolveHole(roadPart, in, longJumpTriggerName);
+        case RoadPartType::BrickWall:
+            return ResolveBrickWall(roadPart, in);
+        case RoadPartType::BrickFloor:
+            return ResolveBrickFloor(roadPart);
+        case RoadPartType::Narrow:
+            return ResolveNarrow(roadPart, in);
+        case RoadPartType::SmallPillars:
+        case RoadPartType::BigPillars:
+        case RoadPartType::SmallGates:
+        case RoadPartType::BigGates:
+        case RoadPartType::SmallWideGates:
+        case RoadPartType::BigWideGates:
+            return ResolvePillarsOrGates(roadPart, in);
+        case RoadPartType::Twister:
+            if (roadPart.GetIsActivated())
+                Fall(-k * Vector3::Forward(), 0);
+            else
+                roadPart.Interact();
+            return;
+        case RoadPartType::FinalLevelPoint:
+            return ResolveFinalLevelPoint(roadPart);
+        case RoadPartType::Hammer:
+            return Fall(-k * Vector3::Up(), kKnockDelay);
+        default:
+            return;  // plain road, and any kind this body does not know: only passed
+    }
+}
+
+void CharacterMaster::ResolveHole(RoadPart& roadPart, bool in, const std::string& jumpTrigger) {
+    const float k = GetForceK(roadPart);
+    if (in) return Jump(0.5f * k * Vector3::Up(), jumpTrigger);
+    roadPart.Interact();
+    Fall(-k * Vector3::Up(), charFellDelay);
+}
+
+void CharacterMaster::ResolveBrickWall(RoadPart& roadPart, bool in) {
+    if (!in) return Fall(-GetForceK(roadPart) * Vector3::Forward(), kKnockDelay);
+    animator->SetTrigger(hookTriggerName);
+    roadPart.Interact();
+    PlayerHaptic();
+}
+
+void CharacterMaster::ResolveBrickFloor(RoadPart& roadPart) {
+    if (!roadPart.GetIsActivated()) return roadPart.Interact();
+    if (IsRightInterval(_currentScale, roadPart))
+        return Jump(0.5f * GetForceK(roadPart) * Vector3::Up(), "");
+    Fall(Vector3::Zero(), charFellDelay);
+}
+
+void CharacterMaster::ResolveNarrow(RoadPart& roadPart, bool in) {
+    if (in) return;
+    roadPart.Interact();
+    const float k = GetForceK(roadPart);
+    const Vector3 right = -Vector3::Left();
+    Fall(Random::Value() > 0.5f ? k * right : k * Vector3::Left(), 0);
+}
+
+void CharacterMaster::ResolvePillarsOrGates(RoadPart& roadPart, bool in) {
+    if (in) return roadPart.Interact();
+    roadPart.DelayedRemoveStubObj(kStubRemoveDelay);
+    Fall(-GetForceK(roadPart) * Vector3::Forward(), 0);
+}
+
+void CharacterMaster::ResolveFinalLevelPoint(RoadPart& roadPart) {
+    PlayerHaptic();
+    roadPart.FinalLevelPointReached();
+    ChangeIsRunning(false);
+    isFinished = true;
+}
+
+void CharacterMaster::OnCollectableItemTriggerEnter(CollectableItem* collectableItem) {
+    if (!collectableItem) return;
+    onCollectableItemCollected.Raise(collectableItem);
+    PlayerHaptic();
+}
+
+Routine CharacterMaster::JumpByForceDelayed(Vector3 force, float delay,
+                                            std::string customJumpTriggerName) {
+    if (delay > 0) co_await WaitForSeconds(delay);
+    if (animator)
+        animator->SetTrigger(customJumpTriggerName.empty() ? jumpTriggerName
+                                                           : customJumpTriggerName);
+    if (usePhysic && rigidbody) rigidbody->AddForce(force, ForceMode::Impulse);
+}
+
+Routine CharacterMaster::CharFellByForceDelayed(Vector3 force, float delay) {
+    // The runner keeps moving and scaling meanwhile; nothing tests the interval again.
+    if (delay > 0) co_await WaitForSeconds(delay);
+    if (animator) animator->SetTrigger(fallTriggerName);
+    if (useRagdoll) ChangeRagdollEnabled(true);
+    if (usePhysic && _ragdollMainRigidbody) {
+        _ragdollMainRigidbody->AddForce(force, ForceMode::Impulse);
+    }
+    CharFell();
+}
+
+void CharacterMaster::CharFell() {
+    if (objMover) objMover->Stop();
+    onCharFell.Raise();
+    StartRoutine(DelayedDead());
+}
+
+Routine CharacterMaster::DelayedDead() {
+    co_await WaitForSeconds(kDeadDelay);
+    GameOver();
+}
+
+void CharacterMaster::GameOver() {
+    if (objMover) objMover->Stop();
+    onCharDead.Raise();
+    isAlive = false;
+}
+
+Routine CharacterMaster::CheckIsDead() {
+    // The watch does not consult isAlive: a fallen runner that also drops low dies twice.
+    while (_charTransform && _charTransform->LocalPosition().y > downYPos) {
+        co_await WaitForSeconds(kDeadCheckInterval);
+    }
+    if (_charTransform) GameOver();
+}
+
+}  // namespace sizeway

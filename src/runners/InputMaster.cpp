@@ -1,0 +1,78 @@
+#include "runners/InputMaster.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/Scene.h"
+
+namespace sizeway {
+
+void InputMaster::Awake() {
+    PointerHandler::Awake();
+    if (uiCanvas) maxY = uiCanvas->referenceResolution.y * maxYPercentageForNormalize;
+}
+
+void InputMaster::ChangeIsActive(bool newActive) {
+    isActive = newActive;
+    Clear();
+}
+
+void InputMaster::Clear() {
+    _currentValue = 0;
+    StopAllRoutines();
+    isFirstTap = true;
+}
+
+void InputMaster::OnPointerDown(const PointerEventData& data) {
+    PointerHandler::OnPointerDown(data);
+    if (!isFirstTap) return;
+    isFirstTap = false;
+    onFirstTap.Raise();
+}
+
+void InputMaster::OnBeginDrag(const PointerEventData& data) {
+    PointerHandler::OnBeginDrag(data);
+    currentDragPos = data.pressPosition;
+}
+
+void InputMaster::OnEndDrag(const PointerEventData& data) {
+    PointerHandler::OnEndDrag(data);
+    currentDragPos = data.pressPosition;
+}
+
+void InputMaster::OnDrag(const PointerEventData& data) {
+    PointerHandler::OnDrag(data);
+    // A zero or negative maxY would publish infinities or reversed values: the scene is wrong.
+    if (!isActive || !(maxY > 0)) return;
+    float value = (currentDragPos.y - data.position.y) / maxY;
+    if (value < -1) value = -1;
+    if (value > 1) value = 1;
+    if (!useSmoothChange) {
+        onDragPosChanged.Raise(value);
+        return;
+    }
+    StopAllRoutines();
+    StartRoutine(StepChange(value));
+}
+
+Routine InputMaster::StepChange(float newValue) {
+    const float start = _currentValue;
+    const Time& time = GetScene().GetTime();
+    const float distance = std::fabs(start - newValue);
+    // No distance to cover, or time standing still: the glide is over in one step.
+    float step = std::numeric_limits<float>::infinity();
+    if (distance > 0 && time.TimeScale() > 0) {
+        step = time.FixedDeltaTime() * (speed / distance) / time.TimeScale();
+    }
+    float t = 0;
+    do {
+        t += step;
+        _currentValue = math::Lerp(start, newValue, t);
+        onDragPosChanged.Raise(_currentValue);
+        co_await NextFrame();
+    } while (t <= 1);
+    _currentValue = newValue;
+    onDragPosChanged.Raise(newValue);
+}
+
+}  // namespace sizeway

@@ -1,0 +1,39 @@
+#include "runners/ObjMover.h"
+
+#include "core/Scene.h"
+
+namespace sizeway {
+
+void ObjMover::Init() {
+    if (settings) {
+        _objSpeed = settings->boardSpeed;
+        speedScaleRatio = settings->speedScaleRatio;
+    }
+    currentObjSpeed = _objSpeed;
+}
+
+void ObjMover::Run() {
+    StartRoutine(UpdateObjPos());
+}
+
+void ObjMover::Stop() {
+    StopAllRoutines();
+}
+
+void ObjMover::Clear() {
+    _speedMod = 0;
+}
+
+void ObjMover::ChangeObjSpeed(float newMod) {
+    _speedMod = (newMod + 1) * speedScaleRatio;
+    currentObjSpeed = _speedMod * _objSpeed;
+}
+
+Routine ObjMover::UpdateObjPos() {
+    for (;;) {
+        onUpdatePosition.Raise(currentObjSpeed * GetScene().GetTime().DeltaTime());
+        co_await NextFrame();
+    }
+}
+
+}  // namespace sizeway

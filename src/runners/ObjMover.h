@@ -1,0 +1,58 @@
+#pragma once
+
+// Moves a runner forward. The speed in use follows the runner's scale, so the runner's shape
+// also sets its pace: base × ratio × (1 + scale). While running it reports once per frame how far
+// the runner advances in that frame; the body applies the distance and passes the position on.
+
+#include "core/Reflection.h"
+#include "flow/Settings.h"
+#include "runners/UpdateFloatEvent.h"
+
+namespace sizeway {
+
+class ObjMover : public Component {
+  public:
+    SIZEWAY_COMPONENT(ObjMover, Component)
+
+    /// Optional source of the base speed and the ratio.
+    Handle<Settings> settings;
+    /// Base speed, distance units per second.
+    float _objSpeed = 1.6f;
+    /// Factor of the speed-from-scale rule.
+    float speedScaleRatio = 3;
+    /// The last speed factor worked out.
+    float _speedMod = 1;
+    /// Speed in use, distance units per second.
+    float currentObjSpeed = 0;
+    /// Carries the distance advanced in one frame.
+    UpdateFloatEvent onUpdatePosition;
+
+    /// Takes the tuning values from settings (when set); the speed in use becomes the base speed.
+    void Init();
+    /// Starts reporting; the first report is sent at once.
+    void Run();
+    /// Stops every report routine.
+    void Stop();
+    /// Sets the speed factor to 0; the speed in use is left until the next ChangeObjSpeed.
+    void Clear();
+    /// Sets the speed in use from a scale value: base × ratio × (1 + newMod).
+    void ChangeObjSpeed(float newMod);
+
+    static void Describe(TypeBuilder<ObjMover>& type) {
+        type.Field("settings", &ObjMover::settings);
+        type.Field("speedScaleRatio", &ObjMover::speedScaleRatio);
+        type.Field("currentObjSpeed", &ObjMover::currentObjSpeed);
+        type.Field("onUpdatePosition", &ObjMover::onUpdatePosition);
+        type.Operation("Init", &ObjMover::Init);
+        type.Operation("Run", &ObjMover::Run);
+        type.Operation("Stop", &ObjMover::Stop);
+        type.Operation("Clear", &ObjMover::Clear);
+        type.Operation("ChangeObjSpeed", &ObjMover::ChangeObjSpeed);
+    }
+
+  private:
+    /// One report per frame, speed × the frame's scaled time, until stopped.
+    Routine UpdateObjPos();
+};
+
+}  // namespace sizeway
