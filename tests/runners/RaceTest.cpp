@@ -2,22 +2,15 @@
 // in [0.6, 0.8], then the finish. Contacts come from the physics world through the runner's
 // trigger volume, as in the game.
 
+#include "flow/LevelMaster.h"
 #include "runners/CharTriggerController.h"
 #include "runners/HumanPlayer.h"
 #include "runners/RunnerFixture.h"
 #include "track/ComplexRoadMaster.h"
 #include "track/ComplexRoadPart.h"
-#include "track/RoadSectionSource.h"
 
 namespace sizeway {
 namespace {
-
-class OneLevel : public Component, public RoadSectionSource {
-  public:
-    SIZEWAY_COMPONENT(OneLevel, Component)
-    std::vector<Handle<GameObject>> sections;
-    const std::vector<Handle<GameObject>>& GetCurrentRoadSections() override { return sections; }
-};
 
 class RaceTest : public testing::RunnerFixture {
   protected:
@@ -34,8 +27,10 @@ class RaceTest : public testing::RunnerFixture {
         auto& volume = container->AddComponent<CharTriggerController>();
         volume.characterMaster = body;
         scene.BeginBuild();
-        level = &scene.CreateObject("Level").AddComponent<OneLevel>();
-        level->sections.emplace_back(&Section());
+        level = &scene.CreateObject("Level").AddComponent<LevelMaster>();
+        Level only;
+        only.complexRoadParts.emplace_back(&Section());
+        level->levels = {only};
         track = &scene.CreateObject("Track").AddComponent<ComplexRoadMaster>();
         track->levelMaster = level;
         scene.EndBuild();
@@ -89,7 +84,7 @@ class RaceTest : public testing::RunnerFixture {
     float Now() const { return static_cast<float>(scene.GetTime().SceneTime()); }
 
     HumanPlayer* player = nullptr;
-    OneLevel* level = nullptr;
+    LevelMaster* level = nullptr;
     ComplexRoadMaster* track = nullptr;
     std::vector<float> deaths;
     float finishedAt = -1;
