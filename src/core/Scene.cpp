@@ -74,12 +74,16 @@ GameObject& Scene::CopyTree(const GameObject& original, bool asTemplate) {
     RemapTable remap;
     std::vector<std::pair<const Component*, Component*>> copies;
     GameObject& copy = CloneTree(original, asTemplate, remap, copies);
-    for (auto& [from, to] : copies) {
+    // Plain pairs, not structured bindings: clang before 16 cannot capture those in a lambda.
+    for (const auto& pair : copies) {
+        Component* to = pair.second;
+        const Component* from = pair.first;
         to->GetType().ForEachField([&](const FieldInfo& field) {
             field.copy(static_cast<Component*>(to), static_cast<const Component*>(from));
         });
     }
-    for (auto& [from, to] : copies) {
+    for (const auto& pair : copies) {
+        Component* to = pair.second;
         to->GetType().ForEachField([&](const FieldInfo& field) {
             if (field.remap) field.remap(static_cast<Component*>(to), remap);
         });

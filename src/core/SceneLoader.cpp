@@ -1,6 +1,8 @@
 #include "core/SceneLoader.h"
 
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "core/Reflection.h"
 #include "core/Scene.h"
@@ -223,6 +225,47 @@ class Builder {
     ReadContext& context_;
 };
 
+// Deeper documents are refused: the builder descends one call per object level, and a document
+// nested without end would exhaust the stack. Real scenes stay far below this.
+constexpr std::size_t kMaxNesting = 256;
+
+// The JSON path of the first value nested deeper than kMaxNesting, or nothing. Walks with a stack
+// of its own, for the same reason.
+std::optional<std::string> TooDeep(const json& document) {
+    struct Level {
+        const json* container;
+        json::const_iterator next;
+        std::size_t index;
+    };
+    std::vector<Level> stack;
+    auto enter = [&stack](const json& value) {
+        if (value.is_structured() && !value.empty()) stack.push_back({&value, value.begin(), 0});
+    };
+    enter(document);
+    while (!stack.empty()) {
+        if (stack.size() > kMaxNesting) {
+            std::string path;
+            for (std::size_t i = 0; i + 1 < stack.size(); ++i) {
+                const Level& level = stack[i];
+                path += '/';
+                path += level.container->is_object() ? std::prev(level.next).key()
+                                                     : std::to_string(level.index - 1);
+            }
+            return path;
+        }
+        Level& top = stack.back();
+        if (top.next == top.container->end()) {
+            stack.pop_back();
+            continue;
+        }
+        const json& child = *top.next;
+        ++top.next;
+        ++top.index;
+        enter(child);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool SceneLoader::LoadFile(Scene& scene, const std::filesystem::path& path,
@@ -242,13 +285,21 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
     json document;
     try {
         document = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax errors: a number beyond the range of a double is an out_of_range.
         context.Error(std::string("not valid JSON: ") + e.what());
         errors = context.Errors();
         return false;
     }
     if (!document.is_object()) {
         context.Error("expected a scene description object, got " + DescribeJson(document));
+        errors = context.Errors();
+        return false;
+    }
+    if (std::optional<std::string> where = TooDeep(document)) {
+        context.ErrorAt(
+            context.Source() + ": " + *where,
+            "nested deeper than " + std::to_string(kMaxNesting) + " levels of objects and arrays");
         errors = context.Errors();
         return false;
     }

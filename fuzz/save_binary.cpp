@@ -1,0 +1,11 @@
+// The binary save form: LEB128 prefix, string, save file.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "robustness/FuzzEntries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    sizeway::fuzzing::FuzzSaveBinary(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

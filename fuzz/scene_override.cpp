@@ -1,0 +1,12 @@
+// Designer overrides on a small scene.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "robustness/FuzzEntries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    sizeway::fuzzing::FuzzSceneOverride(
+        std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}

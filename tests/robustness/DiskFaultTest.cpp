@@ -1,0 +1,200 @@
+// A full disk or a data directory the game may not write: the game keeps running, logs one clear
+// line per failed save, and the previous save stays whole.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "core/Log.h"
+#include "robustness/SaveGame.h"
+
+namespace sizeway {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::SaveGame;
+
+// The line each form logs when a write fails.
+std::string FailureLine(FileFormat format) {
+    return format == FileFormat::Prefs ? "Preferences not saved, the values stay in memory: "
+                                       : "save failed, the previous save is kept: ";
+}
+
+int CountStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
+    int count = 0;
+    for (const std::string& line : lines) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+}
+
+std::string FormName(FileFormat format) {
+    switch (format) {
+        case FileFormat::Text:
+            return "Text";
+        case FileFormat::Binary:
+            return "Binary";
+        case FileFormat::Prefs:
+            return "Prefs";
+    }
+    return "Unknown";
+}
+
+class DiskFaultTest : public ::testing::TestWithParam<FileFormat> {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("sizeway-disk-" + std::to_string(::getpid()) + "-" + FormName(GetParam()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+
+    // Saves level 1, then reopens the game and checks that it still reads level 1, whole.
+    void ExpectLevelOneStored() {
+        LogCapture lines;
+        SaveGame again(dir, GetParam());
+        EXPECT_TRUE(again.Boot());
+        EXPECT_EQ(again.player->GetLevel(), 1);
+        for (const std::string& line : lines.Lines()) {
+            EXPECT_EQ(line.find("cannot be read"), std::string::npos) << line;
+        }
+    }
+
+    fs::path dir;
+};
+
+// The disk fills up: in a child whose file size limit is a few bytes, every write fails with
+// EFBIG as on a full disk (and, unlike permissions, this binds root too).
+TEST_P(DiskFaultTest, FullDiskKeepsThePreviousSaveAndTheGameRunning) {
+    const FileFormat format = GetParam();
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        std::vector<std::string> lines;
+        {
+            LogCapture capture;
+            SaveGame game(dir, format);
+            game.Boot();
+            game.player->SetLevel(1);
+            ::signal(SIGXFSZ, SIG_IGN);  // an oversized write fails instead of ending the process
+            const rlimit tiny{16, 16};
+            ::setrlimit(RLIMIT_FSIZE, &tiny);
+            const std::size_t from = capture.Lines().size();
+            game.player->SetLevel(2);
+            for (int frame = 0; frame < 30; ++frame) game.GetScene().RunFrame(1.0f / 60.0f);
+            lines.assign(capture.Lines().begin() + static_cast<std::ptrdiff_t>(from),
+                         capture.Lines().end());
+        }
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        (void)!::write(fds[1], all.data(), all.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not keep running";
+
+    std::vector<std::string> lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    EXPECT_EQ(CountStartingWith(lines, FailureLine(format)), 1) << output;
+    EXPECT_NE(output.find("File too large"), std::string::npos) << "the line gives the reason";
+    ExpectLevelOneStored();
+}
+
+// The data directory becomes read-only. Root writes anyway, so this runs for other users only.
+TEST_P(DiskFaultTest, ReadOnlyDirectoryKeepsThePreviousSave) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores permissions; the full-disk case covers it";
+    const FileFormat format = GetParam();
+    {
+        LogCapture lines;
+        SaveGame game(dir, format);
+        game.Boot();
+        game.player->SetLevel(1);
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        const std::size_t from = lines.Lines().size();
+        game.player->SetLevel(2);
+        game.GetScene().RunFrame(1.0f / 60.0f);
+        const std::vector<std::string> after(
+            lines.Lines().begin() + static_cast<std::ptrdiff_t>(from), lines.Lines().end());
+        EXPECT_EQ(CountStartingWith(after, FailureLine(format)), 1);
+        EXPECT_NE(after.front().find("Permission denied"), std::string::npos) << after.front();
+        fs::permissions(dir, fs::perms::owner_all);
+    }
+    ExpectLevelOneStored();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DiskFaultTest,
+                         ::testing::Values(FileFormat::Text, FileFormat::Binary, FileFormat::Prefs),
+                         [](const ::testing::TestParamInfo<FileFormat>& info) {
+                             return FormName(info.param);
+                         });
+
+// A data directory that cannot be made (a file is in the way): the program says so once and runs.
+TEST(DataDirectoryFaultTest, ProgramRunsWhenTheDataDirectoryCannotBeMade) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("sizeway-nodir-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "blocker") << "a file, not a directory";
+    std::ofstream(dir / "scene.json") << R"({"objects": [{"name": "x"}]})";
+    Options options;
+    options.headless = true;
+    options.frames = 5;
+    options.seed = 1;
+    options.scene = (dir / "scene.json").string();
+    options.dataDir = (dir / "blocker" / "data").string();
+    std::ostringstream out, err;
+    LogCapture quiet;
+    EXPECT_EQ(RunApplication(options, out, err), 0);
+    const std::string said = err.str();
+    EXPECT_EQ(said.rfind("data directory: cannot create data directory ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    fs::remove_all(dir);
+}
+
+// Saving with no usable data directory: each save reports itself and nothing else breaks.
+TEST(DataDirectoryFaultTest, SavesIntoAMissingDirectoryFailCleanly) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("sizeway-nosave-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "blocker") << "a file, not a directory";
+    for (FileFormat format : {FileFormat::Text, FileFormat::Binary}) {
+        LogCapture lines;
+        SaveGame game(dir / "blocker", format);
+        EXPECT_FALSE(game.Boot());
+        game.player->SetLevel(3);
+        game.GetScene().RunFrame(1.0f / 60.0f);
+        EXPECT_EQ(CountStartingWith(lines.Lines(), "save failed, the previous save is kept: "), 2)
+            << "one line for the first start's save and one for the level change";
+        EXPECT_EQ(game.player->GetLevel(), 3);
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sizeway
