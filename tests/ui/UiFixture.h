@@ -1,6 +1,6 @@
 #pragma once
 
-// A scene with a window manager and helpers that build window templates in code: text
+// A scene with a window manager and functions that build window templates in code: text
 // elements, buttons and pointer areas by name, and an optional animator with open and close
 // clips.
 
