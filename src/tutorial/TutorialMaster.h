@@ -1,22 +1,65 @@
 #pragma once
 
-// The first-play tutorial. Stand-in: holds only the operations the game controller uses; the
-// tutorial's own behaviour comes with the tutorial subsystem.
+// The first-play tutorial. The slider hint (the drag gesture) shows whenever a level is created
+// and hides tutorialSliderDuration scaled seconds after the race starts, or when a stage starts,
+// whichever comes first; a pending hide from an earlier race still fires. Track markers start
+// stages by name: a stage may slow time down while it runs, listens to the drag input while it
+// has a target window, and breaks off when the player's runner dies.
+//
+// A start of a stage that is still running is ignored: the markers are passed once per pass,
+// and a second run on top of the first would leave its timers, overlay and subscriptions twice.
 
 #include <string>
+#include <vector>
 
 #include "core/Reflection.h"
+#include "flow/TimeMaster.h"
+#include "runners/InputMaster.h"
+#include "tutorial/TutorialStage.h"
 
 namespace sizeway {
+
+class GameMaster;
 
 class TutorialMaster : public Component {
   public:
     SIZEWAY_COMPONENT(TutorialMaster, Component)
 
-    virtual void StartSliderTutorial() {}
-    virtual void StartSliderCountdown() {}
-    /// Starts the stage named `stageName` (a track marker was touched).
-    virtual void StartTutorialStage(const std::string& stageName) { (void)stageName; }
+    /// The slider hint.
+    Handle<GameObject> tutorialSlider;
+    /// Scaled seconds the hint stays after the race starts.
+    float tutorialSliderDuration = 4;
+    /// Slows time down and restores it smoothly.
+    Handle<TimeMaster> timeMaster;
+    /// Source of drag values.
+    Handle<InputMaster> inputMaster;
+    /// Source of the game-end channel (the player's runner died).
+    Handle<GameMaster> gameMaster;
+    /// Every stage, searched by name.
+    std::vector<Handle<TutorialStage>> tutorialStages;
+
+    /// Shows the slider hint.
+    virtual void StartSliderTutorial();
+    /// Hides the hint after tutorialSliderDuration scaled seconds (earlier calls stay pending).
+    virtual void StartSliderCountdown();
+    /// Hides the slider hint.
+    void EndSliderTutorial();
+    /// Starts every stage named `tutorialStageName` (a track marker was touched).
+    virtual void StartTutorialStage(const std::string& tutorialStageName);
+    /// Subscribes the stage, slows time if it asks, hides the hint and starts the stage.
+    void InitStage(TutorialStage* tutorialStage);
+    /// The stage ended: restores time and removes the stage's subscriptions.
+    void EndStage(TutorialStage* tutorialStage);
+    /// The drag input's current value as a scale: (v + 1) x 0.5.
+    float GetCorrectedScale() const;
+
+    static void Describe(TypeBuilder<TutorialMaster>& type);
+
+  private:
+    /// StartTutorialStage for scene bindings (operations take their argument by value).
+    void StartTutorialStageByName(std::string tutorialStageName) {
+        StartTutorialStage(tutorialStageName);
+    }
 };
 
 }  // namespace sizeway

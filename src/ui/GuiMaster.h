@@ -1,11 +1,33 @@
 #pragma once
 
-// The in-race interface and its windows. Stand-in: holds only the operations the game
-// controller uses; the interface's own behaviour comes with the interface subsystem.
+// The in-race head-up display and the game's front door to its windows. It shows the level
+// number, coin total, key count and score; counts a coin when its flight to the coin counter
+// lands (not when it is picked up); takes a lost level's coins back; moves the two progress bars
+// and draws the leader's bar over the other; shows the in-race interface only while a race runs;
+// and opens the start, complete, restart and hat windows by name with the values they display.
+//
+// Window names and field values, each list built afresh in this order:
+//   StartLevelWindow     StartLevelField = the level's name
+//   CompleteLevelWindow  ScoresField, KeysField, CoinsField (the level's coins),
+//                        LevelField = "Level " + number
+//   RestartLevelWindow   ScoresField, KeysField, CoinsField
+//   SelectHatWindow      none (the window keeps its context's values)
+// Every request goes through the window manager, which drops it while another window is open.
 
+#include <string>
+#include <vector>
+
+#include "core/EventChannel.h"
 #include "core/Reflection.h"
+#include "core/Slider.h"
+#include "core/Text.h"
 #include "flow/Level.h"
+#include "progression/PlayerData.h"
+#include "runners/InputMaster.h"
 #include "track/CollectableItem.h"
+#include "ui/FieldConnector.h"
+#include "ui/FlyToUIPoint.h"
+#include "ui/WindowsManager.h"
 
 namespace sizeway {
 
@@ -13,25 +35,118 @@ class GuiMaster : public Component {
   public:
     SIZEWAY_COMPONENT(GuiMaster, Component)
 
-    virtual void Init() {}
-    virtual void SetLevelNum(int levelNum) { (void)levelNum; }
-    virtual void OpenLevelStartWindow(const Level& level) { (void)level; }
-    /// Opens the start window after `delay` seconds of scaled time.
-    virtual void OpenLevelStartWindowDelayed(const Level& level, float delay) {
-        (void)level;
-        (void)delay;
-    }
+    static constexpr const char* kStartLevelWindow = "StartLevelWindow";
+    static constexpr const char* kCompleteLevelWindow = "CompleteLevelWindow";
+    static constexpr const char* kRestartLevelWindow = "RestartLevelWindow";
+    static constexpr const char* kSelectHatWindow = "SelectHatWindow";
+
+    /// Source of the saved coin total; receives the running total at every landing.
+    Handle<PlayerData> playerData;
+    /// The player's and the bot's progress bars (value 0..1); optional.
+    Handle<Slider> playerProgressBar;
+    Handle<Slider> botProgressBar;
+    /// The drag input, switched on when a level is prepared; optional.
+    Handle<InputMaster> inputMaster;
+    /// Texts for the level number, score, coin total and key count; optional.
+    Handle<Text> levelText;
+    Handle<Text> scoresText;
+    Handle<Text> coinsText;
+    Handle<Text> keysText;
+    /// Score of the current level.
+    float _scores = 0;
+    /// Running coin total.
+    int _coins = 0;
+    /// Coins gained in the current level.
+    int _levelCoins = 0;
+    /// Keys picked up since the game started (never reset, not saved).
+    int _keys = 0;
+    /// Whether the player's bar is drawn over the bot's; kept between levels.
+    bool isPlayerFirst = false;
+    /// Child positions, under the bars' common parent, of the top and the bottom bar.
+    int topProgressBarSibBos = 4;
+    int bottomProgressBarSibBos = 3;
+    /// The coin counter; its animator, if it has one, plays the pulse.
+    Handle<GameObject> coinsTarget;
+    /// Pulse state name; empty: no pulse.
+    std::string imagePulseAnimName;
+    /// The coin flight effect; copies go under the template's own parent.
+    Handle<FlyToUIPoint> flyCoinTemplate;
+    /// Raised by StartGame and EndGame.
+    EventChannel<> onStartGame;
+    EventChannel<> onEndGame;
+    /// Opens the windows.
+    Handle<WindowsManager> _windowsManager;
+    /// The in-race interface, shown only while a race runs.
+    std::vector<Handle<GameObject>> levelGUI;
+    /// Coin effects in flight.
+    std::vector<Handle<FlyToUIPoint>> flyToUIPoints;
+
+    /// Takes the saved coin total, shows the counts, hides the in-race interface, empties bars.
+    virtual void Init();
+    /// Shows the 1-based level number.
+    virtual void SetLevelNum(int levelNum);
+    /// Opens StartLevelWindow with the level's name.
+    virtual void OpenLevelStartWindow(const Level& level);
+    /// Opens StartLevelWindow after `delay` scaled seconds; cancels a pending delayed opening.
+    virtual void OpenLevelStartWindowDelayed(const Level& level, float delay);
     /// Switches the drag input on.
-    virtual void PrepareLevel() {}
-    virtual void StartGame() {}
-    virtual void EndGame() {}
-    virtual void Clear() {}
-    /// Takes the level's coins back.
-    virtual void PlayerLose() {}
-    virtual void OpenLevelCompleteWindow(int levelNumber) { (void)levelNumber; }
-    virtual void CollectableItemCollected(CollectableItem* collectableItem) {
-        (void)collectableItem;
-    }
+    virtual void PrepareLevel();
+    /// Raises onStartGame and shows the in-race interface.
+    virtual void StartGame();
+    /// Lands every coin in flight, raises onEndGame, hides the in-race interface.
+    virtual void EndGame();
+    /// Resets the level's score and coins, empties the bars, hides the in-race interface.
+    virtual void Clear();
+    /// Takes the level's coins back from the total (the player record follows at the next coin).
+    virtual void PlayerLose();
+    /// Hides the in-race interface, lands every coin, opens CompleteLevelWindow.
+    virtual void OpenLevelCompleteWindow(int levelNumber);
+    /// Opens RestartLevelWindow with the level's counts (bound in the scene).
+    void OpenRestartWindow();
+    /// Opens SelectHatWindow (bound in the scene).
+    void OpenHatsWindow();
+    /// Opens any window by name, without values (bound in the scene).
+    void OpenWindow(std::string windowName);
+    /// A key counts at once; a coin starts its flight to the counter.
+    virtual void CollectableItemCollected(CollectableItem* collectableItem);
+    /// Starts one coin's flight from `worldPosition`; the coin counts when it lands.
+    void StartCoinFlight(Vector3 worldPosition);
+    /// Counts one landed coin and hands the total to the player record.
+    void ReceiveCoin(FlyToUIPoint* flyToUIPoint);
+    /// Move the bars: the share already run is 1 - `newProgress`; values at or below 0 are
+    /// ignored, so a bar keeps its last value at the finish.
+    void UpdatePlayerProgress(float newProgress);
+    void UpdateBotProgress(float newProgress);
+    /// Adds to the score and shows it.
+    void UpdateScores(float scores);
+    /// Adds to the key count and shows it.
+    void UpdateKeys(int keys);
+    /// Adds to the total and the level's coins and shows the total.
+    void UpdateCoins(int coins);
+    /// Shows the coin total.
+    void UpdateCoinsVisual();
+    /// Coins gained in the current level.
+    int GetLevelCoins() const { return _levelCoins; }
+    /// Lands every coin in flight at once.
+    void ReceiveAllNow();
+    /// Shows or hides every object of levelGUI.
+    void ChangeLevelGUIActive(bool newActive);
+    /// Switches the drag input on or off.
+    void ChangeScaleMasterActive(bool newActive);
+    /// Draws the leading runner's bar on top.
+    void CheckBotAndPlayerPos();
+
+    static void Describe(TypeBuilder<GuiMaster>& type);
+
+  private:
+    Routine OpenCoroutine(Level level, float delay);
+    void OpenWithValues(const char* windowName, std::vector<FieldConnector> values);
+    std::vector<FieldConnector> CountFields() const;
+    void UpdateScoresVisual();
+    void UpdateKeysVisual();
+
+    RoutineId _openCoroutine;
+    bool _openPending = false;
 };
 
 }  // namespace sizeway

@@ -1,10 +1,33 @@
 #include "core/TypeInfo.h"
 #include "game/GameRegistry.h"
+#include "ui/CanvasReferenceScaler.h"
+#include "ui/CompleteLevelWindow.h"
+#include "ui/FlyToPoint.h"
+#include "ui/FlyToUIPoint.h"
+#include "ui/GuiMaster.h"
+#include "ui/HatVisual.h"
+#include "ui/PointerListener.h"
+#include "ui/Rotator.h"
+#include "ui/SelectHatWindow.h"
+#include "ui/UIHatController.h"
+#include "ui/WindowBase.h"
+#include "ui/WindowsManager.h"
 
 namespace sizeway {
 
 void RegisterUiTypes(TypeRegistry& types) {
-    (void)types;
+    types.Add(WindowsManager::StaticType());
+    types.Add(WindowBase::StaticType());
+    types.Add(PointerListener::StaticType());
+    types.Add(GuiMaster::StaticType());
+    types.Add(CompleteLevelWindow::StaticType());
+    types.Add(UIHatController::StaticType());
+    types.Add(SelectHatWindow::StaticType());
+    types.Add(HatVisual::StaticType());
+    types.Add(FlyToUIPoint::StaticType());
+    types.Add(FlyToPoint::StaticType());
+    types.Add(Rotator::StaticType());
+    types.Add(CanvasReferenceScaler::StaticType());
 }
 
 }  // namespace sizeway

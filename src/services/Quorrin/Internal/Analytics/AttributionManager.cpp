@@ -1,0 +1,48 @@
+#include "services/Quorrin/Internal/Analytics/AttributionManager.h"
+
+#include "core/Log.h"
+
+namespace sizeway::Quorrin::Internal::Analytics {
+
+void AttributionManager::NotImplemented(const char* operation) {
+    Log::Write(std::string("AttributionManager: ") + operation + " is not implemented");
+}
+
+void AttributionManager::Initialize() {
+    if (client_) client_->Start({{"appToken", appToken}, {"environment", environment}});
+    isInitialized_ = true;
+}
+
+void AttributionManager::SendStandardEvent(const std::string& eventName) {
+    if (client_) client_->SendEvent(eventName, {{eventParameterName, ""}});
+}
+
+void AttributionManager::ApplicationInstalled() {
+    SendStandardEvent(installEventName);
+}
+
+void AttributionManager::ApplicationSession() {
+    SendStandardEvent(sessionEventName);
+}
+
+void AttributionManager::LevelStarted(const std::string&) {
+    NotImplemented("LevelStarted");
+}
+
+void AttributionManager::LevelPassed(const std::string&, int) {
+    NotImplemented("LevelPassed");
+}
+
+void AttributionManager::LevelFailed(const std::string&, int) {
+    NotImplemented("LevelFailed");
+}
+
+void AttributionManager::CustomEvent(const std::string&) {
+    NotImplemented("CustomEvent");
+}
+
+void AttributionManager::CustomEvent(const std::string&, float) {
+    NotImplemented("CustomEvent");
+}
+
+}  // namespace sizeway::Quorrin::Internal::Analytics

@@ -1,0 +1,49 @@
+#pragma once
+
+// The publisher SDK object. When created it makes the analytics services' clients (those not
+// given already; each records into analytics/<service>.jsonl in the data directory), the
+// internal holder and the analytics front, which QuorrinSDK::Analytics() then reaches; on its
+// first frame it starts the internal analytics manager (install, launch and activation
+// reports). The scene lists it before the game controller, which asks for the front while it
+// starts up.
+
+#include <memory>
+
+#include "core/Reflection.h"
+#include "services/Quorrin/FenlowSDK/Analytics/AnalyticsManager.h"
+#include "services/QuorrinInternal.h"
+#include "services/clients/AnalyticsClients.h"
+
+namespace sizeway {
+
+class QuorrinSDK : public Component {
+  public:
+    SIZEWAY_COMPONENT(QuorrinSDK, Component)
+
+    /// Folder of the data directory that the clients record into.
+    static constexpr const char* kAnalyticsFolder = "analytics";
+
+    QuorrinSDK() = default;
+    ~QuorrinSDK() override;
+
+    /// The services' clients; replace one before the SDK starts to send elsewhere.
+    AnalyticsClients clients;
+
+    /// The live SDK object, or nullptr when none has been created.
+    static QuorrinSDK* Live() { return live_; }
+    /// The live SDK's analytics front, or nullptr.
+    static Quorrin::FenlowSDK::Analytics::AnalyticsManager* Analytics();
+    /// The internal holder (nullptr before the object was created).
+    QuorrinInternal* Internal() const { return internal_.get(); }
+
+  protected:
+    void Awake() override;
+    void Start() override;
+
+  private:
+    static inline QuorrinSDK* live_ = nullptr;
+    std::unique_ptr<QuorrinInternal> internal_;
+    std::unique_ptr<Quorrin::FenlowSDK::Analytics::AnalyticsManager> front_;
+};
+
+}  // namespace sizeway

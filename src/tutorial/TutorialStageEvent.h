@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/EventChannel.h"
+
+namespace sizeway {
+
+class TutorialStage;
+
+/// Carries a tutorial stage that started or ended.
+using TutorialStageEvent = EventChannel<TutorialStage*>;
+
+}  // namespace sizeway

@@ -1,0 +1,31 @@
+#pragma once
+
+// Connects a window's button by name: a click raises buttonClickedEvent, and every closing of
+// the window (whichever control closed it) raises windowClosedEvent. The scene binds what both
+// channels do.
+
+#include <string>
+
+#include "core/EventChannel.h"
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+struct ButtonConnector {
+    SIZEWAY_RECORD(ButtonConnector)
+
+    /// Name of the button's scene object.
+    std::string buttonName;
+    /// Raised when the button is clicked.
+    EventChannel<> buttonClickedEvent;
+    /// Raised when the window that bound the button has closed.
+    EventChannel<> windowClosedEvent;
+
+    static void Describe(TypeBuilder<ButtonConnector>& type) {
+        type.Field("buttonName", &ButtonConnector::buttonName);
+        type.Field("buttonClickedEvent", &ButtonConnector::buttonClickedEvent);
+        type.Field("windowClosedEvent", &ButtonConnector::windowClosedEvent);
+    }
+};
+
+}  // namespace sizeway

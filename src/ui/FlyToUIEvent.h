@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/EventChannel.h"
+
+namespace sizeway {
+
+class FlyToUIPoint;
+
+/// Carries the interface element that has landed.
+using FlyToUIEvent = EventChannel<FlyToUIPoint*>;
+
+}  // namespace sizeway

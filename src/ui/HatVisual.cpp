@@ -1,0 +1,25 @@
+#include "ui/HatVisual.h"
+
+namespace sizeway {
+
+void HatVisual::Init(Hat* currentHat, bool currentChosenHat) {
+    hat = currentHat;
+    if (!currentHat) return;
+    hatIsOpened = currentHat->GetIsOpened();
+    if (currentImage)
+        currentImage->sprite = hatIsOpened ? currentHat->coloredSprite : currentHat->graySprite;
+    if (button) button->interactable = hatIsOpened;
+    if (hatIsOpened && currentChosenHat) UpdateCurrentHat(true);
+    if (button) button->onClick.AddListener(this, &HatVisual::Clicked);
+    if (progressImage) progressImage->SetFillAmount(currentHat->GetProgress());
+}
+
+void HatVisual::UpdateCurrentHat(bool isCurrentHat) {
+    if (currentChosenHatObject) currentChosenHatObject->SetActive(isCurrentHat);
+}
+
+void HatVisual::Clicked() {
+    hatClicked.Raise(hat.Get());
+}
+
+}  // namespace sizeway

@@ -1,0 +1,60 @@
+#include "ui/Rotator.h"
+
+#include "core/Scene.h"
+#include "ui/RotationLerp.h"
+
+namespace sizeway {
+
+void Rotator::Describe(TypeBuilder<Rotator>& type) {
+    type.Field("rotationsList", &Rotator::rotationsList);
+    type.Field("targetRotation", &Rotator::targetRotation);
+    type.Field("rotateDuration", &Rotator::rotateDuration);
+    type.Field("onStartRotation", &Rotator::onStartRotation);
+    type.Field("onEndRotation", &Rotator::onEndRotation);
+    type.Field("targetTransform", &Rotator::targetTransform);
+    type.Operation("StartRotate", static_cast<void (Rotator::*)()>(&Rotator::StartRotate));
+    type.Operation("StartRotateByName",
+                   static_cast<void (Rotator::*)(std::string)>(&Rotator::StartRotate));
+}
+
+void Rotator::Awake() {
+    Component::Awake();
+    if (!targetTransform) targetTransform = &GetTransform();
+    _startRotation = targetTransform->Rotation();
+}
+
+void Rotator::StartRotate() {
+    if (Vector3::Dot(targetRotation, targetRotation) < 1e-10f) return;
+    onStartRotation.Raise();
+    StartRoutine(StepRotate());
+}
+
+void Rotator::StartRotate(std::string rotationName) {
+    const std::optional<Vector3> rotation = GetRotationByName(rotationName);
+    if (!rotation) return;
+    targetRotation = *rotation;
+    StartRotate();
+}
+
+std::optional<Vector3> Rotator::GetRotationByName(const std::string& rotationName) const {
+    for (const NamedVector3& entry : rotationsList) {
+        if (entry.name == rotationName) return entry.vector;
+    }
+    return std::nullopt;
+}
+
+Routine Rotator::StepRotate() {
+    float elapsed = 0;
+    const Quaternion finalRotation = Quaternion::Euler(targetRotation);
+    for (;;) {
+        if (elapsed >= rotateDuration) break;
+        if (!targetTransform) co_return;
+        targetTransform->SetRotation(
+            NlerpRotation(_startRotation, finalRotation, elapsed / rotateDuration));
+        elapsed += GetScene().GetTime().DeltaTime();
+        co_await EndOfFrame();
+    }
+    onEndRotation.Raise();
+}
+
+}  // namespace sizeway

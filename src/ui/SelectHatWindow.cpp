@@ -1,0 +1,38 @@
+#include "ui/SelectHatWindow.h"
+
+#include <algorithm>
+
+namespace sizeway {
+
+bool SelectHatWindow::IsWorn(const Handle<Hat>& hat) const {
+    return hat && playerData &&
+           hat->GetGameObject().Name() == playerData->playerSaveLoadData->currentWearHat;
+}
+
+void SelectHatWindow::InitContextData() {
+    WindowBase::InitContextData();
+    hatsVisual.clear();
+    if (!windowObject || !hatsMaster) return;
+    for (HatVisual* cell : windowObject->GetComponentsInChildren<HatVisual>(false))
+        hatsVisual.emplace_back(cell);
+    const std::size_t count = std::min(hatsVisual.size(), hatsMaster->hats.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const Handle<Hat>& hat = hatsMaster->hats[i];
+        hatsVisual[i]->Init(hat.Get(), IsWorn(hat));
+        hatsVisual[i]->hatClicked.AddListener(this, &SelectHatWindow::HatChosen);
+    }
+}
+
+void SelectHatWindow::HatChosen(Hat* hat) {
+    if (!hat || !playerData || !hatsMaster) return;
+    playerData->SetCurrentHat(hat->GetGameObject().Name());
+    const std::size_t count = std::min(hatsVisual.size(), hatsMaster->hats.size());
+    for (std::size_t i = 0; i < hatsMaster->hats.size(); ++i) {
+        const Handle<Hat>& each = hatsMaster->hats[i];
+        const bool current = IsWorn(each);
+        if (current) hatsMaster->CurrentHatChanged(each->GetGameObject().Name());
+        if (i < count && hatsVisual[i]) hatsVisual[i]->UpdateCurrentHat(current);
+    }
+}
+
+}  // namespace sizeway

@@ -1,0 +1,26 @@
+#pragma once
+
+// A fixed text for a window or a tutorial overlay: textValue goes into the first text element
+// (in hierarchy order) whose scene object is named textName.
+
+#include <string>
+
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+struct TextConnector {
+    SIZEWAY_RECORD(TextConnector)
+
+    /// Name of the text element's scene object.
+    std::string textName;
+    /// The text put into it.
+    std::string textValue;
+
+    static void Describe(TypeBuilder<TextConnector>& type) {
+        type.Field("textName", &TextConnector::textName);
+        type.Field("textValue", &TextConnector::textValue);
+    }
+};
+
+}  // namespace sizeway

@@ -1,0 +1,39 @@
+#include "ui/UIHatController.h"
+
+#include <algorithm>
+
+#include "core/Scene.h"
+
+namespace sizeway {
+
+void UIHatController::Init(Hat* newHat, bool lastHat) {
+    if (lastHat) onLastHat.Raise();
+    currentHat = newHat;
+    if (!newHat) return;
+    _currentHatPercent = newHat->GetProgress();
+    _nextHatPercent = _currentHatPercent + hatUpdateDelta;
+    newHat->UpdateProgress(hatUpdateDelta);
+    _progress = 0;
+    _isWorking = true;
+    if (grayHatUI) grayHatUI->sprite = newHat->graySprite;
+    if (hatFiller) hatFiller->sprite = newHat->graySprite;
+    if (coloredHatUI) coloredHatUI->sprite = newHat->coloredSprite;
+    if (newHatObject) newHatObject->SetActive(false);
+}
+
+void UIHatController::Update() {
+    Component::Update();
+    if (!_isWorking) return;
+    _progress += GetScene().GetTime().DeltaTime();
+    float fill =
+        _currentHatPercent + (_nextHatPercent - _currentHatPercent) * std::min(_progress, 1.0f);
+    if (fill > kCompleteFill) {
+        if (newHatObject) newHatObject->SetActive(true);
+        _isWorking = false;
+        fill = 1;
+    }
+    if (currentHat && hatPercentText) hatPercentText->text = currentHat->GetFormattedProgress();
+    if (hatFiller) hatFiller->SetFillAmount(fill);
+}
+
+}  // namespace sizeway

@@ -1,0 +1,65 @@
+#pragma once
+
+// The hat progress widget of the level-complete window. Init applies the won level's unlock step
+// to the hat being unlocked and then fills the hat's picture from the old progress to the new
+// one over one second of scaled time, with the new percentage as text from the first frame;
+// when the fill passes 0.99 the new-hat marker shows and the fill jumps to 1. A step that leaves
+// the hat locked keeps the widget running (same text and fill every frame) until the window
+// closes.
+
+#include "core/EventChannel.h"
+#include "core/Image.h"
+#include "core/Reflection.h"
+#include "core/Text.h"
+#include "progression/Hat.h"
+
+namespace sizeway {
+
+class UIHatController : public Component {
+  public:
+    SIZEWAY_COMPONENT(UIHatController, Component)
+
+    /// Fill above which the hat counts as complete.
+    static constexpr float kCompleteFill = 0.99f;
+
+    /// Marker shown when the step completes the hat.
+    Handle<GameObject> newHatObject;
+    /// The animated fill.
+    Handle<Image> hatFiller;
+    /// The hat's progress as a percentage.
+    Handle<Text> hatPercentText;
+    /// Get the hat's locked and unlocked pictures.
+    Handle<Image> grayHatUI;
+    Handle<Image> coloredHatUI;
+    /// The hat being shown.
+    Handle<Hat> currentHat;
+    /// The step; the window sets it from HatsMaster before Init.
+    float hatUpdateDelta = 0.25f;
+    /// Raised when every hat was already open.
+    EventChannel<> onLastHat;
+    /// The fill animation runs.
+    bool _isWorking = false;
+    /// Progress before and after the step (0..1 scale).
+    float _currentHatPercent = 0;
+    float _nextHatPercent = 0;
+    /// Seconds since the animation started.
+    float _progress = 0;
+
+    /// Applies the step to `newHat` and starts the fill; `lastHat` raises onLastHat first.
+    void Init(Hat* newHat, bool lastHat);
+
+    static void Describe(TypeBuilder<UIHatController>& type) {
+        type.Field("newHatObject", &UIHatController::newHatObject);
+        type.Field("hatFiller", &UIHatController::hatFiller);
+        type.Field("hatPercentText", &UIHatController::hatPercentText);
+        type.Field("grayHatUI", &UIHatController::grayHatUI);
+        type.Field("coloredHatUI", &UIHatController::coloredHatUI);
+        type.Field("hatUpdateDelta", &UIHatController::hatUpdateDelta);
+        type.Field("onLastHat", &UIHatController::onLastHat);
+    }
+
+  protected:
+    void Update() override;
+};
+
+}  // namespace sizeway

@@ -1,0 +1,350 @@
+// Level analytics: the log lines, the message sequence of a won and a failed level toward the
+// services, level names, the launch counters and the recording clients.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/Preferences.h"
+#include "core/Storage.h"
+#include "services/AnalyticsAndStats.h"
+#include "services/clients/AnalyticsClients.h"
+#include "support/SceneFixture.h"
+
+namespace sizeway::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Quorrin::FenlowSDK::Analytics::Level;
+using Quorrin::Internal::Analytics::AttributionManager;
+
+std::string Num(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
+    return buffer;
+}
+
+// Recording clients: every message goes to the log, so one list shows the order across the
+// services and the adapters' own log lines.
+struct RecEvents : EventServiceClient {
+    void SetLogging(bool enabled) override {
+        Log::Write(std::string("events logging ") + (enabled ? "on" : "off"));
+    }
+    void Initialize(const std::string& apiKey) override {
+        Log::Write(std::string("events init") + (apiKey.empty() ? "" : " keyed"));
+    }
+    void LogEvent(const std::string& name, const std::map<std::string, int>& values) override {
+        std::string line = "event " + name;
+        for (const auto& [key, value] : values) line += " " + key + "=" + std::to_string(value);
+        Log::Write(line);
+    }
+};
+struct RecProgression : ProgressionServiceClient {
+    void Initialize() override { Log::Write("progression init"); }
+    void ProgressionEvent(ProgressionStatus status, const std::string& level,
+                          std::optional<int> score) override {
+        std::string line = "progression ";
+        line += ProgressionStatusName(status);
+        line += " " + level;
+        if (score) line += " score " + std::to_string(*score);
+        Log::Write(line);
+    }
+    void CustomEvent(const std::string& name, std::optional<float> value) override {
+        // Built by appending: GCC 12 warns falsely about a concatenation of temporaries here.
+        std::string line = "custom ";
+        line += name;
+        if (value) {
+            line += " ";
+            line += Num(*value);
+        }
+        Log::Write(line);
+    }
+};
+struct RecAttribution : AttributionServiceClient {
+    void Start(const std::map<std::string, std::string>&) override {
+        Log::Write("attribution start");
+    }
+    void SendEvent(const std::string& name, const std::map<std::string, std::string>& p) override {
+        Log::Write("attribution " + name + " " + std::to_string(p.size()));
+    }
+};
+struct RecSocial : SocialAppEventsClient {
+    bool initialized = false;
+    bool IsInitialized() const override { return initialized; }
+    void Initialize(std::function<void(bool)> done) override {
+        Log::Write("social init");
+        done(succeeds);
+    }
+    void ActivateApp() override { Log::Write("social activate"); }
+    bool succeeds = true;
+};
+
+class AnalyticsTest : public SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        dir = fs::temp_directory_path() / ("sizeway-analytics-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(++counter_));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        prefs = std::make_unique<Preferences>(dir / "prefs.json");
+        storage = std::make_unique<Storage>(dir);
+    }
+    void TearDown() override {
+        SceneFixture::TearDown();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    /// SDK object (with recording clients unless `files`), attribution adapter, level sequence
+    /// at `levelNumber`, HUD and bridge, in the order the scene lists them.
+    void Build(Scene& target, int levelNumber = 7, bool sendStats = true, bool files = false) {
+        target.SetPreferences(prefs.get());
+        target.SetStorage(storage.get());
+        sdk = &target.CreateObject("QuorrinSDK").AddComponent<QuorrinSDK>();
+        if (!files) {
+            sdk->clients.events = std::make_unique<RecEvents>();
+            sdk->clients.progression = std::make_unique<RecProgression>();
+            sdk->clients.attribution = std::make_unique<RecAttribution>();
+            auto social = std::make_unique<RecSocial>();
+            this->social = social.get();
+            sdk->clients.social = std::move(social);
+        }
+        target.CreateObject("AttributionManager").AddComponent<AttributionManager>();
+        levels = &target.CreateObject("Levels").AddComponent<LevelMaster>();
+        levels->levels.resize(20);
+        levels->currentLevel = levelNumber - 1;
+        gui = &target.CreateObject("Gui").AddComponent<GuiMaster>();
+        analytics = &target.CreateObject("Analytics").AddComponent<AnalyticsAndStats>();
+        analytics->guiMaster = gui;
+        analytics->levelMaster = levels;
+        analytics->sendStats = sendStats;
+    }
+    /// Starts the SDK (first frame), then the bridge as the game controller does.
+    void Start() {
+        Step();
+        analytics->Init(levels->GetCurrentLevelNumber());
+    }
+    void Coins(int count) { gui->UpdateCoins(count); }
+    std::vector<std::string> LinesFrom(std::size_t first) const {
+        return {log.Lines().begin() + static_cast<long>(first), log.Lines().end()};
+    }
+
+    fs::path dir;
+    std::unique_ptr<Preferences> prefs;
+    std::unique_ptr<Storage> storage;
+    QuorrinSDK* sdk = nullptr;
+    RecSocial* social = nullptr;
+    LevelMaster* levels = nullptr;
+    GuiMaster* gui = nullptr;
+    AnalyticsAndStats* analytics = nullptr;
+    inline static int counter_ = 0;
+};
+
+TEST_F(AnalyticsTest, MessagesOfOneWonLevel) {
+    Build(scene);
+    Start();
+    std::size_t mark = log.Lines().size();
+    analytics->StartLevel();
+    EXPECT_EQ(LinesFrom(mark), (std::vector<std::string>{
+                                   "SDK START LEVEL",
+                                   "progression start Level_0007",
+                                   "AttributionManager: LevelStarted is not implemented",
+                                   "event start_level level=7",
+                               }));
+    StepSeconds(2);
+    Coins(12);
+    mark = log.Lines().size();
+    analytics->LevelCompleted();
+    EXPECT_EQ(LinesFrom(mark), (std::vector<std::string>{
+                                   "SDK LEVEL COMPLETE12",
+                                   "progression complete Level_0007 score 0",
+                                   "AttributionManager: LevelPassed is not implemented",
+                                   "custom Time:Level_0007 2.00",
+                                   "AttributionManager: CustomEvent is not implemented",
+                                   "custom Level_0007 12.00",
+                                   "AttributionManager: CustomEvent is not implemented",
+                                   "event level_complete level=7",
+                               }));
+}
+
+// A fall raises the player's death twice; the failure report runs before the coin take-back
+// (wiring rows 7 and 10), so the second report carries 0 coins.
+TEST_F(AnalyticsTest, MessagesOfAFailedLevelWithTheDoubleReportOfADeath) {
+    Build(scene);
+    Start();
+    EventChannel<> onPlayerDead;
+    onPlayerDead.AddListener(analytics, &AnalyticsAndStats::LevelFailed);
+    onPlayerDead.AddListener(gui, &GuiMaster::PlayerLose);
+    analytics->StartLevel();
+    Coins(3);
+    const std::size_t mark = log.Lines().size();
+    onPlayerDead.Raise();
+    onPlayerDead.Raise();
+    const std::vector<std::string> once{
+        "progression fail Level_0007 score 0",
+        "AttributionManager: LevelFailed is not implemented",
+        "custom Time:Level_0007 0.00",
+        "AttributionManager: CustomEvent is not implemented",
+    };
+    std::vector<std::string> expected{"SDK LEVEL FAILED 3"};
+    expected.insert(expected.end(), once.begin(), once.end());
+    expected.insert(expected.end(),
+                    {"custom Level_0007 3.00", "AttributionManager: CustomEvent is not implemented",
+                     "event level_failed level=7", "SDK LEVEL FAILED 0"});
+    expected.insert(expected.end(), once.begin(), once.end());
+    expected.insert(expected.end(),
+                    {"custom Level_0007 0.00", "AttributionManager: CustomEvent is not implemented",
+                     "event level_failed level=7"});
+    EXPECT_EQ(LinesFrom(mark), expected);
+}
+
+TEST_F(AnalyticsTest, WithoutSendStatsOnlyTheLogLinesAppear) {
+    Build(scene, 7, false);
+    Start();
+    const std::size_t mark = log.Lines().size();
+    EXPECT_EQ(analytics->_quorrinLevel, nullptr);
+    EXPECT_EQ(analytics->_eventService, nullptr);
+    analytics->StartLevel();
+    Coins(2);
+    analytics->LevelCompleted();
+    analytics->LevelFailed();
+    EXPECT_EQ(LinesFrom(mark), (std::vector<std::string>{"SDK START LEVEL", "SDK LEVEL COMPLETE2",
+                                                         "SDK LEVEL FAILED 2"}));
+}
+
+TEST_F(AnalyticsTest, TheRecordFollowsTheLevelInPlay) {
+    Build(scene);
+    Start();
+    analytics->StartLevel();
+    analytics->LevelCompleted();
+    levels->currentLevel = 7;
+    const std::size_t mark = log.Lines().size();
+    analytics->StartLevel();
+    EXPECT_EQ(LinesFrom(mark)[1], "progression start Level_0008");
+    EXPECT_EQ(LinesFrom(mark)[3], "event start_level level=8");
+}
+
+TEST_F(AnalyticsTest, OneRecordPerLevelNumber) {
+    Build(scene);
+    Start();
+    auto& front = *QuorrinSDK::Analytics();
+    EXPECT_EQ(&front.GetLevel(7), &front.GetLevel(7));
+    EXPECT_NE(&front.GetLevel(7), &front.GetLevel(8));
+    EXPECT_EQ(front.LevelCount(), 2);
+}
+
+TEST(LevelNameTest, FourDigitsWhenTheNumberIsAllDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"7", "Level_0007"},      {"123", "Level_0123"}, {"1234", "Level_1234"},
+        {"12345", "Level_12345"}, {"-3", "Level_-3"},    {"", "Level_"}};
+    for (const auto& [number, name] : cases) EXPECT_EQ(Level::FormatLevelNumber(number), name);
+}
+
+TEST_F(AnalyticsTest, StartUpSendsInstallAndLaunchReportsInAdapterOrder) {
+    Build(scene);
+    const std::size_t mark = log.Lines().size();
+    Step();
+    EXPECT_EQ(LinesFrom(mark), (std::vector<std::string>{
+                                   "progression init", "attribution start", "custom FirstAppLaunch",
+                                   "attribution install 1", "custom AppLaunch 1.00",
+                                   "attribution app_start 1", "social init", "social activate"}));
+}
+
+TEST_F(AnalyticsTest, LaunchCountersLiveInThePreferences) {
+    for (int launch = 1; launch <= 3; ++launch) {
+        auto run = std::make_unique<Scene>();
+        Build(*run);
+        const std::size_t mark = log.Lines().size();
+        run->RunFrame(kFrame);
+        const std::vector<std::string> lines = LinesFrom(mark);
+        const bool first =
+            std::find(lines.begin(), lines.end(), "custom FirstAppLaunch") != lines.end();
+        EXPECT_EQ(first, launch == 1) << launch;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "custom AppLaunch " + Num(launch) + ""),
+                  lines.end())
+            << launch;
+    }
+    EXPECT_EQ(prefs->GetInt("FirstLaunch", 1), 0);
+    EXPECT_EQ(prefs->GetInt("SessionCount"), 3);
+}
+
+TEST_F(AnalyticsTest, FailedSocialInitialisationIsLogged) {
+    Build(scene);
+    social->succeeds = false;
+    Step();
+    EXPECT_TRUE(log.Contains("Social app events: initialisation failed"));
+    EXPECT_FALSE(log.Contains("social activate"));
+}
+
+TEST_F(AnalyticsTest, WithoutTheSdkObjectTheBridgeSaysSoAndSendsNothing) {
+    levels = &scene.CreateObject("Levels").AddComponent<LevelMaster>();
+    levels->levels.resize(3);
+    analytics = &scene.CreateObject("Analytics").AddComponent<AnalyticsAndStats>();
+    analytics->levelMaster = levels;
+    analytics->sendStats = true;
+    analytics->Init(1);
+    analytics->StartLevel();
+    analytics->LevelFailed();
+    EXPECT_TRUE(
+        log.Contains("AnalyticsAndStats on Analytics: sendStats is on but the scene has no "
+                     "QuorrinSDK object; nothing is sent"));
+    EXPECT_TRUE(log.Contains("SDK LEVEL FAILED 0"));
+}
+
+std::vector<nlohmann::json> ReadLines(const fs::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST_F(AnalyticsTest, FileClientsRecordOneObjectPerLineAndNeverTheKey) {
+    const char* key = "0123456789abcdef0123456789abcdef";
+    ::setenv("SIZEWAY_EVENT_API_KEY", key, 1);
+    Build(scene, 7, true, true);
+    Start();
+    analytics->StartLevel();
+    Coins(4);
+    analytics->LevelCompleted();
+    ::unsetenv("SIZEWAY_EVENT_API_KEY");
+
+    const fs::path folder = dir / "analytics";
+    const auto events = ReadLines(folder / "events.jsonl");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["name"], "start_level");
+    EXPECT_EQ(events[0]["values"]["level"], 7);
+    EXPECT_EQ(events[1]["name"], "level_complete");
+    const auto progression = ReadLines(folder / "progression.jsonl");
+    ASSERT_GE(progression.size(), 4u);
+    EXPECT_EQ(progression.back()["name"], "Level_0007");
+    EXPECT_EQ(progression.back()["value"], 4);
+    EXPECT_FALSE(ReadLines(folder / "attribution.jsonl").empty());
+    EXPECT_FALSE(ReadLines(folder / "social.jsonl").empty());
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text.find(key), std::string::npos) << entry.path();
+    }
+    for (const std::string& line : log.Lines()) EXPECT_EQ(line.find(key), std::string::npos);
+}
+
+TEST_F(AnalyticsTest, WithoutKeyTheEventClientSaysOnceItIsNotConfigured) {
+    ::unsetenv("SIZEWAY_EVENT_API_KEY");
+    Build(scene, 7, true, true);
+    Start();
+    analytics->StartLevel();
+    analytics->LevelFailed();
+    const std::string notice =
+        "Event analytics service: not configured (SIZEWAY_EVENT_API_KEY is not set); events are "
+        "not recorded";
+    EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), notice), 1);
+    EXPECT_FALSE(fs::exists(dir / "analytics" / "events.jsonl"));
+    EXPECT_FALSE(ReadLines(dir / "analytics" / "progression.jsonl").empty()) << "the rest works";
+}
+
+}  // namespace
+}  // namespace sizeway::testing

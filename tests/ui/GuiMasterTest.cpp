@@ -1,0 +1,297 @@
+// The HUD: coins counted on arrival, the take-back, the bars ordered by the leader, and the
+// windows it opens with their field values.
+
+#include "core/Camera.h"
+#include "core/Canvas.h"
+#include "core/CanvasScaler.h"
+#include "core/RectTransform.h"
+#include "core/Slider.h"
+#include "ui/GuiMaster.h"
+#include "ui/UiFixture.h"
+
+namespace sizeway::testing {
+namespace {
+
+class GuiMasterTest : public UiFixture {
+  protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        player = &scene.CreateObject("PlayerData").AddComponent<PlayerData>();
+        scene.CreateObject("Camera").AddComponent<Camera>();
+
+        GameObject& canvasObject = scene.CreateObject("Canvas");
+        canvasObject.AddComponent<Canvas>();
+        canvasObject.AddComponent<CanvasScaler>();
+        RectTransform& canvasRect = canvasObject.AddComponent<RectTransform>();
+        GameObject& counter = scene.CreateObject("CoinsCounter", &canvasObject.GetTransform());
+        counter.AddComponent<RectTransform>().anchoredPosition = {300, 800};
+        GameObject& coin = scene.CreateObject("FlyCoin", &canvasObject.GetTransform());
+        coin.AddComponent<RectTransform>();
+        FlyToUIPoint& effect = coin.AddComponent<FlyToUIPoint>();
+        effect.targetPosition = counter.GetComponent<RectTransform>();
+        effect.canvasRectT = &canvasRect;
+        effect.canvasScaler = canvasObject.GetComponent<CanvasScaler>();
+        coin.SetActive(false);
+
+        GameObject& bars = scene.CreateObject("Bars");
+        for (int i = 0; i < 5; ++i) {
+            GameObject& child =
+                scene.CreateObject("Child" + std::to_string(i), &bars.GetTransform());
+            if (i == 3) botBar = &child.AddComponent<Slider>();
+            if (i == 4) playerBar = &child.AddComponent<Slider>();
+        }
+        inRace = &scene.CreateObject("InRace");
+
+        gui = &scene.CreateObject("Gui").AddComponent<GuiMaster>();
+        gui->playerData = player;
+        gui->playerProgressBar = playerBar;
+        gui->botProgressBar = botBar;
+        gui->coinsText = &scene.CreateObject("Coins").AddComponent<Text>();
+        gui->keysText = &scene.CreateObject("Keys").AddComponent<Text>();
+        gui->scoresText = &scene.CreateObject("Scores").AddComponent<Text>();
+        gui->levelText = &scene.CreateObject("LevelNum").AddComponent<Text>();
+        gui->coinsTarget = &counter;
+        gui->flyCoinTemplate = &effect;
+        gui->_windowsManager = manager;
+        gui->levelGUI = {inRace};
+
+        const std::vector<Element> fields{{Element::Text, "ScoresField", ""},
+                                          {Element::Text, "KeysField", ""},
+                                          {Element::Text, "CoinsField", ""},
+                                          {Element::Text, "LevelField", ""},
+                                          {Element::Text, "StartLevelField", ""}};
+        complete = &MakeWindow("CompleteLevelWindow", MakeTemplate("CompleteT", fields));
+        start = &MakeWindow("StartLevelWindow", MakeTemplate("StartT", fields));
+        restart = &MakeWindow("RestartLevelWindow", MakeTemplate("RestartT", fields));
+    }
+
+    void Coins(int count) {
+        for (int i = 0; i < count; ++i) gui->StartCoinFlight({0, 0, 5});
+    }
+    void Close(WindowBase& window) {
+        window.CloseWindow();
+        StepSeconds(1.1f);
+    }
+    int Sibling(const Slider* bar) const { return bar->GetTransform().GetSiblingIndex(); }
+
+    PlayerData* player = nullptr;
+    GuiMaster* gui = nullptr;
+    Slider* playerBar = nullptr;
+    Slider* botBar = nullptr;
+    GameObject* inRace = nullptr;
+    WindowBase* complete = nullptr;
+    WindowBase* start = nullptr;
+    WindowBase* restart = nullptr;
+};
+
+TEST_F(GuiMasterTest, InitShowsTheSavedCoinTotal) {
+    for (const int saved : {0, 12}) {
+        player->SetCoins(saved);
+        gui->_coins = 0;
+        gui->Init();
+        EXPECT_EQ(gui->coinsText->text, std::to_string(saved));
+        EXPECT_EQ(gui->keysText->text, "0");
+        EXPECT_EQ(gui->scoresText->text, "0");
+        EXPECT_FLOAT_EQ(playerBar->Value(), 0);
+        EXPECT_FLOAT_EQ(botBar->Value(), 0);
+        EXPECT_FALSE(inRace->ActiveSelf());
+    }
+}
+
+TEST_F(GuiMasterTest, ACoinCountsWhenItsFlightLands) {
+    gui->Init();
+    Coins(1);
+    ASSERT_EQ(gui->flyToUIPoints.size(), 1u);
+    Handle<FlyToUIPoint> effect = gui->flyToUIPoints[0];
+    EXPECT_TRUE(effect->isFlyRunning);
+    EXPECT_EQ(gui->_coins, 0);
+    StepSeconds(0.9f);
+    EXPECT_EQ(gui->_coins, 0);
+    StepSeconds(0.2f);
+    EXPECT_EQ(gui->_coins, 1);
+    EXPECT_EQ(gui->GetLevelCoins(), 1);
+    EXPECT_EQ(player->GetCoins(), 1);
+    EXPECT_EQ(gui->coinsText->text, "1");
+    EXPECT_TRUE(gui->flyToUIPoints.empty());
+    Step();
+    EXPECT_FALSE(effect) << "the effect destroys itself after landing";
+}
+
+TEST_F(GuiMasterTest, CoinsInFlightLandBeforeTheCompleteWindowReadsTheCounts) {
+    gui->Init();
+    Coins(3);
+    gui->UpdateKeys(2);
+    gui->UpdateScores(41.9f);
+    gui->OpenLevelCompleteWindow(7);
+    EXPECT_EQ(gui->_coins, 3);
+    EXPECT_TRUE(gui->flyToUIPoints.empty());
+    EXPECT_EQ(TextOf(*complete, "CoinsField"), "3");
+    EXPECT_EQ(TextOf(*complete, "KeysField"), "2");
+    EXPECT_EQ(TextOf(*complete, "ScoresField"), "41");
+    EXPECT_EQ(TextOf(*complete, "LevelField"), "Level 7");
+    EXPECT_EQ(complete->windowBaseContext.fieldsValues,
+              (std::vector<FieldConnector>{{"ScoresField", "41"},
+                                           {"KeysField", "2"},
+                                           {"CoinsField", "3"},
+                                           {"LevelField", "Level 7"}}));
+    EXPECT_FALSE(inRace->ActiveSelf());
+}
+
+TEST_F(GuiMasterTest, LosingTakesTheLevelsCoinsBackAndTheRecordFollowsAtTheNextCoin) {
+    player->SetCoins(10);
+    gui->Init();
+    Coins(2);
+    StepSeconds(1.1f);
+    ASSERT_EQ(gui->_coins, 12);
+
+    gui->PlayerLose();
+    EXPECT_EQ(gui->_coins, 10);
+    EXPECT_EQ(gui->coinsText->text, "10");
+    EXPECT_EQ(player->GetCoins(), 12) << "the record keeps its value until the next coin";
+    gui->PlayerLose();
+    EXPECT_EQ(gui->_coins, 10) << "a second take-back changes nothing";
+
+    Coins(1);
+    StepSeconds(1.1f);
+    EXPECT_EQ(player->GetCoins(), 11);
+}
+
+// A death ends the race (landing the coins in flight) before the take-back, so they go too;
+// a race lost at the finish takes back first and lands them afterwards, so they stay.
+TEST_F(GuiMasterTest, CoinsInFlightAtADeathAreTakenBackAtALostFinishKept) {
+    gui->Init();
+    Coins(2);
+    gui->EndGame();
+    gui->PlayerLose();
+    EXPECT_EQ(gui->_coins, 0);
+
+    gui->Clear();
+    Coins(2);
+    gui->PlayerLose();
+    gui->EndGame();
+    EXPECT_EQ(gui->_coins, 2);
+    EXPECT_EQ(gui->GetLevelCoins(), 2);
+}
+
+TEST_F(GuiMasterTest, ReceiveAllNowLandsEveryFlightOnce) {
+    gui->Init();
+    Coins(4);
+    int landings = 0;
+    for (auto& effect : gui->flyToUIPoints)
+        effect->onEndFlying.AddListener([&](FlyToUIPoint*) { ++landings; });
+    gui->ReceiveAllNow();
+    gui->ReceiveAllNow();
+    StepSeconds(1.2f);
+    EXPECT_EQ(landings, 4);
+    EXPECT_EQ(gui->_coins, 4);
+}
+
+TEST_F(GuiMasterTest, ClearKeepsTheTotalAndTheOldScoreText) {
+    gui->Init();
+    gui->UpdateScores(5);
+    Coins(1);
+    gui->ReceiveAllNow();
+    gui->Clear();
+    EXPECT_EQ(gui->_coins, 1);
+    EXPECT_EQ(gui->GetLevelCoins(), 0);
+    EXPECT_FLOAT_EQ(gui->_scores, 0);
+    EXPECT_EQ(gui->scoresText->text, "5");
+}
+
+struct BarStep {
+    float player;  // remaining share reported for the player (<= 0: none)
+    float bot;
+    bool playerOnTop;
+};
+
+TEST_F(GuiMasterTest, TheLeadersBarIsDrawnOnTop) {
+    gui->Init();
+    const BarStep steps[] = {
+        {0.9f, 0.8f, false},  // bot ahead: the starting order holds
+        {0.7f, 0.8f, true},   // player passes
+        {0.7f, 0.7f, true},   // equal: unchanged
+        {0.6f, 0.5f, false},  // bot passes back
+        {0.0f, 0.4f, false},  // the player's finish report leaves the bar
+    };
+    for (const BarStep& step : steps) {
+        gui->UpdateBotProgress(step.bot);
+        gui->UpdatePlayerProgress(step.player);
+        EXPECT_EQ(gui->isPlayerFirst, step.playerOnTop) << step.player << " " << step.bot;
+        if (!gui->isPlayerFirst) continue;
+        EXPECT_EQ(Sibling(playerBar), 4);
+        EXPECT_EQ(Sibling(botBar), 3);
+    }
+    EXPECT_EQ(Sibling(botBar), 4);
+    EXPECT_EQ(Sibling(playerBar), 3);
+    EXPECT_FLOAT_EQ(playerBar->Value(), 0.4f) << "a share of 0 leaves the bar where it was";
+}
+
+TEST_F(GuiMasterTest, OnlyTheLaterOfTwoDelayedStartWindowsOpens) {
+    Level first;
+    first.name = "First";
+    Level second;
+    second.name = "Second";
+    gui->OpenLevelStartWindowDelayed(first, 0.1f);
+    StepSeconds(0.05f);
+    gui->OpenLevelStartWindowDelayed(second, 0.1f);
+    StepSeconds(0.08f);
+    EXPECT_FALSE(start->windowObject);
+    StepSeconds(0.05f);
+    EXPECT_EQ(TextOf(*start, "StartLevelField"), "Second");
+    Close(*start);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(start->windowObject) << "the first opening was cancelled";
+}
+
+TEST_F(GuiMasterTest, RestartWindowShowsTheCountsAndWindowsAreRefusedWhileOneIsOpen) {
+    gui->Init();
+    Level level;
+    level.name = "Meadow";
+    gui->OpenLevelStartWindow(level);
+    gui->OpenRestartWindow();
+    EXPECT_FALSE(restart->windowObject);
+    Close(*start);
+
+    gui->UpdateKeys(1);
+    gui->OpenRestartWindow();
+    EXPECT_EQ(TextOf(*restart, "KeysField"), "1");
+    EXPECT_EQ(TextOf(*restart, "CoinsField"), "0");
+    EXPECT_EQ(TextOf(*restart, "LevelField"), "");
+}
+
+TEST_F(GuiMasterTest, TheInRaceInterfaceShowsOnlyWhileARaceRuns) {
+    int started = 0;
+    int ended = 0;
+    gui->onStartGame.AddListener([&] { ++started; });
+    gui->onEndGame.AddListener([&] { ++ended; });
+    gui->Init();
+    gui->StartGame();
+    EXPECT_TRUE(inRace->ActiveSelf());
+    gui->EndGame();
+    EXPECT_FALSE(inRace->ActiveSelf());
+    gui->StartGame();
+    gui->Clear();
+    EXPECT_FALSE(inRace->ActiveSelf());
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(GuiMasterTest, LevelNumberAndKeys) {
+    gui->SetLevelNum(7);
+    EXPECT_EQ(gui->levelText->text, "7");
+    gui->UpdateKeys(1);
+    gui->UpdateKeys(1);
+    gui->PlayerLose();
+    EXPECT_EQ(gui->keysText->text, "2") << "keys are never taken back";
+}
+
+TEST_F(GuiMasterTest, AFlightOfNoDurationStillCounts) {
+    gui->flyCoinTemplate->flyDuration = 0;
+    gui->Init();
+    Coins(1);
+    EXPECT_EQ(gui->_coins, 1);
+    EXPECT_TRUE(gui->flyToUIPoints.empty());
+}
+
+}  // namespace
+}  // namespace sizeway::testing

@@ -1,0 +1,209 @@
+// Motion effects: the tall-screen scaler, the rotator, and the flights to the interface and in
+// the world.
+
+#include "core/Canvas.h"
+#include "core/CanvasScaler.h"
+#include "core/RectTransform.h"
+#include "support/SceneFixture.h"
+#include "ui/CanvasReferenceScaler.h"
+#include "ui/FlyToPoint.h"
+#include "ui/FlyToUIPoint.h"
+#include "ui/Rotator.h"
+
+namespace sizeway::testing {
+namespace {
+
+struct ScreenCase {
+    Vector2 screen;
+    Vector2 reference;
+    Vector2 expected;
+};
+
+class CanvasReferenceScalerTest : public SceneFixture,
+                                  public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(CanvasReferenceScalerTest, TallScreensStretchTheReferenceHeight) {
+    const ScreenCase& c = GetParam();
+    GameObject& object = scene.CreateObject("Canvas");
+    object.AddComponent<Canvas>().SetScreenSize(c.screen);
+    CanvasScaler& scaler = object.AddComponent<CanvasScaler>();
+    scaler.referenceResolution = c.reference;
+    object.AddComponent<CanvasReferenceScaler>();
+    EXPECT_EQ(scaler.referenceResolution, c.reference) << "nothing before the first frame";
+    Step();
+    EXPECT_EQ(scaler.referenceResolution, c.expected);
+    scaler.referenceResolution = c.reference;
+    Step();
+    EXPECT_EQ(scaler.referenceResolution, c.reference) << "acts once only";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasReferenceScalerTest,
+                         ::testing::Values(ScreenCase{{1080, 2340}, {1080, 1920}, {1080, 2340}},
+                                           ScreenCase{{1080, 1920}, {1080, 1600}, {1080, 1920}},
+                                           ScreenCase{{1536, 2048}, {1080, 1920}, {1080, 1920}},
+                                           ScreenCase{{720, 1280}, {1080, 1000}, {1080, 1920}}));
+
+class RotatorTest : public SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        GameObject& object = scene.CreateObject("Door");
+        object.GetTransform().SetRotation(Quaternion::Euler({0, 10, 0}));
+        rotator = &object.AddComponent<Rotator>();
+        rotator->rotationsList = {{"Open", {0, 90, 0}}, {"Half", {0, 45, 0}}};
+        rotator->rotateDuration = 0.5f;
+        rotator->onStartRotation.AddListener([this] { ++starts; });
+        rotator->onEndRotation.AddListener([this] { ++ends; });
+    }
+    float Yaw() const { return rotator->GetTransform().Rotation().EulerAngles().y; }
+
+    Rotator* rotator = nullptr;
+    int starts = 0;
+    int ends = 0;
+};
+
+TEST_F(RotatorTest, ZeroTargetDoesNothing) {
+    rotator->StartRotate();
+    StepSeconds(1);
+    EXPECT_EQ(starts, 0);
+    EXPECT_NEAR(Yaw(), 10, 1e-3f);
+}
+
+TEST_F(RotatorTest, NamedRotationsStartFromTheRotationAtCreation) {
+    rotator->StartRotate(std::string("Open"));
+    StepSeconds(0.25f);
+    EXPECT_GT(Yaw(), 20);
+    EXPECT_LT(Yaw(), 80);
+    StepSeconds(0.5f);
+    // The last drawn step is one frame short of the end (t below 1).
+    EXPECT_NEAR(Yaw(), 90, 3.0f);
+    EXPECT_LT(Yaw(), 90);
+    EXPECT_EQ(ends, 1);
+
+    rotator->StartRotate(std::string("Half"));
+    EXPECT_NEAR(Yaw(), 10, 1e-3f) << "the second rotation starts from the captured rotation";
+    StepSeconds(0.6f);
+    EXPECT_NEAR(Yaw(), 45, 2.0f);
+    EXPECT_LT(Yaw(), 45);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(ends, 2);
+}
+
+TEST_F(RotatorTest, UnknownNameDoesNothing) {
+    rotator->StartRotate(std::string("open"));
+    EXPECT_EQ(starts, 0);
+    EXPECT_FALSE(rotator->GetRotationByName("open"));
+    EXPECT_EQ(rotator->GetRotationByName("Half"), (Vector3{0, 45, 0}));
+}
+
+class FlyToUIPointTest : public SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        GameObject& canvas = scene.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        RectTransform& canvasRect = canvas.AddComponent<RectTransform>();
+        GameObject& target = scene.CreateObject("Target", &canvas.GetTransform());
+        target.AddComponent<RectTransform>().anchoredPosition = {100, 200};
+        GameObject& element = scene.CreateObject("Coin", &canvas.GetTransform());
+        element.AddComponent<RectTransform>();
+        fly = &element.AddComponent<FlyToUIPoint>();
+        fly->targetPosition = target.GetComponent<RectTransform>();
+        fly->targetOffset = {10, 0};
+        fly->canvasRectT = &canvasRect;
+        fly->targetScaleMult = 2;
+        fly->onEndFlying.AddListener([this](FlyToUIPoint* landed) {
+            EXPECT_EQ(landed, fly);
+            ++landings;
+        });
+    }
+    Vector2 Position() const { return fly->GetComponent<RectTransform>()->anchoredPosition; }
+
+    FlyToUIPoint* fly = nullptr;
+    int landings = 0;
+};
+
+TEST_F(FlyToUIPointTest, FliesToTheTargetAndDestroysItself) {
+    Handle<GameObject> element(&fly->GetGameObject());
+    fly->StartFly({0, 0, 0});
+    EXPECT_TRUE(fly->isFlyRunning);
+    EXPECT_EQ(Position(), (Vector2{0, 0})) << "placed at the start before StartFly returns";
+    StepSeconds(0.5f);
+    EXPECT_NEAR(Position().x, 55, 2);
+    EXPECT_NEAR(Position().y, 100, 4);
+    EXPECT_NEAR(fly->GetTransform().LocalScale().x, 1.5f, 0.05f);
+    StepSeconds(0.55f);
+    EXPECT_EQ(landings, 1);
+    EXPECT_FALSE(element);
+}
+
+TEST_F(FlyToUIPointTest, ReceiveNowLandsOnceAndTheRoutineDoesNotLandAgain) {
+    Handle<GameObject> element(&fly->GetGameObject());
+    fly->StartFly({0, 0, 0});
+    StepSeconds(0.3f);
+    fly->ReceiveNow();
+    fly->ReceiveNow();
+    EXPECT_EQ(landings, 1);
+    EXPECT_FALSE(fly->isFlyRunning);
+    Step();
+    EXPECT_FALSE(element);
+}
+
+TEST_F(FlyToUIPointTest, PausedTimeHoldsTheFlight) {
+    fly->StartFly({0, 0, 0});
+    StepSeconds(0.2f);
+    scene.GetTime().SetTimeScale(0);
+    Step();  // draws the time already counted before the pause
+    const Vector2 held = Position();
+    StepSeconds(2);
+    EXPECT_EQ(Position(), held);
+    EXPECT_EQ(landings, 0);
+    scene.GetTime().SetTimeScale(1);
+    StepSeconds(1);
+    EXPECT_EQ(landings, 1);
+}
+
+TEST_F(FlyToUIPointTest, NoDurationLandsAtOnce) {
+    fly->flyDuration = 0;
+    fly->StartFly({0, 0, 0});
+    EXPECT_EQ(landings, 1);
+    EXPECT_EQ(Position(), (Vector2{0, 0})) << "no movement";
+}
+
+class FlyToPointTest : public SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        GameObject& object = scene.CreateObject("Gem");
+        object.GetTransform().SetPosition({0, 0, 0});
+        fly = &object.AddComponent<FlyToPoint>();
+        fly->onEndFlying.AddListener([this] { ++ends; });
+        target = &scene.CreateObject("Spot");
+        target->GetTransform().SetPosition({10, 0, 0});
+    }
+    FlyToPoint* fly = nullptr;
+    GameObject* target = nullptr;
+    int ends = 0;
+};
+
+TEST_F(FlyToPointTest, WithoutTargetNothingHappens) {
+    fly->StartFly();
+    EXPECT_FALSE(fly->isFlyRunning);
+}
+
+TEST_F(FlyToPointTest, FliesToTheTargetPlusOffsetAndStays) {
+    fly->targetPosition = target;
+    fly->targetOffset = {0, 2, 0};
+    fly->StartFly();
+    StepSeconds(0.5f);
+    EXPECT_NEAR(fly->GetTransform().Position().x, 5, 0.3f);
+    StepSeconds(0.6f);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(fly->isFlyRunning);
+    EXPECT_NEAR(fly->GetTransform().Position().y, 2, 0.1f);
+    fly->ResetTransform();
+    EXPECT_EQ(fly->GetTransform().Position(), (Vector3{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace sizeway::testing
