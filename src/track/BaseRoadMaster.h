@@ -7,10 +7,10 @@
 #include "core/EventChannel.h"
 #include "core/Reflection.h"
 #include "flow/Settings.h"
+#include "runners/UpdateFloatEvent.h"
 #include "track/ChannelRef.h"
 #include "track/CurrentRoadData.h"
 #include "track/CurrentRoadPartChanged.h"
-#include "track/UpdateFloatEvent.h"
 
 namespace sizeway {
 

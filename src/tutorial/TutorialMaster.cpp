@@ -1,7 +1,7 @@
 #include "tutorial/TutorialMaster.h"
 
 #include "flow/GameMaster.h"
-#include "ui/NeighbourAccess.h"
+#include "runners/InputMaster.h"
 
 namespace sizeway {
 
@@ -63,7 +63,7 @@ void TutorialMaster::EndStage(TutorialStage* tutorialStage) {
 
 float TutorialMaster::GetCorrectedScale() const {
     if (!inputMaster) return 0.5f;
-    return (neighbour::CurrentDragValue(*inputMaster) + 1) * 0.5f;
+    return (inputMaster->GetCurrentValue() + 1) * 0.5f;
 }
 
 }  // namespace sizeway

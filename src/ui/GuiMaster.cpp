@@ -5,7 +5,7 @@
 
 #include "core/Animator.h"
 #include "core/Scene.h"
-#include "ui/NeighbourAccess.h"
+#include "track/CollectableItem.h"
 
 namespace sizeway {
 
@@ -127,7 +127,7 @@ void GuiMaster::PrepareLevel() {
 }
 
 void GuiMaster::ChangeScaleMasterActive(bool newActive) {
-    if (inputMaster) neighbour::ChangeIsActive(*inputMaster, newActive);
+    if (inputMaster) inputMaster->ChangeIsActive(newActive);
 }
 
 void GuiMaster::StartGame() {
@@ -161,14 +161,13 @@ void GuiMaster::ChangeLevelGUIActive(bool newActive) {
 
 void GuiMaster::CollectableItemCollected(CollectableItem* collectableItem) {
     if (!collectableItem) return;
-    const int itemType = neighbour::ItemType(*collectableItem);
-    if (itemType == neighbour::kKey) {
+    if (collectableItem->collectableItemType == CollectableItemType::Key) {
         UpdateKeys(1);
         return;
     }
-    if (itemType != neighbour::kCoin) return;
+    if (collectableItem->collectableItemType != CollectableItemType::Coin) return;
     StartCoinFlight(collectableItem->GetTransform().Position());
-    neighbour::Collect(*collectableItem);
+    collectableItem->Collect();
 }
 
 // The landing listener goes on before the flight starts: a flight of no duration lands inside

@@ -6,6 +6,7 @@
 #include "core/CanvasScaler.h"
 #include "core/RectTransform.h"
 #include "core/Slider.h"
+#include "track/CollectableItem.h"
 #include "ui/GuiMaster.h"
 #include "ui/UiFixture.h"
 
@@ -283,6 +284,23 @@ TEST_F(GuiMasterTest, LevelNumberAndKeys) {
     gui->UpdateKeys(1);
     gui->PlayerLose();
     EXPECT_EQ(gui->keysText->text, "2") << "keys are never taken back";
+}
+
+TEST_F(GuiMasterTest, APickedUpCoinFliesAndHidesWhileAKeyCountsAtOnce) {
+    gui->Init();
+    auto& coin = scene.CreateObject("Coin").AddComponent<CollectableItem>();
+    auto& key = scene.CreateObject("Key").AddComponent<CollectableItem>();
+    key.collectableItemType = CollectableItemType::Key;
+    gui->CollectableItemCollected(&coin);
+    gui->CollectableItemCollected(&key);
+    EXPECT_EQ(gui->keysText->text, "1");
+    EXPECT_FALSE(coin.GetGameObject().ActiveSelf()) << "the coin is hidden when picked up";
+    EXPECT_TRUE(key.GetGameObject().ActiveSelf());
+    EXPECT_EQ(gui->_coins, 0) << "a coin counts when its flight lands";
+    StepSeconds(2);
+    EXPECT_EQ(gui->_coins, 1);
+    gui->CollectableItemCollected(nullptr);
+    EXPECT_EQ(gui->_coins, 1);
 }
 
 TEST_F(GuiMasterTest, AFlightOfNoDurationStillCounts) {
