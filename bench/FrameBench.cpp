@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "core/Reflection.h"
 #include "core/Scene.h"
 
@@ -55,13 +55,13 @@ void BM_SceneFrame(benchmark::State& state) {
     // Warm up: every list reaches its steady capacity.
     for (int i = 0; i < 120; ++i) scene.RunFrame(1.0f / 60.0f);
 
-    uint64_t before = bench::AllocationCount();
+    uint64_t before = testing::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         scene.RunFrame(1.0f / 60.0f);
         ++frames;
     }
-    uint64_t allocations = bench::AllocationCount() - before;
+    uint64_t allocations = testing::AllocationCount() - before;
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
     state.counters["objects"] = objects;

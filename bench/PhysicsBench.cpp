@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "core/BoxCollider.h"
 #include "core/CapsuleCollider.h"
 #include "core/PhysicsWorld.h"
@@ -75,11 +75,11 @@ void PhysicsStepWithTwoRunners(benchmark::State& state) {
     // Warm up: the statics are placed and the contact lists reach their working size.
     for (int i = 0; i < 200; ++i) StepRunners(scene, a, b, trackLength);
 
-    uint64_t before = bench::AllocationCount();
+    uint64_t before = testing::AllocationCount();
     for (auto _ : state) StepRunners(scene, a, b, trackLength);
     auto steps = static_cast<double>(state.iterations());
     state.counters["allocs_per_step"] =
-        static_cast<double>(bench::AllocationCount() - before) / steps;
+        static_cast<double>(testing::AllocationCount() - before) / steps;
     state.counters["colliders"] = static_cast<double>(scene.Physics().ColliderCount());
     auto& counter = *a.GetGameObject().GetComponent<ContactCounter>();
     state.counters["contacts"] = counter.contacts;

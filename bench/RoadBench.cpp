@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "core/Scene.h"
 #include "flow/LevelMaster.h"
 #include "track/ComplexRoadMaster.h"
@@ -61,7 +61,7 @@ void UpdateCharPosRunningAlong(benchmark::State& state) {
     road.onCurrentRoadPartChanged.AddListener([&](CurrentRoadData) { ++changes; });
     for (int i = 0; i < 1000; ++i) road.UpdateCharPos(pos += kRunnerStep);
 
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = testing::AllocationCount();
     for (auto _ : state) {
         pos += kRunnerStep;
         if (pos >= end) pos = kRunnerStep;
@@ -70,7 +70,7 @@ void UpdateCharPosRunningAlong(benchmark::State& state) {
     }
     const auto updates = static_cast<double>(state.iterations());
     state.counters["allocs_per_update"] =
-        static_cast<double>(bench::AllocationCount() - before) / updates;
+        static_cast<double>(testing::AllocationCount() - before) / updates;
     state.counters["part_changes"] = changes;
     state.counters["sections"] = static_cast<double>(road._complexRoadParts.size());
 }
@@ -85,14 +85,14 @@ void UpdateCharPosWithinOnePart(benchmark::State& state) {
     if (!road.currentRoadPart) state.SkipWithError("the runner is on no road part");
     float offset = 0;
 
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = testing::AllocationCount();
     for (auto _ : state) {
         offset = offset > 7 ? 0 : offset + kRunnerStep;
         road.UpdateCharPos(middle + offset);
         benchmark::DoNotOptimize(road.currentRoadPart.Get());
     }
     const auto updates = static_cast<double>(state.iterations());
-    const auto allocations = static_cast<double>(bench::AllocationCount() - before);
+    const auto allocations = static_cast<double>(testing::AllocationCount() - before);
     state.counters["allocs_per_update"] = allocations / updates;
     if (allocations > 0) state.SkipWithError("an update within one part allocated");
 }

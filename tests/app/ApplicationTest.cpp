@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "core/Log.h"
+#include "support/TempDirectory.h"
 
 namespace sizeway {
 namespace {
@@ -45,13 +46,9 @@ TEST(CommandLineTest, FaultsSayWhatIsWrong) {
 
 class ApplicationTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("sizeway-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    testing::TempDirectory temp{std::string("app-") +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    const std::filesystem::path dir = temp.Path();
 
     int Run(const std::string& sceneText, std::vector<std::string> extra = {}) {
         std::ofstream(dir / "scene.json") << sceneText;
@@ -71,7 +68,6 @@ class ApplicationTest : public ::testing::Test {
         return RunApplication(options, out, err);
     }
 
-    std::filesystem::path dir;
     std::ostringstream out, err;
     LogCapture log;
 };

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "core/Camera.h"
 #include "core/Canvas.h"
 #include "core/Image.h"

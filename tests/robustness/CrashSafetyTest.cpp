@@ -17,6 +17,7 @@
 
 #include "core/Log.h"
 #include "robustness/SaveGame.h"
+#include "support/TempDirectory.h"
 
 namespace sizeway {
 namespace {
@@ -64,21 +65,14 @@ class CrashSafetyTest : public ::testing::TestWithParam<FileFormat> {
     // On a memory file system when there is one: a kill ends the process, not the machine, so
     // what is tested is the order of write, flush and rename, and without the wait for the disk
     // each child gets through many saves before the kill lands.
-    void SetUp() override {
+    static fs::path MemoryBase() {
         std::error_code ec;
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        dir = base / ("sizeway-crash-" + std::to_string(::getpid()) + "-" +
-                      std::to_string(static_cast<int>(GetParam())));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    testing::TempDirectory temp{"crash-" + std::to_string(static_cast<int>(GetParam())),
+                                MemoryBase()};
 
-    fs::path dir;
+    const fs::path dir = temp.Path();
 };
 
 TEST_P(CrashSafetyTest, KilledMidSaveTheSaveLoadsAsBeforeOrAfter) {

@@ -19,6 +19,7 @@
 #include "app/CommandLine.h"
 #include "core/Log.h"
 #include "robustness/SaveGame.h"
+#include "support/TempDirectory.h"
 
 namespace sizeway {
 namespace {
@@ -52,17 +53,8 @@ std::string FormName(FileFormat format) {
 
 class DiskFaultTest : public ::testing::TestWithParam<FileFormat> {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sizeway-disk-" + std::to_string(::getpid()) + "-" + FormName(GetParam()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
-    }
+    testing::TempDirectory temp{"disk-" + FormName(GetParam())};
+    const fs::path dir = temp.Path();
 
     // Saves level 1, then reopens the game and checks that it still reads level 1, whole.
     void ExpectLevelOneStored() {
@@ -74,8 +66,6 @@ class DiskFaultTest : public ::testing::TestWithParam<FileFormat> {
             EXPECT_EQ(line.find("cannot be read"), std::string::npos) << line;
         }
     }
-
-    fs::path dir;
 };
 
 // The disk fills up: in a child whose file size limit is a few bytes, every write fails with
@@ -155,10 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, DiskFaultTest,
 
 // A data directory that cannot be made (a file is in the way): the program says so once and runs.
 TEST(DataDirectoryFaultTest, ProgramRunsWhenTheDataDirectoryCannotBeMade) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("sizeway-nodir-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    testing::TempDirectory temp("nodir");
+    const fs::path dir = temp.Path();
     std::ofstream(dir / "blocker") << "a file, not a directory";
     std::ofstream(dir / "scene.json") << R"({"objects": [{"name": "x"}]})";
     Options options;

@@ -12,6 +12,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "core/Log.h"
+#include "support/TempDirectory.h"
 
 namespace sizeway {
 namespace {
@@ -125,18 +126,9 @@ void PrintTo(const MalformedScene& scene, std::ostream* out) {
 
 class MalformedSceneTest : public ::testing::TestWithParam<MalformedScene> {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sizeway-malformed-" + std::to_string(::getpid()) + "-" + GetParam().name);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    testing::TempDirectory temp{std::string("malformed-") + GetParam().name};
 
-    fs::path dir;
+    const fs::path dir = temp.Path();
 };
 
 TEST_P(MalformedSceneTest, IsRefusedWithThePlaceAndStatusTwo) {

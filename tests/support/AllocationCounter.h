@@ -1,6 +1,6 @@
 #pragma once
 
-// Counts the heap allocations of the platform test program (operator new is replaced once for
+// Counts the heap allocations of a test or benchmark program (operator new is replaced once for
 // the whole program, in AllocationCounter.cpp), so a test can show a path allocates nothing.
 
 #include <cstdint>
