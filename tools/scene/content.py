@@ -1,0 +1,239 @@
+"""The default game's content as tables: tuning values, looks, road part kinds, section
+templates, levels and hats. generate_scene.py turns them into assets/scene.json.
+
+Edit the tables, run `python3 tools/scene/generate_scene.py`, commit both files.
+docs/content.md explains each table.
+"""
+
+# --- Tuning -------------------------------------------------------------------------------------
+
+# Forward speed = boardSpeed * speedScaleRatio * (1 + scale): 4 u/s flat, 6 at the neutral 0.5,
+# 8 tall. Level lengths below are chosen for 30-60 s at the neutral speed.
+SETTINGS = {
+    "boardSpeed": 2.0,
+    "speedScaleRatio": 2.0,
+    "distanceToEasierBot": 20,
+    "distanceToHarderBot": -20,
+    "useHaptic": True,
+}
+
+# Progress a completed level adds to the hat being unlocked: three levels per hat.
+HAT_UPDATE_DELTA = 0.34
+CLONE_LEVELS_AMOUNT = 10
+# How far ahead of the runner (road units) the next obstacle's hint may show: about 4 s.
+HINT_ACTIVATION_RANGE = 30
+DEFAULT_START_POS = -16
+
+# Track roots: the player's on the left, the bot's on the right; each on its runner's layer.
+PLAYER_TRACK = {"name": "PlayerTrack", "x": -2.5, "layer": 8, "roadType": "Player"}
+BOT_TRACK = {"name": "BotTrack", "x": 2.5, "layer": 9, "roadType": "Bot"}
+
+# --- The runner's silhouette ---------------------------------------------------------------------
+# Scale 0 is a short, wide, slow runner; scale 1 a tall, thin, fast one. Obstacle openings are
+# cut from these sizes, so the look of every opening agrees with its scale interval.
+
+
+def runner_height(scale):
+    return 0.8 + 1.6 * scale
+
+
+def runner_width(scale):
+    return 1.8 - 1.3 * scale
+
+
+def jump_reach(scale):
+    """Longest gap a runner of this scale clears."""
+    return 0.5 + 4.0 * scale
+
+
+# --- Looks --------------------------------------------------------------------------------------
+# The colour of an obstacle says which shape passes it.
+LOOKS = {
+    "road": "#9aa3b5",
+    "road_edge": "#ffffff",
+    "road_side": "#6b7385",
+    "ground": "#4f9a48",
+    "pit": "#1c1f2b",
+    "start_pad": "#7d8699",
+    "tall": "#2f8fe8",      # grow tall and thin
+    "tall_dark": "#1f64b0",
+    "flat": "#f08a24",      # shrink flat and wide
+    "flat_dark": "#b85e10",
+    "middle": "#f2c630",    # stay near the middle
+    "shared": "#9a5ae0",    # shared by both roads: be there first
+    "shared_dark": "#6a34a8",
+    "hazard": "#e03c3c",    # duck under it
+    "steel": "#8a93a6",
+    "glass": [0.75, 0.95, 1.0, 0.28],
+    "hint": [1.0, 0.15, 0.15, 0.85],
+    "coin": "#ffd23a",
+    "key": "#2ee6c4",
+    "finish_white": "#ffffff",
+    "finish_black": "#22252e",
+}
+
+# --- Road part kinds ----------------------------------------------------------------------------
+# interval: the scale interval (inclusive) that passes the part cleanly; tight: the narrower
+# interval of the hard variant. look: the colour family. easy_wrong: the bot at its easy level
+# takes a scale outside the interval here (so an attentive player can beat it).
+KINDS = {
+    "Empty":           {"interval": (0.0, 1.0),  "tight": (0.0, 1.0),   "look": "road",   "easy_wrong": False},
+    "SmallHole":       {"interval": (0.35, 1.0), "tight": (0.5, 1.0),   "look": "tall",   "easy_wrong": False},
+    "BigHole":         {"interval": (0.7, 1.0),  "tight": (0.8, 1.0),   "look": "tall",   "easy_wrong": True},
+    "BrickWall":       {"interval": (0.0, 0.4),  "tight": (0.0, 0.3),   "look": "flat",   "easy_wrong": False},
+    "BrickFloor":      {"interval": (0.5, 1.0),  "tight": (0.6, 1.0),   "look": "shared", "easy_wrong": False},
+    "Narrow":          {"interval": (0.6, 1.0),  "tight": (0.7, 1.0),   "look": "tall",   "easy_wrong": True},
+    "SmallPillars":    {"interval": (0.45, 1.0), "tight": (0.55, 1.0),  "look": "tall",   "easy_wrong": False},
+    "BigPillars":      {"interval": (0.75, 1.0), "tight": (0.82, 1.0),  "look": "tall",   "easy_wrong": True},
+    "Twister":         {"interval": (0.7, 1.0),  "tight": (0.7, 1.0),   "look": "shared", "easy_wrong": False},
+    "FinalLevelPoint": {"interval": (0.0, 1.0),  "tight": (0.0, 1.0),   "look": "road",   "easy_wrong": False},
+    "Hammer":          {"interval": (0.0, 0.4),  "tight": (0.0, 0.3),   "look": "hazard", "easy_wrong": True},
+    "SmallGates":      {"interval": (0.25, 0.5), "tight": (0.3, 0.45),  "look": "middle", "easy_wrong": False},
+    "BigGates":        {"interval": (0.75, 1.0), "tight": (0.82, 1.0),  "look": "tall",   "easy_wrong": True},
+    "SmallWideGates":  {"interval": (0.0, 0.3),  "tight": (0.0, 0.22),  "look": "flat",   "easy_wrong": True},
+    "BigWideGates":    {"interval": (0.55, 1.0), "tight": (0.6, 0.9),   "look": "tall",   "easy_wrong": False},
+}
+
+# Parts whose activation is shared by the two roads (one body drawn across both).
+TWIN_KINDS = ("BrickFloor", "Twister")
+
+# The bot's scale factors. Normal aims at the middle of the interval, hard near its fast (tall)
+# end, easy near its slow end, or outside it where easy_wrong is set. Empty parts and the finish
+# only matter for the bot's first decision of a race.
+BOT_OPEN_ROAD = {"easy": 0.6, "normal": 0.75, "hard": 0.9}
+BOT_EASY_MISS = 0.15
+# Negative: the bot snaps to its scale at once (used before the narrowest tall parts).
+BOT_SNAP_KINDS = ("BigHole", "BigGates", "BigPillars")
+
+# --- Section templates --------------------------------------------------------------------------
+# Each section: its parts in road order (a kind, or (kind, "tight") for the hard variant), and the
+# collectables: (part index, "Coin" | "Key", x, z within the part) or ("row", part, x, z, count).
+
+E = "Empty"
+
+
+def T(kind):
+    return (kind, "tight")
+
+
+SECTIONS = [
+    {"name": "Warm-up Straight", "parts": [E, E, E, E, E],
+     "items": [("row", 1, 0.0, 2.0, 5), ("row", 3, -0.9, 2.0, 5)]},
+    {"name": "Short Start", "parts": [E, E],
+     "items": [("row", 1, 0.0, 3.0, 4)]},
+    {"name": "Open Door", "parts": [E, "BigWideGates", E],
+     "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)]},
+    {"name": "Low Slot", "parts": [E, "SmallWideGates", E],
+     "items": [("row", 0, 0.9, 3.0, 4), ("Key", 2, 0.0, 4.0)]},
+    {"name": "Hop Hops", "parts": [E, "SmallHole", E, "SmallHole"],
+     "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 4)]},
+    {"name": "Long Jump", "parts": [E, "BigHole", E],
+     "items": [("row", 0, -0.9, 3.0, 3), ("Key", 2, 0.0, 3.0)]},
+    {"name": "Brick Smash", "parts": [E, "BrickWall", E],
+     "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.9, 3.0, 4)]},
+    {"name": "Shared Floor", "parts": [E, "BrickFloor", E],
+     "items": [("row", 0, 0.0, 3.0, 3), ("Key", 2, 0.0, 4.0)]},
+    {"name": "Tightrope", "parts": [E, "Narrow", E],
+     "items": [("row", 1, 0.0, 4.0, 4), ("row", 2, 0.0, 3.0, 3)]},
+    {"name": "Pillar Walk", "parts": [E, "SmallPillars", E, "BigPillars"],
+     "items": [("row", 0, 0.0, 3.0, 4), ("Key", 2, 0.0, 5.0)]},
+    {"name": "Turnstile", "parts": [E, "Twister", E],
+     "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, -0.9, 3.0, 4)]},
+    {"name": "Hammer Alley", "parts": [E, "Hammer", E, "Hammer"],
+     "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)]},
+    {"name": "Gate Row", "parts": [E, "SmallGates", E, "BigGates"],
+     "items": [("row", 0, 0.0, 3.0, 4), ("Key", 2, 0.0, 4.0)]},
+    {"name": "Tight Gates", "parts": [E, T("SmallWideGates"), T("BigGates"), E, T("SmallGates")],
+     "items": [("row", 0, 0.0, 3.0, 4), ("Key", 3, 0.0, 4.0)]},
+    {"name": "Gauntlet", "parts": [E, T("BigHole"), T("BrickWall"), E, T("Narrow"), T("Hammer")],
+     "items": [("row", 0, 0.0, 3.0, 3), ("row", 3, 0.0, 3.0, 4)]},
+    {"name": "Switchback", "parts": [E, T("BigPillars"), T("SmallWideGates"), T("SmallHole"),
+                                     T("BrickFloor"), E],
+     "items": [("row", 0, 0.9, 3.0, 3), ("Key", 5, 0.0, 4.0)]},
+    {"name": "Twin Trouble", "parts": [E, "Twister", E, T("BrickFloor"), T("SmallPillars")],
+     "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 4)]},
+    {"name": "Finish Line", "parts": [E, "FinalLevelPoint"], "finish": True,
+     "items": [("row", 0, 0.0, 3.0, 5)]},
+]
+
+# --- Levels -------------------------------------------------------------------------------------
+# Each level lists its sections in road order; the finish line is added at the end. Early levels
+# open with the long warm-up straight, later ones with the short start.
+FINISH = "Finish Line"
+STARTS = ("Warm-up Straight", "Short Start")
+
+LEVELS = [
+    ("First Steps",      ["Warm-up Straight", "Open Door", "Warm-up Straight", "Short Start"]),
+    ("Duck Down",        ["Warm-up Straight", "Open Door", "Low Slot", "Warm-up Straight"]),
+    ("Mind the Gap",     ["Warm-up Straight", "Hop Hops", "Open Door", "Low Slot"]),
+    ("Leap of Faith",    ["Warm-up Straight", "Low Slot", "Long Jump", "Hop Hops"]),
+    ("Bricklayer",       ["Warm-up Straight", "Brick Smash", "Hop Hops", "Open Door"]),
+    ("Crumbling Floor",  ["Warm-up Straight", "Shared Floor", "Brick Smash", "Long Jump"]),
+    ("Balance",          ["Warm-up Straight", "Tightrope", "Low Slot", "Shared Floor"]),
+    ("Colonnade",        ["Warm-up Straight", "Pillar Walk", "Tightrope", "Hop Hops"]),
+    ("Spin Cycle",       ["Warm-up Straight", "Turnstile", "Pillar Walk", "Brick Smash"]),
+    ("Hammer Time",      ["Warm-up Straight", "Hammer Alley", "Long Jump", "Turnstile"]),
+    ("Gatekeeper",       ["Short Start", "Gate Row", "Hammer Alley", "Shared Floor", "Tightrope"]),
+    ("Mixed Bag",        ["Short Start", "Gate Row", "Pillar Walk", "Brick Smash", "Long Jump"]),
+    ("Tight Squeeze",    ["Short Start", "Tight Gates", "Hop Hops", "Turnstile", "Hammer Alley"]),
+    ("Gauntlet Run",     ["Short Start", "Gauntlet", "Low Slot", "Pillar Walk", "Gate Row"]),
+    ("Back and Forth",   ["Short Start", "Switchback", "Tightrope", "Long Jump", "Brick Smash"]),
+    ("Double Trouble",   ["Short Start", "Twin Trouble", "Gate Row", "Hammer Alley", "Shared Floor"]),
+    ("Shape Shifter",    ["Short Start", "Tight Gates", "Switchback", "Turnstile", "Hop Hops"]),
+    ("Iron Will",        ["Short Start", "Gauntlet", "Twin Trouble", "Pillar Walk", "Low Slot"]),
+    ("Quick Change",     ["Short Start", "Switchback", "Gate Row", "Tight Gates", "Long Jump"]),
+    ("Long Haul",        ["Short Start", "Gauntlet", "Tightrope", "Twin Trouble", "Hammer Alley", "Hop Hops"]),
+    ("Narrow Escape",    ["Short Start", "Tight Gates", "Gauntlet", "Switchback", "Brick Smash"]),
+    ("Twin Peaks",       ["Short Start", "Twin Trouble", "Switchback", "Gate Row", "Gauntlet"]),
+    ("No Mercy",         ["Short Start", "Gauntlet", "Tight Gates", "Twin Trouble", "Switchback"]),
+    ("Marathon",         ["Short Start", "Switchback", "Gauntlet", "Tight Gates", "Pillar Walk", "Long Jump"]),
+    ("Endurance",        ["Short Start", "Tight Gates", "Twin Trouble", "Gauntlet", "Switchback", "Hammer Alley"]),
+    ("Grand Finale",     ["Short Start", "Gauntlet", "Switchback", "Twin Trouble", "Tight Gates", "Gate Row"]),
+]
+
+# --- Hats ---------------------------------------------------------------------------------------
+# Unlock order. Each hat is a small model of primitives: (mesh, position, scale, colour, euler).
+HATS = [
+    ("Cap", [
+        ("Sphere", [0, 0.05, 0], [0.55, 0.35, 0.55], "#e23b3b", None),
+        ("Box", [0, 0.0, 0.3], [0.5, 0.05, 0.3], "#b82020", None),
+    ]),
+    ("TopHat", [
+        ("Cylinder", [0, 0.3, 0], [0.42, 0.3, 0.42], "#1d1d24", None),
+        ("Cylinder", [0, 0.02, 0], [0.7, 0.02, 0.7], "#1d1d24", None),
+        ("Cylinder", [0, 0.1, 0], [0.44, 0.05, 0.44], "#c0392b", None),
+    ]),
+    ("Crown", [
+        ("Cylinder", [0, 0.1, 0], [0.5, 0.1, 0.5], "#f5c518", None),
+        ("Cone", [0.18, 0.3, 0], [0.14, 0.2, 0.14], "#f5c518", None),
+        ("Cone", [-0.18, 0.3, 0], [0.14, 0.2, 0.14], "#f5c518", None),
+        ("Cone", [0, 0.3, 0.18], [0.14, 0.2, 0.14], "#f5c518", None),
+        ("Sphere", [0, 0.15, 0.25], [0.1, 0.1, 0.1], "#e0245e", None),
+    ]),
+    ("PartyCone", [
+        ("Cone", [0, 0.3, 0], [0.4, 0.6, 0.4], "#ff6ec7", None),
+        ("Sphere", [0, 0.62, 0], [0.14, 0.14, 0.14], "#fff36e", None),
+    ]),
+    ("Viking", [
+        ("Sphere", [0, 0.05, 0], [0.56, 0.4, 0.56], "#9aa3ad", None),
+        ("Cone", [0.3, 0.22, 0], [0.14, 0.4, 0.14], "#f3ead2", [0, 0, -40]),
+        ("Cone", [-0.3, 0.22, 0], [0.14, 0.4, 0.14], "#f3ead2", [0, 0, 40]),
+    ]),
+    ("Chef", [
+        ("Cylinder", [0, 0.15, 0], [0.45, 0.15, 0.45], "#ffffff", None),
+        ("Sphere", [0, 0.38, 0], [0.62, 0.35, 0.62], "#ffffff", None),
+    ]),
+    ("Propeller", [
+        ("Sphere", [0, 0.05, 0], [0.55, 0.35, 0.55], "#3ac0f0", None),
+        ("Cylinder", [0, 0.28, 0], [0.05, 0.08, 0.05], "#444a55", None),
+        ("Box", [0, 0.37, 0], [0.8, 0.03, 0.12], "#f2d230", [0, 30, 0]),
+    ]),
+    ("Halo", [
+        ("Cylinder", [0, 0.45, 0], [0.6, 0.02, 0.6], "#fff7b0", None),
+    ]),
+    ("Wizard", [
+        ("Cylinder", [0, 0.02, 0], [0.8, 0.02, 0.8], "#3b2a8a", None),
+        ("Cone", [0, 0.45, 0], [0.45, 0.85, 0.45], "#3b2a8a", None),
+        ("Sphere", [0.1, 0.4, 0.2], [0.08, 0.08, 0.08], "#ffe15a", None),
+    ]),
+]
