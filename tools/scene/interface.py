@@ -1,0 +1,510 @@
+"""The interface of the default scene: the canvas with the drag area and the HUD, the four windows
+(templates for their visual objects, scene objects for the windows themselves), the hat screens,
+the slider hint and the tutorial stages, and the analytics objects.
+
+generate_scene.py calls:
+    interface.templates()                  window visuals, tutorial overlays
+    interface.objects_before_game_master() "QuorrinSDK", "AttributionManager": list them before
+                                           GameMaster (it asks the SDK for its front at start-up)
+    interface.objects()                    "Canvas", "GuiMaster", "Windows", "TutorialMaster",
+                                           "AnalyticsAndStats"
+    interface.game_master_fields()         GameMaster's inputMaster, guiMaster, tutorialMaster and
+                                           analyticsAndStats
+    interface.stats_master_fields()        StatsMaster's progress channels bound to the HUD bars
+    interface.tutorial_marker(stage, z)    the track marker that starts a tutorial stage (for the
+                                           level's section template)
+
+The names this module relies on are listed in docs/content-actors.md.
+"""
+
+try:  # the hat table, when the generator runs beside it
+    import content as _content
+    _HAT_COUNT = len(_content.HATS)
+except ImportError:
+    _HAT_COUNT = 9
+
+REFERENCE_RESOLUTION = [1080, 1920]
+TRIGGER_TAG = "RoadPartTrigger"
+
+# Tutorial stages, by the name their track markers carry.
+STAGE_GROW = "GrowTall"
+STAGE_SHRINK = "ShrinkFlat"
+
+# Window names and their visual templates.
+START_WINDOW = "StartLevelWindow"
+COMPLETE_WINDOW = "CompleteLevelWindow"
+RESTART_WINDOW = "RestartLevelWindow"
+HATS_WINDOW = "SelectHatWindow"
+
+WHITE = "#ffffff"
+INK = "#1d2030"
+PANEL = [0.11, 0.13, 0.2, 0.94]
+ACCENT = "#ffd23a"      # coins, the main button
+GO = "#2ecc71"          # play / next
+RETRY = "#f08a24"
+COIN = "#ffd23a"
+KEY = "#2ee6c4"
+PLAYER_BAR = "#f4f6fb"
+BOT_BAR = "#e03c3c"
+
+
+def _r(v):
+    if isinstance(v, float):
+        v = round(v, 4)
+        return int(v) if v == int(v) else v
+    if isinstance(v, (list, tuple)):
+        return [_r(x) for x in v]
+    return v
+
+
+# --- Building blocks ----------------------------------------------------------------------------
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
+    """A RectTransform: anchored at one point with a fixed size, or stretched between two
+    anchors (then `size` is what it adds to the span)."""
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": _r(list(anchor)),
+        "anchorMax": _r(list(anchor_max if anchor_max else anchor)),
+        "pivot": _r(list(pivot)),
+        "anchoredPosition": _r(list(pos)),
+        "sizeDelta": _r(list(size)),
+    }}
+
+
+def stretch():
+    return rect((0, 0), (0, 0), (0, 0), (1, 1))
+
+
+def image(colour, sprite="", raycast=False, fill=None):
+    fields = {"color": colour, "raycastTarget": raycast}
+    if sprite:
+        fields["sprite"] = sprite
+    if fill is not None:
+        fields["fillAmount"] = fill
+    return {"type": "Image", "fields": fields}
+
+
+def text(value, size=48, colour=WHITE, align="MiddleCenter"):
+    return {"type": "Text", "fields": {"text": value, "fontSize": size, "alignment": align,
+                                       "color": colour, "raycastTarget": False}}
+
+
+def node(name, components=None, children=None, active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(name, value, pos, size, font=48, colour=WHITE, align="MiddleCenter"):
+    return node(name, [rect(pos, size), text(value, font, colour, align)])
+
+
+def button(name, caption, pos, size=(440, 140), colour=GO):
+    """A pill-shaped button: the image is the hit area, the caption does not catch the pointer."""
+    return node(name, [rect(pos, size), image(colour, "button_round", raycast=True),
+                       {"type": "Button"}],
+                [node("Label", [stretch(), text(caption, 60, INK)])])
+
+
+def binding(target, call, arg=None, component=None):
+    b = {"target": target, "call": call}
+    if component:
+        b["component"] = component
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def window_animator():
+    """Open and Close states: their clip lengths are how long opening and closing take."""
+    return {"type": "Animator", "fields": {"states": [
+        {"name": "Open", "clip": "Open", "length": 0.3, "loop": False},
+        {"name": "Close", "clip": "Close", "length": 0.25, "loop": False},
+    ]}}
+
+
+def count_row(name, icon_sprite, icon_colour, y):
+    """An icon and a value text named `name` (a window field) on one row."""
+    return node(f"{name} Row", [rect((0, y), (600, 90))], [
+        node("Icon", [rect((-120, 0), (72, 72)), image(icon_colour, icon_sprite)]),
+        node(name, [rect((60, 0), (260, 90)), text("0", 64, WHITE, "MiddleLeft")]),
+    ])
+
+
+# --- Canvas and HUD -----------------------------------------------------------------------------
+# The top bar is anchored at the canvas's centre: the coin flight starts from a point measured
+# from the centre and ends at the counter's anchored position, so both must share that origin.
+
+def _top_bar():
+    pulse = {"type": "Animator", "fields": {"states": [
+        {"name": "Idle", "clip": "Idle", "length": 1, "loop": True},
+        {"name": "Pulse", "clip": "Pulse", "length": 0.25, "loop": False,
+         "transitions": [{"to": "Idle", "condition": "None", "exitTime": 1}]},
+    ]}}
+    return node("Top Bar", [stretch()], [
+        node("Backdrop", [rect((0, 880), (1080, 160)), image([0.08, 0.09, 0.14, 0.55])]),
+        label("Level Label", "Level", (-75, 880), (220, 90), 52, WHITE, "MiddleRight"),
+        label("Level Text", "1", (130, 880), (160, 90), 68, ACCENT, "MiddleLeft"),
+        node("Coins", [rect((-430, 880), (72, 72)), image(COIN, "coin"), pulse]),
+        label("Coins Text", "0", (-320, 880), (170, 90), 56, WHITE, "MiddleLeft"),
+        node("Keys", [rect((330, 880), (56, 72)), image(KEY, "key")]),
+        label("Keys Text", "0", (430, 880), (140, 90), 56, WHITE, "MiddleLeft"),
+        # Ten taps here count towards the hidden debug switch.
+        node("Debug Tap", [rect((0, 880), (300, 110)), image([0, 0, 0, 0], raycast=True),
+                           {"type": "PointerListener", "fields": {
+                               "onPointerDown": [binding("DebugMaster", "IncreaseCount")]}}]),
+    ])
+
+
+def _progress():
+    """The two race bars: children 3 and 4 of one parent, the leader's bar moved to 4 (drawn on
+    top). The bot's bar starts on top: the player has to earn the front."""
+    bar = lambda name, colour, y: node(name, [
+        rect((0, y), (0, 18), (0, 0.5), (1, 0.5)),
+        {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0,
+                                      "interactable": False}},
+        image(colour, "bar_round", fill=0),
+    ])
+    return node("Progress", [rect((0, 760), (820, 44))], [
+        node("Track", [stretch(), image([0.05, 0.06, 0.1, 0.55], "bar_round")]),
+        node("Start", [rect((-420, 0), (18, 60)), image(WHITE)]),
+        node("Finish", [rect((420, 0), (18, 60)), image(INK)]),
+        bar("Player Bar", PLAYER_BAR, -7),
+        bar("Bot Bar", BOT_BAR, 7),
+    ])
+
+
+def _slider_hint():
+    """The drag gesture, shown while a level waits and for a few seconds into the race."""
+    return node("Slider Hint", [rect((0, 180), (900, 620))], [
+        node("Track", [rect((-260, 0), (44, 460)), image([1, 1, 1, 0.35], "bar_round")]),
+        node("Knob", [rect((-260, 60), (110, 110)), image(WHITE, "knob")]),
+        label("Up", "UP", (-260, 270), (200, 60), 40, WHITE),
+        label("Down", "DOWN", (-260, -270), (200, 60), 40, WHITE),
+        label("Hint Text", "Slide DOWN: tall and fast\n\nSlide UP: small and wide",
+              (120, 0), (560, 460), 50, WHITE, "MiddleLeft"),
+    ], active=False)
+
+
+def _fly_coin():
+    """The coin flight's template: a hidden element whose copies fly to the counter."""
+    return node("Fly Coin", [
+        rect((0, 0), (64, 64)),
+        image(COIN, "coin"),
+        {"type": "FlyToUIPoint", "fields": {
+            "targetPosition": {"object": "Canvas/HUD/Top Bar/Coins", "component": "RectTransform"},
+            "flyDuration": 0.6,
+            "targetScaleMult": 0.8,
+            "canvasRectT": {"object": "Canvas", "component": "RectTransform"},
+            "canvasScaler": "Canvas",
+        }},
+    ], active=False)
+
+
+def canvas():
+    """Sibling order is drawing and hit order: the drag area lies under everything, the window
+    stub and the windows over everything."""
+    drag_area = node("Drag Area", [
+        stretch(),
+        image([0, 0, 0, 0], raycast=True),
+        {"type": "InputMaster", "fields": {
+            "uiCanvas": "Canvas",
+            "maxYPercentageForNormalize": 0.3,
+            "isActive": False,
+            "useSmoothChange": True,
+            "speed": 4,
+            # The first touch of a level makes the gesture hint go away.
+            "onFirstTap": [binding("TutorialMaster", "EndSliderTutorial")],
+        }},
+    ])
+    hud = node("HUD", [stretch()], [_top_bar(), node("Race Panel", [stretch()], [_progress()])])
+    return {
+        "name": "Canvas",
+        "components": [
+            {"type": "Canvas", "fields": {"sortOrder": 0}},
+            {"type": "CanvasScaler", "fields": {"referenceResolution": REFERENCE_RESOLUTION,
+                                                "matchWidthOrHeight": 0}},
+            {"type": "CanvasReferenceScaler"},
+            {"type": "RectTransform"},
+        ],
+        "children": [
+            drag_area,
+            hud,
+            _slider_hint(),
+            node("Tutorial", [stretch()]),
+            node("Fly Coins", [stretch()], [_fly_coin()]),
+            node("Window Stub", [stretch(), image([0.03, 0.04, 0.08, 0.6], raycast=True)],
+                 active=False),
+            node("Window Layer", [stretch()]),
+        ],
+    }
+
+
+def gui_master():
+    top = "Canvas/HUD/Top Bar"
+    bars = "Canvas/HUD/Race Panel/Progress"
+    return node("GuiMaster", [{"type": "GuiMaster", "fields": {
+        "playerData": "PlayerData",
+        "playerProgressBar": f"{bars}/Player Bar",
+        "botProgressBar": f"{bars}/Bot Bar",
+        "inputMaster": "Canvas/Drag Area",
+        "levelText": f"{top}/Level Text",
+        "coinsText": f"{top}/Coins Text",
+        "keysText": f"{top}/Keys Text",
+        "coinsTarget": f"{top}/Coins",
+        "imagePulseAnimName": "Pulse",
+        "flyCoinTemplate": {"object": "Canvas/Fly Coins/Fly Coin", "component": "FlyToUIPoint"},
+        # Death and a race lost at the finish both end in EndGame: offer the restart then.
+        "onEndGame": [binding("GuiMaster", "OpenRestartWindow")],
+        "_windowsManager": "Windows",
+        "levelGUI": ["Canvas/HUD/Race Panel"],
+    }}])
+
+
+# --- Windows ------------------------------------------------------------------------------------
+
+def _panel(children, size=(900, 1000), pos=(0, 40)):
+    return node("Panel", [rect(pos, size), image(PANEL, "panel", raycast=True)], children)
+
+
+def start_window_visual():
+    return node(f"{START_WINDOW} Visual", [stretch(), window_animator()], [_panel([
+        label("Title", "Next race", (0, 380), (800, 90), 56, [1, 1, 1, 0.7]),
+        label("StartLevelField", "", (0, 270), (820, 120), 80, ACCENT),
+        label("Rules", "Change your shape to fit each obstacle.\nReach the finish before the bot!",
+              (0, 90), (800, 200), 44, WHITE),
+        button("PlayButton", "PLAY", (0, -150), (520, 160), GO),
+        button("HatsButton", "HATS", (0, -360), (360, 120), ACCENT),
+    ])])
+
+
+def _hat_widget():
+    """The hat being unlocked: its gray picture filling up with this level's step, the percentage,
+    and a marker with the coloured picture once it is complete."""
+    base = f"#{COMPLETE_WINDOW} Visual/Panel/Hat Progress"
+    return node("Hat Progress", [
+        rect((0, -120), (700, 260)),
+        {"type": "UIHatController", "fields": {
+            "newHatObject": f"{base}/New Hat",
+            "hatFiller": {"object": f"{base}/Hat Fill", "component": "Image"},
+            "hatPercentText": {"object": f"{base}/Hat Percent", "component": "Text"},
+            "grayHatUI": {"object": f"{base}/Gray Hat", "component": "Image"},
+            "coloredHatUI": {"object": f"{base}/New Hat/Colored Hat", "component": "Image"},
+        }},
+    ], [
+        node("Gray Hat", [rect((-170, 0), (200, 200)), image([0.45, 0.47, 0.55, 1])]),
+        node("Hat Fill", [rect((-170, 0), (200, 200)), image(ACCENT, fill=0)]),
+        label("Hat Percent", "0%", (130, 30), (320, 100), 64, WHITE, "MiddleLeft"),
+        label("Hat Caption", "next hat", (130, -50), (320, 60), 36, [1, 1, 1, 0.6], "MiddleLeft"),
+        node("New Hat", [rect((0, 0), (700, 260))], [
+            node("Colored Hat", [rect((-170, 0), (200, 200)), image(ACCENT)]),
+            label("New Hat Text", "New hat!", (130, -50), (320, 60), 40, GO, "MiddleLeft"),
+        ], active=False),
+    ])
+
+
+def complete_window_visual():
+    return node(f"{COMPLETE_WINDOW} Visual", [stretch(), window_animator()], [_panel([
+        label("Title", "You win!", (0, 400), (800, 110), 84, ACCENT),
+        label("LevelField", "", (0, 300), (800, 80), 52, WHITE),
+        count_row("CoinsField", "coin", COIN, 190),
+        count_row("KeysField", "key", KEY, 90),
+        _hat_widget(),
+        button("NextButton", "NEXT", (0, -380), (520, 160), GO),
+    ])])
+
+
+def restart_window_visual():
+    return node(f"{RESTART_WINDOW} Visual", [stretch(), window_animator()], [_panel([
+        label("Title", "So close!", (0, 330), (800, 110), 84, RETRY),
+        label("Subtitle", "The level's coins are lost. Try again?", (0, 220), (800, 80), 42,
+              WHITE),
+        count_row("CoinsField", "coin", COIN, 90),
+        count_row("KeysField", "key", KEY, -10),
+        button("RestartButton", "TRY AGAIN", (0, -260), (560, 160), RETRY),
+    ], size=(900, 860))])
+
+
+def _hat_cell(index, column, row):
+    name = f"Cell {index + 1}"
+    base = f"#{HATS_WINDOW} Visual/Panel/Cells/{name}"
+    return node(name, [
+        rect((-250 + 250 * column, 220 - 250 * row), (220, 220)),
+        image([0.2, 0.23, 0.32, 1], "cell", raycast=True),
+        {"type": "Button"},
+        {"type": "HatVisual", "fields": {
+            "currentImage": {"object": f"{base}/Picture", "component": "Image"},
+            "progressImage": {"object": f"{base}/Progress", "component": "Image"},
+            "currentChosenHatObject": f"{base}/Worn",
+            "button": {"object": base, "component": "Button"},
+        }},
+    ], [
+        node("Picture", [rect((0, 15), (150, 150)), image([0.85, 0.87, 0.93, 1])]),
+        node("Progress", [rect((0, -88), (180, 16)), image(ACCENT, "bar_round", fill=0)]),
+        node("Worn", [rect((78, 78), (48, 48)), image(GO, "dot")], active=False),
+    ])
+
+
+def hats_window_visual():
+    cells = [_hat_cell(i, i % 3, i // 3) for i in range(_HAT_COUNT)]
+    height = 460 + 250 * ((_HAT_COUNT + 2) // 3)
+    return node(f"{HATS_WINDOW} Visual", [stretch(), window_animator()], [
+        # Over the start window: nothing below takes the pointer while the hats are shown.
+        node("Dim", [stretch(), image([0.03, 0.04, 0.08, 0.6], raycast=True)]),
+        _panel([
+            label("Title", "Hats", (0, height / 2 - 90), (800, 100), 72, ACCENT),
+            node("Cells", [rect((0, 40), (800, 800))], cells),
+            button("CloseButton", "DONE", (0, -height / 2 + 100), (400, 130), GO),
+        ], size=(900, height), pos=(0, 0)),
+    ])
+
+
+def _window(type_name, name, visual, buttons, before_open=-1, stub=True, extra=None):
+    fields = {
+        "name": name,
+        "windowTemplate": f"#{visual['name']}",
+        "windowParent": "Canvas/Window Layer",
+        "stubImage": "Canvas/Window Stub" if stub else None,
+        "beforeOpenDelay": before_open,
+        "windowBaseContext": {"name": name, "buttonConnectors": buttons},
+    }
+    fields.update(extra or {})
+    return node(name, [{"type": type_name, "fields": fields}])
+
+
+def _connector(button_name, clicked=(), closed=()):
+    return {"buttonName": button_name, "buttonClickedEvent": list(clicked),
+            "windowClosedEvent": list(closed)}
+
+
+def windows():
+    """The window objects. Start and restart go at once on their button; the next level is
+    prepared only once the complete window has closed, so that its start window (opened 0.1 s
+    later) finds the manager free. The hat window is opened by the start window's button
+    directly, on top of it, and closes back to it."""
+    w = "Windows"
+    start = _window("WindowBase", START_WINDOW, start_window_visual(), [
+        _connector("PlayButton", [binding(f"{w}/{START_WINDOW}", "CloseWindow"),
+                                  binding("GameMaster", "StartGame")]),
+        _connector("HatsButton", [binding(f"{w}/{HATS_WINDOW}", "OpenWindow")]),
+    ])
+    complete = _window("CompleteLevelWindow", COMPLETE_WINDOW, complete_window_visual(), [
+        _connector("NextButton", [binding(f"{w}/{COMPLETE_WINDOW}", "CloseWindow")],
+                   [binding("GameMaster", "NextLevel")]),
+    ], before_open=1.2, extra={"hatsMaster": "HatsMaster"})
+    restart = _window("WindowBase", RESTART_WINDOW, restart_window_visual(), [
+        _connector("RestartButton", [binding(f"{w}/{RESTART_WINDOW}", "CloseWindow"),
+                                     binding("GameMaster", "RestartGame")]),
+    ], before_open=1.0)
+    hats = _window("SelectHatWindow", HATS_WINDOW, hats_window_visual(), [
+        _connector("CloseButton", [binding(f"{w}/{HATS_WINDOW}", "CloseWindow")]),
+    ], stub=False, extra={"hatsMaster": "HatsMaster", "playerData": "PlayerData"})
+    children = [start, complete, restart, hats]
+    manager = {"type": "WindowsManager", "fields": {
+        "windows": [f"{w}/{c['name']}" for c in children]}}
+    return node(w, [manager], children)
+
+
+# --- Tutorial -----------------------------------------------------------------------------------
+
+def _overlay(name, caption):
+    return node(f"Tutorial {name}", [stretch()], [
+        node("Panel", [rect((0, -560), (940, 300)), image([0.05, 0.06, 0.1, 0.75], "panel")], [
+            label("Tutorial Text", caption, (0, 0), (880, 260), 56, WHITE),
+        ]),
+    ])
+
+
+STAGES = [
+    # Level 1: the first door asks for a tall runner.
+    {"name": STAGE_GROW, "min": 0.62, "max": 1.0,
+     "text": "Slide DOWN to grow tall\nand fit through the door!"},
+    # Level 2: the low slot asks for a flat one.
+    {"name": STAGE_SHRINK, "min": 0.0, "max": 0.28,
+     "text": "Slide UP to shrink flat\nand slip under the bar!"},
+]
+
+
+def tutorial_master():
+    stages = []
+    for s in STAGES:
+        stages.append(node(s["name"], [{"type": "TutorialStage", "fields": {
+            "name": s["name"],
+            "slowdownTime": True,
+            "tutorialTemplate": f"#Tutorial {s['name']}",
+            "templateParent": "Canvas/Tutorial",
+            "textConnectors": [{"textName": "Tutorial Text", "textValue": s["text"]}],
+            "endTutorialMinScale": s["min"],
+            "endTutorialMaxScale": s["max"],
+            "minTime": 1.0,
+            "maxTime": 6.0,
+        }}]))
+    return node("TutorialMaster", [{"type": "TutorialMaster", "fields": {
+        "tutorialSlider": "Canvas/Slider Hint",
+        "tutorialSliderDuration": 4,
+        "timeMaster": "TimeMaster",
+        "inputMaster": "Canvas/Drag Area",
+        "gameMaster": "GameMaster",
+        "tutorialStages": [f"TutorialMaster/{s['name']}" for s in STAGES],
+    }}], stages)
+
+
+def tutorial_marker(stage_name, z, width=3.6, height=3.0):
+    """The track object that starts `stage_name` when the player's trigger volume touches it.
+    Put it in the level's own section template, under the section root (not under a road part,
+    so the contact is only the tutorial's), about 8 road units before the obstacle it teaches."""
+    return {"name": f"Tutorial Marker {stage_name}", "tag": TRIGGER_TAG,
+            "position": _r([0, height / 2, z]),
+            "components": [
+                {"type": "BoxCollider", "fields": {"isTrigger": True,
+                                                   "size": _r([width, height, 0.4])}},
+                {"type": "TutorialRoadPartStarter", "fields": {"tutorialStageName": stage_name}},
+            ]}
+
+
+# --- Analytics ----------------------------------------------------------------------------------
+
+def objects_before_game_master():
+    return [
+        node("QuorrinSDK", [{"type": "QuorrinSDK"}]),
+        # Found by this name when the SDK starts its analytics.
+        node("AttributionManager", [{"type": "AttributionManager", "fields": {
+            "appToken": "sizeway-default", "environment": "sandbox"}}]),
+    ]
+
+
+def analytics():
+    return node("AnalyticsAndStats", [{"type": "AnalyticsAndStats", "fields": {
+        "guiMaster": "GuiMaster", "levelMaster": "LevelMaster", "sendStats": True}}])
+
+
+# --- Module interface ---------------------------------------------------------------------------
+
+def templates():
+    return [start_window_visual(), complete_window_visual(), restart_window_visual(),
+            hats_window_visual()] + [_overlay(s["name"], s["text"]) for s in STAGES]
+
+
+def objects():
+    return [canvas(), gui_master(), windows(), tutorial_master(), analytics()]
+
+
+def game_master_fields():
+    return {
+        "inputMaster": "Canvas/Drag Area",
+        "guiMaster": "GuiMaster",
+        "tutorialMaster": "TutorialMaster",
+        "analyticsAndStats": "AnalyticsAndStats",
+    }
+
+
+def stats_master_fields():
+    return {
+        "onUpdatePlayerProgress": [binding("GuiMaster", "UpdatePlayerProgress")],
+        "onUpdateBotProgress": [binding("GuiMaster", "UpdateBotProgress")],
+    }
