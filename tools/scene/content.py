@@ -119,6 +119,13 @@ def T(kind):
 SECTIONS = [
     {"name": "Warm-up Straight", "parts": [E, E, E, E, E],
      "items": [("row", 1, 0.0, 2.0, 5), ("row", 3, -0.9, 2.0, 5)]},
+    # Level 1's and level 2's own openings: the same road, carrying the marker that starts the
+    # tutorial stage for the first obstacle of that level (stage name, road units before the
+    # section's end).
+    {"name": "Warm-up Lesson", "parts": [E, E, E, E, E],
+     "items": [("row", 1, 0.0, 2.0, 5), ("row", 3, -0.9, 2.0, 5)], "tutorial": ("GrowTall", 8)},
+    {"name": "Door Lesson", "parts": [E, "BigWideGates", E],
+     "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)], "tutorial": ("ShrinkFlat", 4)},
     {"name": "Short Start", "parts": [E, E],
      "items": [("row", 1, 0.0, 3.0, 4)]},
     {"name": "Open Door", "parts": [E, "BigWideGates", E],
@@ -163,8 +170,8 @@ FINISH = "Finish Line"
 STARTS = ("Warm-up Straight", "Short Start")
 
 LEVELS = [
-    ("First Steps",      ["Warm-up Straight", "Open Door", "Warm-up Straight", "Short Start"]),
-    ("Duck Down",        ["Warm-up Straight", "Open Door", "Low Slot", "Warm-up Straight"]),
+    ("First Steps",      ["Warm-up Lesson", "Open Door", "Warm-up Straight", "Short Start"]),
+    ("Duck Down",        ["Warm-up Straight", "Door Lesson", "Low Slot", "Warm-up Straight"]),
     ("Mind the Gap",     ["Warm-up Straight", "Hop Hops", "Open Door", "Low Slot"]),
     ("Leap of Faith",    ["Warm-up Straight", "Low Slot", "Long Jump", "Hop Hops"]),
     ("Bricklayer",       ["Warm-up Straight", "Brick Smash", "Hop Hops", "Open Door"]),

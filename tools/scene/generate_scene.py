@@ -16,7 +16,9 @@ import json
 import os
 import sys
 
+import actors
 import content as C
+import interface
 
 ROAD_WIDTH = 3.6
 HALF = ROAD_WIDTH / 2
@@ -511,8 +513,12 @@ def section_template(section):
     fields = {"roadParts": refs, "collectableItems": items, "totalLength": r(sum(lengths))}
     if section.get("finish"):
         fields["finalLevelPoint"] = True
+    children = parts
+    if section.get("tutorial"):
+        stage, before_end = section["tutorial"]
+        children = parts + [interface.tutorial_marker(stage, r(sum(lengths) - before_end))]
     return {"name": name, "components": [{"type": "ComplexRoadPart", "fields": fields}],
-            "children": parts}
+            "children": children}
 
 
 # --- Hats ---------------------------------------------------------------------------------------
@@ -545,19 +551,25 @@ def flow_objects():
     levels = [{"name": name, "complexRoadParts": [f"#{s}" for s in level_sections(secs)]}
               for name, secs in C.LEVELS]
     empty_player = {"coins": 0, "level": 0, "currentWearHat": ""}
+    game_master = {
+        "saveLoadMaster": "SaveLoadMaster",
+        "levelMaster": "LevelMaster",
+        "statsMaster": "StatsMaster",
+        "hatsMaster": "HatsMaster",
+        "timeMaster": "TimeMaster",
+        "settings": "Settings",
+        "gravityMultiplayer": 1,
+    }
+    game_master.update(actors.game_master_fields())
+    game_master.update(interface.game_master_fields())
+    stats_master = {
+        "playerRoadMaster": f"{C.PLAYER_TRACK['name']}",
+        "botRoadMaster": f"{C.BOT_TRACK['name']}",
+    }
+    stats_master.update(actors.stats_master_fields())
+    stats_master.update(interface.stats_master_fields())
     return [
-        # The runners and the interface join these references as they land:
-        # analyticsAndStats, guiMaster, tutorialMaster, inputMaster, cameraMaster,
-        # humanPlayer, botPlayer (see RUNNERS_AND_INTERFACE below).
-        obj("GameMaster", components=[{"type": "GameMaster", "fields": {
-            "saveLoadMaster": "SaveLoadMaster",
-            "levelMaster": "LevelMaster",
-            "statsMaster": "StatsMaster",
-            "hatsMaster": "HatsMaster",
-            "timeMaster": "TimeMaster",
-            "settings": "Settings",
-            "gravityMultiplayer": 1,
-        }}]),
+        obj("GameMaster", components=[{"type": "GameMaster", "fields": game_master}]),
         obj("Settings", components=[{"type": "Settings", "fields": dict(C.SETTINGS)}]),
         obj("LevelMaster", components=[{"type": "LevelMaster", "fields": {
             "playerData": "PlayerData",
@@ -568,11 +580,7 @@ def flow_objects():
         }}]),
         obj("TimeMaster", components=[{"type": "TimeMaster", "fields": {
             "slowTimeMod": 0.4, "speed": 1.6}}]),
-        # playerCharMaster and botCharMaster come with the runners.
-        obj("StatsMaster", components=[{"type": "StatsMaster", "fields": {
-            "playerRoadMaster": f"{C.PLAYER_TRACK['name']}",
-            "botRoadMaster": f"{C.BOT_TRACK['name']}",
-        }}]),
+        obj("StatsMaster", components=[{"type": "StatsMaster", "fields": stats_master}]),
         obj("DebugMaster", components=[{"type": "DebugMaster", "fields": {"activateCount": 10}}]),
         obj("SaveLoadMaster", components=[{"type": "SaveLoadMaster", "fields": {
             "saveLoadData": {"playerSaveLoadData": empty_player, "hatSaveLoadData": []},
@@ -612,20 +620,9 @@ def track_object(track, use_hint):
     }}], children=[road, start], layer=layer)
 
 
-# The runners (HumanPlayer, BotPlayer, CharacterMaster, CharTriggerController, ObjMover),
-# InputMaster, CameraMaster (on "Main Camera"), the interface (GuiMaster, WindowsManager and the
-# windows), TutorialMaster and AnalyticsAndStats are added to these lists when their components
-# land; GameMaster's and StatsMaster's references to them are set in flow_objects().
-RUNNERS_AND_INTERFACE_OBJECTS = []
-RUNNERS_AND_INTERFACE_TEMPLATES = []
-
-
 def world_objects():
+    # The main camera rides on the player's runner (actors.py), so it follows the race.
     return [
-        obj("Main Camera", (-1.3, 9.0, -8.0), None,
-            [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.3,
-                                           "farClipPlane": 160}}],
-            euler=[34, 6, 0], tag="MainCamera"),
         obj("Ground", (0, -6, 150), (80, 1, 340), [renderer("Box", "ground", gloss=0)]),
     ]
 
@@ -634,10 +631,11 @@ def build_scene():
     templates = [collectable_template("Coin", "Coin"), collectable_template("Key", "Key")]
     templates += [section_template(s) for s in C.SECTIONS]
     templates += [hat_template(name, pieces) for name, pieces in C.HATS]
-    templates += RUNNERS_AND_INTERFACE_TEMPLATES
-    objects = world_objects() + flow_objects()
+    templates += actors.templates() + interface.templates()
+    # The analytics SDK wakes before the game controller, which starts everything else.
+    objects = world_objects() + interface.objects_before_game_master() + flow_objects()
     objects += [track_object(C.PLAYER_TRACK, True), track_object(C.BOT_TRACK, False)]
-    objects += RUNNERS_AND_INTERFACE_OBJECTS
+    objects += actors.objects() + interface.objects()
     return {"templates": templates, "objects": objects}
 
 
