@@ -1,7 +1,11 @@
 #include "app/Application.h"
 
+#include "app/RaceRecorder.h"
+#include "app/players/PlayerFactory.h"
+
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <ostream>
 
@@ -54,12 +58,50 @@ int CheckScene(const std::string& path, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+namespace {
+
+int RunHeadless(Scene& scene, InterfaceInput& input, long frames,
+                std::function<void(Scene&, InterfaceInput&)> beforeFrame) {
+    HeadlessFrontEnd frontEnd;
+    frontEnd.Run(scene, input, {frames, std::move(beforeFrame)});
+    return 0;
+}
+
+int RunWindow(Scene& scene, InterfaceInput& input, const Options& options,
+              std::function<void(Scene&, InterfaceInput&)> beforeFrame, std::ostream& err) {
+    SdlFrontEnd window;
+    std::string error;
+    if (!window.Open(720, 1280, error)) {
+        err << error << "; run with --headless to play without a window.\n";
+        return 1;
+    }
+    if (!window.Warning().empty()) err << window.Warning() << "\n";
+    if (!window.Run(scene, input, {options.frames, options.screenshot, std::move(beforeFrame)},
+                    error)) {
+        err << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int RunApplication(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.help) {
         out << Usage();
         return 0;
     }
     if (!options.checkScene.empty()) return CheckScene(options.checkScene, out, err);
+    // A script is read before anything starts, so a fault in it stops the run at once.
+    std::unique_ptr<AutomaticPlayer> player;
+    if (!options.player.empty()) {
+        std::string error;
+        player = MakeAutomaticPlayer(options.player, error);
+        if (!player) {
+            err << error << "\n";
+            return kExitDataFault;
+        }
+    }
     if (options.seed) {
         Random::Seed(*options.seed);
     } else {
@@ -98,23 +140,22 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
         }
     }
 
-    if (!options.headless) {
-        SdlFrontEnd window;
-        std::string error;
-        if (!window.Open(720, 1280, error)) {
-            err << error << "; run with --headless to play without a window.\n";
-            return 1;
-        }
-        if (!window.Warning().empty()) err << window.Warning() << "\n";
-        InterfaceInput input(*scene);
-        if (!window.Run(*scene, input, {options.frames, options.screenshot, {}}, error)) {
-            err << error << "\n";
-            return 1;
-        }
-        return 0;
+    RaceRecorder recorder(*scene, options.races);
+    std::function<void(Scene&, InterfaceInput&)> beforeFrame;
+    if (player) {
+        beforeFrame = [&player](Scene& played, InterfaceInput& input) {
+            player->BeforeFrame(played, input);
+        };
     }
-    HeadlessFrontEnd frontEnd;
-    frontEnd.Run(*scene, options.frames);
+    InterfaceInput input(*scene);
+    const int status = options.headless ? RunHeadless(*scene, input, options.frames, beforeFrame)
+                                        : RunWindow(*scene, input, options, beforeFrame, err);
+    if (status != 0 || options.summary.empty()) return status;
+    std::string error;
+    if (!recorder.WriteSummary(options.summary, error)) {
+        err << error << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/players/PlayerFactory.h"
+
 namespace sizeway {
 
 namespace {
@@ -69,6 +71,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
         } else if (arg == "--set") {
             if (!value(text)) return false;
             options.overrides.push_back(text);
+        } else if (arg == "--player") {
+            if (!value(options.player)) return false;
+            if (!IsAutomaticPlayerName(options.player)) {
+                error = "--player expects idle, perfect, random or script:FILE, got \"" +
+                        options.player + "\"";
+                return false;
+            }
+        } else if (arg == "--races") {
+            if (!value(text)) return false;
+            if (!ParseNumber(text, options.races) || options.races < 1) {
+                error =
+                    "--races expects a whole number of races (at least 1), got \"" + text + "\"";
+                return false;
+            }
+        } else if (arg == "--summary") {
+            if (!value(options.summary)) return false;
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;
@@ -90,6 +108,13 @@ std::string Usage() {
            "  --set NAME.FIELD=VALUE\n"
            "                      override a field of a scene object or of a component type\n"
            "                      that occurs once; VALUE is JSON or a bare word\n"
+           "  --player NAME       an automatic player plays, through the same taps and drags\n"
+           "                      as a person (also in the window): idle (never drags),\n"
+           "                      perfect (reads the road ahead), random, or script:FILE\n"
+           "                      (replays timed pointer events; docs/automatic-players.md)\n"
+           "  --races N           stop after N races have ended (won, lost or died)\n"
+           "  --summary FILE      at the end, write the races, coins, saved level and worn hat\n"
+           "                      to FILE as JSON\n"
            "  --help              show this text\n";
 }
 

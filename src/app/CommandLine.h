@@ -27,6 +27,12 @@ struct Options {
     std::optional<uint32_t> seed;
     /// Designer overrides "NAME.FIELD=VALUE", applied in order after loading.
     std::vector<std::string> overrides;
+    /// The automatic player (idle, perfect, random or script:FILE); empty: a person plays.
+    std::string player;
+    /// Stop after this many races have ended (won, lost or died); 0: no limit.
+    int races = 0;
+    /// Where the summary of the run's races is written; empty: nowhere.
+    std::string summary;
 };
 
 /// Reads `args` (without the program name) into `options`; false with `error` set on a fault.

@@ -1,16 +1,20 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 
+#include "core/InterfaceInput.h"
 #include "core/Scene.h"
 
 namespace sizeway {
 
-long HeadlessFrontEnd::Run(Scene& scene, long frames) {
-    long run = 0;
-    while ((frames < 0 || run < frames) && !scene.QuitRequested()) {
+long HeadlessFrontEnd::Run(Scene& scene, InterfaceInput& input, const HeadlessRun& run) {
+    long done = 0;
+    while ((run.frames < 0 || done < run.frames) && !scene.QuitRequested()) {
+        input.SetScreenSize(screenSize_);
+        if (run.beforeFrame) run.beforeFrame(scene, input);
+        input.Dispatch();
         scene.RunFrame(frameTime_);
-        ++run;
+        ++done;
     }
-    return run;
+    return done;
 }
 
 }  // namespace sizeway

@@ -1,0 +1,89 @@
+#include "app/RaceRecorder.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "app/players/GameView.h"
+#include "core/Scene.h"
+
+namespace sizeway {
+
+RaceRecorder::RaceRecorder(Scene& scene, int raceLimit) : scene_(scene), raceLimit_(raceLimit) {
+    gameMaster_ = FindFirstInScene<GameMaster>(scene.Roots());
+    if (!gameMaster_ || !gameMaster_->humanPlayer) return;
+    human_ = gameMaster_->humanPlayer;
+    if (gameMaster_->levelMaster) playerData_ = gameMaster_->levelMaster->playerData;
+    if (!playerData_ && gameMaster_->guiMaster) playerData_ = gameMaster_->guiMaster->playerData;
+    started_ = gameMaster_->onStartGame.AddListener([this] { RaceStarted(); });
+    won_ = human_->onPlayerWin.AddListener([this] { RaceEnded("won"); });
+    lost_ = human_->onPlayerLose.AddListener([this] { RaceEnded("lost"); });
+    died_ = human_->onPlayerDead.AddListener([this] { RaceEnded("died"); });
+    collected_ = human_->onCollectableItemCollected.AddListener(
+        [this](CollectableItem* item) { Collected(item); });
+    watching_ = true;
+}
+
+RaceRecorder::~RaceRecorder() {
+    // The scene may have gone first; its channels went with it then.
+    if (gameMaster_) gameMaster_->onStartGame.RemoveListener(started_);
+    if (!human_) return;
+    human_->onPlayerWin.RemoveListener(won_);
+    human_->onPlayerLose.RemoveListener(lost_);
+    human_->onPlayerDead.RemoveListener(died_);
+    human_->onCollectableItemCollected.RemoveListener(collected_);
+}
+
+void RaceRecorder::RaceStarted() {
+    // A restart while a race runs leaves that race without an outcome; it is not counted.
+    racing_ = true;
+    current_ = RaceRecord{};
+    if (const LevelMaster* levels = gameMaster_ ? gameMaster_->levelMaster.Get() : nullptr) {
+        current_.level = levels->GetCurrentLevelNumber();
+        current_.name = levels->GetCurrentLevel().name;
+    }
+    startedAt_ = scene_.GetTime().RealtimeSinceStartup();
+}
+
+void RaceRecorder::RaceEnded(const char* outcome) {
+    if (!racing_) return;
+    racing_ = false;
+    current_.outcome = outcome;
+    const double seconds = scene_.GetTime().RealtimeSinceStartup() - startedAt_;
+    current_.seconds = std::round(seconds * 1000) / 1000;
+    races_.push_back(current_);
+    if (raceLimit_ > 0 && static_cast<int>(races_.size()) >= raceLimit_) scene_.RequestQuit();
+}
+
+void RaceRecorder::Collected(CollectableItem* item) {
+    if (racing_ && item && item->collectableItemType == CollectableItemType::Coin) {
+        ++current_.levelCoins;
+    }
+}
+
+nlohmann::ordered_json RaceRecorder::Summary() const {
+    nlohmann::ordered_json races = nlohmann::ordered_json::array();
+    for (const RaceRecord& race : races_) {
+        races.push_back({{"level", race.level},
+                         {"name", race.name},
+                         {"outcome", race.outcome},
+                         {"seconds", race.seconds},
+                         {"levelCoins", race.levelCoins}});
+    }
+    nlohmann::ordered_json summary;
+    summary["races"] = std::move(races);
+    summary["coins"] = playerData_ ? playerData_->GetCoins() : 0;
+    summary["savedLevel"] = playerData_ ? playerData_->GetLevel() : 0;
+    summary["wornHat"] = playerData_ ? playerData_->GetCurrentHat() : std::string();
+    return summary;
+}
+
+bool RaceRecorder::WriteSummary(const std::string& path, std::string& error) const {
+    std::ofstream file(path, std::ios::trunc);
+    if (file) file << Summary().dump(2) << "\n";
+    file.close();
+    if (file) return true;
+    error = "--summary " + path + ": cannot be written";
+    return false;
+}
+
+}  // namespace sizeway

@@ -1,0 +1,120 @@
+// The command-line options of the automatic players and the race summary, and what a run does
+// with them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "core/Log.h"
+
+namespace sizeway {
+namespace {
+
+TEST(PlayerOptionsTest, ReadsThePlayerTheRaceLimitAndTheSummary) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine(
+        {"--player", "script:drag.txt", "--races", "30", "--summary", "out.json"}, options, error))
+        << error;
+    EXPECT_EQ(options.player, "script:drag.txt");
+    EXPECT_EQ(options.races, 30);
+    EXPECT_EQ(options.summary, "out.json");
+    for (const char* name : {"idle", "perfect", "random"}) {
+        ASSERT_TRUE(ParseCommandLine({"--player", name}, options, error)) << name;
+        EXPECT_EQ(options.player, name);
+    }
+}
+
+TEST(PlayerOptionsTest, FaultsSayWhatIsWrong) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--player"}, "--player needs a value"},
+        {{"--player", "lazy"},
+         "--player expects idle, perfect, random or script:FILE, got \"lazy\""},
+        {{"--player", "script:"},
+         "--player expects idle, perfect, random or script:FILE, got \"script:\""},
+        {{"--races", "0"}, "--races expects a whole number of races (at least 1), got \"0\""},
+        {{"--races", "many"}, "--races expects a whole number of races (at least 1), got \"many\""},
+        {{"--summary"}, "--summary needs a value"},
+    };
+    for (const auto& [args, message] : cases) {
+        Options options;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(args, options, error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(PlayerOptionsTest, TheHelpNamesEveryOption) {
+    for (const char* option : {"--player NAME", "idle", "perfect", "random", "script:FILE",
+                               "--races N", "--summary FILE"}) {
+        EXPECT_NE(Usage().find(option), std::string::npos) << option;
+    }
+}
+
+class PlayerRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("sizeway-players-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "scene.json") << R"({"objects": [{"name": "x"}]})";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    int Run(std::vector<std::string> extra) {
+        std::vector<std::string> args{"--headless",
+                                      "--frames",
+                                      "10",
+                                      "--seed",
+                                      "1",
+                                      "--scene",
+                                      (dir / "scene.json").string(),
+                                      "--data-dir",
+                                      (dir / "data").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Options options;
+        std::string error;
+        EXPECT_TRUE(ParseCommandLine(args, options, error)) << error;
+        return RunApplication(options, out, err);
+    }
+
+    std::filesystem::path dir;
+    std::ostringstream out, err;
+    LogCapture log;
+};
+
+TEST_F(PlayerRunTest, ARunWithoutAGameWritesAnEmptySummary) {
+    const auto summary = dir / "summary.json";
+    ASSERT_EQ(Run({"--player", "perfect", "--races", "2", "--summary", summary.string()}), 0)
+        << err.str();
+    std::ifstream in(summary);
+    ASSERT_TRUE(in);
+    const auto json = nlohmann::json::parse(in);
+    EXPECT_TRUE(json["races"].empty());
+    EXPECT_EQ(json["savedLevel"], 0);
+}
+
+TEST_F(PlayerRunTest, AFaultyScriptStopsTheRunWithItsPlace) {
+    std::ofstream(dir / "drag.txt") << "0 down 10 10\n1 pinch 10 10\n";
+    EXPECT_EQ(Run({"--player", "script:" + (dir / "drag.txt").string()}), kExitDataFault);
+    EXPECT_NE(err.str().find("drag.txt:2: expected down, move or up, got \"pinch\""),
+              std::string::npos)
+        << err.str();
+}
+
+TEST_F(PlayerRunTest, AnUnwritableSummaryIsReported) {
+    EXPECT_EQ(Run({"--player", "idle", "--summary", "/nonexistent/dir/s.json"}), 1);
+    EXPECT_NE(err.str().find("--summary /nonexistent/dir/s.json: cannot be written"),
+              std::string::npos)
+        << err.str();
+}
+
+}  // namespace
+}  // namespace sizeway
