@@ -19,7 +19,17 @@ float Slider::Value() const {
 void Slider::SetValue(float value) {
     float before = Value();
     value_ = Clamped(value);
+    UpdateFill();
     if (value_ != before) onValueChanged.Raise(value_);
+}
+
+void Slider::Awake() {
+    PointerHandler::Awake();
+    UpdateFill();
+}
+
+void Slider::UpdateFill() {
+    if (fillImage) fillImage->SetFillAmount(NormalizedValue());
 }
 
 float Slider::NormalizedValue() const {

@@ -1,9 +1,12 @@
 #pragma once
 
 // A value between a minimum and a maximum, set from code or by pressing and dragging along the
-// element's width. onValueChanged is raised with the new value whenever it changes.
+// element's width. onValueChanged is raised with the new value whenever it changes. The value
+// shows through an optional fill image, whose fill amount follows the normalised value (set when
+// the slider wakes and on every change), so a bar needs no code of its own to be drawn.
 
 #include "core/EventChannel.h"
+#include "core/Image.h"
 #include "core/PointerHandler.h"
 
 namespace sizeway {
@@ -18,6 +21,8 @@ class Slider : public PointerHandler {
     bool interactable = true;
     /// Raised with the new value after each change.
     EventChannel<float> onValueChanged;
+    /// Image that shows the value: its fill amount is kept at NormalizedValue(). May be absent.
+    Handle<Image> fillImage;
 
     /// The value, within [minValue, maxValue].
     float Value() const;
@@ -36,10 +41,16 @@ class Slider : public PointerHandler {
         type.Field("value", &Slider::value_);
         type.Field("interactable", &Slider::interactable);
         type.Field("onValueChanged", &Slider::onValueChanged);
+        type.Field("fillImage", &Slider::fillImage);
         type.Operation("SetValue", &Slider::SetValue);
     }
 
+  protected:
+    /// Shows the starting value in the fill image.
+    void Awake() override;
+
   private:
+    void UpdateFill();
     float Clamped(float value) const;
     void SetFromPointer(Vector2 screenPoint);
 

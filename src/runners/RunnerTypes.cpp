@@ -1,6 +1,7 @@
 #include "core/TypeInfo.h"
 #include "game/GameRegistry.h"
 #include "runners/BasePlayer.h"
+#include "runners/BodyPose.h"
 #include "runners/BotPlayer.h"
 #include "runners/CameraMaster.h"
 #include "runners/CharTriggerController.h"
@@ -20,6 +21,7 @@ void RegisterRunnerTypes(TypeRegistry& types) {
     types.Add(ObjMover::StaticType());
     types.Add(InputMaster::StaticType());
     types.Add(CameraMaster::StaticType());
+    types.Add(BodyPose::StaticType());
 }
 
 }  // namespace sizeway

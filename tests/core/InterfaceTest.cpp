@@ -255,6 +255,25 @@ TEST_F(PointerRouting, SliderFollowsThePointerAndClampsItsValue) {
     EXPECT_EQ(changes.size(), 3u) << "no change, no event";
 }
 
+// A bar shows its slider's value through its fill image, whatever the slider's range.
+TEST_F(PointerRouting, SliderDrivesItsFillImage) {
+    GameObject& bar = Element("Bar", *scene.Find("Canvas"), {0, 800}, {1000, 50});
+    Image& fill = Element("Fill", bar, {0, 0}, {1000, 50}).AddComponent<Image>();
+    Slider& slider = bar.AddComponent<Slider>();
+    slider.minValue = 2;
+    slider.maxValue = 6;
+    slider.fillImage = &fill;
+    const std::pair<float, float> cases[] = {{3, 0.25f}, {6, 1}, {9, 1}, {-1, 0}, {5, 0.75f}};
+    for (auto [value, share] : cases) {
+        slider.SetValue(value);
+        EXPECT_FLOAT_EQ(fill.FillAmount(), share) << "value " << value;
+    }
+    scene.Destroy(fill.GetGameObject());
+    Step();
+    slider.SetValue(4);  // the image is gone: nothing to show, nothing breaks
+    EXPECT_EQ(slider.Value(), 4);
+}
+
 TEST(ImageFill, IsClampedToTheUnitRange) {
     Image image;
     image.SetFillAmount(1.5f);

@@ -132,6 +132,16 @@ struct RadiusCase {
     float radius;
 };
 
+// Locked hats show their "_gray" picture: the same colour, in grey.
+TEST(InterfaceSpriteColor, GraySpritesDrawTheColourInGrey) {
+    const Color gold{1, 0.8f, 0.2f, 0.9f};
+    const float grey = 0.75f * (0.2126f + 0.7152f * 0.8f + 0.0722f * 0.2f);
+    EXPECT_EQ(InterfaceBatch::SpriteColor("hat_cap_gray", gold), (Color{grey, grey, grey, 0.9f}));
+    for (const char* kept : {"hat_cap_colored", "", "gray_panel", "hat_gray_colored"}) {
+        EXPECT_EQ(InterfaceBatch::SpriteColor(kept, gold), gold) << kept;
+    }
+}
+
 TEST(InterfaceCornerRadius, FollowsTheSpriteName) {
     const RadiusCase cases[] = {{"", 0},           {"Circle", 20}, {"RoundButton", 20},
                                 {"coin_icon", 20}, {"KNOB", 20},   {"Window", 6},

@@ -16,9 +16,14 @@ try:  # the track tables, when the generator runs beside them
     import content as _content
     _PLAYER_TRACK = _content.PLAYER_TRACK
     _BOT_TRACK = _content.BOT_TRACK
+    # Flat (scale 0) and tall (scale 1) silhouettes: height, width.
+    _FLAT = (_content.runner_height(0), _content.runner_width(0))
+    _TALL = (_content.runner_height(1), _content.runner_width(1))
 except ImportError:  # on its own (tests of this module): the same values
     _PLAYER_TRACK = {"name": "PlayerTrack", "x": -2.5, "layer": 8}
     _BOT_TRACK = {"name": "BotTrack", "x": 2.5, "layer": 9}
+    _FLAT = (0.8, 1.8)
+    _TALL = (2.4, 0.5)
 
 BODY_TEMPLATE = "Runner Body"
 HEAD_BONE = "Bip01 Head"
@@ -150,6 +155,23 @@ def _body_animator():
     }}
 
 
+def _body_pose():
+    """Poses the model from the animator, after it: the scale stretches it between the track's
+    flat and tall silhouettes (the numbers of content.runner_height and runner_width), the clips
+    move the limbs. The head (its 0.5 above the neck) keeps its size, so the hat is not squashed."""
+    part = lambda name: f"#{BODY_TEMPLATE}/{name}"
+    return {"type": "BodyPose", "fields": {
+        "flatHeight": _r(_FLAT[0]), "flatWidth": _r(_FLAT[1]),
+        "tallHeight": _r(_TALL[0]), "tallWidth": _r(_TALL[1]),
+        "headHeight": 0.5,
+        "head": part(HEAD_BONE),
+        "leftArm": part("Bip01 L UpperArm"),
+        "rightArm": part("Bip01 R UpperArm"),
+        "leftLeg": part("Bip01 L Thigh"),
+        "rightLeg": part("Bip01 R Thigh"),
+    }}
+
+
 def body_template():
     """The runner's model at the neutral silhouette (1.6 tall, about 1 wide), feet at y = 0.
     The torso comes first, so it is the renderer whose material the body takes over (the runner's
@@ -168,7 +190,7 @@ def body_template():
         _ragdoll_part("Bip01 R Thigh", (0.14, 0.235, 0), (0.2, 0.225, 0.2), "Capsule", "#3c4150",
                       1),
     ]
-    return _obj(BODY_TEMPLATE, (0, 0, 0), [_body_animator()], children=parts,
+    return _obj(BODY_TEMPLATE, (0, 0, 0), [_body_animator(), _body_pose()], children=parts,
                 scale=(CONTAINER_UNITS, CONTAINER_UNITS, CONTAINER_UNITS))
 
 

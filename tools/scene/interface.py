@@ -163,11 +163,15 @@ def _top_bar():
 
 def _progress():
     """The two race bars: children 3 and 4 of one parent, the leader's bar moved to 4 (drawn on
-    top). The bot's bar starts on top: the player has to earn the front."""
+    top). The bot's bar starts on top: the player has to earn the front. Each slider shows its
+    value through its own image's fill."""
+    bars = "Canvas/HUD/Race Panel/Progress"
     bar = lambda name, colour, y: node(name, [
         rect((0, y), (0, 18), (0, 0.5), (1, 0.5)),
         {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0,
-                                      "interactable": False}},
+                                      "interactable": False,
+                                      "fillImage": {"object": f"{bars}/{name}",
+                                                    "component": "Image"}}},
         image(colour, "bar_round", fill=0),
     ])
     return node("Progress", [rect((0, 760), (820, 44))], [
@@ -297,6 +301,8 @@ def _hat_widget():
             "coloredHatUI": {"object": f"{base}/New Hat/Colored Hat", "component": "Image"},
         }},
     ], [
+        # Both pictures take the hat's "_gray" sprite: the fill (grey of the bright accent) rises
+        # over the darker grey as the hat opens.
         node("Gray Hat", [rect((-170, 0), (200, 200)), image([0.45, 0.47, 0.55, 1])]),
         node("Hat Fill", [rect((-170, 0), (200, 200)), image(ACCENT, fill=0)]),
         label("Hat Percent", "0%", (130, 30), (320, 100), 64, WHITE, "MiddleLeft"),
@@ -344,7 +350,8 @@ def _hat_cell(index, column, row):
             "button": {"object": base, "component": "Button"},
         }},
     ], [
-        node("Picture", [rect((0, 15), (150, 150)), image([0.85, 0.87, 0.93, 1])]),
+        # Gold when open; the locked hat's "_gray" sprite draws the same gold in grey.
+        node("Picture", [rect((0, 15), (150, 150)), image(ACCENT)]),
         node("Progress", [rect((0, -88), (180, 16)), image(ACCENT, "bar_round", fill=0)]),
         node("Worn", [rect((78, 78), (48, 48)), image(GO, "dot")], active=False),
     ])

@@ -34,6 +34,14 @@ float InterfaceBatch::CornerRadius(std::string_view sprite, float halfWidth, flo
     return std::min(shortHalf * 0.3f, 12.0f);
 }
 
+Color InterfaceBatch::SpriteColor(std::string_view sprite, Color color) {
+    constexpr std::string_view kGray = "_gray";
+    if (!sprite.ends_with(kGray)) return color;
+    // Rec. 709 luma weights: the grey keeps the colour's brightness, so shapes stay legible.
+    const float grey = 0.75f * (0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b);
+    return {grey, grey, grey, color.a};
+}
+
 void InterfaceBatch::Build(const Scene& scene, Vector2 screen, const FontAtlas* font) {
     screen_ = screen;
     font_ = font && font->Loaded() ? font : nullptr;
@@ -102,7 +110,7 @@ void InterfaceBatch::AddImage(const Image& image, Rect pixels) {
     Rect quad = pixels;
     quad.width *= fill;
     float radius = CornerRadius(image.sprite, pixels.width * 0.5f, pixels.height * 0.5f);
-    AddQuad(quad, pixels, image.color, radius);
+    AddQuad(quad, pixels, SpriteColor(image.sprite, image.color), radius);
 }
 
 void InterfaceBatch::AddText(const Text& text, Rect pixels, float pixelsPerUnit) {

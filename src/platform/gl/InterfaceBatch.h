@@ -16,7 +16,8 @@
 //
 // Sprites are names only here: an empty name is a plain rectangle, a round name (containing
 // "circle", "round", "knob", "dot", "ball" or "coin") a disc or pill filling the rectangle, and
-// any other name a rectangle with slightly rounded corners.
+// any other name a rectangle with slightly rounded corners. A name ending in "_gray" (a locked
+// picture) is drawn in grey: the colour's luminance, dimmed to three quarters, alpha kept.
 //
 // The lists keep their storage from frame to frame, so a steady interface allocates nothing.
 
@@ -58,6 +59,8 @@ class InterfaceBatch {
 
     /// The corner radius in pixels the sprite `name` gets on a rectangle of the given half size.
     static float CornerRadius(std::string_view sprite, float halfWidth, float halfHeight);
+    /// The colour an image of colour `color` is drawn in with the sprite `name`.
+    static Color SpriteColor(std::string_view sprite, Color color);
 
   private:
     // Canvas units to pixels: pixel = scale * unit + offset, per axis.
