@@ -12,6 +12,14 @@ module relies on (tracks, Settings, HatsMaster, TutorialMaster) are listed in
 docs/content-actors.md.
 """
 
+from scene_json import obj, r as _r
+
+
+def _obj(name, pos=(0, 0, 0), components=None, children=None, scale=None, euler=None, **extra):
+    """An object with this module's argument order (components before scale)."""
+    return obj(name, pos, scale, components, children, euler, **extra)
+
+
 try:  # the track tables, when the generator runs beside them
     import content as _content
     _PLAYER_TRACK = _content.PLAYER_TRACK
@@ -47,29 +55,6 @@ LIMB_LOOK = "#ffcf9e"
 # Flag sprites the bot shows before a race (the last one is never drawn by the bot's choice, so
 # it is a spare that keeps the list's meaning obvious when one is added).
 BOT_FLAGS = ["flag_red", "flag_blue", "flag_green", "flag_yellow", "flag_purple", "flag_spare"]
-
-
-def _r(v):
-    if isinstance(v, float):
-        v = round(v, 4)
-        return int(v) if v == int(v) else v
-    if isinstance(v, (list, tuple)):
-        return [_r(x) for x in v]
-    return v
-
-
-def _obj(name, pos=(0, 0, 0), components=None, children=None, scale=None, euler=None, **extra):
-    o = {"name": name, "position": _r(list(pos))}
-    if euler:
-        o["rotation"] = {"euler": _r(list(euler))}
-    if scale is not None:
-        o["scale"] = _r(list(scale))
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def _material(name, colour, emission=0.0, gloss=0.3):

@@ -19,6 +19,7 @@ import sys
 import actors
 import content as C
 import interface
+from scene_json import obj, r
 
 ROAD_WIDTH = 3.6
 HALF = ROAD_WIDTH / 2
@@ -29,16 +30,6 @@ LANE_GAP = C.BOT_TRACK["x"] - C.PLAYER_TRACK["x"]
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCENE_PATH = os.path.join(ROOT, "assets", "scene.json")
-
-
-def r(v):
-    """Rounds for stable, readable output."""
-    if isinstance(v, float):
-        v = round(v, 4)
-        return int(v) if v == int(v) else v
-    if isinstance(v, (list, tuple)):
-        return [r(x) for x in v]
-    return v
 
 
 # --- Building blocks ----------------------------------------------------------------------------
@@ -65,20 +56,6 @@ def box_collider(trigger=False, size=(1, 1, 1)):
     if trigger:
         fields["isTrigger"] = True
     return {"type": "BoxCollider", "fields": fields}
-
-
-def obj(name, pos=(0, 0, 0), scale=None, components=None, children=None, euler=None, **extra):
-    o = {"name": name, "position": r(list(pos))}
-    if euler:
-        o["rotation"] = {"euler": r(list(euler))}
-    if scale is not None:
-        o["scale"] = r(list(scale))
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def solid(name, pos, scale, look, mesh="Box", collider=True, euler=None, **mat):

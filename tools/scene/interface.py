@@ -17,6 +17,8 @@ generate_scene.py calls:
 The names this module relies on are listed in docs/content-actors.md.
 """
 
+from scene_json import r as _r
+
 try:  # the hat table, when the generator runs beside it
     import content as _content
     _HAT_COUNT = len(_content.HATS)
@@ -46,15 +48,6 @@ COIN = "#ffd23a"
 KEY = "#2ee6c4"
 PLAYER_BAR = "#f4f6fb"
 BOT_BAR = "#e03c3c"
-
-
-def _r(v):
-    if isinstance(v, float):
-        v = round(v, 4)
-        return int(v) if v == int(v) else v
-    if isinstance(v, (list, tuple)):
-        return [_r(x) for x in v]
-    return v
 
 
 # --- Building blocks ----------------------------------------------------------------------------
