@@ -9,6 +9,7 @@
 #include "runners/HumanPlayer.h"
 #include "runners/InputMaster.h"
 #include "runners/ObjMover.h"
+#include "runners/TriggerVolumeShape.h"
 
 namespace sizeway {
 
@@ -22,6 +23,7 @@ void RegisterRunnerTypes(TypeRegistry& types) {
     types.Add(InputMaster::StaticType());
     types.Add(CameraMaster::StaticType());
     types.Add(BodyPose::StaticType());
+    types.Add(TriggerVolumeShape::StaticType());
 }
 
 }  // namespace sizeway

@@ -27,11 +27,13 @@ try:  # the track tables, when the generator runs beside them
     # Flat (scale 0) and tall (scale 1) silhouettes: height, width.
     _FLAT = (_content.runner_height(0), _content.runner_width(0))
     _TALL = (_content.runner_height(1), _content.runner_width(1))
+    _NEUTRAL_HEIGHT = _content.runner_height(0.5)
 except ImportError:  # on its own (tests of this module): the same values
     _PLAYER_TRACK = {"name": "PlayerTrack", "x": -2.5, "layer": 8}
     _BOT_TRACK = {"name": "BotTrack", "x": 2.5, "layer": 9}
     _FLAT = (0.8, 1.8)
     _TALL = (2.4, 0.5)
+    _NEUTRAL_HEIGHT = 1.6
 
 BODY_TEMPLATE = "Runner Body"
 HEAD_BONE = "Bip01 Head"
@@ -201,7 +203,7 @@ def _character_master(root, character_type, look):
         "charTemplate": f"#{BODY_TEMPLATE}",
         "customMaterial": _material(f"{root} Body", look, gloss=0.4),
         "charContainer": container,
-        "boxCollider": {"object": container, "component": "BoxCollider"},
+        "boxCollider": {"object": f"{container}/Volume", "component": "BoxCollider"},
         "usePhysic": True,
         "rigidbody": {"object": container, "component": "Rigidbody"},
         # The scale's glow: tall runners (scale above 0.5) light up, flat ones stay matt.
@@ -222,13 +224,20 @@ def _container(root, with_tutorial):
     controller = {"characterMaster": root}
     if with_tutorial:
         controller["tutorialMaster"] = "TutorialMaster"
+    # The volume has a node of its own, stretched upright with the silhouette, so a flat runner
+    # ducks under what a tall one meets; contacts reach the controller on the body's node.
+    volume = _obj("Volume", (0, 0, 0), [
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": VOLUME_SIZE,
+                                            "center": VOLUME_CENTER}},
+        {"type": "TriggerVolumeShape", "fields": {
+            "characterMaster": root, "flatHeight": _r(_FLAT[0]),
+            "neutralHeight": _r(_NEUTRAL_HEIGHT), "tallHeight": _r(_TALL[0])}},
+    ])
     return _obj("Container", (0, 0, 0), [
         {"type": "Rigidbody", "fields": {"mass": 1, "isKinematic": True, "useGravity": False,
                                           "interpolation": "Extrapolate"}},
-        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": VOLUME_SIZE,
-                                            "center": VOLUME_CENTER}},
         {"type": "CharTriggerController", "fields": controller},
-    ], scale=(1 / CONTAINER_UNITS, 1 / CONTAINER_UNITS, 1 / CONTAINER_UNITS))
+    ], children=[volume], scale=(1 / CONTAINER_UNITS, 1 / CONTAINER_UNITS, 1 / CONTAINER_UNITS))
 
 
 def camera_rig():

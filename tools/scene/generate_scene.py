@@ -358,19 +358,11 @@ def twister_part(name, tpl_path, lo, hi):
                      stub="Shared Body/Lock Bar", visual="Shared Body")
 
 
-# Highest top of a runner's trigger volume over all scales (world units): the body's collider rule
-# (height 9.6-13.5, centre 5.4-2.9 in container units) in a container scaled by 1/6 (actors.py).
-RUNNER_VOLUME_TOP = 1.7
-
-
 def hammer_part(name, tpl_path, lo, hi):
     """A hammer hanging from a frame: its head is the part's trigger, so only a runner low enough
     to pass under it is never touched."""
     length, z = 10.0, 5.0
-    # Any contact with the head is a fall, and the runner's trigger volume keeps its top near
-    # 1.6-1.7 whatever the scale (the body's collider rule): the head hangs clear of it, so the
-    # hammer only threatens the look of a tall runner until volumes follow the silhouette.
-    bottom = max(C.runner_height(hi) + 0.1, RUNNER_VOLUME_TOP + 0.15)
+    bottom = C.runner_height(hi) + 0.1
     head_h = 0.8
     top = 3.6
     head = obj("Head", (0, bottom + head_h / 2, z), (2.8, head_h, 0.9),
