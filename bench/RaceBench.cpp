@@ -106,6 +106,9 @@ void BM_RaceFrame(benchmark::State& state) {
     for (int i = 0; i < 120 && game.Racing(); ++i) game.Play();
     uint64_t allocations = 0;
     int64_t frames = 0;
+    // Frames that allocate at all: events (a coin's flight effect, a bot decision's routine, a
+    // fall) allocate; a frame in which nothing happens should not.
+    int64_t allocatingFrames = 0;
     for (auto _ : state) {
         if (!game.Racing() && !game.PlayUntilRacing()) {
             state.SkipWithError("no further race began");
@@ -116,12 +119,16 @@ void BM_RaceFrame(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         game.Frame();
         const auto end = std::chrono::steady_clock::now();
-        allocations += testing::AllocationCount() - before;
+        const uint64_t made = testing::AllocationCount() - before;
+        allocations += made;
+        allocatingFrames += made > 0 ? 1 : 0;
         ++frames;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    state.counters["allocating_frames"] = benchmark::Counter(
+        static_cast<double>(allocatingFrames) / static_cast<double>(frames));
 }
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

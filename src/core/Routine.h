@@ -13,10 +13,12 @@
 // A routine waits for the next frame, the end of the frame, seconds of scaled time or seconds of
 // real time. It ends when its body returns, when it is stopped, or when its component dies.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
 #include "core/Coroutine.h"
+#include "core/RoutineFramePool.h"
 
 namespace sizeway {
 
@@ -38,6 +40,12 @@ class Routine {
   public:
     struct promise_type {
         WaitRequest wait;
+
+        // Frames come from the routine frame pool (see RoutineFramePool.h).
+        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFramePool::Release(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));

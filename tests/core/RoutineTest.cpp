@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Reflection.h"
+#include "core/RoutineFramePool.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {
@@ -141,6 +142,20 @@ TEST_F(RoutineTest, DelayedCallsDoNotRunAfterDestroy) {
     scene.Destroy(other.GetGameObject());
     StepSeconds(0.5f);
     EXPECT_EQ(runner.calls, 1);
+}
+
+TEST(RoutineFramePoolTest, FramesOfASizeAreReused) {
+    if (!RoutineFramePool::Pooling()) GTEST_SKIP() << "sanitizer builds take frames from the heap";
+    void* first = RoutineFramePool::Allocate(200);
+    RoutineFramePool::Release(first, 200);
+    void* again = RoutineFramePool::Allocate(193);  // the same 64-byte class (193-256)
+    EXPECT_EQ(again, first);
+    void* other = RoutineFramePool::Allocate(200);
+    EXPECT_NE(other, again);
+    void* large = RoutineFramePool::Allocate(1 << 16);  // beyond the classes: the heap
+    RoutineFramePool::Release(large, 1 << 16);
+    RoutineFramePool::Release(again, 193);
+    RoutineFramePool::Release(other, 200);
 }
 
 TEST_F(RoutineTest, InvokingAnUnknownOperationIsLogged) {
