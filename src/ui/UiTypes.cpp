@@ -11,6 +11,7 @@
 #include "ui/SelectHatWindow.h"
 #include "ui/UIHatController.h"
 #include "ui/WindowBase.h"
+#include "ui/WindowPop.h"
 #include "ui/WindowsManager.h"
 
 namespace sizeway {
@@ -28,6 +29,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add(FlyToPoint::StaticType());
     types.Add(Rotator::StaticType());
     types.Add(CanvasReferenceScaler::StaticType());
+    types.Add(WindowPop::StaticType());
 }
 
 }  // namespace sizeway

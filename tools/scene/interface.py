@@ -121,6 +121,11 @@ def window_animator():
     ]}}
 
 
+def window_pop():
+    """Grows the window in while it opens and shrinks it while it closes."""
+    return {"type": "WindowPop", "fields": {"closedScale": 0.85}}
+
+
 def count_row(name, icon_sprite, icon_colour, y):
     """An icon and a value text named `name` (a window field) on one row."""
     return node(f"{name} Row", [rect((0, y), (600, 90))], [
@@ -270,7 +275,7 @@ def _panel(children, size=(900, 1000), pos=(0, 40)):
 
 
 def start_window_visual():
-    return node(f"{START_WINDOW} Visual", [stretch(), window_animator()], [_panel([
+    return node(f"{START_WINDOW} Visual", [stretch(), window_animator(), window_pop()], [_panel([
         label("Title", "Next race", (0, 380), (800, 90), 56, [1, 1, 1, 0.7]),
         label("StartLevelField", "", (0, 270), (820, 120), 80, ACCENT),
         label("Rules", "Change your shape to fit each obstacle.\nReach the finish before the bot!",
@@ -308,7 +313,7 @@ def _hat_widget():
 
 
 def complete_window_visual():
-    return node(f"{COMPLETE_WINDOW} Visual", [stretch(), window_animator()], [_panel([
+    return node(f"{COMPLETE_WINDOW} Visual", [stretch(), window_animator(), window_pop()], [_panel([
         label("Title", "You win!", (0, 400), (800, 110), 84, ACCENT),
         label("LevelField", "", (0, 300), (800, 80), 52, WHITE),
         count_row("CoinsField", "coin", COIN, 190),
@@ -319,7 +324,7 @@ def complete_window_visual():
 
 
 def restart_window_visual():
-    return node(f"{RESTART_WINDOW} Visual", [stretch(), window_animator()], [_panel([
+    return node(f"{RESTART_WINDOW} Visual", [stretch(), window_animator(), window_pop()], [_panel([
         label("Title", "So close!", (0, 330), (800, 110), 84, RETRY),
         label("Subtitle", "The level's coins are lost. Try again?", (0, 220), (800, 80), 42,
               WHITE),
@@ -353,7 +358,7 @@ def _hat_cell(index, column, row):
 def hats_window_visual():
     cells = [_hat_cell(i, i % 3, i // 3) for i in range(_HAT_COUNT)]
     height = 460 + 250 * ((_HAT_COUNT + 2) // 3)
-    return node(f"{HATS_WINDOW} Visual", [stretch(), window_animator()], [
+    return node(f"{HATS_WINDOW} Visual", [stretch(), window_animator(), window_pop()], [
         # Over the start window: nothing below takes the pointer while the hats are shown.
         node("Dim", [stretch(), image([0.03, 0.04, 0.08, 0.6], raycast=True)]),
         _panel([
