@@ -21,20 +21,20 @@ class Builder {
     Builder(Scene& scene, const TypeRegistry& types, ReadContext& context)
         : scene_(scene), types_(types), context_(context) {}
 
-    void Object(const json& spec, Transform* parent, bool asTemplate) {
-        if (!spec.is_object())
-            return context_.Error("expected an object description, got " + DescribeJson(spec));
-        if (spec.contains("instance")) return Instance(spec, parent, asTemplate);
+    void Object(const json& desc, Transform* parent, bool asTemplate) {
+        if (!desc.is_object())
+            return context_.Error("expected an object description, got " + DescribeJson(desc));
+        if (desc.contains("instance")) return Instance(desc, parent, asTemplate);
         static const char* const kKeys[] = {"name",   "tag",        "layer",
                                             "active", "position",   "rotation",
                                             "scale",  "components", "children"};
-        CheckKeys(spec, kKeys);
-        std::string name = ReadName(spec);
+        CheckKeys(desc, kKeys);
+        std::string name = ReadName(desc);
         GameObject& object =
             parent ? scene_.CreateObject(name, parent)
                    : (asTemplate ? scene_.CreateTemplate(name) : scene_.CreateObject(name));
-        ReadPlacement(spec, object);
-        if (auto it = spec.find("components"); it != spec.end()) {
+        ReadPlacement(desc, object);
+        if (auto it = desc.find("components"); it != desc.end()) {
             PathScope scope(context_, "components");
             if (!it->is_array()) {
                 context_.Error("expected an array of components, got " + DescribeJson(*it));
@@ -45,13 +45,13 @@ class Builder {
                 }
             }
         }
-        Children(spec, object, asTemplate);
+        Children(desc, object, asTemplate);
     }
 
   private:
     template <std::size_t N>
-    void CheckKeys(const json& spec, const char* const (&known)[N]) {
-        for (const auto& [key, unused] : spec.items()) {
+    void CheckKeys(const json& desc, const char* const (&known)[N]) {
+        for (const auto& [key, unused] : desc.items()) {
             bool found = false;
             for (const char* k : known) found = found || key == k;
             if (!found) {
@@ -61,48 +61,48 @@ class Builder {
         }
     }
 
-    std::string ReadName(const json& spec) {
+    std::string ReadName(const json& desc) {
         std::string name;
-        if (auto it = spec.find("name"); it != spec.end()) {
+        if (auto it = desc.find("name"); it != desc.end()) {
             PathScope scope(context_, "name");
             JsonCodec<std::string>::Read(*it, name, context_);
         }
         return name;
     }
 
-    void ReadPlacement(const json& spec, GameObject& object) {
+    void ReadPlacement(const json& desc, GameObject& object) {
         Transform& t = object.GetTransform();
-        if (auto it = spec.find("tag"); it != spec.end()) {
+        if (auto it = desc.find("tag"); it != desc.end()) {
             PathScope scope(context_, "tag");
             std::string tag = object.Tag();
             JsonCodec<std::string>::Read(*it, tag, context_);
             object.SetTag(tag);
         }
-        if (auto it = spec.find("layer"); it != spec.end()) {
+        if (auto it = desc.find("layer"); it != desc.end()) {
             PathScope scope(context_, "layer");
             int layer = object.Layer();
             JsonCodec<int>::Read(*it, layer, context_);
             object.SetLayer(layer);
         }
-        if (auto it = spec.find("position"); it != spec.end()) {
+        if (auto it = desc.find("position"); it != desc.end()) {
             PathScope scope(context_, "position");
             Vector3 v = t.LocalPosition();
             JsonCodec<Vector3>::Read(*it, v, context_);
             t.SetLocalPosition(v);
         }
-        if (auto it = spec.find("rotation"); it != spec.end()) {
+        if (auto it = desc.find("rotation"); it != desc.end()) {
             PathScope scope(context_, "rotation");
             Quaternion q = t.LocalRotation();
             JsonCodec<Quaternion>::Read(*it, q, context_);
             t.SetLocalRotation(q);
         }
-        if (auto it = spec.find("scale"); it != spec.end()) {
+        if (auto it = desc.find("scale"); it != desc.end()) {
             PathScope scope(context_, "scale");
             Vector3 v = t.LocalScale();
             JsonCodec<Vector3>::Read(*it, v, context_);
             t.SetLocalScale(v);
         }
-        if (auto it = spec.find("active"); it != spec.end()) {
+        if (auto it = desc.find("active"); it != desc.end()) {
             PathScope scope(context_, "active");
             bool active = object.ActiveSelf();
             JsonCodec<bool>::Read(*it, active, context_);
@@ -110,9 +110,9 @@ class Builder {
         }
     }
 
-    void Children(const json& spec, GameObject& object, bool asTemplate) {
-        auto it = spec.find("children");
-        if (it == spec.end()) return;
+    void Children(const json& desc, GameObject& object, bool asTemplate) {
+        auto it = desc.find("children");
+        if (it == desc.end()) return;
         PathScope scope(context_, "children");
         if (!it->is_array())
             return context_.Error("expected an array of objects, got " + DescribeJson(*it));
@@ -122,14 +122,14 @@ class Builder {
         }
     }
 
-    void AddComponent(const json& spec, GameObject& object) {
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    void AddComponent(const json& desc, GameObject& object) {
+        if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string()) {
             return context_.Error("expected a component {\"type\": name, \"fields\": {...}}, got " +
-                                  DescribeJson(spec));
+                                  DescribeJson(desc));
         }
         static const char* const kKeys[] = {"type", "enabled", "fields"};
-        CheckKeys(spec, kKeys);
-        std::string typeName = spec["type"].get<std::string>();
+        CheckKeys(desc, kKeys);
+        std::string typeName = desc["type"].get<std::string>();
         const TypeInfo* type = types_.Find(typeName);
         if (!type) {
             PathScope scope(context_, "type");
@@ -140,13 +140,13 @@ class Builder {
             return context_.Error("\"" + typeName + "\" cannot be added to an object");
         }
         Component* component = object.AddComponent(*type);
-        if (auto it = spec.find("enabled"); it != spec.end()) {
+        if (auto it = desc.find("enabled"); it != desc.end()) {
             PathScope scope(context_, "enabled");
             bool enabled = true;
             JsonCodec<bool>::Read(*it, enabled, context_);
             component->SetEnabled(enabled);
         }
-        if (auto it = spec.find("fields"); it != spec.end()) {
+        if (auto it = desc.find("fields"); it != desc.end()) {
             PathScope scope(context_, "fields");
             ReadComponentFields(*it, *component);
         }
@@ -172,26 +172,26 @@ class Builder {
     }
 
     // {"instance": "Template", "name", placement keys, "fields": {"Type": {...}}, "children"}.
-    void Instance(const json& spec, Transform* parent, bool asTemplate) {
+    void Instance(const json& desc, Transform* parent, bool asTemplate) {
         static const char* const kKeys[] = {"instance", "name",     "tag",   "layer",  "active",
                                             "position", "rotation", "scale", "fields", "children"};
-        CheckKeys(spec, kKeys);
+        CheckKeys(desc, kKeys);
         PathScope scope(context_, "instance");
-        if (!spec["instance"].is_string()) return context_.Error("expected a template name");
-        std::string templateName = spec["instance"].get<std::string>();
+        if (!desc["instance"].is_string()) return context_.Error("expected a template name");
+        std::string templateName = desc["instance"].get<std::string>();
         if (!templateName.empty() && templateName[0] == '#') templateName.erase(0, 1);
         GameObject* original = scene_.FindTemplate(templateName);
         if (!original) return context_.Error("no template named \"" + templateName + "\"");
         context_.Pop();
         GameObject& copy = asTemplate ? CopyAsTemplate(*original, parent)
                                       : scene_.Instantiate(*original, parent, false);
-        copy.SetName(spec.contains("name") ? ReadName(spec) : original->Name());
-        ReadPlacement(spec, copy);
-        if (auto it = spec.find("fields"); it != spec.end()) {
+        copy.SetName(desc.contains("name") ? ReadName(desc) : original->Name());
+        ReadPlacement(desc, copy);
+        if (auto it = desc.find("fields"); it != desc.end()) {
             PathScope fieldsScope(context_, "fields");
             InstanceFields(*it, copy);
         }
-        Children(spec, copy, asTemplate);
+        Children(desc, copy, asTemplate);
         context_.Push("instance");
     }
 

@@ -80,17 +80,17 @@ class RaceDragTest : public testing::PlayerFixture {
         auto& section = root.AddComponent<ComplexRoadPart>();
         section.finalLevelPoint = true;
         float z = 0;
-        for (const PartSpec& spec : kLevel) {
+        for (const PartSpec& planned : kLevel) {
             GameObject& object = scene.CreateObject("Part", &root.GetTransform());
             object.GetTransform().SetLocalPosition({0, 0, z});
             auto& part = object.AddComponent<RoadPart>();
-            part.roadPartType = spec.type;
+            part.roadPartType = planned.type;
             part.roadLength = 10;
-            part.minScaleFactor = spec.lo;
-            part.maxScaleFactor = spec.hi;
+            part.minScaleFactor = planned.lo;
+            part.maxScaleFactor = planned.hi;
             section.roadParts.emplace_back(&part);
             z += part.roadLength;
-            if (spec.type == RoadPartType::Empty) continue;
+            if (planned.type == RoadPartType::Empty) continue;
             GameObject& trigger = scene.CreateObject("Trigger", &object.GetTransform());
             trigger.SetTag("RoadPartTrigger");
             trigger.GetTransform().SetLocalPosition({0, 5, 4});

@@ -59,18 +59,19 @@ class TrackFixture : public PhysicsFixture {
         return SectionTemplate(name, parts);
     }
 
-    /// A road part under `parent` with the pieces `spec` asks for.
-    RoadPart& PartUnder(GameObject& parent, const std::string& name, const PartSpec& spec) {
+    /// A road part under `parent` with the pieces `planned` asks for.
+    RoadPart& PartUnder(GameObject& parent, const std::string& name, const PartSpec& planned) {
         GameObject& object = scene.CreateObject(name, &parent.GetTransform());
         auto& part = object.AddComponent<RoadPart>();
-        part.roadLength = spec.length;
-        part.roadPartType = spec.type;
-        part.isTwinRoad = spec.twin;
-        if (spec.twin) {
+        part.roadLength = planned.length;
+        part.roadPartType = planned.type;
+        part.isTwinRoad = planned.twin;
+        if (planned.twin) {
             part.visualObj = &scene.CreateObject(name + " visual", &object.GetTransform());
         }
-        if (spec.stub) part.stubObj = &scene.CreateObject(name + " stub", &object.GetTransform());
-        if (spec.hint) {
+        if (planned.stub)
+            part.stubObj = &scene.CreateObject(name + " stub", &object.GetTransform());
+        if (planned.hint) {
             GameObject& marker = scene.CreateObject(name + " hint", &object.GetTransform());
             marker.AddComponent<MeshRenderer>();
             part.hintObject = &marker.AddComponent<HintObject>();

@@ -460,8 +460,8 @@ def section_template(section):
     parts, refs, items = [], [], []
     z = 0.0
     lengths = []
-    for i, spec in enumerate(section["parts"]):
-        kind, variant = (spec, None) if isinstance(spec, str) else spec
+    for i, planned in enumerate(section["parts"]):
+        kind, variant = (planned, None) if isinstance(planned, str) else planned
         lo, hi = C.KINDS[kind]["tight" if variant else "interval"]
         pname = f"{i + 1:02d} {kind}"
         part = BUILDERS[kind](pname, f"{path}/{pname}", lo, hi)
