@@ -157,6 +157,25 @@ void ReadSaveText(SaveLoadMaster& save, const std::string& text) {
     Require(ToJson(reread) == written, "a written save reads back to the same text");
 }
 
+// A scene with the program's storage and preferences in a fresh scratch directory.
+struct ScratchGame {
+    ScratchGame() : storage(Scratch().Fresh()), prefs(storage.DataDirectory() / "prefs.json") {
+        scene->SetStorage(&storage);
+        scene->SetPreferences(&prefs);
+    }
+    /// A few frames, as a start of the game would run them.
+    void RunFrames() {
+        for (int frame = 0; frame < kFrames && !scene->QuitRequested(); ++frame) {
+            scene->RunFrame(kFrame);
+        }
+    }
+
+    Storage storage;
+    Preferences prefs;
+    // The scene goes before the services it points at.
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+};
+
 }  // namespace
 
 void FuzzSaveText(std::string_view input) {
@@ -251,16 +270,11 @@ void FuzzPreferences(std::string_view input) {
 void FuzzSceneLoad(std::string_view input) {
     LogCapture quiet;
     Random::Seed(1);
-    const fs::path& dir = Scratch().Fresh();
-    Storage storage(dir);
-    Preferences prefs(dir / "prefs.json");
-    // The scene goes before the services it points at.
-    auto scene = std::make_unique<Scene>();
-    scene->SetStorage(&storage);
-    scene->SetPreferences(&prefs);
+    ScratchGame game;
+    Scene& scene = *game.scene;
     SceneLoader loader(AllTypes());
     std::vector<std::string> errors;
-    if (!loader.LoadText(*scene, input, "fuzz.json", errors)) {
+    if (!loader.LoadText(scene, input, "fuzz.json", errors)) {
         Require(!errors.empty(), "a refused scene says why");
         for (const std::string& error : errors) {
             Require(error.rfind("fuzz.json", 0) == 0, "every scene fault names the file");
@@ -268,9 +282,7 @@ void FuzzSceneLoad(std::string_view input) {
         return;
     }
     Require(errors.empty(), "a scene that loads reports no fault");
-    for (int frame = 0; frame < kFrames && !scene->QuitRequested(); ++frame) {
-        scene->RunFrame(kFrame);
-    }
+    game.RunFrames();
 }
 
 namespace {
@@ -309,29 +321,23 @@ constexpr const char* kOverrideScene = R"({
 void FuzzSceneOverride(std::string_view input) {
     LogCapture quiet;
     Random::Seed(1);
-    const fs::path& dir = Scratch().Fresh();
-    Storage storage(dir);
-    Preferences prefs(dir / "prefs.json");
-    auto scene = std::make_unique<Scene>();
-    scene->SetStorage(&storage);
-    scene->SetPreferences(&prefs);
+    ScratchGame game;
+    Scene& scene = *game.scene;
     SceneLoader loader(AllTypes());
     std::vector<std::string> errors;
-    Require(loader.LoadText(*scene, kOverrideScene, "override.json", errors),
+    Require(loader.LoadText(scene, kOverrideScene, "override.json", errors),
             "the override scene loads");
     std::size_t start = 0;
     while (start <= input.size()) {
         std::size_t end = input.find('\n', start);
         if (end == std::string_view::npos) end = input.size();
         std::string error;
-        if (!loader.ApplyOverride(*scene, input.substr(start, end - start), error)) {
+        if (!loader.ApplyOverride(scene, input.substr(start, end - start), error)) {
             Require(error.rfind("--set ", 0) == 0, "an override fault names the override");
         }
         start = end + 1;
     }
-    for (int frame = 0; frame < kFrames && !scene->QuitRequested(); ++frame) {
-        scene->RunFrame(kFrame);
-    }
+    game.RunFrames();
 }
 
 }  // namespace sizeway::fuzzing
