@@ -14,8 +14,10 @@
 #include "core/Random.h"
 #include "core/Scene.h"
 #include "core/SceneLoader.h"
+#include "core/ScenePlaces.h"
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
+#include "game/ContentCheck.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -29,16 +31,29 @@ std::string DefaultScenePath() {
     return std::string(SIZEWAY_SOURCE_ASSETS) + "/scene.json";
 }
 
+namespace {
+
+// Writes every finding; true when none is an error.
+bool ReportContent(const Scene& scene, const ScenePlaces& places, std::ostream& err) {
+    const std::vector<ContentFinding> findings = CheckContent(scene, places);
+    for (const ContentFinding& finding : findings) err << finding.message << "\n";
+    return !HasErrors(findings);
+}
+
+}  // namespace
+
 int CheckScene(const std::string& path, std::ostream& out, std::ostream& err) {
     TypeRegistry types;
     RegisterAllTypes(types);
     SceneLoader loader(types);
     Scene scene;
+    ScenePlaces places;
     std::vector<std::string> errors;
-    if (!loader.LoadFile(scene, path, errors, LoadMode::Check)) {
+    if (!loader.LoadFile(scene, path, errors, LoadMode::Check, &places)) {
         for (const std::string& error : errors) err << error << "\n";
         return kExitDataFault;
     }
+    if (!ReportContent(scene, places, err)) return kExitDataFault;
     std::map<std::string, int> components;
     std::size_t objects = 0;
     std::vector<Transform*> stack(scene.Roots().begin(), scene.Roots().end());
@@ -126,9 +141,11 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     scene->SetStorage(&storage);
     scene->SetPreferences(&preferences);
 
+    // The scene is checked, overrides included, before anything in it wakes.
     std::vector<std::string> errors;
+    ScenePlaces places;
     const std::string scenePath = options.scene.empty() ? DefaultScenePath() : options.scene;
-    if (!loader.LoadFile(*scene, scenePath, errors)) {
+    if (!loader.LoadFile(*scene, scenePath, errors, LoadMode::Check, &places)) {
         for (const std::string& error : errors) err << error << "\n";
         return kExitDataFault;
     }
@@ -139,6 +156,8 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
             return kExitDataFault;
         }
     }
+    if (!ReportContent(*scene, places, err)) return kExitDataFault;
+    scene->EndBuild();
 
     RaceRecorder recorder(*scene, options.races);
     std::function<void(Scene&, InterfaceInput&)> beforeFrame;

@@ -6,6 +6,7 @@
 
 #include "core/Reflection.h"
 #include "core/Scene.h"
+#include "core/ScenePlaces.h"
 #include "core/SceneReferences.h"
 #include "core/Storage.h"
 
@@ -18,8 +19,8 @@ using nlohmann::json;
 // Reads object descriptions into the scene.
 class Builder {
   public:
-    Builder(Scene& scene, const TypeRegistry& types, ReadContext& context)
-        : scene_(scene), types_(types), context_(context) {}
+    Builder(Scene& scene, const TypeRegistry& types, ReadContext& context, ScenePlaces* places)
+        : scene_(scene), types_(types), context_(context), places_(places) {}
 
     void Object(const json& desc, Transform* parent, bool asTemplate) {
         if (!desc.is_object())
@@ -33,6 +34,7 @@ class Builder {
         GameObject& object =
             parent ? scene_.CreateObject(name, parent)
                    : (asTemplate ? scene_.CreateTemplate(name) : scene_.CreateObject(name));
+        if (places_) places_->RecordObject(object, context_.Where());
         ReadPlacement(desc, object);
         if (auto it = desc.find("components"); it != desc.end()) {
             PathScope scope(context_, "components");
@@ -146,10 +148,9 @@ class Builder {
             JsonCodec<bool>::Read(*it, enabled, context_);
             component->SetEnabled(enabled);
         }
-        if (auto it = desc.find("fields"); it != desc.end()) {
-            PathScope scope(context_, "fields");
-            ReadComponentFields(*it, *component);
-        }
+        PathScope scope(context_, "fields");
+        if (places_) places_->RecordFields(*component, context_.Where());
+        if (auto it = desc.find("fields"); it != desc.end()) ReadComponentFields(*it, *component);
     }
 
     void ReadComponentFields(const json& fields, Component& component) {
@@ -186,6 +187,7 @@ class Builder {
         GameObject& copy = asTemplate ? CopyAsTemplate(*original, parent)
                                       : scene_.Instantiate(*original, parent, false);
         copy.SetName(desc.contains("name") ? ReadName(desc) : original->Name());
+        if (places_) places_->RecordObject(copy, context_.Where());
         ReadPlacement(desc, copy);
         if (auto it = desc.find("fields"); it != desc.end()) {
             PathScope fieldsScope(context_, "fields");
@@ -216,6 +218,7 @@ class Builder {
                 context_.Error("the instance has no component \"" + typeName + "\"");
                 continue;
             }
+            if (places_) places_->RecordFields(*component, context_.Where());
             ReadComponentFields(values, *component);
         }
     }
@@ -223,6 +226,7 @@ class Builder {
     Scene& scene_;
     const TypeRegistry& types_;
     ReadContext& context_;
+    ScenePlaces* places_;
 };
 
 // Deeper documents are refused: the builder descends one call per object level, and a document
@@ -269,18 +273,20 @@ std::optional<std::string> TooDeep(const json& document) {
 }  // namespace
 
 bool SceneLoader::LoadFile(Scene& scene, const std::filesystem::path& path,
-                           std::vector<std::string>& errors, LoadMode mode) const {
+                           std::vector<std::string>& errors, LoadMode mode,
+                           ScenePlaces* places) const {
     std::string error;
     std::optional<std::string> text = ReadTextFile(path, &error);
     if (!text) {
         errors.push_back(error);
         return false;
     }
-    return LoadText(scene, *text, path.string(), errors, mode);
+    return LoadText(scene, *text, path.string(), errors, mode, places);
 }
 
 bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::string& source,
-                           std::vector<std::string>& errors, LoadMode mode) const {
+                           std::vector<std::string>& errors, LoadMode mode,
+                           ScenePlaces* places) const {
     ReadContext context(source);
     json document;
     try {
@@ -311,7 +317,7 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
     }
 
     scene.BeginBuild();
-    Builder builder(scene, types_, context);
+    Builder builder(scene, types_, context, places);
     // Templates first, each resolved before the next, so later templates and the scene's
     // instances copy finished templates.
     if (auto it = document.find("templates"); it != document.end()) {

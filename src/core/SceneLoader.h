@@ -16,21 +16,24 @@
 namespace sizeway {
 
 class Scene;
+class ScenePlaces;
 
 /// Whether a loaded scene starts: Wake runs Awake on every active object (a game run); Check
-/// leaves every component unstarted (validation and tools).
+/// leaves every component unstarted (validation and tools; Scene::EndBuild wakes them later).
 enum class LoadMode { Wake, Check };
 
 class SceneLoader {
   public:
     explicit SceneLoader(const TypeRegistry& types) : types_(types) {}
 
-    /// Loads the document at `path` into `scene`; false with `errors` filled on any fault.
+    /// Loads the document at `path` into `scene`; false with `errors` filled on any fault. When
+    /// `places` is given it learns where each object and component was described.
     bool LoadFile(Scene& scene, const std::filesystem::path& path, std::vector<std::string>& errors,
-                  LoadMode mode = LoadMode::Wake) const;
+                  LoadMode mode = LoadMode::Wake, ScenePlaces* places = nullptr) const;
     /// Loads a document held in memory; `source` names it in messages.
     bool LoadText(Scene& scene, std::string_view text, const std::string& source,
-                  std::vector<std::string>& errors, LoadMode mode = LoadMode::Wake) const;
+                  std::vector<std::string>& errors, LoadMode mode = LoadMode::Wake,
+                  ScenePlaces* places = nullptr) const;
 
     /// Applies one designer override "NAME.FIELD=VALUE" to a loaded scene. NAME is a scene
     /// object's name (the first of its components that has FIELD) or a component type that

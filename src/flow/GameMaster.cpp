@@ -84,7 +84,7 @@ void GameMaster::InitGame() {
     CreateLevel();
 }
 
-bool GameMaster::CheckReferences() const {
+std::string GameMaster::MissingReferences() const {
     std::string missing;
     auto need = [&missing](bool present, const char* name) {
         if (present) return;
@@ -104,6 +104,11 @@ bool GameMaster::CheckReferences() const {
     need(settings != nullptr, "settings");
     need(humanPlayer != nullptr, "humanPlayer");
     need(botPlayer != nullptr, "botPlayer");
+    return missing;
+}
+
+bool GameMaster::CheckReferences() const {
+    const std::string missing = MissingReferences();
     if (missing.empty()) return true;
     Log::Write("GameMaster on " + GetGameObject().Name() + ": the scene sets no " + missing +
                "; the game does not start");

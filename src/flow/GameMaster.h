@@ -86,6 +86,9 @@ class GameMaster : public Component {
     /// The player's track is complete: settles the race.
     void HumanLevelComplete();
 
+    /// The names of the references the scene left unset, separated by ", " (empty: none).
+    std::string MissingReferences() const;
+
     static void Describe(TypeBuilder<GameMaster>& type);
 
   protected:

@@ -39,6 +39,9 @@ class GuiMaster : public Component {
     static constexpr const char* kCompleteLevelWindow = "CompleteLevelWindow";
     static constexpr const char* kRestartLevelWindow = "RestartLevelWindow";
     static constexpr const char* kSelectHatWindow = "SelectHatWindow";
+    /// The four above: every window the interface opens by name.
+    static constexpr const char* kOpenedWindows[] = {kStartLevelWindow, kCompleteLevelWindow,
+                                                     kRestartLevelWindow, kSelectHatWindow};
 
     /// Source of the saved coin total; receives the running total at every landing.
     Handle<PlayerData> playerData;

@@ -5,6 +5,7 @@
 
 #include "core/Reflection.h"
 #include "core/SceneLoader.h"
+#include "core/ScenePlaces.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {
@@ -125,6 +126,28 @@ TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesBindingsAndInstances) {
     EXPECT_EQ(bulb->GetGameObject().GetComponent<Lamp>()->anchor.Get(), post)
         << "a template's reference to itself points at the instance";
     EXPECT_NE(scene.FindTemplate("Post"), nullptr);
+}
+
+// Checks made after loading point at the file: described objects and components by their JSON
+// paths, parts copied from a template by the instance and the path below it.
+TEST_F(SceneLoaderTest, RecordsWhereEachObjectAndComponentWasDescribed) {
+    ScenePlaces places;
+    ASSERT_TRUE(loader.LoadText(scene, kGoodScene, "scene.json", errors, LoadMode::Wake, &places));
+    const Lamp& lampC = *scene.Find("C")->GetComponent<Lamp>();
+    const Plug& plug = *scene.Find("C")->GetComponent<Plug>();
+    EXPECT_EQ(places.Where(lampC.GetGameObject()), "scene.json: /objects/0/children/2");
+    EXPECT_EQ(places.Where(lampC, "brightness"),
+              "scene.json: /objects/0/children/2/components/0/fields/brightness");
+    EXPECT_EQ(places.Where(plug, "lamp"),
+              "scene.json: /objects/0/children/2/components/1/fields/lamp");
+
+    const GameObject& bulb = scene.Find("Post 1")->GetTransform().Find("Bulb")->GetGameObject();
+    EXPECT_EQ(places.Where(bulb), "scene.json: /objects/0/children/3 (\"Bulb\")");
+    EXPECT_EQ(places.Where(*bulb.GetComponent<Lamp>(), "label"),
+              "scene.json: /objects/0/children/3 (\"Bulb\"): Lamp.label");
+    const GameObject& templ = *scene.FindTemplate("Post");
+    EXPECT_EQ(places.Where(templ.GetTransform().Find("Bulb")->GetGameObject()),
+              "scene.json: /templates/0/children/0");
 }
 
 struct BadCase {
