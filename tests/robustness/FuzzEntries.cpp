@@ -16,8 +16,10 @@
 #include "core/Random.h"
 #include "core/Scene.h"
 #include "core/SceneLoader.h"
+#include "core/ScenePlaces.h"
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
+#include "game/ContentCheck.h"
 #include "game/GameRegistry.h"
 #include "progression/SaveLoadMaster.h"
 
@@ -274,7 +276,8 @@ void FuzzSceneLoad(std::string_view input) {
     Scene& scene = *game.scene;
     SceneLoader loader(AllTypes());
     std::vector<std::string> errors;
-    if (!loader.LoadText(scene, input, "fuzz.json", errors)) {
+    ScenePlaces places;
+    if (!loader.LoadText(scene, input, "fuzz.json", errors, LoadMode::Check, &places)) {
         Require(!errors.empty(), "a refused scene says why");
         for (const std::string& error : errors) {
             Require(error.rfind("fuzz.json", 0) == 0, "every scene fault names the file");
@@ -282,6 +285,13 @@ void FuzzSceneLoad(std::string_view input) {
         return;
     }
     Require(errors.empty(), "a scene that loads reports no fault");
+    // As the program does: the content is checked before anything wakes.
+    const std::vector<ContentFinding> findings = CheckContent(scene, places);
+    for (const ContentFinding& finding : findings) {
+        Require(finding.message.rfind("fuzz.json", 0) == 0, "every content finding names the file");
+    }
+    if (HasErrors(findings)) return;
+    scene.EndBuild();
     game.RunFrames();
 }
 
