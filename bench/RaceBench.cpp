@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "support/AllocationCounter.h"
 #include "app/Application.h"
 #include "app/RaceRecorder.h"
 #include "app/players/PerfectPlayer.h"
@@ -27,6 +26,7 @@
 #include "core/TypeInfo.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
+#include "support/AllocationCounter.h"
 
 namespace sizeway {
 namespace {
@@ -109,12 +109,16 @@ void BM_RaceFrame(benchmark::State& state) {
     // Frames that allocate at all: events (a coin's flight effect, a bot decision's routine, a
     // fall) allocate; a frame in which nothing happens should not.
     int64_t allocatingFrames = 0;
+    // The player's pointer events and their dispatch (hit tests, drags), outside the timing.
+    uint64_t inputAllocations = 0;
     for (auto _ : state) {
         if (!game.Racing() && !game.PlayUntilRacing()) {
             state.SkipWithError("no further race began");
             return;
         }
+        const uint64_t beforeLook = testing::AllocationCount();
         game.Look();
+        inputAllocations += testing::AllocationCount() - beforeLook;
         const uint64_t before = testing::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         game.Frame();
@@ -127,8 +131,10 @@ void BM_RaceFrame(benchmark::State& state) {
     }
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
-    state.counters["allocating_frames"] = benchmark::Counter(
-        static_cast<double>(allocatingFrames) / static_cast<double>(frames));
+    state.counters["allocating_frames"] =
+        benchmark::Counter(static_cast<double>(allocatingFrames) / static_cast<double>(frames));
+    state.counters["input_allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(inputAllocations) / static_cast<double>(frames));
 }
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -20,14 +20,31 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, float screenWidth, float scree
     return {(ndcX * 0.5f + 0.5f) * screenWidth, (ndcY * 0.5f + 0.5f) * screenHeight, view.z};
 }
 
+namespace {
+
+// Depth first in hierarchy order: the first active camera tagged "MainCamera"; `first` notes the
+// first active camera met on the way. Walks the tree itself so that the lookup allocates nothing.
+Camera* FindMain(const Transform& transform, Camera*& first) {
+    const GameObject& object = transform.GetGameObject();
+    if (!object.ActiveInHierarchy()) return nullptr;
+    for (const auto& component : object.Components()) {
+        auto* camera = dynamic_cast<Camera*>(component.get());
+        if (!camera || !camera->IsActiveAndEnabled()) continue;
+        if (object.CompareTag("MainCamera")) return camera;
+        if (!first) first = camera;
+    }
+    for (const Transform* child : transform.Children()) {
+        if (Camera* found = FindMain(*child, first)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Camera* Camera::Main(const Scene& scene) {
     Camera* first = nullptr;
-    for (Transform* root : scene.Roots()) {
-        for (Camera* camera : root->GetGameObject().GetComponentsInChildren<Camera>()) {
-            if (!camera->IsActiveAndEnabled()) continue;
-            if (camera->GetGameObject().CompareTag("MainCamera")) return camera;
-            if (!first) first = camera;
-        }
+    for (const Transform* root : scene.Roots()) {
+        if (Camera* found = FindMain(*root, first)) return found;
     }
     return first;
 }

@@ -81,22 +81,31 @@ void InterfaceInput::Up(int pointerId, Vector2 position) {
     if (under && under == pointer.click.Get()) under->OnPointerClick(data);
 }
 
-std::vector<Canvas*> InterfaceInput::CanvasesTopFirst() {
-    std::vector<Canvas*> canvases;
+const std::vector<Canvas*>& InterfaceInput::CanvasesTopFirst() {
+    canvases_.clear();
     for (Transform* root : scene_.Roots()) {
-        for (Canvas* canvas : root->GetGameObject().GetComponentsInChildren<Canvas>()) {
+        found_.clear();
+        root->GetGameObject().GetComponentsInChildren(found_);
+        for (Canvas* canvas : found_) {
             const Transform* parent = canvas->GetTransform().Parent();
             bool nested = parent && parent->GetGameObject().GetComponentInParent<Canvas>(true);
             if (nested || !canvas->IsActiveAndEnabled()) continue;
             canvas->SetScreenSize(screenSize_);
-            canvases.push_back(canvas);
+            canvases_.push_back(canvas);
         }
     }
-    // Later canvases are drawn later, so among equal orders they are on top.
-    std::reverse(canvases.begin(), canvases.end());
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder > b->sortOrder; });
-    return canvases;
+    // Later canvases are drawn later, so among equal orders they are on top. An insertion sort:
+    // stable, without the buffer std::stable_sort takes, and there are only a few canvases.
+    std::reverse(canvases_.begin(), canvases_.end());
+    for (std::size_t i = 1; i < canvases_.size(); ++i) {
+        Canvas* canvas = canvases_[i];
+        std::size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->sortOrder < canvas->sortOrder; --j) {
+            canvases_[j] = canvases_[j - 1];
+        }
+        canvases_[j] = canvas;
+    }
+    return canvases_;
 }
 
 GameObject* InterfaceInput::HitTest(Vector2 position) {

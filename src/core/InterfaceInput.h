@@ -74,7 +74,8 @@ class InterfaceInput {
     void Move(int pointerId, Vector2 position);
     void Up(int pointerId, Vector2 position);
     Pointer* Find(int pointerId);
-    std::vector<Canvas*> CanvasesTopFirst();
+    /// Fills canvases_ (and returns it); reused so that hit tests allocate nothing.
+    const std::vector<Canvas*>& CanvasesTopFirst();
     GameObject* HitInTree(Transform& transform, Vector2 position);
     PointerHandler* HandlerFor(GameObject* hit, uint32_t event) const;
 
@@ -83,6 +84,8 @@ class InterfaceInput {
     std::vector<QueuedEvent> queue_;
     std::vector<QueuedEvent> walking_;
     std::vector<Pointer> pointers_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> found_;
 };
 
 }  // namespace sizeway
