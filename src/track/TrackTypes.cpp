@@ -8,6 +8,7 @@
 #include "track/InteractObj.h"
 #include "track/RoadMaster.h"
 #include "track/RoadPart.h"
+#include "track/RoadPartSweeper.h"
 #include "track/pool/PoolMember.h"
 
 namespace sizeway {
@@ -17,6 +18,7 @@ void RegisterTrackTypes(TypeRegistry& types) {
     types.Add(ComplexRoadMaster::StaticType());
     types.Add(RoadMaster::StaticType());
     types.Add(RoadPart::StaticType());
+    types.Add(RoadPartSweeper::StaticType());
     types.Add(ComplexRoadPart::StaticType());
     types.Add(InteractObj::StaticType());
     types.Add(HintObject::StaticType());
