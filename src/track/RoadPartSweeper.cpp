@@ -50,11 +50,14 @@ bool RoadPartSweeper::IsBeingSwept(const RoadPart& part) const {
 }
 
 bool RoadPartSweeper::Touches(const RoadPart& part) const {
-    const std::vector<Collider*> theirs = part.GetGameObject().GetComponentsInChildren<Collider>();
-    for (const Collider* own : GetGameObject().GetComponentsInChildren<Collider>()) {
+    ownColliders_.clear();
+    theirColliders_.clear();
+    GetGameObject().GetComponentsInChildren(ownColliders_);
+    part.GetGameObject().GetComponentsInChildren(theirColliders_);
+    for (const Collider* own : ownColliders_) {
         if (!own->IsEnabled()) continue;
         const Aabb bounds = own->ComputeWorldShape().bounds;
-        for (const Collider* other : theirs) {
+        for (const Collider* other : theirColliders_) {
             if (other->IsEnabled() && bounds.Overlaps(other->ComputeWorldShape().bounds)) {
                 return true;
             }

@@ -24,6 +24,8 @@
 
 namespace sizeway {
 
+class Collider;
+
 class RoadPartSweeper : public Component {
   public:
     SIZEWAY_COMPONENT(RoadPartSweeper, Component)
@@ -60,6 +62,9 @@ class RoadPartSweeper : public Component {
     /// Parts killed that still touch the sweeper.
     std::vector<Handle<RoadPart>> _sweeping;
     int _sweptCount = 0;
+    /// Scratch lists for Touches, kept so that the check each frame allocates nothing.
+    mutable std::vector<Collider*> ownColliders_;
+    mutable std::vector<Collider*> theirColliders_;
 };
 
 }  // namespace sizeway
