@@ -1,6 +1,7 @@
 // A full disk or a data directory the game may not write: the game keeps running, logs one clear
 // line per failed save, and the previous save stays whole.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,33 +70,34 @@ class DiskFaultTest : public ::testing::TestWithParam<FileFormat> {
     }
 };
 
-// The disk fills up: in a child whose file size limit is a few bytes, every write fails with
-// EFBIG as on a full disk (and, unlike permissions, this binds root too).
-TEST_P(DiskFaultTest, FullDiskKeepsThePreviousSaveAndTheGameRunning) {
-    const FileFormat format = GetParam();
+// Exit status of a child that could not set up its fault.
+constexpr int kNoFault = 3;
+
+// In a child process: boots the game, saves level 1, breaks the disk with `fault`, saves level 2
+// and runs on for half a second. Returns the child's exit status and, through `lines`, what it
+// logged after the fault. A child keeps the fault (a resource limit, a user) away from the test.
+int SaveThroughFault(const fs::path& dir, FileFormat format, const std::function<bool()>& fault,
+                     std::vector<std::string>& lines) {
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    if (::pipe(fds) != 0) return -1;
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return -1;
     if (child == 0) {
         ::close(fds[0]);
-        std::vector<std::string> lines;
+        std::string all;
         {
             LogCapture capture;
             SaveGame game(dir, format);
             game.Boot();
             game.player->SetLevel(1);
-            ::signal(SIGXFSZ, SIG_IGN);  // an oversized write fails instead of ending the process
-            const rlimit tiny{16, 16};
-            ::setrlimit(RLIMIT_FSIZE, &tiny);
+            if (!fault()) ::_exit(kNoFault);
             const std::size_t from = capture.Lines().size();
             game.player->SetLevel(2);
             for (int frame = 0; frame < 30; ++frame) game.GetScene().RunFrame(1.0f / 60.0f);
-            lines.assign(capture.Lines().begin() + static_cast<std::ptrdiff_t>(from),
-                         capture.Lines().end());
+            for (std::size_t i = from; i < capture.Lines().size(); ++i) {
+                all += capture.Lines()[i] + "\n";
+            }
         }
-        std::string all;
-        for (const std::string& line : lines) all += line + "\n";
         (void)!::write(fds[1], all.data(), all.size());
         ::_exit(0);
     }
@@ -104,36 +107,64 @@ TEST_P(DiskFaultTest, FullDiskKeepsThePreviousSaveAndTheGameRunning) {
     for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
     ::close(fds[0]);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not keep running";
-
-    std::vector<std::string> lines;
+    if (::waitpid(child, &status, 0) != child) return -1;
     std::istringstream stream(output);
     for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    EXPECT_EQ(CountStartingWith(lines, FailureLine(format)), 1) << output;
-    EXPECT_NE(output.find("File too large"), std::string::npos) << "the line gives the reason";
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+// The disk fills up: with a file size limit of a few bytes every write fails with EFBIG as on a
+// full disk (and, unlike permissions, this binds root too).
+TEST_P(DiskFaultTest, FullDiskKeepsThePreviousSaveAndTheGameRunning) {
+    const FileFormat format = GetParam();
+    std::vector<std::string> lines;
+    const int status = SaveThroughFault(
+        dir, format,
+        [] {
+            ::signal(SIGXFSZ, SIG_IGN);  // an oversized write fails instead of ending the process
+            const rlimit tiny{16, 16};
+            return ::setrlimit(RLIMIT_FSIZE, &tiny) == 0;
+        },
+        lines);
+    ASSERT_EQ(status, 0) << "the game did not keep running";
+    EXPECT_EQ(CountStartingWith(lines, FailureLine(format)), 1) << Joined(lines);
+    EXPECT_NE(Joined(lines).find("File too large"), std::string::npos)
+        << "the line gives the reason";
     ExpectLevelOneStored();
 }
 
-// The data directory becomes read-only. Root writes anyway, so this runs for other users only.
+// The data directory becomes read-only. Root writes anyway, so a child run as root gives up its
+// rights first and goes on as the unprivileged user "nobody".
 TEST_P(DiskFaultTest, ReadOnlyDirectoryKeepsThePreviousSave) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores permissions; the full-disk case covers it";
     const FileFormat format = GetParam();
-    {
-        LogCapture lines;
-        SaveGame game(dir, format);
-        game.Boot();
-        game.player->SetLevel(1);
-        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-        const std::size_t from = lines.Lines().size();
-        game.player->SetLevel(2);
-        game.GetScene().RunFrame(1.0f / 60.0f);
-        const std::vector<std::string> after(
-            lines.Lines().begin() + static_cast<std::ptrdiff_t>(from), lines.Lines().end());
-        EXPECT_EQ(CountStartingWith(after, FailureLine(format)), 1);
-        EXPECT_NE(after.front().find("Permission denied"), std::string::npos) << after.front();
-        fs::permissions(dir, fs::perms::owner_all);
-    }
+    std::vector<std::string> lines;
+    const fs::path data = dir;
+    const int status = SaveThroughFault(
+        dir, format,
+        [&data] {
+            std::error_code error;
+            fs::permissions(data,
+                            fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec,
+                            error);
+            if (error) return false;
+            if (::geteuid() != 0) return true;
+            constexpr uid_t kNobody = 65534;
+            return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+        },
+        lines);
+    fs::permissions(dir, fs::perms::owner_all);
+    if (status == kNoFault) GTEST_SKIP() << "this machine cannot give up root rights here";
+    ASSERT_EQ(status, 0) << "the game did not keep running";
+    EXPECT_EQ(CountStartingWith(lines, FailureLine(format)), 1) << Joined(lines);
+    EXPECT_NE(Joined(lines).find("Permission denied"), std::string::npos) << Joined(lines);
     ExpectLevelOneStored();
 }
 
