@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/AllocationCounter.h"
 #include "core/Reflection.h"
 #include "core/Scene.h"
+#include "support/AllocationCounter.h"
 
 namespace sizeway {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/AllocationCounter.h"
 #include "core/BoxCollider.h"
 #include "core/CapsuleCollider.h"
 #include "core/PhysicsWorld.h"
 #include "core/Rigidbody.h"
 #include "core/Scene.h"
+#include "support/AllocationCounter.h"
 
 namespace sizeway {
 namespace {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "app/Application.h"
 #include "app/RaceRecorder.h"
@@ -21,7 +22,6 @@
 #include "core/Preferences.h"
 #include "core/Random.h"
 #include "core/Scene.h"
-#include "core/SceneLoader.h"
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
 #include "game/GameRegistry.h"
@@ -48,9 +48,8 @@ class BenchGame {
         scene_ = std::make_unique<Scene>();
         scene_->SetStorage(&storage_);
         scene_->SetPreferences(&preferences_);
-        std::vector<std::string> errors;
-        SceneLoader loader(types_);
-        if (!loader.LoadFile(*scene_, DefaultScenePath(), errors)) return;
+        std::ostringstream faults;
+        if (LoadGameScene(*scene_, types_, DefaultScenePath(), {}, faults) != 0) return;
         recorder_ = std::make_unique<RaceRecorder>(*scene_, 0);
         input_ = std::make_unique<InterfaceInput>(*scene_);
         input_->SetScreenSize(HeadlessFrontEnd::kScreenSize);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "support/AllocationCounter.h"
 #include "core/Scene.h"
 #include "flow/LevelMaster.h"
+#include "support/AllocationCounter.h"
 #include "track/ComplexRoadMaster.h"
 
 namespace sizeway {

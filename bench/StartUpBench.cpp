@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "app/Application.h"
 #include "core/Preferences.h"
@@ -48,15 +49,11 @@ void BM_StartUp(benchmark::State& state) {
         auto scene = std::make_unique<Scene>();
         scene->SetStorage(&storage);
         scene->SetPreferences(&preferences);
-        SceneLoader loader(Types());
-        ScenePlaces places;
-        std::vector<std::string> errors;
-        if (!loader.LoadFile(*scene, DefaultScenePath(), errors, LoadMode::Check, &places) ||
-            HasErrors(CheckContent(*scene, places))) {
+        std::ostringstream faults;
+        if (LoadGameScene(*scene, Types(), DefaultScenePath(), {}, faults) != 0) {
             state.SkipWithError("the default scene does not load");
             return;
         }
-        scene->EndBuild();
         scene->RunFrame(1.0f / 60.0f);
         state.PauseTiming();
         scene.reset();

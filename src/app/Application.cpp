@@ -73,6 +73,28 @@ int CheckScene(const std::string& path, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+int LoadGameScene(Scene& scene, const TypeRegistry& types, const std::string& path,
+                  const std::vector<std::string>& overrides, std::ostream& err) {
+    SceneLoader loader(types);
+    ScenePlaces places;
+    std::vector<std::string> errors;
+    if (!loader.LoadFile(scene, path, errors, LoadMode::Check, &places)) {
+        for (const std::string& error : errors) err << error << "\n";
+        return kExitDataFault;
+    }
+    // The overrides are in place before the content is checked and before anything wakes.
+    for (const std::string& assignment : overrides) {
+        std::string error;
+        if (!loader.ApplyOverride(scene, assignment, error)) {
+            err << error << "\n";
+            return kExitDataFault;
+        }
+    }
+    if (!ReportContent(scene, places, err)) return kExitDataFault;
+    scene.EndBuild();
+    return 0;
+}
+
 namespace {
 
 int RunHeadless(Scene& scene, InterfaceInput& input, long frames,
@@ -135,29 +157,15 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
 
     TypeRegistry types;
     RegisterAllTypes(types);
-    SceneLoader loader(types);
     // The scene goes before the services it points at.
     auto scene = std::make_unique<Scene>();
     scene->SetStorage(&storage);
     scene->SetPreferences(&preferences);
 
-    // The scene is checked, overrides included, before anything in it wakes.
-    std::vector<std::string> errors;
-    ScenePlaces places;
     const std::string scenePath = options.scene.empty() ? DefaultScenePath() : options.scene;
-    if (!loader.LoadFile(*scene, scenePath, errors, LoadMode::Check, &places)) {
-        for (const std::string& error : errors) err << error << "\n";
-        return kExitDataFault;
+    if (const int status = LoadGameScene(*scene, types, scenePath, options.overrides, err)) {
+        return status;
     }
-    for (const std::string& assignment : options.overrides) {
-        std::string error;
-        if (!loader.ApplyOverride(*scene, assignment, error)) {
-            err << error << "\n";
-            return kExitDataFault;
-        }
-    }
-    if (!ReportContent(*scene, places, err)) return kExitDataFault;
-    scene->EndBuild();
 
     RaceRecorder recorder(*scene, options.races);
     std::function<void(Scene&, InterfaceInput&)> beforeFrame;
