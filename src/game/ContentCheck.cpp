@@ -117,18 +117,18 @@ class ContentChecker {
                 continue;
             }
             CheckSection(*section);
-            finish = finish || HoldsFinish(*section);
+            finish = finish || section->finalLevelPoint || HasFinalPoint(*section);
         }
+        // A finish section set up wrongly is reported once, with the section.
         if (!finish) {
             Error(where + "/complexRoadParts",
                   label +
                       " never reaches a finish: none of its sections has finalLevelPoint set "
-                      "and a FinalLevelPoint road part, so its race could not end");
+                      "or a FinalLevelPoint road part, so its race could not end");
         }
     }
 
-    static bool HoldsFinish(const ComplexRoadPart& section) {
-        if (!section.finalLevelPoint) return false;
+    static bool HasFinalPoint(const ComplexRoadPart& section) {
         for (const Handle<RoadPart>& part : section.roadParts) {
             if (part && part->roadPartType == RoadPartType::FinalLevelPoint) return true;
         }
@@ -143,6 +143,18 @@ class ContentChecker {
             Error(places_.Where(section, "roadParts"),
                   label + " has no road parts; it would add nothing to the track");
             return;
+        }
+        if (!section.finalLevelPoint && HasFinalPoint(section)) {
+            Error(places_.Where(section, "finalLevelPoint"),
+                  label +
+                      " holds a FinalLevelPoint road part but finalLevelPoint is not set, so "
+                      "reaching the part would not end the race");
+        }
+        if (section.finalLevelPoint && !HasFinalPoint(section)) {
+            Warning(places_.Where(section, "finalLevelPoint"),
+                    label +
+                        " has finalLevelPoint set but no FinalLevelPoint road part, so the race "
+                        "ends there only when the section is killed");
         }
         const Transform& root = section.GetGameObject().GetTransform();
         for (std::size_t i = 0; i < section.roadParts.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -57,7 +58,9 @@ const ContentCase kCases[] = {
     {"LevelWithoutAFinish", [](json& s) { s[kLevels / 0 / "complexRoadParts"].erase(4); },
      kExitDataFault, "/levels/0/complexRoadParts: level 1 \"First Steps\" never reaches a finish"},
     {"FinishSectionWithoutItsFlag", [](json& s) { s[kFinishSection].erase("finalLevelPoint"); },
-     kExitDataFault, "level 1 \"First Steps\" never reaches a finish"},
+     kExitDataFault,
+     "/templates/21/components/0/fields/finalLevelPoint: section \"Finish Line\" holds a "
+     "FinalLevelPoint road part but finalLevelPoint is not set"},
     {"LevelNamingAnObjectThatIsNoSection",
      [](json& s) { s[kLevels / 3 / "complexRoadParts" / 0] = "#Coin"; }, kExitDataFault,
      "/levels/3/complexRoadParts/0: level 4 \"Leap of Faith\": \"Coin\" has no ComplexRoadPart "
@@ -123,14 +126,24 @@ const ContentCase kCases[] = {
              json::parse(R"([{"textName": "Motto", "textValue": "Go!"}])");
      },
      0, "textConnectors/0: warning: window \"StartLevelWindow\": its template "},
+    {"FinishFlagWithoutAFinishPart",
+     [](json& s) {
+         json& last = s["/templates/21/children"_json_pointer].back()["components"][0]["fields"];
+         ASSERT_EQ(last["roadPartType"], "FinalLevelPoint");
+         last["roadPartType"] = "Empty";
+     },
+     0,
+     "/templates/21/components/0/fields/finalLevelPoint: warning: section \"Finish Line\" has "
+     "finalLevelPoint set but no FinalLevelPoint road part"},
     {"TwinPartWithoutVisualBody",
      [](json& s) {
-         for (json& part : s["/templates/20/children"_json_pointer]) {
-             json& fields = part["components"][0]["fields"];
-             if (fields.value("isTwinRoad", false)) fields.erase("visualObj");
-         }
+         json& twister = s["/templates/20/children/1/components/0/fields"_json_pointer];
+         ASSERT_TRUE(twister.value("isTwinRoad", false));
+         twister.erase("visualObj");
      },
-     kExitDataFault, "is a twin part without a visualObj; the bot's copy could not be hidden"},
+     kExitDataFault,
+     "/templates/20/children/1/components/0/fields/visualObj: section \"Twin Trouble\", road part "
+     "\"02 Twister\" is a twin part without a visualObj; the bot's copy could not be hidden"},
 };
 
 void PrintTo(const ContentCase& c, std::ostream* out) {
@@ -163,6 +176,7 @@ TEST_P(MalformedContentTest, IsReportedWithThePlace) {
     const std::string findings = err.str();
     EXPECT_NE(findings.find(path.string() + ": "), std::string::npos) << findings;
     EXPECT_NE(findings.find(c.message), std::string::npos) << findings.substr(0, 3000);
+    EXPECT_EQ(std::count(findings.begin(), findings.end(), '\n'), 1) << "one message: " << findings;
     // A refused scene is refused before anything in it wakes: nothing is saved.
     if (c.status != 0) {
         EXPECT_FALSE(fs::exists(temp.Path() / "data" / "save.json"));
