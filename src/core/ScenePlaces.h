@@ -2,7 +2,8 @@
 
 // Where each object and component of a loaded scene was described in its file. Checks made after
 // loading (the game's content check) use it so that their messages point at the place in the
-// file, as the loader's own messages do.
+// file, as the loader's own messages do. It knows the objects by address, so it describes the
+// scene as loaded: ask it before objects are made or destroyed.
 
 #include <string>
 #include <string_view>
