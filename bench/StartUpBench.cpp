@@ -28,15 +28,6 @@ namespace {
 
 const std::filesystem::path kData = std::filesystem::temp_directory_path() / "sizeway-bench-start";
 
-const TypeRegistry& Types() {
-    static const TypeRegistry types = [] {
-        TypeRegistry all;
-        RegisterAllTypes(all);
-        return all;
-    }();
-    return types;
-}
-
 void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -50,7 +41,7 @@ void BM_StartUp(benchmark::State& state) {
         scene->SetStorage(&storage);
         scene->SetPreferences(&preferences);
         std::ostringstream faults;
-        if (LoadGameScene(*scene, Types(), DefaultScenePath(), {}, faults) != 0) {
+        if (LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, faults) != 0) {
             state.SkipWithError("the default scene does not load");
             return;
         }
@@ -66,7 +57,7 @@ BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 void BM_LoadScene(benchmark::State& state) {
     for (auto _ : state) {
         auto scene = std::make_unique<Scene>();
-        SceneLoader loader(Types());
+        SceneLoader loader(AllTypes());
         std::vector<std::string> errors;
         if (!loader.LoadFile(*scene, DefaultScenePath(), errors, LoadMode::Check)) {
             state.SkipWithError("the default scene does not load");
@@ -81,7 +72,7 @@ BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
 
 void BM_CheckContent(benchmark::State& state) {
     Scene scene;
-    SceneLoader loader(Types());
+    SceneLoader loader(AllTypes());
     ScenePlaces places;
     std::vector<std::string> errors;
     if (!loader.LoadFile(scene, DefaultScenePath(), errors, LoadMode::Check, &places)) {

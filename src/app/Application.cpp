@@ -43,9 +43,7 @@ bool ReportContent(const Scene& scene, const ScenePlaces& places, std::ostream& 
 }  // namespace
 
 int CheckScene(const std::string& path, std::ostream& out, std::ostream& err) {
-    TypeRegistry types;
-    RegisterAllTypes(types);
-    SceneLoader loader(types);
+    SceneLoader loader(AllTypes());
     Scene scene;
     ScenePlaces places;
     std::vector<std::string> errors;
@@ -155,15 +153,13 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     }
     Preferences preferences(storage.DataDirectory() / "prefs.json");
 
-    TypeRegistry types;
-    RegisterAllTypes(types);
     // The scene goes before the services it points at.
     auto scene = std::make_unique<Scene>();
     scene->SetStorage(&storage);
     scene->SetPreferences(&preferences);
 
     const std::string scenePath = options.scene.empty() ? DefaultScenePath() : options.scene;
-    if (const int status = LoadGameScene(*scene, types, scenePath, options.overrides, err)) {
+    if (const int status = LoadGameScene(*scene, AllTypes(), scenePath, options.overrides, err)) {
         return status;
     }
 

@@ -16,4 +16,13 @@ void RegisterAllTypes(TypeRegistry& types) {
     RegisterServiceTypes(types);
 }
 
+const TypeRegistry& AllTypes() {
+    static const TypeRegistry types = [] {
+        TypeRegistry all;
+        RegisterAllTypes(all);
+        return all;
+    }();
+    return types;
+}
+
 }  // namespace sizeway

@@ -18,4 +18,7 @@ void RegisterServiceTypes(TypeRegistry& types);
 /// The engine's types and every subsystem's.
 void RegisterAllTypes(TypeRegistry& types);
 
+/// A registry holding all of them, made on first use and shared by whoever only reads it.
+const TypeRegistry& AllTypes();
+
 }  // namespace sizeway

@@ -77,15 +77,6 @@ void PlaceFile(const fs::path& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-const TypeRegistry& AllTypes() {
-    static const TypeRegistry types = [] {
-        TypeRegistry registry;
-        RegisterAllTypes(registry);
-        return registry;
-    }();
-    return types;
-}
-
 bool IsValidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
