@@ -4,11 +4,13 @@
 #include "app/players/PlayerFactory.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <ostream>
 
+#include "core/DataDirectoryLock.h"
 #include "core/InterfaceInput.h"
 #include "core/Preferences.h"
 #include "core/Random.h"
@@ -144,12 +146,27 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
             static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     }
 
+#ifdef SIGXFSZ
+    // Under a file size limit the system ends a process whose write passes it; the game wants
+    // the failed write instead, which it handles as a full disk (logged, the old file kept).
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     Storage storage(options.dataDir.empty() ? DefaultDataDirectory()
                                             : std::filesystem::path(options.dataDir));
     std::string storageError;
+    // Held until the program ends: a second copy on the same directory would overwrite this
+    // one's saves. Taken before anything in the directory is read or written.
+    DataDirectoryLock lock(storage.DataDirectory());
     if (!storage.EnsureDataDirectory(&storageError)) {
         // The game still runs; saving will report its own failures.
         err << "data directory: " << storageError << "\n";
+    } else if (std::string lockMessage;
+               lock.Acquire(lockMessage) == DataDirectoryLock::Result::InUse) {
+        err << lockMessage << "\n";
+        return 1;
+    } else if (!lock.Held()) {
+        // Nothing can be written there either; every save reports its own failure.
+        err << lockMessage << "\n";
     }
     Preferences preferences(storage.DataDirectory() / "prefs.json");
 

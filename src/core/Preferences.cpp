@@ -109,6 +109,13 @@ bool Preferences::HasKey(const std::string& key) const {
     return values_.count(key) != 0;
 }
 
+std::vector<std::string> Preferences::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& entry : values_) keys.push_back(entry.first);
+    return keys;
+}
+
 void Preferences::SetString(const std::string& key, std::string value) {
     values_[key] = std::move(value);
     Save();
@@ -130,6 +137,11 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
+    if (!heldBack_.empty()) {
+        lastError_ = heldBack_;
+        Log::Write("Preferences not saved, the values stay in memory: " + heldBack_);
+        return false;
+    }
     Json document = Json::object();
     for (const auto& [key, value] : values_) {
         Json entry = Json::object();
@@ -157,20 +169,16 @@ bool Preferences::Save() {
 }
 
 void Preferences::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::string readError;
-    std::optional<std::string> text = ReadTextFile(file_, &readError);
-    if (!text) {
-        Log::Write("Preferences not loaded, started empty: " + readError);
-        return;
-    }
+    const StoredFile stored = ReadStoredFile(file_);
+    if (stored.state == StoredFile::State::Missing) return;
 
     std::string fault;
     size_t dropped = 0;
-    const Json document = Json::parse(*text, nullptr, false);
-    if (document.is_discarded()) {
-        fault = "not JSON: " + SyntaxError(*text);
+    if (stored.state == StoredFile::State::Unreadable) {
+        fault = stored.problem;
+    } else if (const Json document = Json::parse(stored.bytes, nullptr, false);
+               document.is_discarded()) {
+        fault = "not JSON: " + SyntaxError(stored.bytes);
     } else if (!document.is_object()) {
         fault = "the top level is not a JSON object";
     } else {
@@ -188,14 +196,16 @@ void Preferences::Load() {
     }
     if (fault.empty()) return;
 
-    std::filesystem::path copy = file_;
-    copy += ".corrupt";
-    std::string copyError;
-    const std::string where = CopyFileTo(file_, copy, &copyError)
-                                  ? "kept a copy at " + copy.string()
-                                  : "could not keep a copy (" + copyError + ")";
+    std::string keepError;
+    const std::optional<std::filesystem::path> copy = KeepAside(file_, &keepError);
+    if (!copy) heldBack_ = "the damaged " + file_.string() + " is left in place (" + keepError + ")";
+    const std::string where = copy ? "kept a copy at " + copy->string()
+                                   : "could not keep a copy (" + keepError +
+                                         "), so it is left in place and not written over,";
     Log::Write("Preferences file " + file_.string() + " is damaged (" + fault + "); " + where +
                " and " + Started(values_.size()));
+    // The readable entries go back into a sound file at once.
+    if (copy && !values_.empty()) Save();
 }
 
 }  // namespace sizeway

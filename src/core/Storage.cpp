@@ -1,11 +1,16 @@
 #include "core/Storage.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace sizeway {
@@ -63,14 +68,53 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Creates the temporary file exclusively, so nothing found at its name is ever written through:
+// a leftover of a killed run, or a link planted there, is removed (unlink removes the link, not
+// its target) and the creation tried once more. Returns the descriptor, or -1 with errno set.
+int CreateTemporary(const fs::path& tmp) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), kFlags, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    if (::unlink(tmp.c_str()) != 0) return -1;  // e.g. a directory is in the way: EISDIR
+    return ::open(tmp.c_str(), kFlags, 0666);
+}
+
 // Writes the whole temporary file and syncs it; returns 0 or an errno value.
 int WriteTemporary(const fs::path& tmp, std::string_view bytes) {
-    FileDescriptor file(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    FileDescriptor file(CreateTemporary(tmp));
     if (file.Get() < 0) return errno;
     if (int result = WriteAll(file.Get(), bytes)) return result;
     if (::fsync(file.Get()) != 0) return errno;
     if (file.Close() != 0) return errno;
     return 0;
+}
+
+// Renames without replacing anything at `to`; returns 0 or an errno value (EEXIST when taken).
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    // Some file systems cannot rename without replacing; they get the check below instead.
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) return EEXIST;
+    if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+    return 0;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+#ifdef S_ISSOCK
+    if (S_ISSOCK(mode)) return "a socket";
+#endif
+    return "not a regular file";
+}
+
+std::string Megabytes(std::size_t bytes) {
+    return std::to_string(bytes >> 20) + " MB";
 }
 
 // Makes a finished rename durable. Best effort: the new content is already in place, and a
@@ -136,6 +180,64 @@ std::optional<std::string> ReadTextFile(const fs::path& path, std::string* error
     }
 }
 
+StoredFile ReadStoredFile(const fs::path& path) {
+    StoredFile result;
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return result;  // nothing stored
+        result.state = StoredFile::State::Unreadable;
+        FailErrno(&result.problem, "cannot look at", path, errno);
+        return result;
+    }
+    result.state = StoredFile::State::Unreadable;
+    // Non-blocking, so a FIFO opens at once instead of waiting for a writer.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        FailErrno(&result.problem, "cannot open", path, errno);
+        return result;
+    }
+    struct stat opened {};
+    if (::fstat(file.Get(), &opened) != 0) {
+        FailErrno(&result.problem, "cannot look at", path, errno);
+        return result;
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        result.problem = path.string() + " is " + KindOf(opened.st_mode) +
+                         ", not a regular file; only regular files are read";
+        return result;
+    }
+    const auto tooLarge = [&](std::size_t size) {
+        result.problem = path.string() + " holds " + std::to_string(size) +
+                         " bytes, more than the " + Megabytes(kMaxStoredFileBytes) +
+                         " a stored file may hold";
+    };
+    if (opened.st_size > 0 && static_cast<std::size_t>(opened.st_size) > kMaxStoredFileBytes) {
+        tooLarge(static_cast<std::size_t>(opened.st_size));
+        return result;
+    }
+    std::string content;
+    content.reserve(static_cast<std::size_t>(std::max<off_t>(opened.st_size, 0)));
+    char buffer[16384];
+    while (true) {
+        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            FailErrno(&result.problem, "cannot read", path, errno);
+            return result;
+        }
+        content.append(buffer, static_cast<size_t>(count));
+        // A file that grows while it is read is held to the same limit.
+        if (content.size() > kMaxStoredFileBytes) {
+            tooLarge(content.size());
+            return result;
+        }
+    }
+    result.state = StoredFile::State::Read;
+    result.bytes = std::move(content);
+    return result;
+}
+
 bool FileExists(const fs::path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
@@ -159,10 +261,98 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
     return true;
 }
 
-bool CopyFileTo(const fs::path& from, const fs::path& to, std::string* error) {
-    std::optional<std::string> content = ReadTextFile(from, error);
-    if (!content) return false;
-    return WriteFileAtomic(to, *content, error);
+bool AppendToFile(const fs::path& path, std::string_view bytes, std::string* error) {
+    FileDescriptor file(::open(path.c_str(),
+                               O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                               0666));
+    if (file.Get() < 0) return FailErrno(error, "cannot open", path, errno);
+    struct stat before {};
+    const bool regular = ::fstat(file.Get(), &before) == 0 && S_ISREG(before.st_mode);
+    int result = WriteAll(file.Get(), bytes);
+    if (result == 0 && file.Close() != 0) result = errno;
+    if (result == 0) return true;
+    // Cut a partial append off again, so every line in the file stays whole.
+    if (regular && file.Get() >= 0) (void)!::ftruncate(file.Get(), before.st_size);
+    return FailErrno(error, "cannot append to", path, result);
+}
+
+std::string KeptCopyName(std::string_view base, int number) {
+    std::string name(base);
+    name += ".corrupt";
+    if (number > 0) name += "." + std::to_string(number);
+    return name;
+}
+
+std::optional<int> KeptCopyNumber(std::string_view base, std::string_view name) {
+    const std::string first = KeptCopyName(base, 0);
+    if (name.substr(0, first.size()) != first) return std::nullopt;
+    std::string_view rest = name.substr(first.size());
+    if (rest.empty()) return 0;
+    if (rest.front() != '.') return std::nullopt;
+    rest.remove_prefix(1);
+    // Digits only and no leading zero: exactly the names KeptCopyName makes.
+    if (rest.empty() || rest.front() == '0') return std::nullopt;
+    int number = 0;
+    const auto [end, fault] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
+    if (fault != std::errc() || end != rest.data() + rest.size() || number <= 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+KeptCopyPlan PlanKeptCopy(std::string_view base, const std::vector<std::string>& names) {
+    std::vector<int> present;
+    for (const std::string& name : names) {
+        if (std::optional<int> number = KeptCopyNumber(base, name)) present.push_back(*number);
+    }
+    KeptCopyPlan plan;
+    if (present.empty()) return plan;
+    const int newest = *std::max_element(present.begin(), present.end());
+    if (newest == std::numeric_limits<int>::max()) {
+        // No later number exists: the oldest copies make room instead, and the newest is kept.
+        plan.next = newest;
+        return plan;
+    }
+    plan.next = newest + 1;
+    for (int number : present) {
+        if (number <= plan.next - kKeptCopies) plan.expired.push_back(number);
+    }
+    std::sort(plan.expired.begin(), plan.expired.end());
+    return plan;
+}
+
+std::optional<fs::path> KeepAside(const fs::path& path, std::string* error) {
+    const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string base = path.filename().string();
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        names.push_back(it->path().filename().string());
+    }
+    KeptCopyPlan plan = PlanKeptCopy(base, names);
+    // Another copy may appear between the listing and the move; a taken name moves on.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path copy = directory / KeptCopyName(base, plan.next);
+        const int result = RenameNoReplace(path, copy);
+        if (result == EEXIST && plan.next < std::numeric_limits<int>::max()) {
+            ++plan.next;
+            continue;
+        }
+        if (result != 0) {
+            FailErrno(error, "cannot move aside", path, result);
+            return std::nullopt;
+        }
+        for (int number : plan.expired) {
+            if (number <= plan.next - kKeptCopies) {
+                std::error_code ignored;
+                fs::remove(directory / KeptCopyName(base, number), ignored);
+            }
+        }
+        SyncDirectory(directory);
+        return copy;
+    }
+    Fail(error, "cannot move aside " + path.string() + ": every kept-copy name is taken");
+    return std::nullopt;
 }
 
 }  // namespace sizeway

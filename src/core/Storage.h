@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sizeway {
 
@@ -32,9 +34,31 @@ class Storage {
 // None of these throw; each failure is reported through `error` (when given) as one line that
 // names the path and the system's reason.
 
-// The whole file as bytes; nullopt when it is missing or cannot be read.
+// The whole file as bytes; nullopt when it is missing or cannot be read. Any kind of file is
+// read as it comes (a scene may arrive through a pipe); stored data goes through ReadStoredFile.
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
                                         std::string* error = nullptr);
+
+// The largest file of stored data (a save, the preferences) that is read: 16 MB. The game's own
+// files are a few kilobytes; anything larger is refused rather than read into memory.
+constexpr std::size_t kMaxStoredFileBytes = std::size_t{16} << 20;
+
+// What reading one file of stored data found.
+struct StoredFile {
+    enum class State {
+        Read,        ///< `bytes` holds the whole file
+        Missing,     ///< nothing at all is at the path
+        Unreadable,  ///< something is there but cannot be used; `problem` says what and where
+    };
+    State state = State::Missing;
+    std::string bytes;
+    std::string problem;
+};
+
+// Reads stored data without ever blocking or running out of memory: only a regular file (or a
+// link to one) of at most kMaxStoredFileBytes is read. A FIFO, a device, a directory, a socket,
+// a dangling link or a larger file is Unreadable, with one line naming the path and the reason.
+StoredFile ReadStoredFile(const std::filesystem::path& path);
 
 // True when a regular file (or a link to one) is at `path`.
 bool FileExists(const std::filesystem::path& path);
@@ -43,13 +67,40 @@ bool FileExists(const std::filesystem::path& path);
 // process killed midway), the file afterwards holds either its old content or `bytes`, whole.
 // The bytes go to "<name>.tmp" in the same directory, are flushed to the disk, and the temporary
 // file is renamed over the target; the directory is then synced so the rename itself persists.
+// The temporary file is always created afresh (exclusively, never through a link): whatever is
+// found at its name (a file left by a killed run, a planted link) is removed first, so only the
+// target's own directory entry is ever replaced, never a link's target.
 // On failure the temporary file is removed and the old file is left untouched.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::string* error = nullptr);
 
-// Copies a file's content to `to` (written atomically, replacing what is there), e.g. to keep a
-// damaged save beside the original before starting afresh.
-bool CopyFileTo(const std::filesystem::path& from, const std::filesystem::path& to,
-                std::string* error = nullptr);
+// Appends `bytes` to the file, creating it when missing. Unbuffered, so a full disk or a file
+// size limit shows here as false (with the reason); a failed append is cut off again, so the
+// file keeps only whole appends. Never blocks on a FIFO without a reader.
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
+                  std::string* error = nullptr);
+
+// How many kept copies of damaged stored data stay beside it: the newest five.
+constexpr int kKeptCopies = 5;
+
+// The name of kept copy `number` of `base`: "<base>.corrupt" for 0, else "<base>.corrupt.<n>".
+std::string KeptCopyName(std::string_view base, int number);
+// The copy number `name` carries as a kept copy of `base`, or nullopt when it is none.
+std::optional<int> KeptCopyNumber(std::string_view base, std::string_view name);
+
+// Where the next kept copy of `base` goes among the `names` present, and which older copies
+// then fall out of the newest kKeptCopies. Numbers only grow, so no copy is ever overwritten.
+struct KeptCopyPlan {
+    int next = 0;
+    std::vector<int> expired;
+};
+KeptCopyPlan PlanKeptCopy(std::string_view base, const std::vector<std::string>& names);
+
+// Moves whatever is at `path` (a damaged file, a FIFO, a link: the entry itself, never what a
+// link points to) aside to the next kept-copy name in the same directory, without replacing
+// anything there, then removes the copies older than the newest kKeptCopies. Returns the new
+// path; nullopt (with the reason) when the entry could not be moved and is still in place.
+std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path,
+                                               std::string* error = nullptr);
 
 }  // namespace sizeway

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "core/Saturating.h"
 
 namespace sizeway {
 
@@ -38,16 +39,20 @@ void LevelMaster::CurrentLevelCompleted() {
     TrySwitchMove();
     if (levelMode == LevelMode::Random) {
         currentRandomLevel = GetRandomLevel();
-        ++currentLevel;
+        // At the largest index the counter stays; the levels keep coming from the bag.
+        currentLevel = SaturatingAdd(currentLevel, 1);
     } else {
-        ++currentLevel;
+        ++currentLevel;  // Order mode: a listed level follows, so this stays small
         NewLevel();
     }
     if (playerData) playerData->SetLevel(currentLevel);
 }
 
 void LevelMaster::TrySwitchMove() {
-    if (currentLevel + 1 >= static_cast<int>(levels.size())) levelMode = LevelMode::Random;
+    // Wide arithmetic: a saved index at the top of int must still count as past the list.
+    if (static_cast<long long>(currentLevel) + 1 >= static_cast<long long>(levels.size())) {
+        levelMode = LevelMode::Random;
+    }
 }
 
 Level LevelMaster::GetRandomLevel() {

@@ -11,6 +11,7 @@
 
 #include "core/Random.h"
 #include "core/Reflection.h"
+#include "core/Saturating.h"
 #include "flow/Level.h"
 #include "flow/LevelMode.h"
 #include "flow/NewLevelEvent.h"
@@ -54,8 +55,8 @@ class LevelMaster : public Component {
     virtual void Init(int initLevel);
     /// The level in play.
     const Level& GetCurrentLevel() const;
-    /// currentLevel + 1: the level number shown and reported.
-    int GetCurrentLevelNumber() const { return currentLevel + 1; }
+    /// currentLevel + 1: the level number shown and reported (held at the largest int).
+    int GetCurrentLevelNumber() const { return SaturatingAdd(currentLevel, 1); }
     /// Advances to the next level and stores the new index.
     virtual void CurrentLevelCompleted();
     /// Switches to Random when the list has no level after currentLevel.

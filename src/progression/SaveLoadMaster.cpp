@@ -1,5 +1,7 @@
 #include "progression/SaveLoadMaster.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/BinaryStream.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
@@ -17,6 +19,34 @@ std::string Join(const std::vector<std::string>& lines) {
         joined += line;
     }
     return joined;
+}
+
+// A root without a readable player record holds no progress of this game: an empty object, a
+// stranger's document, a key of the wrong case. The reader would take it as a fresh player and
+// the next save would write over it, so it counts as damaged. Empty when the record is there.
+std::string MissingPlayerRecord(const std::string& text) {
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (!root.is_object()) return {};  // the reader reports what is wrong with it
+    const auto record = root.find("playerSaveLoadData");
+    if (record == root.end() || !record->is_object()) {
+        return "it holds no player record (no object \"playerSaveLoadData\")";
+    }
+    for (const char* field : {"coins", "level", "currentWearHat"}) {
+        if (record->contains(field)) return {};
+    }
+    return "its player record \"playerSaveLoadData\" holds none of \"coins\", \"level\", "
+           "\"currentWearHat\"";
+}
+
+// The save's text as the log shows it: whole up to kLoggedSaveTextBytes, else cut at a character
+// boundary with a marker, so a huge save cannot flood the log.
+std::string LoggedText(const std::string& text) {
+    if (text.size() <= SaveLoadMaster::kLoggedSaveTextBytes) return text;
+    std::size_t cut = SaveLoadMaster::kLoggedSaveTextBytes;
+    // Back off over UTF-8 continuation bytes, so the line stays valid text.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "... [cut: the first " + std::to_string(cut) + " of " +
+           std::to_string(text.size()) + " bytes]";
 }
 
 }  // namespace
@@ -67,7 +97,7 @@ bool SaveLoadMaster::Load() {
         return StartFresh();
     }
     _jsonString = std::move(stored.text);
-    Log::Write("json_string load: " + _jsonString);
+    Log::Write("json_string load: " + LoggedText(_jsonString));
     SyncLinksAndData();
     return true;
 }
@@ -81,7 +111,7 @@ bool SaveLoadMaster::StartFresh() {
 void SaveLoadMaster::Save() {
     _jsonString = ToJsonString();
     if (saveDataImpl && !savesHeld_) (this->*saveDataImpl)(_jsonString);
-    Log::Write("json_string save: " + _jsonString);
+    Log::Write("json_string save: " + LoggedText(_jsonString));
 }
 
 void SaveLoadMaster::Reset() {
@@ -104,6 +134,10 @@ bool SaveLoadMaster::FromJsonString(const std::string& jsonString, std::string* 
     std::vector<std::string> errors;
     if (!FromJson(jsonString, parsed, &errors, SourceName())) {
         if (problem) *problem = Join(errors);
+        return false;
+    }
+    if (std::string missing = MissingPlayerRecord(jsonString); !missing.empty()) {
+        if (problem) *problem = SourceName() + ": " + missing;
         return false;
     }
     saveLoadData = std::move(parsed);
@@ -142,6 +176,8 @@ StoredText SaveLoadMaster::LoadDataText() {
     StoredText result;
     std::optional<std::string> bytes = ReadFile(result);
     if (!bytes) return result;
+    // Every save the game writes has a player record; an empty file is one that lost it.
+    if (bytes->empty()) return StoredText::Unreadable("the file is empty");
     return StoredText::Found(std::move(*bytes));
 }
 
@@ -162,6 +198,7 @@ StoredText SaveLoadMaster::LoadDataBinary() {
             "its length prefix is damaged or it is shorter than the "
             "prefix says");
     }
+    if (text.empty()) return StoredText::Unreadable("its length prefix says the text is empty");
     return StoredText::Found(std::move(text));
 }
 
@@ -192,31 +229,39 @@ void SaveLoadMaster::WriteFile(const std::string& bytes) {
 
 std::optional<std::string> SaveLoadMaster::ReadFile(StoredText& failure) {
     failure = StoredText::Missing();
-    if (!hasDirectory_ || !FileExists(_filePath)) return std::nullopt;
-    std::string error;
-    std::optional<std::string> bytes = ReadTextFile(_filePath, &error);
-    if (!bytes) failure = StoredText::Unreadable(error);
-    return bytes;
+    if (!hasDirectory_) return std::nullopt;
+    StoredFile stored = ReadStoredFile(_filePath);
+    if (stored.state == StoredFile::State::Missing) return std::nullopt;
+    if (stored.state == StoredFile::State::Unreadable) {
+        failure = StoredText::Unreadable(std::move(stored.problem));
+        return std::nullopt;
+    }
+    return std::move(stored.bytes);
 }
 
 void SaveLoadMaster::KeepUnreadable(const std::string& problem, const std::string& text) {
     if (!UsesFile()) {
-        const std::string key = prefsString + ".corrupt";
-        if (Preferences* prefs = Prefs()) prefs->SetString(key, text);
+        std::string key = KeptCopyName(prefsString, 0);
+        if (Preferences* prefs = Prefs()) {
+            // A new key each time, the older ones beyond the newest few dropped after it is in.
+            const KeptCopyPlan plan = PlanKeptCopy(prefsString, prefs->Keys());
+            key = KeptCopyName(prefsString, plan.next);
+            prefs->SetString(key, text);
+            for (int number : plan.expired) prefs->DeleteKey(KeptCopyName(prefsString, number));
+        }
         Log::Write("the save under the preferences key " + prefsString + " cannot be read (" +
                    problem + "); it is kept under the key " + key +
                    " and the game starts from the starting state");
         return;
     }
-    const std::string copy = _filePath + ".corrupt";
     std::string error;
-    if (CopyFileTo(_filePath, copy, &error)) {
+    if (std::optional<std::filesystem::path> copy = KeepAside(_filePath, &error)) {
         Log::Write("the save " + _filePath + " cannot be read (" + problem + "); it is kept as " +
-                   copy + " and the game starts from the starting state");
+                   copy->string() + " and the game starts from the starting state");
         return;
     }
     savesHeld_ = true;
-    Log::Write("the save " + _filePath + " cannot be read (" + problem + ") nor copied aside (" +
+    Log::Write("the save " + _filePath + " cannot be read (" + problem + ") nor kept aside (" +
                error +
                "); it is left in place, the game starts from the starting state and saves "
                "nothing in this run");

@@ -6,11 +6,15 @@
 // records inside the root, so each save writes exactly what the game shows.
 //
 // Files are replaced atomically: a failed or interrupted write leaves the previous save whole
-// (the failure is logged). Stored data that cannot be read is never lost: the file is copied to
-// "<file>.corrupt" (in the preferences form the text moves to the key "<prefsString>.corrupt"),
-// one log line says so, and the game starts from the starting state. When that copy cannot be
-// made, the unreadable file is left in place and this run writes no save over it.
+// (the failure is logged). Stored data that cannot be read is never lost: the file (whatever is
+// at its path: an empty or damaged file, a FIFO, a device link, a file over the stored-file cap)
+// is moved aside to the next kept-copy name "<file>.corrupt", "<file>.corrupt.1", ... (in the
+// preferences form the text moves to the key "<prefsString>.corrupt", ".corrupt.1", ...); no kept
+// copy is ever overwritten and the newest kKeptCopies stay. One log line says so, and the game
+// starts from the starting state. When the file cannot be moved aside, it is left in place and
+// this run writes no save over it. Valid JSON without a player record is unreadable too.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -50,6 +54,9 @@ class SaveLoadMaster : public Component {
     std::string prefsString = "Valmora";
     /// The last JSON text written or read.
     std::string _jsonString;
+    /// The "json_string save: " and "json_string load: " lines show at most this many bytes of
+    /// the text, then a marker that it was cut.
+    static constexpr std::size_t kLoggedSaveTextBytes = 4096;
     /// The chosen form's write and read, set by Init.
     SaveData saveDataImpl = nullptr;
     LoadData loadDataImpl = nullptr;
@@ -60,7 +67,7 @@ class SaveLoadMaster : public Component {
     /// Reads, parses and links; true when stored data was found and read. Nothing stored or
     /// unreadable data: links the starting state, saves it and gives false.
     virtual bool Load();
-    /// Writes the root record in the chosen form, then logs it.
+    /// Writes the root record in the chosen form, then logs it (cut to kLoggedSaveTextBytes).
     virtual void Save();
     /// Clears all progress, saves it, removes the preferences entry (Prefs form) and ends the
     /// application.
@@ -68,7 +75,8 @@ class SaveLoadMaster : public Component {
     /// The compact JSON text of the root record.
     std::string ToJsonString() const;
     /// Replaces the root by one parsed from `jsonString`; an empty text changes nothing. False
-    /// (the root unchanged, the faults in `problem`) when the text is not a save.
+    /// (the root unchanged, the faults in `problem`) when the text is not a save, also when it
+    /// is JSON without a player record holding any of its fields.
     bool FromJsonString(const std::string& jsonString, std::string* problem = nullptr);
     /// The last record in the root's hat list named exactly `hatName`, or nullptr.
     RecordRef<HatSaveLoadData>* GetHatByName(const std::string& hatName);
@@ -102,7 +110,7 @@ class SaveLoadMaster : public Component {
     Preferences* Prefs() const;
     void WriteFile(const std::string& bytes);
     std::optional<std::string> ReadFile(StoredText& failure);
-    /// Keeps unreadable stored data beside the save and says so in one log line.
+    /// Moves unreadable stored data aside to a new kept copy and says so in one log line.
     void KeepUnreadable(const std::string& problem, const std::string& text);
     /// Links and saves the starting state; the result of Load when nothing usable was stored.
     bool StartFresh();

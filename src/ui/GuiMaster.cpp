@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Animator.h"
+#include "core/Saturating.h"
 #include "core/Scene.h"
 #include "track/CollectableItem.h"
 
@@ -191,8 +192,9 @@ void GuiMaster::ReceiveCoin(FlyToUIPoint* flyToUIPoint) {
     });
     Animator* pulse = coinsTarget ? coinsTarget->GetComponent<Animator>() : nullptr;
     if (pulse && !imagePulseAnimName.empty()) pulse->Play(imagePulseAnimName);
-    ++_coins;
-    ++_levelCoins;
+    // A saved total at the top of int stays there instead of wrapping negative.
+    _coins = SaturatingAdd(_coins, 1);
+    _levelCoins = SaturatingAdd(_levelCoins, 1);
     UpdateCoinsVisual();
     if (playerData) playerData->SetCoins(_coins);
 }
@@ -212,8 +214,8 @@ void GuiMaster::PlayerLose() {
 }
 
 void GuiMaster::UpdateCoins(int coins) {
-    _coins += coins;
-    _levelCoins += coins;
+    _coins = SaturatingAdd(_coins, coins);
+    _levelCoins = SaturatingAdd(_levelCoins, coins);
     UpdateCoinsVisual();
 }
 

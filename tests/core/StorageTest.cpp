@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sizeway {
 namespace {
@@ -227,17 +231,187 @@ TEST_F(StorageTest, UnwritableDirectoryKeepsTheOldFile) {
     EXPECT_EQ(Read(target), "old");
 }
 
-TEST_F(StorageTest, CopyKeepsADamagedFileBesideTheOriginal) {
-    ASSERT_TRUE(WriteFileAtomic(dir_ / "save.json", "{broken"));
-    ASSERT_TRUE(WriteFileAtomic(dir_ / "save.json.corrupt", "older copy"));
-    std::string error;
-    ASSERT_TRUE(CopyFileTo(dir_ / "save.json", dir_ / "save.json.corrupt", &error)) << error;
-    EXPECT_EQ(Read(dir_ / "save.json.corrupt"), "{broken");
-    EXPECT_EQ(Read(dir_ / "save.json"), "{broken");
+TEST_F(StorageTest, KeptCopiesAreNumberedAndNoneIsEverOverwritten) {
+    const fs::path save = dir_ / "save.json";
+    // Seven damaged saves in a row: each is moved to a name of its own, the newest five stay.
+    for (int round = 0; round < 7; ++round) {
+        const std::string content = "{broken " + std::to_string(round);
+        ASSERT_TRUE(WriteFileAtomic(save, content));
+        std::string error;
+        const std::optional<fs::path> kept = KeepAside(save, &error);
+        ASSERT_TRUE(kept) << error;
+        EXPECT_EQ(*kept, dir_ / KeptCopyName("save.json", round));
+        EXPECT_EQ(Read(*kept), content);
+        EXPECT_FALSE(fs::exists(save)) << "moved, not copied";
+    }
+    EXPECT_EQ(KeptCopyName("save.json", 0), "save.json.corrupt");
+    EXPECT_EQ(KeptCopyName("save.json", 3), "save.json.corrupt.3");
+    for (int round = 0; round < 7; ++round) {
+        const fs::path copy = dir_ / KeptCopyName("save.json", round);
+        if (round < 7 - kKeptCopies) {
+            EXPECT_FALSE(fs::exists(copy)) << copy;
+        } else {
+            EXPECT_EQ(Read(copy), "{broken " + std::to_string(round));
+        }
+    }
 
-    EXPECT_FALSE(CopyFileTo(dir_ / "absent", dir_ / "copy", &error));
+    std::string error;
+    EXPECT_FALSE(KeepAside(dir_ / "absent", &error));
     EXPECT_NE(error.find((dir_ / "absent").string()), std::string::npos) << error;
-    EXPECT_FALSE(fs::exists(dir_ / "copy"));
+}
+
+TEST_F(StorageTest, AKeptCopyInTheWayOfTheNextNumberIsPassedNotReplaced) {
+    // Copies with gaps and strangers: the next number follows the highest one present.
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "save.json.corrupt.4", "four"));
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "save.json.corrupt.old", "not a kept copy"));
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "save.json", "damaged"));
+    const std::optional<fs::path> kept = KeepAside(dir_ / "save.json");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, dir_ / "save.json.corrupt.5");
+    EXPECT_EQ(Read(dir_ / "save.json.corrupt.4"), "four");
+    EXPECT_EQ(Read(dir_ / "save.json.corrupt.old"), "not a kept copy");
+}
+
+TEST(KeptCopyNameTest, OnlyTheNamesOfKeptCopiesCarryANumber) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"save.json.corrupt", 0},      {"save.json.corrupt.1", 1},  {"save.json.corrupt.17", 17},
+        {"save.json", std::nullopt},   {"save.json.corrupt.", std::nullopt},
+        {"save.json.corrupt.01", std::nullopt}, {"save.json.corrupt.x", std::nullopt},
+        {"save.json.corrupt1", std::nullopt},   {"save.json.corrupt.99999999999", std::nullopt},
+        {"other.corrupt", std::nullopt},
+    };
+    for (const auto& [name, number] : cases) {
+        EXPECT_EQ(KeptCopyNumber("save.json", name), number) << name;
+    }
+    const KeptCopyPlan plan =
+        PlanKeptCopy("k", {"k.corrupt", "k.corrupt.2", "k.corrupt.5", "k.corrupt.6", "k"});
+    EXPECT_EQ(plan.next, 7);
+    EXPECT_EQ(plan.expired, (std::vector<int>{0, 2}));
+    EXPECT_EQ(PlanKeptCopy("k", {"k"}).next, 0);
+}
+
+// Stored data is read only from regular files of a bounded size: anything else at the path is
+// refused at once, with the path and what it is, and never blocks or fills the memory.
+TEST_F(StorageTest, StoredDataIsReadOnlyFromRegularFilesUpToTheCap) {
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make;  // false: this machine cannot make it
+        StoredFile::State state;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+         StoredFile::State::Unreadable, "is a FIFO, not a regular file"},
+        {"a link to /dev/zero",
+         [](const fs::path& p) {
+             std::error_code ec;
+             fs::create_symlink("/dev/zero", p, ec);
+             return !ec && fs::exists("/dev/zero");
+         },
+         StoredFile::State::Unreadable, "is a character device, not a regular file"},
+        {"a directory", [](const fs::path& p) { return fs::create_directory(p); },
+         StoredFile::State::Unreadable, "is a directory"},
+        {"a dangling link",
+         [](const fs::path& p) {
+             std::error_code ec;
+             fs::create_symlink(p.parent_path() / "nowhere", p, ec);
+             return !ec;
+         },
+         StoredFile::State::Unreadable, "No such file"},
+        {"a file one byte over the cap",
+         [](const fs::path& p) {
+             // Sparse: no disk space is used.
+             std::ofstream(p).put('{');
+             std::error_code ec;
+             fs::resize_file(p, kMaxStoredFileBytes + 1, ec);
+             return !ec;
+         },
+         StoredFile::State::Unreadable, "16777217 bytes, more than the 16 MB"},
+        {"a file at the cap",
+         [](const fs::path& p) {
+             std::ofstream(p).put('{');
+             std::error_code ec;
+             fs::resize_file(p, kMaxStoredFileBytes, ec);
+             return !ec;
+         },
+         StoredFile::State::Read, ""},
+        {"a link to a regular file",
+         [](const fs::path& p) {
+             std::error_code ec;
+             fs::create_symlink(p.parent_path() / "real", p, ec);
+             return !ec && WriteFileAtomic(p.parent_path() / "real", "{}");
+         },
+         StoredFile::State::Read, ""},
+        {"nothing", [](const fs::path&) { return true; }, StoredFile::State::Missing, ""},
+    };
+    ::alarm(20);  // a read that blocks ends the test program instead of hanging it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = dir_ / "stored";
+        fs::remove_all(path);
+        fs::remove_all(dir_ / "real");
+        if (!c.make(path)) {
+            ADD_FAILURE() << "cannot make " << c.what << " here";
+            continue;
+        }
+        const StoredFile read = ReadStoredFile(path);
+        EXPECT_EQ(read.state, c.state) << read.problem;
+        if (c.state == StoredFile::State::Unreadable) {
+            EXPECT_NE(read.problem.find(path.string()), std::string::npos) << read.problem;
+            EXPECT_NE(read.problem.find(c.says), std::string::npos) << read.problem;
+        }
+        fs::remove_all(path);
+    }
+    ::alarm(0);
+}
+
+TEST_F(StorageTest, ALinkAtTheTemporaryPathIsRemovedNotWrittenThrough) {
+    const fs::path target = dir_ / "elsewhere";
+    ASSERT_TRUE(WriteFileAtomic(target, "not the game's"));
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "save.json", "old"));
+    fs::create_symlink(target, dir_ / "save.json.tmp");
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "save.json", "new", &error)) << error;
+    EXPECT_EQ(Read(target), "not the game's");
+    EXPECT_FALSE(fs::is_symlink(dir_ / "save.json"));
+    EXPECT_EQ(Read(dir_ / "save.json"), "new");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "save.json.tmp")));
+
+    // A temporary file left behind by a killed run is replaced, not appended to.
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "left", "x"));
+    fs::rename(dir_ / "left", dir_ / "save.json.tmp");
+    ASSERT_TRUE(WriteFileAtomic(dir_ / "save.json", "newer"));
+    EXPECT_EQ(Read(dir_ / "save.json"), "newer");
+}
+
+TEST_F(StorageTest, AFailedAppendIsReportedAndCutOffAgain) {
+    std::error_code ec;
+    if (fs::exists("/dev/full", ec)) {
+        std::string error;
+        EXPECT_FALSE(AppendToFile("/dev/full", "{\"a\":1}\n", &error));
+        EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+        EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    }
+    // A file size limit stops the append midway: the part that got in is taken out again.
+    const fs::path file = dir_ / "events.jsonl";
+    ASSERT_TRUE(AppendToFile(file, "{\"n\":1}\n"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool appended = AppendToFile(file, "{\"n\":2,\"more\":\"text\"}\n", &error);
+        ::_exit(appended ? 1 : error.find("File too large") != std::string::npos ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the append claimed success, 2: unclear error";
+    EXPECT_EQ(Read(file), "{\"n\":1}\n");
+    ASSERT_TRUE(AppendToFile(file, "{\"n\":3}\n"));
+    EXPECT_EQ(Read(file), "{\"n\":1}\n{\"n\":3}\n");
 }
 
 }  // namespace

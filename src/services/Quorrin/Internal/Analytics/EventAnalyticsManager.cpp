@@ -1,5 +1,7 @@
 #include "services/Quorrin/Internal/Analytics/EventAnalyticsManager.h"
 
+#include "core/Saturating.h"
+
 namespace sizeway::Quorrin::Internal::Analytics {
 
 void EventAnalyticsManager::Initialize() {
@@ -20,7 +22,8 @@ void EventAnalyticsManager::ApplicationInstalled() {
 
 void EventAnalyticsManager::ApplicationSession() {
     if (!preferences_) return;
-    const int sessions = preferences_->GetInt(kSessionCountKey, 0) + 1;
+    // Held at the largest int: a counter at its end stays there rather than wrapping negative.
+    const int sessions = SaturatingAdd(preferences_->GetInt(kSessionCountKey, 0), 1);
     if (clients_.progression)
         clients_.progression->CustomEvent("AppLaunch", static_cast<float>(sessions));
     preferences_->SetInt(kSessionCountKey, sessions);
