@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -153,6 +157,74 @@ TEST_F(PreferencesTest, DamagedFileIsKeptAsACopyAndReported) {
         if (c.keptKey) {
             EXPECT_TRUE(prefs.HasKey(c.keptKey)) << c.name;
         }
+    }
+}
+
+// A FIFO would block the start, a link to /dev/zero or a huge file would fill the memory: none
+// is read. Each is moved aside as it is (a link stays a link), and the store starts empty.
+TEST_F(PreferencesTest, ANonRegularOrHugeFileIsKeptAsideUnread) {
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make;
+        fs::file_type kept;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+         fs::file_type::fifo, "is a FIFO, not a regular file"},
+        {"a link to /dev/zero",
+         [](const fs::path& p) {
+             std::error_code ec;
+             fs::create_symlink("/dev/zero", p, ec);
+             return !ec;
+         },
+         fs::file_type::symlink, "is a character device, not a regular file"},
+        {"an 8 GB file",
+         [](const fs::path& p) {
+             std::ofstream(p) << "{";
+             std::error_code ec;
+             fs::resize_file(p, std::size_t{8} << 30, ec);  // sparse
+             return !ec;
+         },
+         fs::file_type::regular, "8589934592 bytes, more than the 16 MB"},
+    };
+    const fs::path copy = dir_ / "prefs.json.corrupt";
+    ::alarm(20);  // a read that blocks ends the test program instead of hanging it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(copy);
+        ASSERT_TRUE(c.make(file_));
+        LogCapture log;
+        Preferences prefs(file_);
+        EXPECT_EQ(fs::symlink_status(copy).type(), c.kept);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file_)));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(c.says), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find("copy at " + copy.string()), std::string::npos)
+            << log.Lines()[0];
+        prefs.SetInt("SessionCount", 1);
+        EXPECT_EQ(fs::symlink_status(file_).type(), fs::file_type::regular);
+        EXPECT_EQ(Preferences(file_).GetInt("SessionCount"), 1);
+        fs::remove(file_);
+    }
+    ::alarm(0);
+}
+
+TEST_F(PreferencesTest, EachDamagedFileIsKeptUnderItsOwnNumberAndTheGoodEntriesStay) {
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(WriteFileAtomic(
+            file_, R"({"bad": 1, "round": {"i": )" + std::to_string(round) + "}}"));
+        LogCapture log;
+        Preferences prefs(file_);
+        EXPECT_EQ(prefs.GetInt("round", -1), round);
+        // The readable entries are in a sound file again at once, before any change.
+        EXPECT_EQ(Preferences(file_).GetInt("round", -1), round);
+    }
+    for (int round = 0; round < 3; ++round) {
+        const std::string kept =
+            ReadTextFile(dir_ / KeptCopyName("prefs.json", round)).value_or("<missing>");
+        EXPECT_NE(kept.find(R"("round": {"i": )" + std::to_string(round)), std::string::npos)
+            << kept;
     }
 }
 

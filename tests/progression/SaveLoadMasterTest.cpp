@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+
 #include <cstring>
+#include <fstream>
+#include <functional>
 
 #include "core/BinaryStream.h"
 #include "progression/ProgressionFixture.h"
@@ -139,15 +143,15 @@ TEST_F(StorageFormTest, CoinsAloneAreNotStored) {
     EXPECT_EQ(ReadSave(), kStartingText);
 }
 
-TEST_F(StorageFormTest, StoredEmptyTextKeepsTheStartingState) {
-    for (FileFormat format : {FileFormat::Text, FileFormat::Prefs}) {
-        auto game = Build(format);
-        game.save->saveLoadData.playerSaveLoadData->coins = 3;
-        WriteSave("");
-        prefs->SetString("Valmora", "");
-        EXPECT_TRUE(Boot(game));
-        EXPECT_EQ(game.player->GetCoins(), 3);
-    }
+TEST_F(StorageFormTest, StoredEmptyTextInThePrefsFormKeepsTheStartingState) {
+    // An empty value in the store is no save at all; the file forms treat an empty file as a
+    // damaged save instead (DamagedSaveTest).
+    auto game = Build(FileFormat::Prefs);
+    game.save->saveLoadData.playerSaveLoadData->coins = 3;
+    prefs->SetString("Valmora", "");
+    EXPECT_TRUE(Boot(game));
+    EXPECT_EQ(game.player->GetCoins(), 3);
+    EXPECT_FALSE(prefs->HasKey("Valmora.corrupt"));
 }
 
 // --- Linking ---
@@ -233,6 +237,18 @@ TEST_F(DamagedSaveTest, UnreadableSaveIsKeptAsideReportedAndTheGameStartsFresh) 
         {"short binary", FileFormat::Binary, std::string("\x90\x01{}", 4)},
         {"binary JSON of the wrong shape", FileFormat::Binary,
          BinaryOf(R"({"hatSaveLoadData":3})")},
+        // Valid JSON, but no player record to read: taken as a fresh player, the next save
+        // would write over the progress.
+        {"an empty object", FileFormat::Text, "{}"},
+        {"a stranger's document", FileFormat::Text, R"({"foo":1})"},
+        {"the record's key in the wrong case", FileFormat::Text,
+         R"({"PlayerSaveLoadData":{"coins":500,"level":9,"currentWearHat":""}})"},
+        {"the fields' keys in the wrong case", FileFormat::Text,
+         R"({"playerSaveLoadData":{"Coins":500,"Level":9}})"},
+        {"binary, no record", FileFormat::Binary, BinaryOf(R"({"hatSaveLoadData":[]})")},
+        {"an empty file", FileFormat::Text, ""},
+        {"an empty binary file", FileFormat::Binary, ""},
+        {"a binary file holding an empty text", FileFormat::Binary, BinaryOf("")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,13 +282,153 @@ TEST_F(DamagedSaveTest, UnreadablePreferencesEntryIsKeptUnderItsOwnKey) {
     EXPECT_EQ(prefs->GetString("Valmora"), kStartingText);
 }
 
-TEST_F(DamagedSaveTest, SaveThatCannotBeCopiedAsideIsNotOverwritten) {
-    WriteSave("garbage");
-    fs::create_directories(dir / "save.json.corrupt.tmp");  // the copy's write cannot be made
+TEST_F(DamagedSaveTest, SaveThatCannotBeKeptAsideIsNotOverwritten) {
+    // A name so long that the save itself (and its ".tmp") fits the file system's limit but its
+    // kept-copy name ".corrupt" does not: the move aside fails, also for root.
+    const std::string name(250, 's');
+    ASSERT_TRUE(WriteFileAtomic(dir / name, "garbage"));
+    LogCapture lines;
     auto game = Build(FileFormat::Text);
+    game.save->fileName = "/" + name;
     EXPECT_FALSE(Boot(game));
     game.player->SetLevel(2);
-    EXPECT_EQ(ReadSave(), "garbage");
+    EXPECT_EQ(ReadTextFile(dir / name).value_or("<missing>"), "garbage");
+    int reports = 0;
+    for (const std::string& line : lines.Lines()) {
+        reports += line.find("nor kept aside") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(DamagedSaveTest, EveryDamagedSaveGetsAKeptCopyOfItsOwn) {
+    constexpr int kDamaged = kKeptCopies + 2;
+    for (FileFormat format : {FileFormat::Text, FileFormat::Prefs}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        for (int round = 0; round < kDamaged; ++round) {
+            const std::string stored = "damaged save " + std::to_string(round);
+            if (format == FileFormat::Prefs) {
+                prefs->SetString("Valmora", stored);
+            } else {
+                WriteSave(stored);
+            }
+            Scene next;
+            next.SetStorage(storage.get());
+            next.SetPreferences(prefs.get());
+            auto game = Build(next, format);
+            EXPECT_FALSE(Boot(game));
+        }
+        // The newest ones, each under its own number; the oldest beyond the few are gone.
+        for (int round = 0; round < kDamaged; ++round) {
+            const std::string copy = KeptCopyName(format == FileFormat::Prefs ? "Valmora"
+                                                                              : "save.json",
+                                                  round);
+            const bool kept = round >= kDamaged - kKeptCopies;
+            const std::string held = format == FileFormat::Prefs
+                                         ? prefs->GetString(copy, "<missing>")
+                                         : ReadTextFile(dir / copy).value_or("<missing>");
+            EXPECT_EQ(held, kept ? "damaged save " + std::to_string(round) : "<missing>")
+                << copy;
+        }
+    }
+}
+
+// Whatever is at the save's path that is no regular file of a sane size is moved aside whole
+// (a link as a link, never its target), reported in one line, and a fresh save takes its place.
+TEST_F(DamagedSaveTest, ANonRegularOrHugeFileAtTheSavePathIsKeptAside) {
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make;
+        fs::file_type kept;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+         fs::file_type::fifo, "a FIFO"},
+        {"a link to /dev/zero",
+         [](const fs::path& p) {
+             std::error_code ec;
+             fs::create_symlink("/dev/zero", p, ec);
+             return !ec;
+         },
+         fs::file_type::symlink, "a character device"},
+        {"a directory", [](const fs::path& p) { return fs::create_directory(p); },
+         fs::file_type::directory, "a directory"},
+        {"a dangling link",
+         [](const fs::path& p) {
+             std::error_code ec;
+             fs::create_symlink(p.parent_path() / "gone", p, ec);
+             return !ec;
+         },
+         fs::file_type::symlink, "No such file"},
+        {"a file over the 16 MB cap",
+         [](const fs::path& p) {
+             std::ofstream(p) << R"({"playerSaveLoadData":{"level":9}})";
+             std::error_code ec;
+             fs::resize_file(p, std::size_t{8} << 30, ec);  // 8 GB, sparse
+             return !ec;
+         },
+         fs::file_type::regular, "more than the 16 MB"},
+    };
+    for (FileFormat format : {FileFormat::Text, FileFormat::Binary}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", form " + std::to_string(int(format)));
+            fs::remove_all(SavePath());
+            fs::remove_all(dir / "save.json.corrupt");
+            ASSERT_TRUE(c.make(SavePath()));
+            LogCapture lines;
+            Scene next;
+            next.SetStorage(storage.get());
+            next.SetPreferences(prefs.get());
+            auto game = Build(next, format);
+            EXPECT_FALSE(Boot(game));
+            EXPECT_EQ(fs::symlink_status(dir / "save.json.corrupt").type(), c.kept);
+            EXPECT_EQ(fs::symlink_status(SavePath()).type(), fs::file_type::regular);
+            EXPECT_EQ(ReadSave(), format == FileFormat::Text ? std::string(kStartingText)
+                                                             : BinaryOf(kStartingText));
+            int reports = 0;
+            for (const std::string& line : lines.Lines()) {
+                if (line.find("cannot be read") == std::string::npos) continue;
+                ++reports;
+                EXPECT_NE(line.find(c.says), std::string::npos) << line;
+                EXPECT_NE(line.find("kept as " + (dir / "save.json.corrupt").string()),
+                          std::string::npos)
+                    << line;
+            }
+            EXPECT_EQ(reports, 1);
+        }
+    }
+}
+
+TEST_F(DamagedSaveTest, TheLogShowsAHugeSaveCutWithAMarker) {
+    // A hat name of 50,000 two-byte characters makes a save far longer than the log shows.
+    std::string name;
+    for (int i = 0; i < 50000; ++i) name += "\xC3\xA9";
+    auto game = Build(FileFormat::Text, {"Cap", name});
+    Boot(game);
+    LogCapture lines;
+    game.player->SetLevel(1);
+    const std::string saved = game.save->ToJsonString();
+    EXPECT_EQ(ReadSave(), saved) << "the file holds the whole save";
+    Scene next;
+    next.SetStorage(storage.get());
+    next.SetPreferences(prefs.get());
+    auto again = Build(next, FileFormat::Text, {"Cap"});
+    ASSERT_TRUE(Boot(again));
+    std::vector<std::string> logged;
+    for (const std::string& line : lines.Lines()) {
+        if (line.rfind("json_string ", 0) == 0) logged.push_back(line);
+    }
+    ASSERT_EQ(logged.size(), 2u) << "one save and one load";
+    // Cut at the limit, or one byte before it so that no character is split.
+    for (int shown : {4096, 4095}) {
+        if ((static_cast<unsigned char>(saved[shown]) & 0xC0) == 0x80) continue;
+        const std::string cut = saved.substr(0, shown) + "... [cut: the first " +
+                                std::to_string(shown) + " of " + std::to_string(saved.size()) +
+                                " bytes]";
+        EXPECT_EQ(logged[0], "json_string save: " + cut);
+        EXPECT_EQ(logged[1], "json_string load: " + cut);
+        break;
+    }
 }
 
 TEST_F(DamagedSaveTest, FailedWriteIsLoggedAndLeavesThePreviousSaveWhole) {
