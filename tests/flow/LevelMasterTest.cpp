@@ -1,5 +1,6 @@
 #include "flow/LevelMaster.h"
 
+#include <limits>
 #include <map>
 #include <set>
 
@@ -178,6 +179,45 @@ TEST_F(LevelMasterTest, WinningReportsTheNewIndexOnlyInOrderMode) {
     EXPECT_EQ(raised, 0);
     EXPECT_EQ(random.GetCurrentLevelNumber(), 32);
     EXPECT_EQ(player.GetLevel(), 31);
+}
+
+// Saved indexes anywhere past the list, up to the top of int: every start plays a drawn level,
+// a win keeps the index at or above what it was (the counter stops at the top instead of
+// wrapping negative), and the next start continues from the saved index.
+TEST_F(LevelMasterTest, SavedIndexesPastTheListPlayAsTheSequenceDoesThere) {
+    struct Case {
+        int saved;
+        int number;       // shown at the start
+        int savedAfter;   // after one win
+        int numberAfter;  // shown after that win
+    };
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {25, 26, 26, 27},
+        {1000000, 1000001, 1000001, 1000002},
+        {kMax - 2, kMax - 1, kMax - 1, kMax},
+        {kMax - 1, kMax, kMax, kMax},
+        {kMax, kMax, kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        for (int start = 0; start < 2; ++start) {
+            player.SetLevel(start == 0 ? c.saved : c.savedAfter);
+            LevelMaster& fresh = scene.CreateObject("Fresh").AddComponent<LevelMaster>();
+            fresh.levels = master.levels;
+            fresh.playerData = &player;
+            fresh.Init(0);
+            EXPECT_EQ(fresh.levelMode, LevelMode::Random);
+            EXPECT_TRUE(Names(16, 25).count(fresh.GetCurrentLevel().name))
+                << "a level with a road: " << fresh.GetCurrentLevel().name;
+            EXPECT_EQ(fresh.GetCurrentLevelNumber(), start == 0 ? c.number : c.numberAfter);
+            if (start == 1) break;
+            fresh.CurrentLevelCompleted();
+            EXPECT_EQ(player.GetLevel(), c.savedAfter);
+            EXPECT_EQ(fresh.GetCurrentLevelNumber(), c.numberAfter);
+            EXPECT_TRUE(Names(16, 25).count(fresh.GetCurrentLevel().name));
+        }
+    }
 }
 
 TEST_F(LevelMasterTest, BadDataNeverIndexesOutsideTheList) {

@@ -174,6 +174,52 @@ INSTANTIATE_TEST_SUITE_P(Forms, DiskFaultTest,
                              return FormName(info.param);
                          });
 
+// Under a file size limit (ulimit -f) the system ends a process whose write passes the limit,
+// with SIGXFSZ. The program ignores that signal: the write fails instead, and is handled as on a
+// full disk. The shipped game in a child, with the signal's default action as a shell gives it.
+TEST(FileSizeLimitTest, TheProgramRunsOnAndReportsTheFailedWrites) {
+    testing::TempDirectory temp("fsize");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit tiny{16, 16};
+        if (::setrlimit(RLIMIT_FSIZE, &tiny) != 0) ::_exit(kNoFault);
+        std::string said;
+        int status = 0;
+        {
+            LogCapture capture;
+            Options options;
+            options.headless = true;
+            options.frames = 60;
+            options.seed = 1;
+            options.dataDir = (temp / "data").string();
+            std::ostringstream out, err;
+            status = RunApplication(options, out, err);
+            for (const std::string& line : capture.Lines()) said += line + "\n";
+            said += err.str();
+        }
+        (void)!::write(fds[1], said.data(), said.size());
+        ::_exit(status);
+    }
+    ::close(fds[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoFault) GTEST_SKIP() << "no file size limit can be set here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    EXPECT_NE(said.find("save failed, the previous save is kept: "), std::string::npos) << said;
+    EXPECT_NE(said.find("File too large"), std::string::npos) << said;
+}
+
 // A data directory that cannot be made (a file is in the way): the program says so once and runs.
 TEST(DataDirectoryFaultTest, ProgramRunsWhenTheDataDirectoryCannotBeMade) {
     testing::TempDirectory temp("nodir");

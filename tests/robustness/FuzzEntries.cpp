@@ -14,6 +14,7 @@
 #include "core/Log.h"
 #include "core/Preferences.h"
 #include "core/Random.h"
+#include "core/Saturating.h"
 #include "core/Scene.h"
 #include "core/SceneLoader.h"
 #include "core/ScenePlaces.h"
@@ -178,7 +179,8 @@ void FuzzSaveText(std::string_view input) {
     game.save->Init();  // no data directory: nothing is written
     ReadSaveText(*game.save, std::string(input));
     // The linked records take changes and save them.
-    game.player->SetLevel(game.player->GetLevel() + 1);
+    // As a win would: a saved level may already be at the top of int.
+    game.player->SetLevel(SaturatingAdd(game.player->GetLevel(), 1));
     game.hats->Init();
     if (Hat* next = game.hats->GetNextClosedHat()) next->UpdateProgress(1.0f);
 }

@@ -1,9 +1,13 @@
 // Level analytics: the log lines, the message sequence of a won and a failed level toward the
 // services, level names, the launch counters and the recording clients.
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +15,7 @@
 #include "core/Storage.h"
 #include "services/AnalyticsAndStats.h"
 #include "services/clients/AnalyticsClients.h"
+#include "services/clients/JsonLinesFile.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway::testing {
@@ -271,6 +276,17 @@ TEST_F(AnalyticsTest, LaunchCountersLiveInThePreferences) {
     EXPECT_EQ(prefs->GetInt("SessionCount"), 3);
 }
 
+TEST_F(AnalyticsTest, TheLaunchCounterStopsAtTheTopInsteadOfWrapping) {
+    const int kMax = std::numeric_limits<int>::max();
+    for (int stored : {kMax - 1, kMax}) {
+        prefs->SetInt("SessionCount", stored);
+        auto run = std::make_unique<Scene>();
+        Build(*run);
+        run->RunFrame(kFrame);
+        EXPECT_EQ(prefs->GetInt("SessionCount"), kMax) << stored;
+    }
+}
+
 TEST_F(AnalyticsTest, FailedSocialInitialisationIsLogged) {
     Build(scene);
     social->succeeds = false;
@@ -344,6 +360,58 @@ TEST_F(AnalyticsTest, WithoutKeyTheEventClientSaysOnceItIsNotConfigured) {
     EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), notice), 1);
     EXPECT_FALSE(fs::exists(dir / "analytics" / "events.jsonl"));
     EXPECT_FALSE(ReadLines(dir / "analytics" / "progression.jsonl").empty()) << "the rest works";
+}
+
+// A full disk, here a file size limit of 16 bytes in a child: every append fails, and each file
+// says so once in the log (with the reason) instead of losing its records silently.
+TEST(JsonLinesFileTest, AFailedAppendIsLoggedOncePerFile) {
+    const fs::path dir = fs::temp_directory_path() / ("sizeway-jsonl-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(fds[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit tiny{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        std::string said;
+        {
+            LogCapture capture;
+            JsonLinesFile events(dir / "events.jsonl");
+            JsonLinesFile progression(dir / "progression.jsonl");
+            for (int i = 0; i < 3; ++i) {
+                events.Append({{"name", "level_complete"}, {"values", {{"level", i}}}});
+                progression.Append({{"status", "complete"}, {"name", "Level_0007"}});
+            }
+            for (const std::string& line : capture.Lines()) said += line + "\n";
+        }
+        (void)!::write(fds[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    for (const char* file : {"events.jsonl", "progression.jsonl"}) {
+        const std::string start = "Analytics record " + (dir / file).string() + ": cannot be written";
+        std::size_t count = 0;
+        for (std::size_t at = said.find(start); at != std::string::npos;
+             at = said.find(start, at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, 1u) << said;
+        // Nothing half-written stays behind: a reader of the file sees whole lines only.
+        EXPECT_EQ(ReadTextFile(dir / file).value_or(""), "") << file;
+    }
+    EXPECT_NE(said.find("File too large"), std::string::npos) << said;
+    fs::remove_all(dir);
 }
 
 }  // namespace
