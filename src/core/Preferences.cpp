@@ -198,7 +198,8 @@ void Preferences::Load() {
 
     std::string keepError;
     const std::optional<std::filesystem::path> copy = KeepAside(file_, &keepError);
-    if (!copy) heldBack_ = "the damaged " + file_.string() + " is left in place (" + keepError + ")";
+    if (!copy)
+        heldBack_ = "the damaged " + file_.string() + " is left in place (" + keepError + ")";
     const std::string where = copy ? "kept a copy at " + copy->string()
                                    : "could not keep a copy (" + keepError +
                                          "), so it is left in place and not written over,";

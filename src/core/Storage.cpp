@@ -262,9 +262,8 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
 }
 
 bool AppendToFile(const fs::path& path, std::string_view bytes, std::string* error) {
-    FileDescriptor file(::open(path.c_str(),
-                               O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                               0666));
+    FileDescriptor file(::open(
+        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
     if (file.Get() < 0) return FailErrno(error, "cannot open", path, errno);
     struct stat before {};
     const bool regular = ::fstat(file.Get(), &before) == 0 && S_ISREG(before.st_mode);

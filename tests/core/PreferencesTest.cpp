@@ -212,8 +212,8 @@ TEST_F(PreferencesTest, ANonRegularOrHugeFileIsKeptAsideUnread) {
 
 TEST_F(PreferencesTest, EachDamagedFileIsKeptUnderItsOwnNumberAndTheGoodEntriesStay) {
     for (int round = 0; round < 3; ++round) {
-        ASSERT_TRUE(WriteFileAtomic(
-            file_, R"({"bad": 1, "round": {"i": )" + std::to_string(round) + "}}"));
+        ASSERT_TRUE(
+            WriteFileAtomic(file_, R"({"bad": 1, "round": {"i": )" + std::to_string(round) + "}}"));
         LogCapture log;
         Preferences prefs(file_);
         EXPECT_EQ(prefs.GetInt("round", -1), round);
@@ -226,6 +226,24 @@ TEST_F(PreferencesTest, EachDamagedFileIsKeptUnderItsOwnNumberAndTheGoodEntriesS
         EXPECT_NE(kept.find(R"("round": {"i": )" + std::to_string(round)), std::string::npos)
             << kept;
     }
+}
+
+TEST_F(PreferencesTest, ADamagedFileThatCannotBeKeptAsideIsNotWrittenOver) {
+    // The file's name fits the file system's limit, its kept-copy name does not: the move aside
+    // fails, also for root.
+    const fs::path file = dir_ / std::string(250, 'p');
+    ASSERT_TRUE(WriteFileAtomic(file, R"({"Valmora": {"s": "a save"}, "bad": 1})"));
+    LogCapture log;
+    Preferences prefs(file);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("could not keep a copy"), std::string::npos) << log.Lines()[0];
+    EXPECT_EQ(prefs.GetString("Valmora"), "a save");
+    prefs.SetInt("SessionCount", 2);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(prefs.GetInt("SessionCount"), 2) << "the values stay in memory";
+    EXPECT_EQ(ReadTextFile(file).value_or("<missing>"),
+              R"({"Valmora": {"s": "a save"}, "bad": 1})");
+    EXPECT_NE(prefs.LastError().find("left in place"), std::string::npos) << prefs.LastError();
 }
 
 TEST_F(PreferencesTest, ChangesAfterADamagedFileAreStoredAgain) {

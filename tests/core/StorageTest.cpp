@@ -274,10 +274,15 @@ TEST_F(StorageTest, AKeptCopyInTheWayOfTheNextNumberIsPassedNotReplaced) {
 
 TEST(KeptCopyNameTest, OnlyTheNamesOfKeptCopiesCarryANumber) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"save.json.corrupt", 0},      {"save.json.corrupt.1", 1},  {"save.json.corrupt.17", 17},
-        {"save.json", std::nullopt},   {"save.json.corrupt.", std::nullopt},
-        {"save.json.corrupt.01", std::nullopt}, {"save.json.corrupt.x", std::nullopt},
-        {"save.json.corrupt1", std::nullopt},   {"save.json.corrupt.99999999999", std::nullopt},
+        {"save.json.corrupt", 0},
+        {"save.json.corrupt.1", 1},
+        {"save.json.corrupt.17", 17},
+        {"save.json", std::nullopt},
+        {"save.json.corrupt.", std::nullopt},
+        {"save.json.corrupt.01", std::nullopt},
+        {"save.json.corrupt.x", std::nullopt},
+        {"save.json.corrupt1", std::nullopt},
+        {"save.json.corrupt.99999999999", std::nullopt},
         {"other.corrupt", std::nullopt},
     };
     for (const auto& [name, number] : cases) {

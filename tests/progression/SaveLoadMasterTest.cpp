@@ -319,15 +319,13 @@ TEST_F(DamagedSaveTest, EveryDamagedSaveGetsAKeptCopyOfItsOwn) {
         }
         // The newest ones, each under its own number; the oldest beyond the few are gone.
         for (int round = 0; round < kDamaged; ++round) {
-            const std::string copy = KeptCopyName(format == FileFormat::Prefs ? "Valmora"
-                                                                              : "save.json",
-                                                  round);
+            const std::string copy =
+                KeptCopyName(format == FileFormat::Prefs ? "Valmora" : "save.json", round);
             const bool kept = round >= kDamaged - kKeptCopies;
             const std::string held = format == FileFormat::Prefs
                                          ? prefs->GetString(copy, "<missing>")
                                          : ReadTextFile(dir / copy).value_or("<missing>");
-            EXPECT_EQ(held, kept ? "damaged save " + std::to_string(round) : "<missing>")
-                << copy;
+            EXPECT_EQ(held, kept ? "damaged save " + std::to_string(round) : "<missing>") << copy;
         }
     }
 }

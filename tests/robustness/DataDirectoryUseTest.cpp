@@ -61,8 +61,7 @@ TEST_F(DataDirectoryUseTest, ASecondProgramOnADirectoryInUseSaysWhoHoldsItAndEnd
     }
     // It touched nothing there.
     std::ifstream in(data / "prefs.json");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
-              R"({"SessionCount": {"i": 4}})");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"SessionCount": {"i": 4}})");
     // Once the first has ended, the next start runs.
     EXPECT_EQ(Run(), 0) << err.str();
     EXPECT_EQ(err.str(), "");

@@ -40,16 +40,20 @@ struct Extreme {
     int sessions;
 };
 
+void PrintTo(const Extreme& c, std::ostream* os) {
+    *os << c.what << " (level " << c.level << ", coins " << c.coins << ", launches " << c.sessions
+        << ")";
+}
+
 class StoredValueExtremesTest : public ::testing::TestWithParam<Extreme> {
   protected:
     void SetUp() override {
         const Extreme& c = GetParam();
         fs::create_directories(data);
-        std::ofstream(data / "save.json")
-            << json{{"playerSaveLoadData",
-                     {{"coins", c.coins}, {"level", c.level}, {"currentWearHat", ""}}},
-                    {"hatSaveLoadData", json::array()}}
-                   .dump();
+        std::ofstream(data / "save.json") << json{
+            {"playerSaveLoadData",
+             {{"coins", c.coins}, {"level", c.level}, {"currentWearHat", ""}}},
+            {"hatSaveLoadData", json::array()}}.dump();
         std::ofstream(data / "prefs.json") << json{{"SessionCount", {{"i", c.sessions}}}}.dump();
     }
 
@@ -67,8 +71,7 @@ class StoredValueExtremesTest : public ::testing::TestWithParam<Extreme> {
         EXPECT_EQ(RunApplication(options, out, err), 0) << err.str();
         std::ifstream in(temp / "summary.json");
         json summary = in ? json::parse(in, nullptr, false) : json::object();
-        EXPECT_EQ(summary["races"].size(), static_cast<std::size_t>(races))
-            << "a race never ended";
+        EXPECT_EQ(summary["races"].size(), static_cast<std::size_t>(races)) << "a race never ended";
         return summary;
     }
     json Stored(const std::string& file) const {
@@ -105,12 +108,13 @@ TEST_P(StoredValueExtremesTest, RacesEndAndCountersStopAtTheTop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SavedValues, StoredValueExtremesTest,
-    ::testing::Values(Extreme{"FarPastTheList", 1000, 12, 7},
-                      Extreme{"OneBelowTheTop", kMax - 1, kMax - 1, kMax - 1},
-                      Extreme{"AtTheTop", kMax, kMax, kMax}),
-    [](const ::testing::TestParamInfo<Extreme>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(SavedValues, StoredValueExtremesTest,
+                         ::testing::Values(Extreme{"FarPastTheList", 1000, 12, 7},
+                                           Extreme{"OneBelowTheTop", kMax - 1, kMax - 1, kMax - 1},
+                                           Extreme{"AtTheTop", kMax, kMax, kMax}),
+                         [](const ::testing::TestParamInfo<Extreme>& info) {
+                             return std::string(info.param.what);
+                         });
 
 }  // namespace
 }  // namespace sizeway

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <limits>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "core/Preferences.h"
 #include "core/Storage.h"
@@ -365,7 +365,8 @@ TEST_F(AnalyticsTest, WithoutKeyTheEventClientSaysOnceItIsNotConfigured) {
 // A full disk, here a file size limit of 16 bytes in a child: every append fails, and each file
 // says so once in the log (with the reason) instead of losing its records silently.
 TEST(JsonLinesFileTest, AFailedAppendIsLoggedOncePerFile) {
-    const fs::path dir = fs::temp_directory_path() / ("sizeway-jsonl-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("sizeway-jsonl-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     int fds[2];
@@ -400,7 +401,8 @@ TEST(JsonLinesFileTest, AFailedAppendIsLoggedOncePerFile) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     for (const char* file : {"events.jsonl", "progression.jsonl"}) {
-        const std::string start = "Analytics record " + (dir / file).string() + ": cannot be written";
+        const std::string start =
+            "Analytics record " + (dir / file).string() + ": cannot be written";
         std::size_t count = 0;
         for (std::size_t at = said.find(start); at != std::string::npos;
              at = said.find(start, at + 1)) {

@@ -14,8 +14,8 @@ void JsonLinesFile::Append(const nlohmann::json& object) {
         std::filesystem::create_directories(file_.parent_path(), directoryError);
     // Unbuffered, so a full disk or a file size limit is seen here and not lost in a stream.
     std::string error;
-    if (AppendToFile(file_, object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                                "\n",
+    if (AppendToFile(file_,
+                     object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
                      &error)) {
         return;
     }
