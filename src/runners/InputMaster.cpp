@@ -21,8 +21,8 @@ void InputMaster::Clear() {
     _currentValue = 0;
     StopAllRoutines();
     isFirstTap = true;
-    // The value memory is back at 0; a finger still held must not pull it back to where the
-    // finger stands from its old press point.
+    // The value memory is back at 0; a finger still held carries on from where it stands now,
+    // or its next move would set a target measured from its old press point.
     if (dragPointer_) currentDragPos = dragPointerPos_;
 }
 
