@@ -175,6 +175,8 @@ void GameMaster::ClearGame() {
     guiMaster->Clear();
     statsMaster->Clear();
     cameraMaster->Clear();
+    // The next race, restarted or new, starts from the neutral drag like its rebuilt bodies.
+    inputMaster->Clear();
     humanPlayer->ClearLevel();
     botPlayer->ClearLevel();
 }

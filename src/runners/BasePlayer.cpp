@@ -23,7 +23,7 @@ void BasePlayer::Init() {
 void BasePlayer::CreateLevel() {
     if (roadMaster) roadMaster->Create();
     if (characterMaster) characterMaster->Create();
-    ChangeScale(0.5f);
+    ChangeScale(kNeutralScale);
 }
 
 void BasePlayer::StartLevel() {
@@ -48,6 +48,13 @@ void BasePlayer::ClearLevel() {
     if (characterMaster) characterMaster->Clear();
     if (roadMaster) roadMaster->Clear();
     StopPlayer();
+    // The next body, made by CreateLevel or by the Run of a restart, starts at the neutral
+    // scale. Remembering the old race's scale would make a change back to that value look like
+    // no change and never reach the new body, and a glide would start from the old value.
+    if (_currentScale != kNeutralScale) {
+        _prevScale = _currentScale;
+        _currentScale = kNeutralScale;
+    }
 }
 
 void BasePlayer::RestartLevel() {

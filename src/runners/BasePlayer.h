@@ -10,6 +10,9 @@
 //
 // A fall raises onPlayerDead twice: once when the body falls and again when it is declared dead.
 // StopPlayer does not stop the body's own routines, which is why the later death still arrives.
+//
+// Between races the runner remembers the neutral scale, as its rebuilt body has it, so a new or
+// restarted race starts from there.
 
 #include "core/EventChannel.h"
 #include "core/Reflection.h"
@@ -28,7 +31,11 @@ class BasePlayer : public Component {
     Handle<CharacterMaster> characterMaster;
     /// The runner's road; required.
     Handle<BaseRoadMaster> roadMaster;
-    /// The scale value last applied to the body, in [0, 1]; 0 before the first level.
+    /// The scale every body starts with.
+    static constexpr float kNeutralScale = 0.5f;
+
+    /// The scale value last applied to the body, in [0, 1]; 0 before the first level, and the
+    /// neutral scale again after ClearLevel (the next body starts there).
     float _currentScale = 0;
     /// The value before the last change.
     float _prevScale = 0;
@@ -49,7 +56,7 @@ class BasePlayer : public Component {
     virtual void ChangeScaleCorrected(float newScale);
     /// Applies a scale to the body when it differs from the current one.
     virtual void ChangeScale(float newScale);
-    /// Removes body and road and stops the runner.
+    /// Removes body and road and stops the runner; the scale memory returns to neutral.
     virtual void ClearLevel();
     /// ClearLevel, then StartLevel.
     virtual void RestartLevel();

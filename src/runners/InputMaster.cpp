@@ -21,27 +21,48 @@ void InputMaster::Clear() {
     _currentValue = 0;
     StopAllRoutines();
     isFirstTap = true;
+    // The value memory is back at 0; a finger still held carries on from where it stands now,
+    // or its next move would set a target measured from its old press point.
+    if (dragPointer_) currentDragPos = dragPointerPos_;
 }
 
 void InputMaster::OnPointerDown(const PointerEventData& data) {
     PointerHandler::OnPointerDown(data);
+    if (!dragPointer_) {
+        dragPointer_ = data.pointerId;
+        dragPointerPos_ = data.position;
+    }
     if (!isFirstTap) return;
     isFirstTap = false;
     onFirstTap.Raise();
 }
 
+void InputMaster::OnPointerUp(const PointerEventData& data) {
+    PointerHandler::OnPointerUp(data);
+    // The up comes before the end of the drag; the finger's lifting ends the drag here.
+    if (!Owns(data)) return;
+    currentDragPos = data.pressPosition;
+    dragPointer_.reset();
+}
+
 void InputMaster::OnBeginDrag(const PointerEventData& data) {
     PointerHandler::OnBeginDrag(data);
+    if (!Owns(data)) return;
     currentDragPos = data.pressPosition;
+    dragPointerPos_ = data.position;
 }
 
 void InputMaster::OnEndDrag(const PointerEventData& data) {
     PointerHandler::OnEndDrag(data);
+    if (!Owns(data)) return;
     currentDragPos = data.pressPosition;
+    dragPointer_.reset();
 }
 
 void InputMaster::OnDrag(const PointerEventData& data) {
     PointerHandler::OnDrag(data);
+    if (!Owns(data)) return;
+    dragPointerPos_ = data.position;
     // A zero or negative maxY would publish infinities or reversed values: the scene is wrong.
     if (!isActive || !(maxY > 0)) return;
     float value = (currentDragPos.y - data.position.y) / maxY;

@@ -5,6 +5,13 @@
 // went down for the current drag, relative to maxY pixels; moving the finger down gives positive
 // values. It sits on a full-screen interface element, so mouse, touch and the automatic players
 // all come through the same pointer events. It also reports the first press after each reset.
+//
+// One finger drags at a time: the first pointer to go down on the element owns the drag until
+// it lifts, and every other pointer is ignored by the drag meanwhile (a palm or a second finger
+// would otherwise re-anchor it and jump the value). Presses of other pointers still count as
+// the first tap.
+
+#include <optional>
 
 #include "core/CanvasScaler.h"
 #include "core/PointerHandler.h"
@@ -43,15 +50,20 @@ class InputMaster : public PointerHandler {
 
     /// Switches drag moves on or off; also resets the value memory and re-arms the first tap.
     void ChangeIsActive(bool newActive);
-    /// Resets the value memory and re-arms the first tap; isActive stays.
+    /// Resets the value memory and re-arms the first tap; isActive stays. A finger still held
+    /// keeps the drag, anchored where it is now, so its next move starts from the neutral value.
     void Clear();
     /// The last value the smoothing routine published.
     float GetCurrentValue() const { return _currentValue; }
+    /// The pointer that owns the drag, if one is down.
+    std::optional<int> DragPointer() const { return dragPointer_; }
 
     uint32_t HandledEvents() const override {
-        return pointer::kDown | pointer::kBeginDrag | pointer::kDrag | pointer::kEndDrag;
+        return pointer::kDown | pointer::kUp | pointer::kBeginDrag | pointer::kDrag |
+               pointer::kEndDrag;
     }
     void OnPointerDown(const PointerEventData& data) override;
+    void OnPointerUp(const PointerEventData& data) override;
     void OnBeginDrag(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
     void OnEndDrag(const PointerEventData& data) override;
@@ -78,6 +90,12 @@ class InputMaster : public PointerHandler {
   private:
     /// Glides the published value from _currentValue to `newValue`, one step per frame.
     Routine StepChange(float newValue);
+    /// Whether `data` comes from the pointer that owns the drag.
+    bool Owns(const PointerEventData& data) const { return dragPointer_ == data.pointerId; }
+
+    std::optional<int> dragPointer_;
+    /// Where the owning pointer was last seen, for re-anchoring it on Clear.
+    Vector2 dragPointerPos_;
 };
 
 }  // namespace sizeway

@@ -1,5 +1,7 @@
 #include "tutorial/TutorialMaster.h"
 
+#include <cstddef>
+
 #include "flow/GameMaster.h"
 #include "runners/InputMaster.h"
 
@@ -47,6 +49,9 @@ void TutorialMaster::InitStage(TutorialStage* tutorialStage) {
     tutorialStage->onEnd.AddListener(this, &TutorialMaster::EndStage);
     EndSliderTutorial();
     if (gameMaster) gameMaster->onEndGame.AddListener(tutorialStage, &TutorialStage::BreakStage);
+    // The stage starts knowing the scale the runner has, not one kept from an earlier run.
+    if (const std::optional<float> scale = GetRunnerScale()) tutorialStage->FollowScale(*scale);
+    _runningStages.emplace_back(tutorialStage);
     tutorialStage->StartStage();
 }
 
@@ -59,6 +64,32 @@ void TutorialMaster::EndStage(TutorialStage* tutorialStage) {
                                                      &TutorialStage::UpdateScaleCorrected);
     if (gameMaster) gameMaster->onEndGame.RemoveListener(tutorialStage, &TutorialStage::BreakStage);
     tutorialStage->onEnd.RemoveListener(this, &TutorialMaster::EndStage);
+    std::erase_if(_runningStages, [&](const Handle<TutorialStage>& running) {
+        return !running || running.Get() == tutorialStage;
+    });
+}
+
+void TutorialMaster::Update() {
+    if (_runningStages.empty()) return;
+    const std::optional<float> scale = GetRunnerScale();
+    if (!scale) return;
+    // A stage that ends on this scale leaves the list meanwhile (EndStage), so the walk goes by
+    // index and steps on only past a stage that is still there.
+    for (std::size_t i = 0; i < _runningStages.size();) {
+        TutorialStage* stage = _runningStages[i].Get();
+        if (!stage || !stage->_isRunning) {
+            _runningStages.erase(_runningStages.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        stage->FollowScale(*scale);
+        if (i < _runningStages.size() && _runningStages[i].Get() == stage) ++i;
+    }
+}
+
+std::optional<float> TutorialMaster::GetRunnerScale() const {
+    if (gameMaster && gameMaster->humanPlayer) return gameMaster->humanPlayer->_currentScale;
+    if (inputMaster) return GetCorrectedScale();
+    return std::nullopt;
 }
 
 float TutorialMaster::GetCorrectedScale() const {

@@ -8,7 +8,12 @@
 //
 // A start of a stage that is still running is ignored: the markers are passed once per pass,
 // and a second run on top of the first would leave its timers, overlay and subscriptions twice.
+//
+// A running stage judges the runner's current scale: the controller hands it over as the stage
+// starts and on every frame, taken from the game's player runner (or, without one, from the
+// drag input's current value), besides the drag values the stage hears.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,10 +57,20 @@ class TutorialMaster : public Component {
     void EndStage(TutorialStage* tutorialStage);
     /// The drag input's current value as a scale: (v + 1) x 0.5.
     float GetCorrectedScale() const;
+    /// The player's runner's current scale; without a runner, GetCorrectedScale; nothing
+    /// without either.
+    std::optional<float> GetRunnerScale() const;
 
     static void Describe(TypeBuilder<TutorialMaster>& type);
 
+  protected:
+    /// Hands every running stage the runner's current scale.
+    void Update() override;
+
   private:
+    /// Stages started here that have not ended yet.
+    std::vector<Handle<TutorialStage>> _runningStages;
+
     /// StartTutorialStage for scene bindings (operations take their argument by value).
     void StartTutorialStageByName(std::string tutorialStageName) {
         StartTutorialStage(tutorialStageName);

@@ -62,6 +62,11 @@ void TutorialStage::UpdateScale(float newScale) {
     CheckIsEnd(newScale);
 }
 
+void TutorialStage::FollowScale(float scale) {
+    _prevScale = scale;
+    if (HasWindow()) CheckIsEnd(scale);
+}
+
 void TutorialStage::CheckIsEnd(float checkScale) {
     if (!_isRunning || _minTimerRunning || !InWindow(checkScale)) return;
     _isComplete = true;

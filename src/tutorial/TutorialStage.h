@@ -6,9 +6,11 @@
 // runner dies. Its two timers count real time, so a stage's own slow-down does not stretch
 // them. Every ending goes through BreakStage: overlay destroyed, timers stopped, onEnd raised.
 //
-// Scale here is the drag value v in [-1, 1] mapped to (v + 1) x 0.5. The last mapped value is
-// kept across runs of the stage (0 before the first drag ever), so a stage whose window holds 0
-// ends at minTime on its first run even without a drag.
+// Scale here is the runner's scale, the drag value v in [-1, 1] mapped to (v + 1) x 0.5. The
+// controller hands a running stage the runner's current scale every frame (FollowScale), and
+// drag values as they come, so the stage always judges the scale the runner has now: a runner
+// held inside the window ends the stage without moving the finger, and a stage never ends on a
+// value kept from before it started.
 
 #include <string>
 #include <vector>
@@ -52,7 +54,7 @@ class TutorialStage : public Component {
     bool _isRunning = false;
     /// True while minTime has not yet elapsed.
     bool _minTimerRunning = false;
-    /// Last scale derived from a drag value; kept across runs.
+    /// The runner's scale as last handed to the stage (by FollowScale or a drag value).
     float _prevScale = 0;
 
     /// Whether the stage has a target scale window.
@@ -65,6 +67,9 @@ class TutorialStage : public Component {
     void UpdateScale(float newScale);
     /// Ends the stage when `checkScale` lies in the window after minTime; stores nothing.
     void CheckIsEnd(float checkScale);
+    /// The runner's current scale, handed over every frame while the stage runs and once as it
+    /// starts: stored, and with a window it ends the stage as a drag to it would.
+    void FollowScale(float scale);
     /// Ends the stage as complete.
     void EndStage();
     /// Ends a running stage: overlay destroyed, timers stopped, onEnd raised.

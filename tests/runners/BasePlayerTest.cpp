@@ -194,14 +194,36 @@ TEST_F(BasePlayerTest, TheBodysMovesReachTheRoad) {
     EXPECT_EQ(road->calls, (Calls{"Init", "Create", "Run"}));
 }
 
-TEST_F(BasePlayerTest, TheScaleOfThePreviousLevelDecidesWhetherTheNeutralScaleReachesTheBody) {
+TEST_F(BasePlayerTest, TheNeutralScaleOfTheNextLevelIsAppliedOnceByTheNewBody) {
     player->CreateLevel();
+    player->ChangeScaleCorrected(0.6f);
     player->ClearLevel();
     Step();
     body->_currentScale = -1;
-    player->CreateLevel();  // the player's scale is still 0.5
+    player->CreateLevel();
     EXPECT_EQ(body->_currentScale, 0.5f) << "the new body set its own neutral scale";
-    EXPECT_EQ(scales.size(), 2u);
+    EXPECT_EQ(player->_currentScale, 0.5f);
+    EXPECT_EQ(scales, (std::vector<float>{0.5f, 0.8f, 0.5f}));
+}
+
+// A restart rebuilds the body at the neutral scale without CreateLevel. The runner's memory of
+// the scale follows it, so the old race's scale is a change like any other and reaches the body.
+TEST_F(BasePlayerTest, ARestartedRaceStartsFromTheNeutralScale) {
+    for (float drag : {0.6f, 0.0f, -0.6f}) {
+        player->CreateLevel();
+        player->StartLevel();
+        player->ChangeScaleCorrected(drag);
+        const float raced = (drag + 1) * 0.5f;
+        player->ClearLevel();
+        Step();
+        EXPECT_EQ(player->_currentScale, 0.5f) << drag;
+        player->StartLevel();
+        ASSERT_EQ(body->_currentScale, 0.5f) << "the rebuilt body starts neutral";
+        player->ChangeScaleCorrected(drag);
+        EXPECT_EQ(body->_currentScale, raced) << "the old race's scale reaches the new body";
+        player->ClearLevel();
+        Step();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Button.h"
 #include "core/Canvas.h"
 #include "core/Image.h"
 #include "core/InterfaceInput.h"
@@ -116,6 +117,60 @@ TEST_F(InputMasterTest, ANewDragStartsFromThePressPointAndGlidesBackFromTheValue
     EXPECT_NEAR(values[0], 0.92f, 1e-5f);
     Step(20);
     EXPECT_NEAR(values.back(), 0.02f, 1e-5f);
+}
+
+// A palm or a second finger lands while the first one drags: only the first finger moves the
+// value, while the other is down and after it lifts, and the other finger can still press a
+// button. Once the first finger lifts, the drag waits for the next finger to go down.
+TEST_F(InputMasterTest, TheFirstFingerDownOwnsTheDragUntilItLifts) {
+    scene.BeginBuild();
+    GameObject& buttonObject = scene.CreateObject("Button", input->GetTransform().Parent());
+    auto& buttonRect = buttonObject.AddComponent<RectTransform>();
+    buttonRect.anchorMin = buttonRect.anchorMax = {0, 0};
+    buttonRect.pivot = {0, 0};
+    buttonRect.sizeDelta = {200, 200};
+    buttonObject.AddComponent<Image>();
+    auto& button = buttonObject.AddComponent<Button>();
+    scene.EndBuild();
+    int clicks = 0;
+    button.onClick.AddListener([&] { ++clicks; });
+
+    input->useSmoothChange = false;
+    pointers.PointerDown(0, {500, 1000});
+    pointers.PointerMove(0, {500, 1000 - 288});  // 0.5
+    pointers.PointerDown(1, {700, 300});         // the palm, dragging on its own
+    pointers.PointerMove(1, {700, 250});
+    pointers.PointerMove(1, {700, 900});
+    pointers.PointerMove(0, {500, 1000 - 432});  // 0.75
+    pointers.PointerDown(2, {100, 100});         // a tap on the button
+    pointers.PointerUp(2, {100, 100});
+    pointers.PointerUp(1, {700, 900});
+    pointers.PointerMove(0, {500, 1000 - 144});  // 0.25: still from the first finger's press
+    pointers.PointerDown(3, {300, 300});         // lands while the first finger is down
+    pointers.PointerUp(0, {500, 1000 - 144});
+    pointers.PointerMove(3, {300, 100});         // the owner is gone, but this one came later
+    pointers.PointerDown(4, {500, 1500});        // the next finger down owns the drag
+    pointers.PointerMove(4, {500, 1500 - 576});  // 1
+    pointers.Dispatch();
+    EXPECT_EQ(values, (std::vector<float>{0.5f, 0.75f, 0.25f, 1}));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(input->DragPointer(), 4);
+}
+
+// Clear with a finger still dragging: its next move carries on from the neutral value instead
+// of from its old press point.
+TEST_F(InputMasterTest, AfterAClearAHeldFingerDragsOnFromTheNeutralValue) {
+    Drag({500, 1000}, {500, 1000 - 576}, false);
+    Step(20);
+    ASSERT_EQ(values.back(), 1);
+    input->Clear();
+    values.clear();
+    pointers.PointerMove(0, {500, 1000 - 576 - 23.04f});
+    pointers.Dispatch();
+    ASSERT_FALSE(values.empty());
+    EXPECT_NEAR(values[0], 0.04f, 1e-5f) << "from 0 towards 0.04, not towards 1";
+    Step(20);
+    EXPECT_NEAR(values.back(), 0.04f, 1e-5f);
 }
 
 TEST_F(InputMasterTest, AtTimeScaleZeroTheTargetComesAtOnceAndAgainNextFrame) {

@@ -120,6 +120,36 @@ TEST_F(EndlessRoadTest, AKilledPartWithThePoolOnIsHiddenReusedAndFoundWhereItNow
     EXPECT_EQ(recorder.entered, (std::vector<std::string>{"Road (1)"}));
 }
 
+// A reused object must come out of the pool as a new one would, wherever the road's parent
+// lies: a road laid again after Clear sits exactly where the first one did, pool or no pool.
+TEST_F(EndlessRoadTest, PooledAndUnpooledRoadsLieTheSameUnderAParentAwayFromTheOrigin) {
+    GameObject& templ = PartTemplate("Road", RoadPartType::Empty);
+    GameObject& parent = scene.CreateObject("Road Parent");
+    parent.GetTransform().SetLocalPosition({2, 0, 16});
+    parent.GetTransform().SetLocalRotation(Quaternion::AngleAxis(30, {0, 1, 0}));
+    for (bool pooled : {false, true}) {
+        auto& road = Endless({&templ}, 3);
+        road.roadPartParent = &parent;
+        road.usePoolForRoadParts = pooled;
+        for (int run = 0; run < 2; ++run) {  // the second run reuses what the first dismissed
+            road.Create();
+            ASSERT_EQ(road._roadParts.size(), 3u);
+            std::vector<float> positions;
+            for (const Handle<RoadPart>& part : road._roadParts) {
+                const Transform& transform = part->GetTransform();
+                EXPECT_EQ(transform.Parent(), &parent.GetTransform());
+                EXPECT_EQ(transform.LocalPosition().x, 0) << "pooled " << pooled;
+                EXPECT_EQ(transform.LocalRotation(), Quaternion::Identity());
+                positions.push_back(transform.LocalPosition().z);
+            }
+            EXPECT_EQ(positions, (std::vector<float>{-6, 4, 14}))
+                << "pooled " << pooled << ", run " << run;
+            road.Clear();
+            Step();
+        }
+    }
+}
+
 TEST_F(EndlessRoadTest, ClearKillsEveryPartAndEmptiesTheBag) {
     GameObject& templ = PartTemplate("Road", RoadPartType::Empty);
     auto& road = Endless({&templ, &PartTemplate("Hammer", RoadPartType::Hammer)}, 4);

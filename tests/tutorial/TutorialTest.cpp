@@ -23,6 +23,10 @@ class TutorialTest : public SceneFixture {
         master->timeMaster = timeMaster;
         master->inputMaster = input;
         master->gameMaster = game;
+        // The player's runner, without body or road: the scale the stages judge.
+        runner = &scene.CreateObject("Runner").AddComponent<HumanPlayer>();
+        runner->ChangeScale(0.5f);
+        game->humanPlayer = runner;
         overlayParent = &scene.CreateObject("OverlayParent");
     }
 
@@ -37,13 +41,17 @@ class TutorialTest : public SceneFixture {
         master->tutorialStages.emplace_back(&stage);
         return stage;
     }
-    /// A drag value for scale `s`.
-    void DragToScale(float s) { input->onDragPosChanged.Raise(s * 2 - 1); }
+    /// A drag value for scale `s`: the runner takes it first, as the game wires it.
+    void DragToScale(float s) {
+        runner->ChangeScaleCorrected(s * 2 - 1);
+        input->onDragPosChanged.Raise(s * 2 - 1);
+    }
 
     GameObject* slider = nullptr;
     TimeMaster* timeMaster = nullptr;
     InputMaster* input = nullptr;
     GameMaster* game = nullptr;
+    HumanPlayer* runner = nullptr;
     TutorialMaster* master = nullptr;
     GameObject* overlayParent = nullptr;
     std::vector<std::string> calls;
@@ -118,33 +126,66 @@ TEST_F(TutorialTest, ADragIntoTheWindowDuringMinTimeEndsTheStageAtMinTime) {
     EXPECT_EQ(input->onDragPosChanged.ListenerCount(), 0) << "the drag subscription is removed";
 }
 
-// _prevScale starts at 0, so a window that holds 0 ends at minTime without a drag on the first
-// run; later runs test the value the previous run kept.
-TEST_F(TutorialTest, FirstRunStartsFromAStoredScaleOfZero) {
-    TutorialStage& stage = MakeStage("Shrink", 0.0f, 0.2f);
+// The runner's scale when the stage starts, with no drag at all: the two stages of the shipped
+// levels, a tall window and a flat one, each with the runner inside and outside it.
+TEST_F(TutorialTest, AStageJudgesTheScaleTheRunnerHasWithoutADrag) {
+    struct Case {
+        const char* stage;
+        float lo, hi, held;
+        bool endsAtMinTime;
+    };
+    const Case cases[] = {{"GrowTall", 0.55f, 1, 0.7f, true},
+                          {"GrowTall", 0.55f, 1, 0.5f, false},
+                          {"ShrinkFlat", 0, 0.3f, 0.5f, false},
+                          {"ShrinkFlat", 0, 0.3f, 0.2f, true}};
+    for (const Case& c : cases) {
+        TutorialStage& stage = MakeStage(c.stage, c.lo, c.hi);
+        stage.minTime = 1;
+        stage.maxTime = 6;
+        runner->ChangeScale(c.held);
+        master->StartTutorialStage(c.stage);
+        StepSeconds(1.05f);
+        EXPECT_EQ(!stage._isRunning, c.endsAtMinTime) << c.stage << " held at " << c.held;
+        stage.EndStage();
+        master->tutorialStages.clear();
+    }
+}
+
+// Every frame counts, not only the frames with a drag: the scale the runner reaches after the
+// finger has stopped (the input's glide, a restart) ends the stage within a frame, and the value
+// a previous run of the stage ended on no longer decides the next run.
+TEST_F(TutorialTest, TheRunnersScaleIsReadEveryFrame) {
+    TutorialStage& stage = MakeStage("Shrink", 0, 0.2f);
     master->StartTutorialStage("Shrink");
     StepSeconds(2.05f);
+    ASSERT_TRUE(stage._isRunning) << "the runner stands at 0.5";
+    runner->ChangeScale(0.1f);
+    Step();
     EXPECT_FALSE(stage._isRunning);
     EXPECT_TRUE(stage._isComplete);
 
-    stage.maxTime = 3;
-    master->StartTutorialStage("Shrink");
-    DragToScale(0.9f);
-    stage.EndStage();
+    runner->ChangeScale(0.9f);
     master->StartTutorialStage("Shrink");
     StepSeconds(2.05f);
-    EXPECT_TRUE(stage._isRunning) << "the kept 0.9 lies outside the window";
-    StepSeconds(1.0f);
+    EXPECT_TRUE(stage._isRunning) << "the runner is outside the window now";
+    StepSeconds(8);
     EXPECT_FALSE(stage._isRunning) << "maxTime ends it";
 }
 
-TEST_F(TutorialTest, AStageWithOneBoundAtMinusOneIgnoresDragsButChecksTheStoredScale) {
+TEST_F(TutorialTest, AStageWithOneBoundAtMinusOneIgnoresDragsButChecksTheScaleAtMinTime) {
     TutorialStage& stage = MakeStage("Half", -1, 0.5f);
     master->StartTutorialStage("Half");
     EXPECT_EQ(input->onDragPosChanged.ListenerCount(), 0);
     DragToScale(0.9f);
-    EXPECT_FLOAT_EQ(stage._prevScale, 0);
     StepSeconds(2.05f);
+    EXPECT_TRUE(stage._isRunning) << "the runner is at 0.9, above the upper bound";
+    stage.EndStage();
+
+    master->StartTutorialStage("Half");
+    DragToScale(0.4f);
+    StepSeconds(1);
+    EXPECT_TRUE(stage._isRunning) << "without a window only the check at minTime ends it";
+    StepSeconds(1.05f);
     EXPECT_FALSE(stage._isRunning);
 }
 

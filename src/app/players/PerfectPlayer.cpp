@@ -1,7 +1,6 @@
 #include "app/players/PerfectPlayer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/Scene.h"
 #include "track/CollectableItem.h"
@@ -29,17 +28,7 @@ bool BelongsToSomethingElse(const Collider& collider, const RoadPart& part) {
 void PerfectPlayer::Race(Scene& scene, InterfaceInput& input) {
     (void)scene;
     if (!DragHeld()) PressDragArea(input);
-    const float want = PlanScale();
-    float value = want * 2 - 1;
-    // A body rebuilt by a restart starts at the neutral scale while the runner still remembers
-    // the last one; a value equal to that memory would never reach the new body. A small step
-    // aside makes the input publish a value that differs.
-    const CharacterMaster* body = Game().human ? Game().human->characterMaster.Get() : nullptr;
-    if (body && std::fabs(Game().input->_currentValue - value) < 1e-3f &&
-        std::fabs(body->_currentScale - want) > 0.02f) {
-        value += value < 0.9f ? 0.02f : -0.02f;
-    }
-    DragTo(input, value);
+    DragTo(input, PlanScale() * 2 - 1);
 }
 
 float PerfectPlayer::PlanScale() {

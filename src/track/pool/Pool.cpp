@@ -20,6 +20,10 @@ GameObject* Pool::Summon(Vector3 pos, Quaternion rot) {
         _inactive.pop_back();
         if (!waiting) continue;  // destroyed while it waited
         Transform& transform = waiting->GetTransform();
+        // It may still hang under the parent it was laid under; a new object starts as a root,
+        // and so must a reused one, or a caller that re-parents it keeping its local placement
+        // would find it where the world origin lies in that parent's frame.
+        transform.SetParent(nullptr, false);
         transform.SetPosition(pos);
         transform.SetRotation(rot);
         waiting->SetActive(true);

@@ -19,7 +19,7 @@ class Pool : public std::enable_shared_from_this<Pool> {
     Pool(GameObject& templ, int capacity);
 
     /// A waiting object, or a new one when none is waiting, placed at world `pos` and `rot` and
-    /// shown; nullptr when the template is gone.
+    /// shown; either way a root of the scene, as a new one is. nullptr when the template is gone.
     GameObject* Summon(Vector3 pos, Quaternion rot);
     /// Hides `obj` and keeps it for reuse.
     void Dismiss(GameObject& obj);
