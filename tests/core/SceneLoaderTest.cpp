@@ -268,6 +268,11 @@ TEST_F(SceneLoaderTest, OverridesSetReflectedFieldsOrExplainWhyNot) {
         {"Lamp.brightness=1", false, "--set Lamp.brightness: 2 Lamp components are in the scene"},
         {"Nobody.x=1", false, "--set Nobody.x: no object or component type named \"Nobody\""},
         {"brightness", false, "expected NAME.FIELD=VALUE"},
+        // JSON numbers that a double cannot hold are numbers out of range, not bare words.
+        {"A.brightness=1e999", false, "--set A.brightness: the number 1e999 is out of range"},
+        {"A.brightness=-1e999", false, "--set A.brightness: the number -1e999 is out of range"},
+        {"A.label=1e999", false, "--set A.label: the number 1e999 is out of range"},
+        {"A.brightness=1e39", false, "--set A.brightness: the number 1e+39 is out of range"},
     };
     for (const OverrideCase& c : failures) {
         error.clear();
