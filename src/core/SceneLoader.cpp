@@ -413,8 +413,7 @@ bool SceneLoader::ApplyOverride(Scene& scene, std::string_view assignment,
     } catch (const json::out_of_range&) {
         // Well-formed JSON whose number a double cannot hold: not a bare word.
         const bool single = valueText.find_first_of("[{,") == std::string::npos;
-        error = where + ": " +
-                (single ? "the number " + valueText : "a number in " + valueText) +
+        error = where + ": " + (single ? "the number " + valueText : "a number in " + valueText) +
                 " is out of range";
         return false;
     } catch (const json::exception&) {

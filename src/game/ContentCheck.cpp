@@ -307,9 +307,9 @@ class ContentChecker {
         } else {
             const std::string where = settings ? places_.Where(*settings, "boardSpeed")
                                                : places_.Where(*mover, "speedScaleRatio");
-            const std::string rule = "the forward speed boardSpeed × speedScaleRatio × (1 + scale) "
-                                     "(" +
-                                     Number(base) + " × " + Number(ratio) + " × (1 + scale))";
+            const std::string rule =
+                "the forward speed boardSpeed × speedScaleRatio × (1 + scale) (" + Number(base) +
+                " × " + Number(ratio) + " × (1 + scale))";
             if (!(slowest > 0) || !std::isfinite(static_cast<float>(fastest))) {
                 Error(where, rule + " is " + Number(slowest) +
                                  " at scale 0, not a finite speed above 0; the runners would "
@@ -318,8 +318,9 @@ class ContentChecker {
             }
             const double finish = ShortestFinish();
             if (fastest * kStepGap > finish) {
-                Error(where, rule + " reaches " + Number(fastest) + " units a second, so a runner " +
-                                 "moves " + Number(fastest * kStepGap) +
+                Error(where, rule + " reaches " + Number(fastest) +
+                                 " units a second, so a runner moves " +
+                                 Number(fastest * kStepGap) +
                                  " between two physics steps, farther than the finish is long (" +
                                  Number(finish) +
                                  "); it could pass the finish without touching it, and the race "
@@ -332,13 +333,12 @@ class ContentChecker {
         // is a good part of that, the step is rounded away.
         const double step = slowest * kFrameTime;
         auto tooFar = [step](float position) { return FloatSpacing(position) > step / 4; };
-        const std::string lost = " is so far from the origin that a float cannot hold a runner's "
-                                 "step of " +
-                                 Number(step) + " a frame there; the runner would not advance and "
-                                                "the race would not end";
+        const std::string lost =
+            " is so far from the origin that a float cannot hold a runner's step of " +
+            Number(step) + " a frame there; the runner would not advance, and the race would " +
+            "not end";
         if (const Transform* start = runner.charMover.Get();
-            start && tooFar(start->LocalPosition().z) &&
-            checkedPlaces_.insert(start).second) {
+            start && tooFar(start->LocalPosition().z) && checkedPlaces_.insert(start).second) {
             Error(places_.Where(start->GetGameObject()),
                   "the runner's start z " + Number(start->LocalPosition().z) + lost);
         }

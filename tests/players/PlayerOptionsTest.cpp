@@ -68,13 +68,8 @@ class PlayerRunTest : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     int Run(std::vector<std::string> extra) {
-        std::vector<std::string> args{"--headless",
-                                      "--frames",
-                                      "10",
-                                      "--seed",
-                                      "1",
-                                      "--data-dir",
-                                      (dir / "data").string()};
+        std::vector<std::string> args{
+            "--headless", "--frames", "10", "--seed", "1", "--data-dir", (dir / "data").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         Options options;
         std::string error;

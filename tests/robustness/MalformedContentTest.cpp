@@ -135,15 +135,17 @@ const ContentCase kCases[] = {
      kExitDataFault,
      "/objects/4/components/0/fields/boardSpeed: the forward speed boardSpeed × speedScaleRatio "
      "× (1 + scale) (1e+30 × 2 × (1 + scale)) reaches 4e+30 units a second"},
-    {"RunnersJustFastEnoughToStepOverTheFinish",
-     [](json& s) { s[kSettings / "boardSpeed"] = 100; }, kExitDataFault,
+    {"RunnersJustFastEnoughToStepOverTheFinish", [](json& s) { s[kSettings / "boardSpeed"] = 100; },
+     kExitDataFault,
      "farther than the finish is long (14); it could pass the finish without touching it"},
     {"RoadStartsTooFarAway", [](json& s) { s[kPlayerTrack / "defaultStartPos"] = 1e30; },
      kExitDataFault,
      "/objects/13/components/0/fields/defaultStartPos: the road's start 1e+30 is so far from the "
      "origin that a float cannot hold a runner's step of 0.0666667 a frame there"},
     {"RunnerStartsTooFarAway",
-     [](json& s) { s["/objects/15/children/0/position"_json_pointer] = {0, 0, 1e30}; },
+     [](json& s) {
+         s["/objects/15/children/0/position"_json_pointer] = {0, 0, 1e30};
+     },
      kExitDataFault,
      "/objects/15/children/0: the runner's start z 1e+30 is so far from the origin that a float "
      "cannot hold a runner's step"},
@@ -273,7 +275,8 @@ TEST(OverriddenContentTest, EndlessRaceValuesAreRefused) {
         {"Settings.boardSpeed=-1", "is -2 at scale 0, not a finite speed above 0"},
         {"Settings.boardSpeed=1e30", "it could pass the finish without touching it"},
         {"PlayerTrack.defaultStartPos=1e30", "the road's start 1e+30 is so far from the origin"},
-        {"Settings.boardSpeed=1e999", "--set Settings.boardSpeed: the number 1e999 is out of range"},
+        {"Settings.boardSpeed=1e999",
+         "--set Settings.boardSpeed: the number 1e999 is out of range"},
     };
     testing::TempDirectory temp("content-overrides");
     for (const auto& [assignment, message] : cases) {
