@@ -4,7 +4,9 @@
 // tearing down with a search per object makes it grow with the square of the count.
 //   BM_LoadPlainObjects/N      N objects, each a scene root;
 //   BM_LoadPlainChildren/N     one root holding N objects;
-//   BM_LoadPlainPairs/N        N / 2 roots, each with one child.
+//   BM_LoadPlainPairs/N        N / 2 roots, each with one child;
+//   BM_LoadReferences/N        N roots, each with a component that refers to one object by its
+//                              name (a name lookup per reference).
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +23,7 @@
 namespace sizeway {
 namespace {
 
-enum class Shape { Roots, Children, Pairs };
+enum class Shape { Roots, Children, Pairs, References };
 
 std::string PlainObject(std::size_t i, const char* prefix) {
     return std::string("{\"name\": \"") + prefix + std::to_string(i) + "\", \"position\": [" +
@@ -34,7 +36,11 @@ std::string GeneratedScene(std::size_t count, Shape shape) {
     const std::size_t entries = shape == Shape::Pairs ? count / 2 : count;
     for (std::size_t i = 0; i < entries; ++i) {
         if (i) text += ",\n";
-        if (shape == Shape::Pairs) {
+        if (shape == Shape::References) {
+            text += "{\"name\": \"Runner " + std::to_string(i) +
+                    "\", \"components\": [{\"type\": \"ObjMover\", \"fields\": "
+                    "{\"settings\": \"Settings\"}}]}";
+        } else if (shape == Shape::Pairs) {
             text += "{\"name\": \"Object " + std::to_string(i) + "\", \"children\": [" +
                     PlainObject(i, "Child ") + "]}";
         } else {
@@ -42,6 +48,9 @@ std::string GeneratedScene(std::size_t count, Shape shape) {
         }
     }
     if (shape == Shape::Children) text += "]}";
+    if (shape == Shape::References) {
+        text += ",\n{\"name\": \"Settings\", \"components\": [{\"type\": \"Settings\"}]}";
+    }
     text += "]}";
     return text;
 }
@@ -90,6 +99,15 @@ void BM_LoadPlainPairs(benchmark::State& state) {
     LoadGenerated(state, Shape::Pairs);
 }
 BENCHMARK(BM_LoadPlainPairs)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+void BM_LoadReferences(benchmark::State& state) {
+    LoadGenerated(state, Shape::References);
+}
+BENCHMARK(BM_LoadReferences)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
