@@ -1,6 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <unistd.h>
+
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "app/players/PlayerFactory.h"
 
@@ -28,6 +32,36 @@ bool CheckScreenshot(const Options& options, std::string& error) {
     return true;
 }
 
+// The summary is written when the run ends; a place it can never be written to is refused now,
+// not after the whole run. A disk that fills during the run is still reported at the end.
+bool CheckSummaryPath(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::exists(status)) {
+        if (fs::is_directory(status)) {
+            error = "--summary " + path + ": is a directory; name a file";
+            return false;
+        }
+        if (::access(file.c_str(), W_OK) != 0) {
+            error = "--summary " + path + ": cannot be written";
+            return false;
+        }
+        return true;
+    }
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    if (!fs::is_directory(folder, ec)) {
+        error = "--summary " + path + ": no directory " + folder.string() + " to write it in";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0) {
+        error = "--summary " + path + ": cannot be written in " + folder.string();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error) {
@@ -41,9 +75,17 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
             out = args[++i];
             return true;
         };
+        // A file or directory option given an empty text would silently fall back to its
+        // default (the home directory, the shipped scene): refuse it.
+        auto path = [&](std::string& out) {
+            if (!value(out)) return false;
+            if (!out.empty()) return true;
+            error = arg + " needs a file or directory name, got an empty text";
+            return false;
+        };
         std::string text;
         if (arg == "check-scene" && i == 0) {
-            if (!value(options.checkScene)) return false;
+            if (!path(options.checkScene)) return false;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--headless") {
@@ -55,11 +97,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
                 return false;
             }
         } else if (arg == "--screenshot") {
-            if (!value(options.screenshot)) return false;
+            if (!path(options.screenshot)) return false;
         } else if (arg == "--scene") {
-            if (!value(options.scene)) return false;
+            if (!path(options.scene)) return false;
         } else if (arg == "--data-dir") {
-            if (!value(options.dataDir)) return false;
+            if (!path(options.dataDir)) return false;
         } else if (arg == "--seed") {
             uint32_t seed = 0;
             if (!value(text)) return false;
@@ -86,7 +128,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
                 return false;
             }
         } else if (arg == "--summary") {
-            if (!value(options.summary)) return false;
+            if (!path(options.summary) || !CheckSummaryPath(options.summary, error)) return false;
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;

@@ -91,6 +91,9 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = true;
     bool isTemplate_;
     bool destroyed_ = false;
+    // Where the scene keeps this object among all of its objects, so that freeing it takes no
+    // search.
+    std::size_t sceneIndex_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

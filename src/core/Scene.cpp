@@ -15,6 +15,9 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 Scene::Scene() : scheduler_(time_), physics_(std::make_unique<PhysicsWorld>(*this)) {}
 
 Scene::~Scene() {
+    // No frame runs again, so the update list is dropped at once rather than searched after every
+    // destroy (which made tearing down a large scene take the square of its size).
+    updateList_.clear();
     // Tear down like a destroy at the end of a frame: OnDestroy in hierarchy order, then free.
     while (!roots_.empty()) DestroyObjectNow(roots_.back()->GetGameObject());
     while (!templateRoots_.empty()) DestroyObjectNow(templateRoots_.back()->GetGameObject());
@@ -26,6 +29,7 @@ Scene::~Scene() {
 GameObject& Scene::NewObject(std::string name, bool isTemplate) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), isTemplate));
     GameObject& object = *objects_.back();
+    object.sceneIndex_ = objects_.size() - 1;
     RootList(object).push_back(&object.GetTransform());
     return object;
 }
@@ -310,7 +314,8 @@ void Scene::DestroyObjectNow(GameObject& object) {
     }
     Transform* parent = object.GetTransform().Parent();
     auto& list = parent ? parent->children_ : RootList(object);
-    list.erase(std::find(list.begin(), list.end(), &object.GetTransform()));
+    // From the back: the scene's teardown and most clean-ups remove the newest objects.
+    list.erase(std::find(list.rbegin(), list.rend(), &object.GetTransform()).base() - 1);
     CompactUpdateList();
     // Free children before parents so that no child outlives the object it points at.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) EraseObject(**it);
@@ -333,10 +338,10 @@ void Scene::CompactUpdateList() {
 }
 
 void Scene::EraseObject(GameObject& object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](const auto& owned) { return owned.get() == &object; });
-    if (it == objects_.end()) return;
-    std::swap(*it, objects_.back());
+    const std::size_t index = object.sceneIndex_;
+    if (index >= objects_.size() || objects_[index].get() != &object) return;
+    std::swap(objects_[index], objects_.back());
+    objects_[index]->sceneIndex_ = index;
     objects_.pop_back();
 }
 

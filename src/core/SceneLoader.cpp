@@ -288,6 +288,7 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
                            std::vector<std::string>& errors, LoadMode mode,
                            ScenePlaces* places) const {
     ReadContext context(source);
+    if (places) places->SetSource(source);
     json document;
     try {
         document = json::parse(text, nullptr, true, /*ignore_comments=*/true);
@@ -406,8 +407,18 @@ bool SceneLoader::ApplyOverride(Scene& scene, std::string_view assignment,
         return false;
     }
 
-    json value = json::parse(valueText, nullptr, false);
-    if (value.is_discarded()) value = valueText;  // a bare word is a string or enum member
+    json value;
+    try {
+        value = json::parse(valueText);
+    } catch (const json::out_of_range&) {
+        // Well-formed JSON whose number a double cannot hold: not a bare word.
+        const bool single = valueText.find_first_of("[{,") == std::string::npos;
+        error = where + ": " + (single ? "the number " + valueText : "a number in " + valueText) +
+                " is out of range";
+        return false;
+    } catch (const json::exception&) {
+        value = valueText;  // a bare word is a string or enum member
+    }
     ReadContext context(where);
     SceneReferences pending(scene, types_, false);
     context.resolver = &pending;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace sizeway {
 
@@ -16,6 +17,10 @@ class GameObject;
 
 class ScenePlaces {
   public:
+    /// Names the described file ("assets/scene.json"), for findings about the scene as a whole.
+    void SetSource(std::string source) { source_ = std::move(source); }
+    /// The file named by SetSource; empty until then.
+    const std::string& Source() const { return source_; }
     /// Notes that `object` was described at `where` ("file: /objects/2").
     void RecordObject(const GameObject& object, std::string where);
     /// Notes that the fields of `component` are described at `where`
@@ -30,6 +35,7 @@ class ScenePlaces {
     std::string Where(const Component& component, std::string_view field) const;
 
   private:
+    std::string source_;
     std::unordered_map<const void*, std::string> objects_;
     std::unordered_map<const void*, std::string> fields_;
 };

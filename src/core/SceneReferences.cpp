@@ -53,10 +53,33 @@ std::string KindText(ArgumentKind kind) {
 }  // namespace
 
 void SceneReferences::ResolveAll(ReadContext& context) {
+    if (!templatesOnly_ && (!references_.empty() || !bindings_.empty())) IndexNames();
     for (ReferenceRequest& request : references_) Resolve(request, context);
     for (BindingRequest& request : bindings_) Resolve(request, context);
     references_.clear();
     bindings_.clear();
+    names_.clear();
+    rootsByName_.clear();
+    indexed_ = false;
+}
+
+void SceneReferences::IndexNames() {
+    names_.clear();
+    rootsByName_.clear();
+    for (Transform* root : scene_.Roots()) {
+        rootsByName_[root->GetGameObject().Name()].push_back(root);
+    }
+    std::vector<Transform*> stack(scene_.Roots().rbegin(), scene_.Roots().rend());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        NameEntry& entry = names_[t->GetGameObject().Name()];
+        if (entry.count++ == 0) entry.first = &t->GetGameObject();
+        for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) {
+            stack.push_back(*it);
+        }
+    }
+    indexed_ = true;
 }
 
 GameObject* SceneReferences::FindObject(const std::string& path, std::string& error) const {
@@ -77,7 +100,13 @@ GameObject* SceneReferences::FindBelow(const std::vector<Transform*>& roots,
                                        std::string& error) const {
     std::size_t slash = path.find('/');
     std::string rootName = path.substr(0, slash);
-    for (Transform* root : roots) {
+    const std::vector<Transform*>* candidates = &roots;
+    if (indexed_ && &roots == &scene_.Roots()) {
+        static const std::vector<Transform*> kNone;
+        auto it = rootsByName_.find(rootName);
+        candidates = it != rootsByName_.end() ? &it->second : &kNone;
+    }
+    for (Transform* root : *candidates) {
         if (root->GetGameObject().Name() != rootName) continue;
         if (slash == std::string::npos) return &root->GetGameObject();
         if (Transform* found = root->Find(path.substr(slash + 1))) return &found->GetGameObject();
@@ -89,13 +118,20 @@ GameObject* SceneReferences::FindBelow(const std::vector<Transform*>& roots,
 GameObject* SceneReferences::FindUnique(const std::string& name, std::string& error) const {
     GameObject* found = nullptr;
     int count = 0;
-    std::vector<Transform*> stack(scene_.Roots().rbegin(), scene_.Roots().rend());
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        if (t->GetGameObject().Name() == name && count++ == 0) found = &t->GetGameObject();
-        for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) {
-            stack.push_back(*it);
+    if (indexed_) {
+        if (auto it = names_.find(name); it != names_.end()) {
+            found = it->second.first;
+            count = it->second.count;
+        }
+    } else {
+        std::vector<Transform*> stack(scene_.Roots().rbegin(), scene_.Roots().rend());
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            if (t->GetGameObject().Name() == name && count++ == 0) found = &t->GetGameObject();
+            for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) {
+                stack.push_back(*it);
+            }
         }
     }
     if (count == 1) return found;

@@ -4,6 +4,8 @@
 // while a part of the document is read and resolved once every object they may point at exists.
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ReadContext.h"
@@ -36,6 +38,11 @@ class SceneReferences final : public ReferenceResolver {
     GameObject* FindBelow(const std::vector<Transform*>& roots, const std::string& path,
                           const std::string& written, std::string& error) const;
     GameObject* FindUnique(const std::string& name, std::string& error) const;
+    // Every scene object by name, in hierarchy order: the first one and how many share the name;
+    // and the roots by name.
+    // Built once per ResolveAll (objects are neither made nor renamed while it runs), so that
+    // resolving N references by name takes no walk of the scene each.
+    void IndexNames();
     void Resolve(ReferenceRequest& request, ReadContext& context);
     void Resolve(BindingRequest& request, ReadContext& context);
 
@@ -44,6 +51,14 @@ class SceneReferences final : public ReferenceResolver {
     bool templatesOnly_;
     std::vector<ReferenceRequest> references_;
     std::vector<BindingRequest> bindings_;
+    struct NameEntry {
+        GameObject* first = nullptr;
+        int count = 0;
+    };
+    std::unordered_map<std::string_view, NameEntry> names_;
+    // The scene's roots by name, in order, for paths ("Root/Child").
+    std::unordered_map<std::string_view, std::vector<Transform*>> rootsByName_;
+    bool indexed_ = false;
 };
 
 }  // namespace sizeway

@@ -63,7 +63,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 scale = LossyScale();
 
     auto& oldSiblings = SiblingList();
-    oldSiblings.erase(std::find(oldSiblings.begin(), oldSiblings.end(), this));
+    // From the back: a new object is placed under its parent just after it joined the roots.
+    oldSiblings.erase(std::find(oldSiblings.rbegin(), oldSiblings.rend(), this).base() - 1);
     parent_ = parent;
     SiblingList().push_back(this);
 

@@ -1,7 +1,11 @@
 #include "game/ContentCheck.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 
 #include "core/Button.h"
 #include "core/GameObject.h"
@@ -11,6 +15,10 @@
 #include "core/Transform.h"
 #include "flow/GameMaster.h"
 #include "flow/LevelMaster.h"
+#include "flow/Settings.h"
+#include "runners/BasePlayer.h"
+#include "runners/CharacterMaster.h"
+#include "runners/ObjMover.h"
 #include "track/ComplexRoadMaster.h"
 #include "track/ComplexRoadPart.h"
 #include "track/RoadPart.h"
@@ -28,6 +36,26 @@ std::string Quoted(const std::string& text) {
 
 std::string Index(const char* list, std::size_t i) {
     return std::string(list) + "/" + std::to_string(i);
+}
+
+// A float as a designer would write it back ("2", "0.5", "1e+30").
+std::string Number(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// The longest scaled time a runner moves between two physics steps at the steady frame rate: one
+// fixed step, plus the frame that may run before the next step is due.
+constexpr double kStepGap = 0.02 + 1.0 / 60.0;
+// A frame at the steady frame rate, the shortest distance a runner advances in one.
+constexpr double kFrameTime = 1.0 / 60.0;
+
+// The distance between a float of magnitude |value| and the next one up.
+double FloatSpacing(float value) {
+    const float magnitude = std::fabs(value);
+    return static_cast<double>(std::nextafter(magnitude, std::numeric_limits<float>::infinity())) -
+           magnitude;
 }
 
 // Every component of type T in the scene and its templates, inactive ones included, in hierarchy
@@ -58,9 +86,11 @@ class ContentChecker {
         : scene_(scene), places_(places), findings_(findings) {}
 
     void Run() {
+        CheckGameCount();
         for (GameMaster* game : AllOf<GameMaster>(scene_)) CheckGameMaster(*game);
         for (LevelMaster* levels : AllOf<LevelMaster>(scene_)) CheckLevels(*levels);
         CheckTwinPairing();
+        for (CharacterMaster* runner : AllOf<CharacterMaster>(scene_)) CheckRunner(*runner);
         for (GuiMaster* gui : AllOf<GuiMaster>(scene_)) CheckInterfaceWindows(*gui);
         for (WindowBase* window : AllOf<WindowBase>(scene_)) CheckWindow(*window);
     }
@@ -71,6 +101,27 @@ class ContentChecker {
     }
     void Warning(const std::string& where, const std::string& what) {
         findings_.push_back({ContentFinding::Severity::Warning, where + ": warning: " + what});
+    }
+
+    // The game is the GameMaster's start-up: without one nothing starts and a run never ends;
+    // with two, two games would race the same runners.
+    void CheckGameCount() {
+        std::vector<const GameMaster*> games;
+        for (const GameMaster* game : AllOf<GameMaster>(scene_)) {
+            if (!game->GetGameObject().IsTemplate()) games.push_back(game);
+        }
+        if (games.empty()) {
+            const std::string source = places_.Source().empty() ? "scene" : places_.Source();
+            Error(source + ": /objects",
+                  "no scene object has a GameMaster; nothing would start the game, and a run "
+                  "would never end");
+        }
+        for (std::size_t i = 1; i < games.size(); ++i) {
+            Error(places_.Where(games[i]->GetGameObject()),
+                  "a second GameMaster (the first is on " +
+                      Quoted(games.front()->GetGameObject().Name()) +
+                      "); a scene holds exactly one game");
+        }
     }
 
     void CheckGameMaster(const GameMaster& game) {
@@ -234,6 +285,97 @@ class ContentChecker {
         return false;
     }
 
+    // --- Runners: speeds and positions where a race can end ---
+
+    // A race ends when the player's runner touches the finish. It cannot when the runner does not
+    // move forward, when it moves so far between two physics steps that it can pass the finish
+    // without touching it, or when its positions are so far from the origin that a float cannot
+    // hold its step and the runner stands still.
+    void CheckRunner(const CharacterMaster& runner) {
+        if (runner.GetGameObject().IsTemplate()) return;
+        const ObjMover* mover = runner.objMover.Get();
+        if (!mover) return;
+        const Settings* settings = mover->settings.Get();
+        const float base = settings ? settings->boardSpeed : mover->_objSpeed;
+        const float ratio = settings ? settings->speedScaleRatio : mover->speedScaleRatio;
+        // The forward speed is base × ratio × (1 + scale), scale in [0, 1].
+        const double slowest = static_cast<double>(base) * ratio;
+        const double fastest = 2 * slowest;
+        const void* source = settings ? static_cast<const void*>(settings) : mover;
+        if (!checkedSpeeds_.insert(source).second) {
+            if (!speedsOk_.count(source)) return;
+        } else {
+            const std::string where = settings ? places_.Where(*settings, "boardSpeed")
+                                               : places_.Where(*mover, "speedScaleRatio");
+            const std::string rule =
+                "the forward speed boardSpeed × speedScaleRatio × (1 + scale) (" + Number(base) +
+                " × " + Number(ratio) + " × (1 + scale))";
+            if (!(slowest > 0) || !std::isfinite(static_cast<float>(fastest))) {
+                Error(where, rule + " is " + Number(slowest) +
+                                 " at scale 0, not a finite speed above 0; the runners would "
+                                 "never reach the finish");
+                return;
+            }
+            const double finish = ShortestFinish();
+            if (fastest * kStepGap > finish) {
+                Error(where, rule + " reaches " + Number(fastest) +
+                                 " units a second, so a runner moves " +
+                                 Number(fastest * kStepGap) +
+                                 " between two physics steps, farther than the finish is long (" +
+                                 Number(finish) +
+                                 "); it could pass the finish without touching it, and the race "
+                                 "would not end");
+                return;
+            }
+            speedsOk_.insert(source);
+        }
+        // At the slowest speed the runner advances this far in one frame; where a float's spacing
+        // is a good part of that, the step is rounded away.
+        const double step = slowest * kFrameTime;
+        auto tooFar = [step](float position) { return FloatSpacing(position) > step / 4; };
+        const std::string lost =
+            " is so far from the origin that a float cannot hold a runner's step of " +
+            Number(step) + " a frame there; the runner would not advance, and the race would " +
+            "not end";
+        if (const Transform* start = runner.charMover.Get();
+            start && tooFar(start->LocalPosition().z) && checkedPlaces_.insert(start).second) {
+            Error(places_.Where(start->GetGameObject()),
+                  "the runner's start z " + Number(start->LocalPosition().z) + lost);
+        }
+        for (const BasePlayer* player : AllOf<BasePlayer>(scene_)) {
+            if (player->characterMaster.Get() != &runner) continue;
+            const auto* road = dynamic_cast<const ComplexRoadMaster*>(player->roadMaster.Get());
+            if (!road || !tooFar(road->defaultStartPos) || !checkedPlaces_.insert(road).second)
+                continue;
+            Error(places_.Where(*road, "defaultStartPos"),
+                  "the road's start " + Number(road->defaultStartPos) + lost);
+        }
+    }
+
+    // The length of the shortest finish part a level can reach; infinity without one.
+    double ShortestFinish() {
+        if (shortestFinish_) return *shortestFinish_;
+        double shortest = std::numeric_limits<double>::infinity();
+        for (const LevelMaster* master : AllOf<LevelMaster>(scene_)) {
+            if (master->GetGameObject().IsTemplate()) continue;
+            for (const Level& level : master->levels) {
+                for (const Handle<GameObject>& templ : level.complexRoadParts) {
+                    const ComplexRoadPart* section =
+                        templ ? templ->GetComponent<ComplexRoadPart>() : nullptr;
+                    if (!section) continue;
+                    for (const Handle<RoadPart>& part : section->roadParts) {
+                        if (part && part->roadPartType == RoadPartType::FinalLevelPoint &&
+                            part->roadLength > 0) {
+                            shortest = std::min(shortest, static_cast<double>(part->roadLength));
+                        }
+                    }
+                }
+            }
+        }
+        shortestFinish_ = shortest;
+        return shortest;
+    }
+
     // --- Windows ---
 
     void CheckInterfaceWindows(const GuiMaster& gui) {
@@ -294,6 +436,11 @@ class ContentChecker {
     const ScenePlaces& places_;
     std::vector<ContentFinding>& findings_;
     std::set<const ComplexRoadPart*> checkedSections_;
+    // Speed sources (a Settings or a mover without one) reported once, and those found sound.
+    std::set<const void*> checkedSpeeds_;
+    std::set<const void*> speedsOk_;
+    std::set<const void*> checkedPlaces_;
+    std::optional<double> shortestFinish_;
 };
 
 }  // namespace

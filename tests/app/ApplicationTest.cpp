@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "core/Log.h"
+#include "core/Storage.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {
@@ -73,7 +79,9 @@ class ApplicationTest : public ::testing::Test {
 };
 
 TEST_F(ApplicationTest, RunsAGoodSceneHeadless) {
-    EXPECT_EQ(Run(R"({"objects": [{"name": "x"}]})"), 0) << err.str();
+    const std::optional<std::string> shipped = ReadTextFile(DefaultScenePath());
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(Run(*shipped), 0) << err.str();
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
 }
 
@@ -92,14 +100,33 @@ TEST_F(ApplicationTest, ABadOverrideExitsWithStatusTwo) {
 }
 
 TEST_F(ApplicationTest, CheckSceneReportsWhatItFoundOrEachFault) {
-    std::ofstream(dir / "good.json")
-        << R"({"templates": [{"name": "T"}], "objects": [{"name": "a", "children": [{"name": "b"}]}]})";
+    // The shipped scene with one more template and an object holding a child: three objects more,
+    // one template more, than the shipped scene.
+    const std::optional<std::string> shipped = ReadTextFile(DefaultScenePath());
+    ASSERT_TRUE(shipped);
+    nlohmann::json scene = nlohmann::json::parse(*shipped);
+    scene["templates"].push_back({{"name", "T"}});
+    scene["objects"].push_back(
+        nlohmann::json::parse(R"({"name": "a", "children": [{"name": "b"}]})"));
+    std::ofstream(dir / "good.json") << scene.dump();
+    auto counts = [](const std::string& report) {
+        std::size_t objects = 0, templates = 0;
+        const std::size_t at = report.find(": ");
+        std::sscanf(report.c_str() + at + 2, "%zu objects (%zu templates)", &objects, &templates);
+        return std::pair{objects, templates};
+    };
     Options options;
     std::string error;
+    ASSERT_TRUE(ParseCommandLine({"check-scene", DefaultScenePath()}, options, error));
+    EXPECT_EQ(RunApplication(options, out, err), 0) << err.str();
+    const auto [shippedObjects, shippedTemplates] = counts(out.str());
+    ASSERT_GT(shippedObjects, 0u) << out.str();
+    out.str("");
     ASSERT_TRUE(ParseCommandLine({"check-scene", (dir / "good.json").string()}, options, error));
     EXPECT_EQ(RunApplication(options, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("good.json: 3 objects (1 templates)"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("  Transform 3"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().rfind((dir / "good.json").string() + ": ", 0), 0u) << out.str();
+    EXPECT_EQ(counts(out.str()), std::pair(shippedObjects + 3, shippedTemplates + 1)) << out.str();
+    EXPECT_NE(out.str().find("  GameMaster 1\n"), std::string::npos) << out.str();
 
     std::ofstream(dir / "bad.json") << R"({"objects": [{"name": "a", "layer": "x"}, {"size": 1}]})";
     ASSERT_TRUE(ParseCommandLine({"check-scene", (dir / "bad.json").string()}, options, error));

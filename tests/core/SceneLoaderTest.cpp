@@ -128,6 +128,36 @@ TEST_F(SceneLoaderTest, LoadsObjectsFieldsReferencesBindingsAndInstances) {
     EXPECT_NE(scene.FindTemplate("Post"), nullptr);
 }
 
+// Names are looked up once per load, in hierarchy order: a plain name is the one object that has
+// it (a child's name counts as much as a root's), and a path takes the first root of its name
+// that holds the rest of the path.
+TEST_F(SceneLoaderTest, ReferencesFindTheirObjectsByNameAndByPath) {
+    const std::string objects = R"(
+        {"name": "Root", "children": [{"name": "Other"}]},
+        {"name": "Root", "children": [{"name": "Deep", "components": [{"type": "Lamp"}]}]},
+        {"name": "Plugs", "components": [
+            {"type": "Plug", "fields": {"lamp": "Deep"}},
+            {"type": "Plug", "fields": {"lamp": "Root/Deep"}}]})";
+    ASSERT_TRUE(Load("{\"objects\": [" + objects + "]}")) << AllErrors();
+    const Lamp* deep = scene.Roots()[1]->Find("Deep")->GetGameObject().GetComponent<Lamp>();
+    ASSERT_NE(deep, nullptr);
+    std::vector<Plug*> plugs;
+    scene.Find("Plugs")->GetComponentsInChildren(plugs);
+    ASSERT_EQ(plugs.size(), 2u);
+    EXPECT_EQ(plugs[0]->lamp.Get(), deep) << "by its name";
+    EXPECT_EQ(plugs[1]->lamp.Get(), deep) << "by a path through the second root of that name";
+
+    Scene other;
+    errors.clear();
+    EXPECT_FALSE(loader.LoadText(other,
+                                 "{\"objects\": [" + objects +
+                                     R"(, {"name": "Anchor", "components": [{"type": "Lamp",
+                                          "fields": {"anchor": "Root"}}]}]})",
+                                 "scene.json", errors));
+    EXPECT_NE(AllErrors().find("2 objects are named \"Root\"; write its path"), std::string::npos)
+        << AllErrors();
+}
+
 // Checks made after loading point at the file: described objects and components by their JSON
 // paths, parts copied from a template by the instance and the path below it.
 TEST_F(SceneLoaderTest, RecordsWhereEachObjectAndComponentWasDescribed) {
@@ -268,6 +298,11 @@ TEST_F(SceneLoaderTest, OverridesSetReflectedFieldsOrExplainWhyNot) {
         {"Lamp.brightness=1", false, "--set Lamp.brightness: 2 Lamp components are in the scene"},
         {"Nobody.x=1", false, "--set Nobody.x: no object or component type named \"Nobody\""},
         {"brightness", false, "expected NAME.FIELD=VALUE"},
+        // JSON numbers that a double cannot hold are numbers out of range, not bare words.
+        {"A.brightness=1e999", false, "--set A.brightness: the number 1e999 is out of range"},
+        {"A.brightness=-1e999", false, "--set A.brightness: the number -1e999 is out of range"},
+        {"A.label=1e999", false, "--set A.label: the number 1e999 is out of range"},
+        {"A.brightness=1e39", false, "--set A.brightness: the number 1e+39 is out of range"},
     };
     for (const OverrideCase& c : failures) {
         error.clear();

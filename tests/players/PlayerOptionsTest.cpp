@@ -64,20 +64,12 @@ class PlayerRunTest : public ::testing::Test {
               ("sizeway-players-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
-        std::ofstream(dir / "scene.json") << R"({"objects": [{"name": "x"}]})";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     int Run(std::vector<std::string> extra) {
-        std::vector<std::string> args{"--headless",
-                                      "--frames",
-                                      "10",
-                                      "--seed",
-                                      "1",
-                                      "--scene",
-                                      (dir / "scene.json").string(),
-                                      "--data-dir",
-                                      (dir / "data").string()};
+        std::vector<std::string> args{
+            "--headless", "--frames", "10", "--seed", "1", "--data-dir", (dir / "data").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         Options options;
         std::string error;
@@ -90,7 +82,7 @@ class PlayerRunTest : public ::testing::Test {
     LogCapture log;
 };
 
-TEST_F(PlayerRunTest, ARunWithoutAGameWritesAnEmptySummary) {
+TEST_F(PlayerRunTest, AShortRunWritesAnEmptySummary) {
     const auto summary = dir / "summary.json";
     ASSERT_EQ(Run({"--player", "perfect", "--races", "2", "--summary", summary.string()}), 0)
         << err.str();
@@ -109,11 +101,29 @@ TEST_F(PlayerRunTest, AFaultyScriptStopsTheRunWithItsPlace) {
         << err.str();
 }
 
-TEST_F(PlayerRunTest, AnUnwritableSummaryIsReported) {
-    EXPECT_EQ(Run({"--player", "idle", "--summary", "/nonexistent/dir/s.json"}), 1);
-    EXPECT_NE(err.str().find("--summary /nonexistent/dir/s.json: cannot be written"),
-              std::string::npos)
-        << err.str();
+// Paths that could never serve are refused before the run starts, not after it.
+TEST_F(PlayerRunTest, UnusablePathsAreRefusedBeforeTheRun) {
+    std::filesystem::create_directories(dir / "folder");
+    const std::string folder = (dir / "folder").string();
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--summary", "/nonexistent/dir/s.json"},
+         "--summary /nonexistent/dir/s.json: no directory /nonexistent/dir to write it in"},
+        {{"--summary", folder}, "--summary " + folder + ": is a directory; name a file"},
+        {{"--summary", ""}, "--summary needs a file or directory name, got an empty text"},
+        {{"--data-dir", ""}, "--data-dir needs a file or directory name, got an empty text"},
+        {{"--scene", ""}, "--scene needs a file or directory name, got an empty text"},
+        {{"check-scene", ""}, "check-scene needs a file or directory name, got an empty text"},
+    };
+    for (const auto& [args, message] : cases) {
+        Options options;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(args, options, error)) << args.front();
+        EXPECT_EQ(error, message);
+    }
+    // A script that is a directory would read as an empty one; the run stops before it starts.
+    EXPECT_EQ(Run({"--player", "script:" + folder}), kExitDataFault);
+    EXPECT_EQ(err.str(), folder + ": is a directory, not a script\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "nothing ran";
 }
 
 }  // namespace

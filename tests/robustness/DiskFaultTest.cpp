@@ -225,12 +225,10 @@ TEST(DataDirectoryFaultTest, ProgramRunsWhenTheDataDirectoryCannotBeMade) {
     testing::TempDirectory temp("nodir");
     const fs::path dir = temp.Path();
     std::ofstream(dir / "blocker") << "a file, not a directory";
-    std::ofstream(dir / "scene.json") << R"({"objects": [{"name": "x"}]})";
     Options options;
     options.headless = true;
     options.frames = 5;
     options.seed = 1;
-    options.scene = (dir / "scene.json").string();
     options.dataDir = (dir / "blocker" / "data").string();
     std::ostringstream out, err;
     LogCapture quiet;

@@ -32,6 +32,7 @@ const json::json_pointer kFinishSection("/templates/21/components/0/fields");
 const json::json_pointer kPlayerTrack("/objects/13/components/0/fields");
 const json::json_pointer kBotTrack("/objects/14/components/0/fields");
 const json::json_pointer kGameMaster("/objects/3/components/0/fields");
+const json::json_pointer kSettings("/objects/4/components/0/fields");
 const json::json_pointer kStartWindow("/objects/19/children/0/components/0/fields");
 
 json& SectionOf(json& scene, const std::string& name) {
@@ -110,6 +111,44 @@ const ContentCase kCases[] = {
      kExitDataFault,
      "/objects/19/children/0/components/0/fields/windowTemplate: window \"StartLevelWindow\" has "
      "no windowTemplate; it could not open"},
+    {"SecondGameMaster",
+     [](json& s) {
+         json copy = s["/objects/3"_json_pointer];
+         copy["name"] = "Another Game";
+         s["objects"].push_back(copy);
+     },
+     kExitDataFault,
+     "/objects/22: a second GameMaster (the first is on \"GameMaster\"); a scene holds exactly "
+     "one game"},
+    // Values with which a race could not end: runners that stand still or run backwards, that
+    // step over the finish between two physics steps, or that start where a float cannot hold
+    // their step.
+    {"RunnersStandStill", [](json& s) { s[kSettings / "boardSpeed"] = 0; }, kExitDataFault,
+     "/objects/4/components/0/fields/boardSpeed: the forward speed boardSpeed × speedScaleRatio "
+     "× (1 + scale) (0 × 2 × (1 + scale)) is 0 at scale 0, not a finite speed above 0; the "
+     "runners would never reach the finish"},
+    {"RunnersRunBackwards", [](json& s) { s[kSettings / "boardSpeed"] = -1; }, kExitDataFault,
+     "(-1 × 2 × (1 + scale)) is -2 at scale 0, not a finite speed above 0"},
+    {"RatioBelowZero", [](json& s) { s[kSettings / "speedScaleRatio"] = -0.5; }, kExitDataFault,
+     "(2 × -0.5 × (1 + scale)) is -1 at scale 0, not a finite speed above 0"},
+    {"RunnersStepOverTheFinish", [](json& s) { s[kSettings / "boardSpeed"] = 1e30; },
+     kExitDataFault,
+     "/objects/4/components/0/fields/boardSpeed: the forward speed boardSpeed × speedScaleRatio "
+     "× (1 + scale) (1e+30 × 2 × (1 + scale)) reaches 4e+30 units a second"},
+    {"RunnersJustFastEnoughToStepOverTheFinish", [](json& s) { s[kSettings / "boardSpeed"] = 100; },
+     kExitDataFault,
+     "farther than the finish is long (14); it could pass the finish without touching it"},
+    {"RoadStartsTooFarAway", [](json& s) { s[kPlayerTrack / "defaultStartPos"] = 1e30; },
+     kExitDataFault,
+     "/objects/13/components/0/fields/defaultStartPos: the road's start 1e+30 is so far from the "
+     "origin that a float cannot hold a runner's step of 0.0666667 a frame there"},
+    {"RunnerStartsTooFarAway",
+     [](json& s) {
+         s["/objects/15/children/0/position"_json_pointer] = {0, 0, 1e30};
+     },
+     kExitDataFault,
+     "/objects/15/children/0: the runner's start z 1e+30 is so far from the origin that a float "
+     "cannot hold a runner's step"},
     // Legal data: the connector does nothing, and the game runs.
     {"ButtonConnectorNamingNoButton",
      [](json& s) {
@@ -194,6 +233,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedContentTest, ::testing::ValuesIn(kCases
                          [](const ::testing::TestParamInfo<ContentCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A scene without a game has nothing that starts a race or ends the run: refused by the check and
+// by a run, before anything wakes.
+TEST(GamelessSceneTest, IsRefusedWithThePlace) {
+    const char* const scenes[] = {
+        "{}",
+        R"({"objects": [{"name": "x"}]})",
+        R"({"templates": [{"name": "Game", "components": [{"type": "GameMaster"}]}],
+            "objects": [{"name": "x"}]})",
+    };
+    testing::TempDirectory temp("content-gameless");
+    for (const char* text : scenes) {
+        const fs::path path = temp.Path() / "scene.json";
+        std::ofstream(path) << text;
+        const std::string expected = path.string() +
+                                     ": /objects: no scene object has a GameMaster; nothing would "
+                                     "start the game, and a run would never end\n";
+        Options options;
+        options.checkScene = path.string();
+        std::ostringstream out, err;
+        EXPECT_EQ(RunApplication(options, out, err), kExitDataFault) << text;
+        EXPECT_EQ(err.str(), expected) << text;
+
+        options = {};
+        options.headless = true;
+        options.frames = 3;
+        options.scene = path.string();
+        options.dataDir = (temp.Path() / "data").string();
+        std::ostringstream runOut, runErr;
+        LogCapture quiet;
+        EXPECT_EQ(RunApplication(options, runOut, runErr), kExitDataFault) << text;
+        EXPECT_EQ(runErr.str(), expected) << text;
+    }
+}
+
+// The same checks run after the overrides, so a value set on the command line is held to them.
+TEST(OverriddenContentTest, EndlessRaceValuesAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Settings.boardSpeed=0", "is 0 at scale 0, not a finite speed above 0"},
+        {"Settings.boardSpeed=-1", "is -2 at scale 0, not a finite speed above 0"},
+        {"Settings.boardSpeed=1e30", "it could pass the finish without touching it"},
+        {"PlayerTrack.defaultStartPos=1e30", "the road's start 1e+30 is so far from the origin"},
+        {"Settings.boardSpeed=1e999",
+         "--set Settings.boardSpeed: the number 1e999 is out of range"},
+    };
+    testing::TempDirectory temp("content-overrides");
+    for (const auto& [assignment, message] : cases) {
+        Options options;
+        options.headless = true;
+        options.frames = 3;
+        options.overrides = {assignment};
+        options.dataDir = (temp.Path() / "data").string();
+        std::ostringstream out, err;
+        LogCapture quiet;
+        EXPECT_EQ(RunApplication(options, out, err), kExitDataFault) << assignment;
+        const std::string findings = err.str();
+        EXPECT_NE(findings.find(message), std::string::npos) << assignment << ": " << findings;
+        EXPECT_EQ(std::count(findings.begin(), findings.end(), '\n'), 1) << findings;
+    }
+}
 
 TEST(ShippedContentTest, HasNothingToReport) {
     Options options;

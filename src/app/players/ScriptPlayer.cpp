@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -109,6 +110,12 @@ bool ScriptPlayer::Parse(const std::string& text, const std::string& source, std
 }
 
 bool ScriptPlayer::Load(const std::string& path, std::string& error) {
+    // A directory opens and reads as nothing, which would pass for an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a directory, not a script";
+        return false;
+    }
     std::ifstream file(path);
     if (!file) {
         error = path + ": cannot be read";
