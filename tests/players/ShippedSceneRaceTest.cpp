@@ -181,7 +181,8 @@ TEST_F(ShippedSceneRaceTest, TheSaveTheAnalyticsAndTheLogAgreeWithTheRaces) {
         EXPECT_EQ(save["playerSaveLoadData"]["coins"], summary["coins"]);
     }
 
-    // One progression start per race, one completion per win, and a failure for every other.
+    // One race, one outcome, one report: a progression start per race, a completion per win and
+    // exactly one failure per race lost or died (a fall raises the death twice).
     std::vector<std::string> starts, completes;
     int fails = 0;
     for (const json& event : ReadJsonLines(data / "game" / "analytics" / "progression.jsonl")) {
@@ -198,9 +199,9 @@ TEST_F(ShippedSceneRaceTest, TheSaveTheAnalyticsAndTheLogAgreeWithTheRaces) {
     }
     EXPECT_EQ(static_cast<int>(completes.size()), Count(summary, "won"));
     const int failed = Count(summary, "lost") + Count(summary, "died");
-    EXPECT_GE(fails, failed);
-    EXPECT_LE(fails, Count(summary, "lost") + 2 * Count(summary, "died"))
-        << "a fall reports a failure at the fall and again at the death";
+    EXPECT_EQ(fails, failed) << "one failure report per failed race";
+    EXPECT_EQ(static_cast<int>(completes.size()) + fails, static_cast<int>(races.size()))
+        << "each race reports one outcome";
 
     const auto lines = [&](const std::string& prefix) {
         return static_cast<int>(
@@ -209,6 +210,7 @@ TEST_F(ShippedSceneRaceTest, TheSaveTheAnalyticsAndTheLogAgreeWithTheRaces) {
     };
     EXPECT_EQ(lines("SDK START LEVEL"), static_cast<int>(races.size()));
     EXPECT_EQ(lines("SDK LEVEL COMPLETE"), Count(summary, "won"));
+    EXPECT_EQ(lines("SDK LEVEL FAILED"), failed);
     EXPECT_EQ(lines("Base player level complete"), Count(summary, "won") + Count(summary, "lost"));
 }
 
