@@ -140,8 +140,7 @@ class ShippedSceneRaceTest : public ::testing::Test {
         const json& races = summary["races"];
         std::vector<std::string> starts, completes;
         int fails = 0;
-        for (const json& event :
-             ReadJsonLines(data / "game" / "analytics" / "progression.jsonl")) {
+        for (const json& event : ReadJsonLines(data / "game" / "analytics" / "progression.jsonl")) {
             if (event["name"] != "progression") continue;
             if (event["status"] == "start") starts.push_back(event["level"]);
             if (event["status"] == "complete") completes.push_back(event["level"]);
@@ -159,9 +158,9 @@ class ShippedSceneRaceTest : public ::testing::Test {
         EXPECT_EQ(static_cast<int>(completes.size()) + fails, static_cast<int>(races.size()))
             << "each race reports one outcome";
         const auto lines = [&](const std::string& prefix) {
-            return static_cast<int>(std::count_if(
-                log.Lines().begin(), log.Lines().end(),
-                [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+            return static_cast<int>(
+                std::count_if(log.Lines().begin(), log.Lines().end(),
+                              [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
         };
         EXPECT_EQ(lines("SDK LEVEL FAILED"), failed);
     }

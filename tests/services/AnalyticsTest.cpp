@@ -220,9 +220,8 @@ TEST_F(AnalyticsTest, WithoutSendStatsOnlyTheLogLinesAppear) {
     analytics->LevelCompleted();
     analytics->StartLevel();
     analytics->LevelFailed();
-    EXPECT_EQ(LinesFrom(mark),
-              (std::vector<std::string>{"SDK START LEVEL", "SDK LEVEL COMPLETE2",
-                                        "SDK START LEVEL", "SDK LEVEL FAILED 2"}));
+    EXPECT_EQ(LinesFrom(mark), (std::vector<std::string>{"SDK START LEVEL", "SDK LEVEL COMPLETE2",
+                                                         "SDK START LEVEL", "SDK LEVEL FAILED 2"}));
 }
 
 TEST_F(AnalyticsTest, TheRecordFollowsTheLevelInPlay) {

@@ -1,8 +1,8 @@
 // Motion effects: the tall-screen scaler, the rotator, and the flights to the interface and in
 // the world.
 
-#include "core/Canvas.h"
 #include "core/Camera.h"
+#include "core/Canvas.h"
 #include "core/CanvasScaler.h"
 #include "core/RectTransform.h"
 #include "support/SceneFixture.h"
@@ -181,8 +181,10 @@ TEST_F(FlyToUIPointScreenTest, AFlightStartsOnTheCoinsScreenPoint) {
         Vector2 screen;
         Vector2 anchor;
     };
-    const Case cases[] = {{{1080, 1920}, {0.5f, 0.5f}}, {{720, 1280}, {0.5f, 0.5f}},
-                          {{1440, 2560}, {0.5f, 0.5f}}, {{720, 1280}, {1, 1}},
+    const Case cases[] = {{{1080, 1920}, {0.5f, 0.5f}},
+                          {{720, 1280}, {0.5f, 0.5f}},
+                          {{1440, 2560}, {0.5f, 0.5f}},
+                          {{720, 1280}, {1, 1}},
                           {{540, 1170}, {0, 0.25f}}};
     const Vector3 coins[] = {{1.5f, 2, 10}, {-3, -1, 12}};
     Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();

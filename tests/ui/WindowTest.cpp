@@ -178,10 +178,9 @@ TEST_F(WindowTest, PointerAreasRelayDownAndUp) {
 // of the window just after (PLAY then HATS), must not run any button's work a second time: from
 // the moment the window starts closing its controls are inert.
 TEST_F(WindowTest, ControlsAreInertFromTheStartOfTheClosing) {
-    WindowBase& window = MakeWindow(
-        "W", MakeTemplate("T", {{Element::Button, "Play", ""},
-                                {Element::Button, "Hats", ""},
-                                {Element::Area, "Area", ""}}));
+    WindowBase& window = MakeWindow("W", MakeTemplate("T", {{Element::Button, "Play", ""},
+                                                            {Element::Button, "Hats", ""},
+                                                            {Element::Area, "Area", ""}}));
     auto& buttons = window.windowBaseContext.buttonConnectors;
     buttons.resize(2);
     buttons[0].buttonName = "Play";
