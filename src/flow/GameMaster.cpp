@@ -160,7 +160,9 @@ void GameMaster::CreateLevel() {
 }
 
 void GameMaster::StartGame() {
-    if (!ready_) return;
+    if (!ready_ || raceUnderWay_) return;
+    raceUnderWay_ = true;
+    raceDecided_ = false;
     statsMaster->Run();
     guiMaster->StartGame();
     onStartGame.Raise();
@@ -171,6 +173,8 @@ void GameMaster::StartGame() {
 
 void GameMaster::ClearGame() {
     if (!ready_) return;
+    raceUnderWay_ = false;
+    raceDecided_ = false;
     timeMaster->Clear();
     guiMaster->Clear();
     statsMaster->Clear();
@@ -186,8 +190,11 @@ void GameMaster::RestartGame() {
     StartGame();
 }
 
+// A fall and the death that follows both arrive here; each still ends the race's interface
+// work, and the first one decides the race as lost.
 void GameMaster::EndGame() {
     if (!ready_) return;
+    raceDecided_ = true;
     onEndGame.Raise();
     statsMaster->Stop();
     guiMaster->EndGame();
@@ -231,8 +238,11 @@ void GameMaster::BotLevelComplete() {
         botPlayer->PlayerWin();
 }
 
+// A finish reported again (a killed finish section re-raises it) or after a death settles
+// nothing: the race is decided once.
 void GameMaster::HumanLevelComplete() {
-    if (!ready_) return;
+    if (!ready_ || raceDecided_) return;
+    raceDecided_ = true;
     humanPlayer->StopPlayer();
     if (botPlayer->IsPlayerFinished()) {
         // Lost at the finish: the player's own lose channel reports and takes the coins back.

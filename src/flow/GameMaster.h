@@ -7,6 +7,11 @@
 // when the bot has not reached its final point by then. Several operations are called only by
 // controls bound in the scene (StartGame, RestartGame, NextLevel and the time controls).
 //
+// A race is started once and decided once: StartGame does nothing while a race is under way
+// (from StartGame until ClearGame), so a second tap on a start control cannot run the runners a
+// second time; the first of a finish or a death decides the race, and a later finish report
+// until the next ClearGame settles nothing (no second window, no second advance).
+//
 // Every reference below must be set by the scene. When one is missing InitGame logs which and
 // the controller stays idle: none of its operations does anything.
 
@@ -63,7 +68,7 @@ class GameMaster : public Component {
     void InitGame();
     /// Builds the current level for both runners.
     void CreateLevel();
-    /// Starts the race.
+    /// Starts the race; does nothing while a race is under way.
     void StartGame();
     /// Tears the current race down.
     void ClearGame();
@@ -83,8 +88,13 @@ class GameMaster : public Component {
     void NextLevel();
     /// The bot's track is complete: it only picks the bot's ending pose.
     void BotLevelComplete();
-    /// The player's track is complete: settles the race.
+    /// The player's track is complete: settles the race, unless it is already decided.
     void HumanLevelComplete();
+
+    /// True from StartGame until ClearGame.
+    bool IsRaceUnderWay() const { return raceUnderWay_; }
+    /// True once a finish or a death has decided the race, until ClearGame.
+    bool IsRaceDecided() const { return raceDecided_; }
 
     /// The names of the references the scene left unset, separated by ", " (empty: none).
     std::string MissingReferences() const;
@@ -106,6 +116,9 @@ class GameMaster : public Component {
 
     // Set by InitGame once every reference is present.
     bool ready_ = false;
+    // The race of the current level: started (StartGame until ClearGame) and decided.
+    bool raceUnderWay_ = false;
+    bool raceDecided_ = false;
 };
 
 }  // namespace sizeway

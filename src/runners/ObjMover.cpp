@@ -13,11 +13,14 @@ void ObjMover::Init() {
 }
 
 void ObjMover::Run() {
+    if (_running) return;
+    _running = true;
     StartRoutine(UpdateObjPos());
 }
 
 void ObjMover::Stop() {
     StopAllRoutines();
+    _running = false;
 }
 
 void ObjMover::Clear() {

@@ -29,8 +29,11 @@ class ObjMover : public Component {
 
     /// Takes the tuning values from settings (when set); the speed in use becomes the base speed.
     void Init();
-    /// Starts reporting; the first report is sent at once.
+    /// Starts reporting; the first report is sent at once. While already reporting it does
+    /// nothing: a second routine would move the runner twice per frame.
     void Run();
+    /// True between Run and Stop.
+    bool IsRunning() const { return _running; }
     /// Stops every report routine.
     void Stop();
     /// Sets the speed factor to 0; the speed in use is left until the next ChangeObjSpeed.
@@ -53,6 +56,8 @@ class ObjMover : public Component {
   private:
     /// One report per frame, speed × the frame's scaled time, until stopped.
     Routine UpdateObjPos();
+
+    bool _running = false;
 };
 
 }  // namespace sizeway

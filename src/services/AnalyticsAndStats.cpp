@@ -47,6 +47,7 @@ void AnalyticsAndStats::Init(int currentLevel) {
 }
 
 void AnalyticsAndStats::StartLevel() {
+    _outcomeReported = false;
     Log::Write("SDK START LEVEL");
     if (!sendStats || !Connect()) return;
     if (levelMaster)
@@ -56,6 +57,8 @@ void AnalyticsAndStats::StartLevel() {
 }
 
 void AnalyticsAndStats::LevelCompleted() {
+    if (_outcomeReported) return;
+    _outcomeReported = true;
     const int coins = LevelCoins();
     Log::Write("SDK LEVEL COMPLETE" + std::to_string(coins));
     if (!sendStats || !Connect()) return;
@@ -64,6 +67,8 @@ void AnalyticsAndStats::LevelCompleted() {
 }
 
 void AnalyticsAndStats::LevelFailed() {
+    if (_outcomeReported) return;
+    _outcomeReported = true;
     const int coins = LevelCoins();
     Log::Write("SDK LEVEL FAILED " + std::to_string(coins));
     if (!sendStats || !Connect()) return;

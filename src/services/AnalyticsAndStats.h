@@ -39,10 +39,12 @@ class AnalyticsAndStats : public Component {
     virtual void Init(int currentLevel);
     /// A race started (also a restart).
     virtual void StartLevel();
-    /// The player won.
+    /// The player won; dropped when this race's outcome was already reported.
     virtual void LevelCompleted();
-    /// The player lost or died.
+    /// The player lost or died; dropped when this race's outcome was already reported.
     virtual void LevelFailed();
+    /// True once the outcome of the race in play has been reported (until the next start).
+    bool IsOutcomeReported() const { return _outcomeReported; }
     /// Sends `eventName` with "level" = the level number in play.
     void SendLevelEvent(const std::string& eventName);
 
@@ -57,6 +59,7 @@ class AnalyticsAndStats : public Component {
 
     Handle<QuorrinSDK> _sdk;
     bool _toldNoSdk = false;
+    bool _outcomeReported = false;
 };
 
 }  // namespace sizeway

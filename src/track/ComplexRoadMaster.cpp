@@ -23,6 +23,7 @@ void ComplexRoadMaster::Init() {
 
 void ComplexRoadMaster::Create() {
     prevScale = 0.5f;
+    levelCompleted_ = false;
     TakeLevelSections();
     const std::size_t count = _currentComplexRoadPartTemplates.size();
     for (std::size_t i = 0; i < count; ++i) SummonNextComplexPart();
@@ -68,6 +69,13 @@ void ComplexRoadMaster::Clear() {
         section->Destroy();
     }
     _complexRoadParts.clear();
+    for (const Handle<ComplexRoadPart>& section : keptSections_) {
+        if (!section) continue;
+        UnregisterComplexPart(section.Get());
+        section->Destroy();
+    }
+    keptSections_.clear();
+    levelCompleted_ = false;
     ClearSharedTwinRoadParts();
     lowestPartZ_ = std::numeric_limits<float>::infinity();
     lastSectionStart_ = -std::numeric_limits<float>::infinity();
@@ -137,13 +145,24 @@ void ComplexRoadMaster::UnregisterComplexPart(ComplexRoadPart* complexPart) {
     }
 }
 
+// Kill is bindable and may come again for a section already dropped; only the first counts.
+// The finish section is not destroyed by its Kill, so it is kept for Clear to remove.
 void ComplexRoadMaster::KillComplexPart(ComplexRoadPart* complexRoadPart) {
     if (!complexRoadPart) return;
-    std::erase_if(_complexRoadParts, [&](const Handle<ComplexRoadPart>& section) {
-        return section.Get() == complexRoadPart;
-    });
+    const std::size_t dropped = std::erase_if(
+        _complexRoadParts,
+        [&](const Handle<ComplexRoadPart>& section) { return section.Get() == complexRoadPart; });
+    if (dropped == 0) return;
+    currentSectionIndex_ = kNoIndex;
+    if (complexRoadPart->finalLevelPoint) keptSections_.emplace_back(complexRoadPart);
     if (!_currentComplexRoadPartTemplates.empty()) SummonNextComplexPart();
     if (complexRoadPart->finalLevelPoint) LevelComplete();
+}
+
+void ComplexRoadMaster::LevelComplete() {
+    if (levelCompleted_) return;
+    levelCompleted_ = true;
+    BaseRoadMaster::LevelComplete();
 }
 
 float ComplexRoadMaster::GetFarestPartPos() const {

@@ -17,6 +17,11 @@
 // Twin parts of the two tracks are paired through one queue shared by every instance: the
 // player's track appends its sections' twin parts, the bot's track takes them from the front.
 // The player's track must therefore be built first for each level.
+//
+// A track completes once per build: reaching the finish, killing the finish section, or both,
+// raise onLevelComplete a single time until the next Clear. A killed finish section stays in the
+// scene (the runner may still be on it) but is no longer listed; Clear removes it with the rest,
+// so nothing of one level's track outlives it into the next.
 
 #include <limits>
 #include <vector>
@@ -85,7 +90,10 @@ class ComplexRoadMaster : public BaseRoadMaster {
     /// Removes this road's listeners from `complexPart`.
     void UnregisterComplexPart(ComplexRoadPart* complexPart);
     /// A section asked to be removed: drops it, and completes the level for the finish section.
+    /// A section already dropped (killed again) changes nothing.
     void KillComplexPart(ComplexRoadPart* complexRoadPart);
+    /// Fires onLevelComplete the first time since the track was built; later calls do nothing.
+    void LevelComplete() override;
     /// defaultStartPos without sections, else the greatest far end of the laid sections.
     float GetFarestPartPos() const;
     /// The section holding road position `posZ`, or nullptr.
@@ -140,6 +148,10 @@ class ComplexRoadMaster : public BaseRoadMaster {
     float lowestPartZ_ = std::numeric_limits<float>::infinity();
     float lastSectionStart_ = -std::numeric_limits<float>::infinity();
     bool sectionsInOrder_ = true;
+    /// Finish sections killed while laid: no longer listed, still in the scene until Clear.
+    std::vector<Handle<ComplexRoadPart>> keptSections_;
+    /// onLevelComplete was fired for this build.
+    bool levelCompleted_ = false;
 };
 
 }  // namespace sizeway

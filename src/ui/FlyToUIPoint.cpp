@@ -47,24 +47,27 @@ FlyToUIEvent& FlyToUIPoint::StartFly(Vector3 worldPosition) {
     return onEndFlying;
 }
 
-// World point -> screen point (main camera) -> local point of the canvas rectangle, times the
-// canvas's scale factor. Without a camera or a canvas rectangle the flight starts at (0, 0).
-Vector2 FlyToUIPoint::StartPoint(Vector3 worldPosition) const {
+// World point -> screen point (main camera) -> canvas units -> the anchored position that puts
+// the element's pivot there. The canvas units already hold the scale factor (pixels per unit),
+// so nothing multiplies by it again: on a canvas scaled by 0.667 that put the coin at two thirds
+// of its distance from the centre. Without a camera or a canvas rectangle the flight starts at
+// (0, 0).
+Vector2 FlyToUIPoint::StartPoint(Vector3 worldPosition) {
     if (!canvasRectT) return {};
     const Camera* camera = Camera::Main(GetScene());
     const Canvas* canvas = canvasRectT->GetCanvas();
     if (!camera || !canvas) return {};
     const Vector2 screen = canvas->ScreenSize();
-    const Vector3 point = camera->WorldToScreenPoint(worldPosition, screen.x, screen.y);
+    const Vector3 projected = camera->WorldToScreenPoint(worldPosition, screen.x, screen.y);
+    const Vector2 point{projected.x, projected.y};
+    if (const RectTransform* own = OwnRect(); own && own->GetCanvas()) {
+        // Where the anchors put the pivot at anchored position (0, 0).
+        const Vector2 anchorPoint = own->PivotInCanvas() - own->anchoredPosition;
+        return own->GetCanvas()->ScreenToCanvas(point) - anchorPoint;
+    }
     Vector2 local;
-    if (!canvasRectT->ScreenPointToLocalPointInRectangle({point.x, point.y}, local)) return {};
-    return local * CurrentScaleFactor();
-}
-
-float FlyToUIPoint::CurrentScaleFactor() const {
-    if (!canvasScaler) return 1;
-    if (const Canvas* canvas = canvasScaler->GetComponent<Canvas>()) return canvas->ScaleFactor();
-    return 1;
+    if (!canvasRectT->ScreenPointToLocalPointInRectangle(point, local)) return {};
+    return local;
 }
 
 Routine FlyToUIPoint::StepFly(Vector2 startPosition, Vector2 finalPosition, float moveDuration) {

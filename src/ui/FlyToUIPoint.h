@@ -39,7 +39,8 @@ class FlyToUIPoint : public Component {
     Quaternion startRotation;
     /// The rectangle of the canvas the element lives on.
     Handle<RectTransform> canvasRectT;
-    /// The canvas's scaler; its current scale factor is read.
+    /// The canvas's scaler. Kept for the scene; the start point is worked out in canvas units
+    /// from the canvas itself, which already applies the scaler's factor.
     Handle<CanvasScaler> canvasScaler;
 
     /// Starts a flight from the screen point of `worldPosition`; returns onEndFlying.
@@ -61,9 +62,9 @@ class FlyToUIPoint : public Component {
     /// The element's own rectangle (cached at creation, or on first need when the element was
     /// created hidden).
     RectTransform* OwnRect();
-    /// The flight's start point in the canvas's units as this element places it.
-    Vector2 StartPoint(Vector3 worldPosition) const;
-    float CurrentScaleFactor() const;
+    /// The anchored position at which this element's pivot lies on the screen point of
+    /// `worldPosition`, whatever the canvas's scale factor and the element's anchors.
+    Vector2 StartPoint(Vector3 worldPosition);
     void Land();
 
     Handle<RectTransform> _transform;

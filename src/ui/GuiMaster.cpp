@@ -132,6 +132,7 @@ void GuiMaster::ChangeScaleMasterActive(bool newActive) {
 }
 
 void GuiMaster::StartGame() {
+    _levelLost = false;
     onStartGame.Raise();
     ChangeLevelGUIActive(true);
 }
@@ -147,6 +148,7 @@ void GuiMaster::EndGame() {
 void GuiMaster::Clear() {
     _scores = 0;
     _levelCoins = 0;
+    _levelLost = false;
     UpdatePlayerProgress(1);
     UpdateBotProgress(1);
     ChangeLevelGUIActive(false);
@@ -186,10 +188,13 @@ void GuiMaster::StartCoinFlight(Vector3 worldPosition) {
     effect->StartFly(worldPosition);
 }
 
+// A coin of a lost level that lands late (its flight outlived the loss) is dropped: the level
+// keeps none of its coins.
 void GuiMaster::ReceiveCoin(FlyToUIPoint* flyToUIPoint) {
     std::erase_if(flyToUIPoints, [flyToUIPoint](const Handle<FlyToUIPoint>& effect) {
         return !effect || effect.Get() == flyToUIPoint;
     });
+    if (_levelLost) return;
     Animator* pulse = coinsTarget ? coinsTarget->GetComponent<Animator>() : nullptr;
     if (pulse && !imagePulseAnimName.empty()) pulse->Play(imagePulseAnimName);
     // A saved total at the top of int stays there instead of wrapping negative.
@@ -207,10 +212,14 @@ void GuiMaster::ReceiveAllNow() {
     }
 }
 
+// The player record follows at once, so a save made before the next coin lands does not keep
+// the coins the player lost.
 void GuiMaster::PlayerLose() {
+    _levelLost = true;
     _coins -= _levelCoins;
     _levelCoins = 0;
     UpdateCoinsVisual();
+    if (playerData) playerData->SetCoins(_coins);
 }
 
 void GuiMaster::UpdateCoins(int coins) {

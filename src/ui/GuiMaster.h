@@ -100,7 +100,8 @@ class GuiMaster : public Component {
     virtual void EndGame();
     /// Resets the level's score and coins, empties the bars, hides the in-race interface.
     virtual void Clear();
-    /// Takes the level's coins back from the total (the player record follows at the next coin).
+    /// Takes the level's coins back from the total and the player record at once; coins of the
+    /// lost level that land afterwards (until the next Clear or StartGame) are not counted.
     virtual void PlayerLose();
     /// Hides the in-race interface, lands every coin, opens CompleteLevelWindow.
     virtual void OpenLevelCompleteWindow(int levelNumber);
@@ -114,7 +115,8 @@ class GuiMaster : public Component {
     virtual void CollectableItemCollected(CollectableItem* collectableItem);
     /// Starts one coin's flight from `worldPosition`; the coin counts when it lands.
     void StartCoinFlight(Vector3 worldPosition);
-    /// Counts one landed coin and hands the total to the player record.
+    /// Counts one landed coin and hands the total to the player record (after a loss of the
+    /// level: drops it uncounted).
     void ReceiveCoin(FlyToUIPoint* flyToUIPoint);
     /// Move the bars: the share already run is 1 - `newProgress`; values at or below 0 are
     /// ignored, so a bar keeps its last value at the finish.
@@ -150,6 +152,8 @@ class GuiMaster : public Component {
 
     RoutineId _openCoroutine;
     bool _openPending = false;
+    /// The level in play was lost: its coins are taken back and none still landing counts.
+    bool _levelLost = false;
 };
 
 }  // namespace sizeway

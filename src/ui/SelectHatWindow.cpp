@@ -23,8 +23,9 @@ void SelectHatWindow::InitContextData() {
     }
 }
 
+// The hat cells are controls of the window: once it is closing they choose nothing.
 void SelectHatWindow::HatChosen(Hat* hat) {
-    if (!hat || !playerData || !hatsMaster) return;
+    if (!ControlsLive() || !hat || !playerData || !hatsMaster) return;
     playerData->SetCurrentHat(hat->GetGameObject().Name());
     const std::size_t count = std::min(hatsVisual.size(), hatsMaster->hats.size());
     for (std::size_t i = 0; i < hatsMaster->hats.size(); ++i) {

@@ -110,6 +110,7 @@ void WindowBase::BindPointerListeners() {
     const std::vector<PointerListener*> listeners =
         windowObject->GetComponentsInChildren<PointerListener>(true);
     const int count = static_cast<int>(windowBaseContext.pointerListenerConnectors.size());
+    _heldAreas.assign(static_cast<std::size_t>(count), false);
     for (int i = 0; i < count; ++i) SetConnection(i, listeners);
 }
 
@@ -129,7 +130,7 @@ void WindowBase::SetConnection(int buttonConnector, const std::vector<Button*>& 
         if (button->GetGameObject().Name() != buttonName) continue;
         Handle<WindowBase> self(this);
         button->onClick.AddListener([self, buttonConnector] {
-            if (self)
+            if (self && self->ControlsLive())
                 self->windowBaseContext.buttonConnectors[buttonConnector]
                     .buttonClickedEvent.Raise();
         });
@@ -149,13 +150,26 @@ void WindowBase::SetConnection(int pointerListenerConnector,
         Handle<WindowBase> self(this);
         const int i = pointerListenerConnector;
         area->onPointerDown.AddListener([self, i] {
-            if (self) self->windowBaseContext.pointerListenerConnectors[i].onPointerDown.Raise();
+            if (!self || !self->ControlsLive()) return;
+            self->HoldArea(i, true);
+            self->windowBaseContext.pointerListenerConnectors[i].onPointerDown.Raise();
         });
+        // A release is owed only for a press that was relayed, even when the window has started
+        // closing since: a listener that saw the press never waits for its release forever.
         area->onPointerUp.AddListener([self, i] {
-            if (self) self->windowBaseContext.pointerListenerConnectors[i].onPointerUp.Raise();
+            if (!self || !self->HoldArea(i, false)) return;
+            self->windowBaseContext.pointerListenerConnectors[i].onPointerUp.Raise();
         });
         return;
     }
+}
+
+bool WindowBase::HoldArea(int pointerListenerConnector, bool held) {
+    const auto index = static_cast<std::size_t>(pointerListenerConnector);
+    if (index >= _heldAreas.size()) return false;
+    const bool was = _heldAreas[index];
+    _heldAreas[index] = held;
+    return was;
 }
 
 void WindowBase::ChangeStubImageActive(bool newActive) {

@@ -15,6 +15,11 @@
 // runs its listeners is refused: the listeners that closing removes would otherwise include
 // the new opening's own.
 //
+// The controls of an opening (its buttons and pointer areas) relay only while the window is
+// Opening or Open: from the moment it starts closing they are inert, so a second tap on a button
+// that closes the window cannot run the button's work again, nor can another button of the
+// closing window. A pointer area that relayed a press still relays its release.
+//
 // The window knows nothing of the game: what its buttons do is what the scene binds to the
 // connectors' channels and to the window's channels.
 
@@ -101,6 +106,10 @@ class WindowBase : public Component {
     void WindowClosed();
 
     WindowState GetState() const { return _state; }
+    /// True while the controls of the current opening relay (Opening or Open).
+    bool ControlsLive() const {
+        return _state == WindowState::Opening || _state == WindowState::Open;
+    }
 
     static void Describe(TypeBuilder<WindowBase>& type);
 
@@ -111,11 +120,15 @@ class WindowBase : public Component {
     void BindTexts();
     void BindButtons();
     void BindPointerListeners();
+    /// Marks a pointer connector pressed or released; returns whether it was pressed.
+    bool HoldArea(int pointerListenerConnector, bool held);
 
     WindowState _state = WindowState::Closed;
     bool _raisingClosed = false;
     RoutineId _pending;
     RoutineId _opened;
+    /// Per pointer connector: a press was relayed and its release is still owed.
+    std::vector<bool> _heldAreas;
 };
 
 }  // namespace sizeway

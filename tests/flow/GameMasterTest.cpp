@@ -116,6 +116,12 @@ TEST_F(WiringTest, EachChannelCallsItsListenersInRowOrder) {
     };
     const Case cases[] = {
         {"hat progress (row 1)", [&] { hats->onHatProgressChanged.Raise(); }, {}},
+        // Before the death below: a race that a death has decided is not settled again.
+        {"player track complete (row 4)",
+         [&] { human->onLevelComplete.Raise(); },
+         {"Human.StopPlayer", "Bot.IsPlayerFinished", "Human.PlayerWin", "Human.StopPlayer",
+          "Analytics.LevelCompleted", "Gui.OpenLevelCompleteWindow 1",
+          "Level.CurrentLevelCompleted"}},
         {"death (rows 2, 7, 10)",
          [&] { human->onPlayerDead.Raise(); },
          {"onEndGame", "Stats.Stop", "Gui.EndGame", "Analytics.LevelFailed 5", "Gui.PlayerLose"}},
@@ -136,11 +142,6 @@ TEST_F(WiringTest, EachChannelCallsItsListenersInRowOrder) {
         {"gap (row 14)",
          [&] { stats->onUpdateDistanceBetweenPlayerAndBot.Raise(25); },
          {"Bot.UpdateDistance 25"}},
-        {"player track complete (row 4)",
-         [&] { human->onLevelComplete.Raise(); },
-         {"Human.StopPlayer", "Bot.IsPlayerFinished", "Human.PlayerWin", "Human.StopPlayer",
-          "Analytics.LevelCompleted", "Gui.OpenLevelCompleteWindow 1",
-          "Level.CurrentLevelCompleted"}},
     };
     for (const Case& c : cases) EXPECT_EQ(CallsOf(c.raise), c.expected) << c.channel;
 }
@@ -218,6 +219,56 @@ TEST_F(LifeCycleTest, EveryDeathReportIsFollowedByTheTakeBack) {
     // Restart after a death: the same level at once.
     EXPECT_EQ(CallsOf([&] { game->RestartGame(); }), Join({kClear, kStart}));
     EXPECT_EQ(levels->GetCurrentLevelNumber(), 1);
+}
+
+// A double tap on a start control calls StartGame twice: the second call must not start the
+// runners, the reports or the countdown again.
+TEST_F(LifeCycleTest, ARaceStartsOnceUntilItIsTornDown) {
+    EXPECT_EQ(CallsOf([&] { game->StartGame(); }), kStart);
+    EXPECT_TRUE(game->IsRaceUnderWay());
+    EXPECT_EQ(CallsOf([&] { game->StartGame(); }), Calls{});
+    human->onPlayerDead.Raise();
+    EXPECT_EQ(CallsOf([&] { game->StartGame(); }), Calls{}) << "a dead race is still under way";
+    EXPECT_EQ(CallsOf([&] { game->ClearGame(); }), kClear);
+    EXPECT_FALSE(game->IsRaceUnderWay());
+    EXPECT_EQ(CallsOf([&] { game->StartGame(); }), kStart);
+    // A restart tears the running race down first, so it starts again.
+    EXPECT_EQ(CallsOf([&] { game->RestartGame(); }), Join({kClear, kStart}));
+}
+
+// Only the first finish or death decides a race; a finish reported again (a killed finish
+// section re-raises it) or after a death opens no window and advances nothing.
+TEST_F(LifeCycleTest, ARaceIsDecidedOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> decide;
+        int levelAfter;
+    };
+    const Case cases[] = {
+        {"won", [&] { human->onLevelComplete.Raise(); }, 2},
+        {"lost at the finish",
+         [&] {
+             bot->finished = true;
+             human->onLevelComplete.Raise();
+             bot->finished = false;
+         },
+         1},
+        {"died", [&] { human->onPlayerDead.Raise(); }, 1},
+    };
+    for (const Case& c : cases) {
+        levels->currentLevel = 0;
+        game->RestartGame();
+        c.decide();
+        EXPECT_TRUE(game->IsRaceDecided()) << c.name;
+        EXPECT_EQ(CallsOf([&] { human->onLevelComplete.Raise(); }), Calls{}) << c.name;
+        EXPECT_EQ(CallsOf([&] { game->HumanLevelComplete(); }), Calls{}) << c.name;
+        EXPECT_EQ(levels->GetCurrentLevelNumber(), c.levelAfter) << c.name;
+    }
+    // The next race is decided afresh.
+    game->NextLevel();
+    game->StartGame();
+    EXPECT_FALSE(game->IsRaceDecided());
+    EXPECT_NE(CallsOf([&] { human->onLevelComplete.Raise(); }), Calls{});
 }
 
 TEST_F(LifeCycleTest, BotArrivingAfterThePlayerPlaysItsLosingEnd) {

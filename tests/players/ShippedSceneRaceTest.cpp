@@ -133,6 +133,38 @@ class ShippedSceneRaceTest : public ::testing::Test {
         }
     }
 
+    /// One race, one outcome, one report: a progression start per race, a completion per win and
+    /// exactly one failure per race lost or died (a fall raises the death twice), and the log
+    /// lines of the reports agree.
+    void ExpectOneReportPerRace(const json& summary) const {
+        const json& races = summary["races"];
+        std::vector<std::string> starts, completes;
+        int fails = 0;
+        for (const json& event : ReadJsonLines(data / "game" / "analytics" / "progression.jsonl")) {
+            if (event["name"] != "progression") continue;
+            if (event["status"] == "start") starts.push_back(event["level"]);
+            if (event["status"] == "complete") completes.push_back(event["level"]);
+            if (event["status"] == "fail") ++fails;
+        }
+        ASSERT_EQ(starts.size(), races.size());
+        for (std::size_t i = 0; i < races.size(); ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Level_%04d", races[i]["level"].get<int>());
+            EXPECT_EQ(starts[i], name);
+        }
+        const int failed = Count(summary, "lost") + Count(summary, "died");
+        EXPECT_EQ(static_cast<int>(completes.size()), Count(summary, "won"));
+        EXPECT_EQ(fails, failed) << "one failure report per failed race";
+        EXPECT_EQ(static_cast<int>(completes.size()) + fails, static_cast<int>(races.size()))
+            << "each race reports one outcome";
+        const auto lines = [&](const std::string& prefix) {
+            return static_cast<int>(
+                std::count_if(log.Lines().begin(), log.Lines().end(),
+                              [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+        };
+        EXPECT_EQ(lines("SDK LEVEL FAILED"), failed);
+    }
+
     json Save() const {
         std::ifstream in(data / "game" / "save.json");
         return in ? json::parse(in) : json::object();
@@ -160,6 +192,9 @@ TEST_F(ShippedSceneRaceTest, TheIdlePlayerWinsNoneAndItsSavedLevelStaysZero) {
     if (!save.empty()) {
         EXPECT_EQ(save["playerSaveLoadData"]["level"], 0);
     }
+    // Every idle race ends in a fall, which raises the death twice: still one report each.
+    EXPECT_EQ(Count(summary, "died"), 4);
+    ExpectOneReportPerRace(summary);
 }
 
 TEST_F(ShippedSceneRaceTest, ARestartAfterADeathRacesTheSameLevelAgain) {
@@ -181,26 +216,7 @@ TEST_F(ShippedSceneRaceTest, TheSaveTheAnalyticsAndTheLogAgreeWithTheRaces) {
         EXPECT_EQ(save["playerSaveLoadData"]["coins"], summary["coins"]);
     }
 
-    // One progression start per race, one completion per win, and a failure for every other.
-    std::vector<std::string> starts, completes;
-    int fails = 0;
-    for (const json& event : ReadJsonLines(data / "game" / "analytics" / "progression.jsonl")) {
-        if (event["name"] != "progression") continue;
-        if (event["status"] == "start") starts.push_back(event["level"]);
-        if (event["status"] == "complete") completes.push_back(event["level"]);
-        if (event["status"] == "fail") ++fails;
-    }
-    ASSERT_EQ(starts.size(), races.size());
-    for (std::size_t i = 0; i < races.size(); ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Level_%04d", races[i]["level"].get<int>());
-        EXPECT_EQ(starts[i], name);
-    }
-    EXPECT_EQ(static_cast<int>(completes.size()), Count(summary, "won"));
-    const int failed = Count(summary, "lost") + Count(summary, "died");
-    EXPECT_GE(fails, failed);
-    EXPECT_LE(fails, Count(summary, "lost") + 2 * Count(summary, "died"))
-        << "a fall reports a failure at the fall and again at the death";
+    ExpectOneReportPerRace(summary);
 
     const auto lines = [&](const std::string& prefix) {
         return static_cast<int>(

@@ -58,6 +58,27 @@ TEST_F(ObjMoverTest, ReportsOncePerFrameFromTheStartingFrameUntilStopped) {
     EXPECT_EQ(reports.size(), 6u) << "Run resumes at once";
 }
 
+// A double start (a double tap on a start button reaches the body twice) must not run a second
+// routine: the runner would advance twice per frame for the whole race.
+TEST_F(ObjMoverTest, RunWhileRunningKeepsOneReportPerFrame) {
+    mover.Init();
+    mover.ChangeObjSpeed(0.5f);
+    mover.Run();
+    mover.Run();
+    EXPECT_EQ(reports.size(), 1u) << "the second Run sends no report of its own";
+    EXPECT_TRUE(mover.IsRunning());
+    reports.clear();
+    Step(4);
+    EXPECT_EQ(reports.size(), 4u);
+    mover.Stop();
+    EXPECT_FALSE(mover.IsRunning());
+    mover.Run();
+    mover.Run();
+    reports.clear();
+    Step(3);
+    EXPECT_EQ(reports.size(), 3u) << "after a stop, Run starts exactly one routine again";
+}
+
 TEST_F(ObjMoverTest, DistanceFollowsTheTimeScale) {
     const float scales[] = {0.0f, 0.4f, 1.0f};
     mover.Init();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -175,9 +176,10 @@ TEST_F(AnalyticsTest, MessagesOfOneWonLevel) {
                                }));
 }
 
-// A fall raises the player's death twice; the failure report runs before the coin take-back
-// (wiring rows 7 and 10), so the second report carries 0 coins.
-TEST_F(AnalyticsTest, MessagesOfAFailedLevelWithTheDoubleReportOfADeath) {
+// A fall raises the player's death twice (at the fall and at the death), and the finish may be
+// followed by a failure of the same race: one race sends one outcome report, the first. The
+// next start opens the next race's report.
+TEST_F(AnalyticsTest, OneRaceSendsOneOutcomeReport) {
     Build(scene);
     Start();
     EventChannel<> onPlayerDead;
@@ -185,25 +187,31 @@ TEST_F(AnalyticsTest, MessagesOfAFailedLevelWithTheDoubleReportOfADeath) {
     onPlayerDead.AddListener(gui, &GuiMaster::PlayerLose);
     analytics->StartLevel();
     Coins(3);
-    const std::size_t mark = log.Lines().size();
+    std::size_t mark = log.Lines().size();
     onPlayerDead.Raise();
     onPlayerDead.Raise();
-    const std::vector<std::string> once{
-        "progression fail Level_0007 score 0",
-        "AttributionManager: LevelFailed is not implemented",
-        "custom Time:Level_0007 0.00",
-        "AttributionManager: CustomEvent is not implemented",
-    };
-    std::vector<std::string> expected{"SDK LEVEL FAILED 3"};
-    expected.insert(expected.end(), once.begin(), once.end());
-    expected.insert(expected.end(),
-                    {"custom Level_0007 3.00", "AttributionManager: CustomEvent is not implemented",
-                     "event level_failed level=7", "SDK LEVEL FAILED 0"});
-    expected.insert(expected.end(), once.begin(), once.end());
-    expected.insert(expected.end(),
-                    {"custom Level_0007 0.00", "AttributionManager: CustomEvent is not implemented",
-                     "event level_failed level=7"});
-    EXPECT_EQ(LinesFrom(mark), expected);
+    analytics->LevelCompleted();
+    EXPECT_EQ(LinesFrom(mark), (std::vector<std::string>{
+                                   "SDK LEVEL FAILED 3",
+                                   "progression fail Level_0007 score 0",
+                                   "AttributionManager: LevelFailed is not implemented",
+                                   "custom Time:Level_0007 0.00",
+                                   "AttributionManager: CustomEvent is not implemented",
+                                   "custom Level_0007 3.00",
+                                   "AttributionManager: CustomEvent is not implemented",
+                                   "event level_failed level=7",
+                               }));
+    EXPECT_TRUE(analytics->IsOutcomeReported());
+
+    analytics->StartLevel();
+    EXPECT_FALSE(analytics->IsOutcomeReported());
+    mark = log.Lines().size();
+    analytics->LevelCompleted();
+    analytics->LevelFailed();
+    const std::vector<std::string> lines = LinesFrom(mark);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "event level_complete level=7"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "event level_failed level=7"), 0);
+    EXPECT_EQ(lines.front(), "SDK LEVEL COMPLETE0");
 }
 
 TEST_F(AnalyticsTest, WithoutSendStatsOnlyTheLogLinesAppear) {
@@ -215,9 +223,10 @@ TEST_F(AnalyticsTest, WithoutSendStatsOnlyTheLogLinesAppear) {
     analytics->StartLevel();
     Coins(2);
     analytics->LevelCompleted();
+    analytics->StartLevel();
     analytics->LevelFailed();
     EXPECT_EQ(LinesFrom(mark), (std::vector<std::string>{"SDK START LEVEL", "SDK LEVEL COMPLETE2",
-                                                         "SDK LEVEL FAILED 2"}));
+                                                         "SDK START LEVEL", "SDK LEVEL FAILED 2"}));
 }
 
 TEST_F(AnalyticsTest, TheRecordFollowsTheLevelInPlay) {

@@ -408,6 +408,32 @@ TEST_F(FinishTest, KillingTheFinishSectionCompletesTheLevelAndKeepsTheSection) {
     EXPECT_NE(finish, nullptr);
 }
 
+// Kill is bindable, so it can come again, and the runner can still reach the finish of a killed
+// finish section: the track completes once per build. The kept section must not outlive Clear,
+// or it would lie over the next level's track.
+TEST_F(FinishTest, ATrackCompletesOnceAndClearRemovesAKilledFinishSection) {
+    Build();
+    Handle<ComplexRoadPart> finish = road->_complexRoadParts[1];
+    RoadPart* finishPoint = PartOf(*road, 1, 1);
+    finish->Kill();
+    finish->Kill();
+    finishPoint->FinalLevelPointReached();
+    finish->Kill();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(road->_complexRoadParts.size(), 1u) << "a second kill drops nothing else";
+
+    road->Clear();
+    Step();
+    EXPECT_EQ(finish, nullptr) << "Clear removes the killed finish section too";
+
+    road->Run();
+    ASSERT_EQ(road->_complexRoadParts.size(), 2u);
+    EXPECT_FLOAT_EQ(SectionZ(*road, 1), -6) << "the new track is laid as the first was";
+    PartOf(*road, 1, 1)->FinalLevelPointReached();
+    PartOf(*road, 1, 1)->FinalLevelPointReached();
+    EXPECT_EQ(completed, 2) << "the rebuilt track completes once";
+}
+
 TEST_F(FinishTest, TheWinEffectShowsOnTheLastPartOfTheTrack) {
     Build();
     road->StartWinAnim();

@@ -138,40 +138,67 @@ TEST_F(GuiMasterTest, CoinsInFlightLandBeforeTheCompleteWindowReadsTheCounts) {
     EXPECT_FALSE(inRace->ActiveSelf());
 }
 
-TEST_F(GuiMasterTest, LosingTakesTheLevelsCoinsBackAndTheRecordFollowsAtTheNextCoin) {
+// The record follows the take-back at once: a save made before the next coin lands must not
+// store coins the player lost.
+TEST_F(GuiMasterTest, LosingTakesTheLevelsCoinsBackFromTheTotalAndTheRecordAtOnce) {
     player->SetCoins(10);
     gui->Init();
     Coins(2);
     StepSeconds(1.1f);
     ASSERT_EQ(gui->_coins, 12);
+    ASSERT_EQ(player->GetCoins(), 12);
 
     gui->PlayerLose();
     EXPECT_EQ(gui->_coins, 10);
     EXPECT_EQ(gui->coinsText->text, "10");
-    EXPECT_EQ(player->GetCoins(), 12) << "the record keeps its value until the next coin";
+    EXPECT_EQ(player->GetCoins(), 10);
     gui->PlayerLose();
     EXPECT_EQ(gui->_coins, 10) << "a second take-back changes nothing";
+    EXPECT_EQ(player->GetCoins(), 10);
 
+    gui->Clear();
+    gui->StartGame();
     Coins(1);
     StepSeconds(1.1f);
+    EXPECT_EQ(gui->_coins, 11) << "the next level counts its coins again";
     EXPECT_EQ(player->GetCoins(), 11);
 }
 
-// A death ends the race (landing the coins in flight) before the take-back, so they go too;
-// a race lost at the finish takes back first and lands them afterwards, so they stay.
-TEST_F(GuiMasterTest, CoinsInFlightAtADeathAreTakenBackAtALostFinishKept) {
-    gui->Init();
-    Coins(2);
-    gui->EndGame();
-    gui->PlayerLose();
-    EXPECT_EQ(gui->_coins, 0);
-
+// Whichever comes first, the take-back or the landing of the coins still in flight (a death
+// ends the race first, a race lost at the finish takes back first), a lost level keeps none of
+// its coins, in the total or in the record.
+TEST_F(GuiMasterTest, CoinsInFlightAtALossAreNeverKept) {
+    struct Case {
+        const char* name;
+        bool endFirst;
+    };
+    for (const Case c : {Case{"died", true}, Case{"lost at the finish", false}}) {
+        player->SetCoins(5);
+        gui->_coins = 0;
+        gui->Init();
+        gui->Clear();
+        gui->StartGame();
+        Coins(1);
+        StepSeconds(1.1f);
+        Coins(2);
+        if (c.endFirst) gui->EndGame();
+        gui->PlayerLose();
+        if (!c.endFirst) gui->EndGame();
+        StepSeconds(1.2f);
+        EXPECT_EQ(gui->_coins, 5) << c.name;
+        EXPECT_EQ(gui->GetLevelCoins(), 0) << c.name;
+        EXPECT_EQ(player->GetCoins(), 5) << c.name;
+        EXPECT_EQ(gui->coinsText->text, "5") << c.name;
+        EXPECT_TRUE(gui->flyToUIPoints.empty()) << c.name;
+    }
+    // A flight that outlives the loss lands uncounted as well.
     gui->Clear();
-    Coins(2);
+    gui->StartGame();
+    Coins(1);
     gui->PlayerLose();
-    gui->EndGame();
-    EXPECT_EQ(gui->_coins, 2);
-    EXPECT_EQ(gui->GetLevelCoins(), 2);
+    StepSeconds(1.2f);
+    EXPECT_EQ(gui->_coins, 5);
+    EXPECT_EQ(player->GetCoins(), 5);
 }
 
 TEST_F(GuiMasterTest, ReceiveAllNowLandsEveryFlightOnce) {

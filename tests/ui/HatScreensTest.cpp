@@ -217,6 +217,11 @@ TEST_F(HatScreensTest, ChoosingAnOpenHatWearsItAtOnceAndMovesTheMarker) {
     window.hatsVisual[0]->button->Click();
     EXPECT_EQ(hatChanged, 2) << "the worn hat clicked again is recorded again";
     EXPECT_EQ(putOn, (std::vector<std::string>{"CapModel", "CapModel"}));
+
+    window.CloseWindow();
+    window.hatsVisual[1]->button->Click();
+    EXPECT_EQ(player->GetCurrentHat(), "Cap") << "a closing window's cells choose nothing";
+    EXPECT_EQ(hatChanged, 2);
 }
 
 TEST_F(HatScreensTest, WornHatNamedByNoHatMarksNoCell) {

@@ -1,6 +1,7 @@
 // Motion effects: the tall-screen scaler, the rotator, and the flights to the interface and in
 // the world.
 
+#include "core/Camera.h"
 #include "core/Canvas.h"
 #include "core/CanvasScaler.h"
 #include "core/RectTransform.h"
@@ -168,6 +169,49 @@ TEST_F(FlyToUIPointTest, NoDurationLandsAtOnce) {
     fly->StartFly({0, 0, 0});
     EXPECT_EQ(landings, 1);
     EXPECT_EQ(Position(), (Vector2{0, 0})) << "no movement";
+}
+
+// The flight starts where the coin is seen: the element's pivot, drawn at canvas units times the
+// scale factor, lies on the coin's screen point, whatever that factor (a 720 x 1280 window on a
+// 1080-wide layout gives 0.667) and wherever the element is anchored.
+using FlyToUIPointScreenTest = SceneFixture;
+
+TEST_F(FlyToUIPointScreenTest, AFlightStartsOnTheCoinsScreenPoint) {
+    struct Case {
+        Vector2 screen;
+        Vector2 anchor;
+    };
+    const Case cases[] = {{{1080, 1920}, {0.5f, 0.5f}},
+                          {{720, 1280}, {0.5f, 0.5f}},
+                          {{1440, 2560}, {0.5f, 0.5f}},
+                          {{720, 1280}, {1, 1}},
+                          {{540, 1170}, {0, 0.25f}}};
+    const Vector3 coins[] = {{1.5f, 2, 10}, {-3, -1, 12}};
+    Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    for (const Case& c : cases) {
+        GameObject& canvasObject = scene.CreateObject("Canvas");
+        Canvas& canvas = canvasObject.AddComponent<Canvas>();
+        canvas.SetScreenSize(c.screen);
+        CanvasScaler& scaler = canvasObject.AddComponent<CanvasScaler>();
+        scaler.referenceResolution = {1080, 1920};
+        RectTransform& canvasRect = canvasObject.AddComponent<RectTransform>();
+        for (const Vector3& coin : coins) {
+            GameObject& element = scene.CreateObject("Coin", &canvasObject.GetTransform());
+            RectTransform& rect = element.AddComponent<RectTransform>();
+            rect.anchorMin = rect.anchorMax = c.anchor;
+            FlyToUIPoint& fly = element.AddComponent<FlyToUIPoint>();
+            fly.canvasRectT = &canvasRect;
+            fly.canvasScaler = &scaler;
+            fly.StartFly(coin);
+            const Vector3 seen = camera.WorldToScreenPoint(coin, c.screen.x, c.screen.y);
+            const Vector2 drawn = rect.PivotInCanvas() * canvas.ScaleFactor();
+            EXPECT_NEAR(drawn.x, seen.x, 0.05f) << c.screen.x << " x " << c.screen.y;
+            EXPECT_NEAR(drawn.y, seen.y, 0.05f) << c.screen.x << " x " << c.screen.y;
+            fly.ReceiveNow();
+        }
+        scene.Destroy(canvasObject);
+        Step();
+    }
 }
 
 class FlyToPointTest : public SceneFixture {

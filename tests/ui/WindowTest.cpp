@@ -174,6 +174,47 @@ TEST_F(WindowTest, PointerAreasRelayDownAndUp) {
     EXPECT_EQ(calls, (std::vector<std::string>{"down", "up"}));
 }
 
+// A double tap on a button that closes its window (PLAY, TRY AGAIN), or a tap on another button
+// of the window just after (PLAY then HATS), must not run any button's work a second time: from
+// the moment the window starts closing its controls are inert.
+TEST_F(WindowTest, ControlsAreInertFromTheStartOfTheClosing) {
+    WindowBase& window = MakeWindow("W", MakeTemplate("T", {{Element::Button, "Play", ""},
+                                                            {Element::Button, "Hats", ""},
+                                                            {Element::Area, "Area", ""}}));
+    auto& buttons = window.windowBaseContext.buttonConnectors;
+    buttons.resize(2);
+    buttons[0].buttonName = "Play";
+    buttons[1].buttonName = "Hats";
+    window.windowBaseContext.pointerListenerConnectors.resize(1);
+    auto& area = window.windowBaseContext.pointerListenerConnectors[0];
+    area.pointerListenerName = "Area";
+    std::vector<std::string> calls;
+    buttons[0].buttonClickedEvent.AddListener([&] {
+        window.CloseWindow();
+        calls.push_back("play");
+    });
+    buttons[1].buttonClickedEvent.AddListener([&] { calls.push_back("hats"); });
+    area.onPointerDown.AddListener([&] { calls.push_back("down"); });
+    area.onPointerUp.AddListener([&] { calls.push_back("up"); });
+
+    for (int round = 0; round < 2; ++round) {
+        calls.clear();
+        manager->OpenWindow("W");
+        auto* pointer = window.windowObject->GetComponentInChildren<PointerListener>();
+        pointer->OnPointerDown({});  // held across the closing: its release is still relayed
+        ButtonOf(window, "Play")->Click();
+        ButtonOf(window, "Play")->Click();
+        StepSeconds(0.25f);
+        ButtonOf(window, "Hats")->Click();
+        pointer->OnPointerUp({});
+        pointer->OnPointerDown({});
+        pointer->OnPointerUp({});
+        EXPECT_EQ(calls, (std::vector<std::string>{"down", "play", "up"})) << "round " << round;
+        StepSeconds(1);
+        ASSERT_EQ(window.GetState(), WindowState::Closed);
+    }
+}
+
 // A relay bound without a before-open delay runs before the manager's own listener, so the
 // manager is still busy and an immediate request from the relay is dropped; after a delayed
 // opening the manager's listener came first and the request goes through.
