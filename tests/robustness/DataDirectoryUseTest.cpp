@@ -26,15 +26,12 @@ namespace fs = std::filesystem;
 
 class DataDirectoryUseTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::ofstream(temp / "scene.json") << R"({"objects": [{"name": "x"}]})";
-    }
+    // The shipped scene, for a few frames.
     int Run() {
         Options options;
         options.headless = true;
         options.frames = 5;
         options.seed = 1;
-        options.scene = (temp / "scene.json").string();
         options.dataDir = data.string();
         out.str("");
         err.str("");
