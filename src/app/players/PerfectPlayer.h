@@ -42,6 +42,9 @@ class PerfectPlayer : public AutomaticPlayer {
     float PlanScale();
 
   protected:
+    /// A player that reads the road as this one does, under another name.
+    explicit PerfectPlayer(std::string name) : AutomaticPlayer(std::move(name)) {}
+
     void Race(Scene& scene, InterfaceInput& input) override;
 
   private:
