@@ -98,6 +98,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
 std::string Usage() {
     return "usage: sizeway [options]\n"
            "       sizeway check-scene FILE   validate a scene description (exit 0 or 2)\n"
+           "       sizeway report [options]   simulate every level, write a level report\n"
+           "                                  (sizeway report --help)\n"
            "  --headless          run without a window, at a fixed 1/60 s frame time\n"
            "  --frames N          stop after N frames (a window run then gives every frame\n"
            "                      1/60 s, as a headless run does)\n"
