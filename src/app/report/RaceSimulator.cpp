@@ -42,6 +42,12 @@ bool PlaceStart(Scene& scene, const RaceTask& task, std::string& error) {
         error = "the scene has no level " + std::to_string(task.level + 1);
         return false;
     }
+    // A saved index at the last listed level would switch the sequence to drawing levels at
+    // random (and race one of those instead); a copy of that level after it keeps the listed
+    // level in play.
+    if (task.level + 1 == static_cast<int>(levels->levels.size())) {
+        levels->levels.push_back(levels->levels.back());
+    }
     levels->startLevel = task.level;
     if (auto* save = FindFirstInScene<SaveLoadMaster>(scene.Roots())) {
         save->saveLoadData.playerSaveLoadData->level = task.level;
