@@ -173,6 +173,7 @@ TEST_F(RaceDragTest, TheNoviceMovesAfterItsDelayAtItsSpeedAndRestsNearThePlan) {
     limits.speed = 2.0f;
     limits.error = 0.0f;
     limits.late = 0.0f;
+    limits.sight = 0.0f;
     NovicePlayer player(limits);
     Play(player, 30);
     EXPECT_TRUE(std::all_of(published.begin(), published.end(),
@@ -195,6 +196,7 @@ TEST_F(RaceDragTest, TheNovicesFingerMovesNoFasterThanItsSpeed) {
     limits.speed = 0.2f;
     limits.error = 0.0f;
     limits.late = 0.0f;
+    limits.sight = 0.0f;
     NovicePlayer player(limits);
     Play(player, 60);
     // Half a second of motion at 0.2 drag units per second: the drag value 0.1, the scale 0.55.
@@ -206,6 +208,7 @@ TEST_F(RaceDragTest, TheNovicesAimMissesThePlanByAtMostItsError) {
     NovicePlayer::Limits limits;
     limits.error = 0.08f;
     limits.late = 0.0f;
+    limits.sight = 0.0f;
     NovicePlayer player(limits);
     Play(player, 90);
     EXPECT_NEAR(body->_currentScale, player.PlanScale(), 0.08f + 1e-3f);
@@ -223,7 +226,7 @@ TEST(NoviceLimitsTest, OptionsAreReadAndFaultsNamed) {
     EXPECT_FLOAT_EQ(limits.lateBy, 1.0f);
     EXPECT_FLOAT_EQ(limits.speed, 3.0f);
     const std::pair<const char*, const char*> faults[] = {
-        {"pace=1", "novice: unknown option \"pace\" (expected delay, speed, error, late or lateBy)"},
+        {"pace=1", "novice: unknown option \"pace\" (expected delay, speed, error, late, lateBy, sight or cruise)"},
         {"delay", "novice: delay expects a number, 0 or more, got \"\""},
         {"delay=-1", "novice: delay expects a number, 0 or more, got \"-1\""},
         {"late=1.5", "novice: late expects a chance from 0 to 1, got \"1.5\""},

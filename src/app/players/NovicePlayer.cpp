@@ -30,17 +30,21 @@ bool NovicePlayer::ParseLimits(const std::string& text, Limits& limits, std::str
                        : name == "error"  ? &parsed.error
                        : name == "late"   ? &parsed.late
                        : name == "lateBy" ? &parsed.lateBy
+                       : name == "sight"  ? &parsed.sight
+                       : name == "cruise" ? &parsed.cruise
                                           : nullptr;
         if (!field) {
             error = "novice: unknown option \"" + name +
-                    "\" (expected delay, speed, error, late or lateBy)";
+                    "\" (expected delay, speed, error, late, lateBy, sight or cruise)";
             return false;
         }
         float number = 0;
         if (equals == std::string::npos || !ParseFloat(value, number) || number < 0 ||
-            (field == &parsed.late && number > 1) || (field == &parsed.speed && number <= 0)) {
+            ((field == &parsed.late || field == &parsed.cruise) && number > 1) ||
+            (field == &parsed.speed && number <= 0)) {
             error = "novice: " + name + " expects " +
-                    (field == &parsed.late    ? "a chance from 0 to 1"
+                    (field == &parsed.late     ? "a chance from 0 to 1"
+                     : field == &parsed.cruise ? "a scale from 0 to 1"
                      : field == &parsed.speed ? "a number above 0"
                                               : "a number, 0 or more") +
                     ", got \"" + value + "\"";
