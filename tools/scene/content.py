@@ -136,9 +136,6 @@ SECTIONS = [
      "items": [("row", 1, 0.0, 3.0, 4)]},
     {"name": "Open Door", "parts": [E, "BigWideGates", E],
      "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)]},
-    # Level 1's door: the same, with the bot taking it slowly.
-    {"name": "First Door", "parts": [E, "BigWideGates", E], "bot": "gentle",
-     "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)]},
     {"name": "Low Slot", "parts": [E, "SmallWideGates", E],
      "items": [("row", 0, 0.9, 3.0, 4), ("Key", 2, 0.0, 4.0)]},
     {"name": "Hop Hops", "parts": [E, "SmallHole", E, "SmallHole"],
@@ -170,6 +167,9 @@ SECTIONS = [
      "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 4)]},
     {"name": "Finish Line", "parts": [E, "FinalLevelPoint"], "finish": True,
      "items": [("row", 0, 0.0, 3.0, 5)]},
+    # Level 1's door: the same, with the bot taking it slowly.
+    {"name": "First Door", "parts": [E, "BigWideGates", E], "bot": "gentle",
+     "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)]},
 ]
 
 # --- Levels -------------------------------------------------------------------------------------
