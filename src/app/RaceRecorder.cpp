@@ -99,18 +99,17 @@ void RaceRecorder::Collected(CollectableItem* item) {
 nlohmann::ordered_json RaceRecorder::Summary() const {
     nlohmann::ordered_json races = nlohmann::ordered_json::array();
     for (const RaceRecord& race : races_) {
-        races.push_back({{"level", race.level},
-                         {"name", race.name},
-                         {"outcome", race.outcome},
-                         {"seconds", race.seconds},
-                         {"levelCoins", race.levelCoins},
-                         {"bot", race.hasBot ? nlohmann::ordered_json{{"outcome", race.bot.outcome},
-                                                                      {"seconds", race.bot.seconds},
-                                                                      {"startLevel",
-                                                                       race.bot.startLevel},
-                                                                      {"endLevel",
-                                                                       race.bot.endLevel}}
-                                             : nlohmann::ordered_json()}});
+        races.push_back(
+            {{"level", race.level},
+             {"name", race.name},
+             {"outcome", race.outcome},
+             {"seconds", race.seconds},
+             {"levelCoins", race.levelCoins},
+             {"bot", race.hasBot ? nlohmann::ordered_json{{"outcome", race.bot.outcome},
+                                                          {"seconds", race.bot.seconds},
+                                                          {"startLevel", race.bot.startLevel},
+                                                          {"endLevel", race.bot.endLevel}}
+                                 : nlohmann::ordered_json()}});
     }
     nlohmann::ordered_json summary;
     summary["races"] = std::move(races);

@@ -176,9 +176,9 @@ TEST_F(RaceDragTest, TheNoviceMovesAfterItsDelayAtItsSpeedAndRestsNearThePlan) {
     limits.sight = 0.0f;
     NovicePlayer player(limits);
     Play(player, 30);
-    EXPECT_TRUE(std::all_of(published.begin(), published.end(),
-                            [](float v) { return std::fabs(v) < 1e-4f; }))
-        << "nothing moves within the reaction delay";
+    EXPECT_TRUE(std::all_of(published.begin(), published.end(), [](float v) {
+        return std::fabs(v) < 1e-4f;
+    })) << "nothing moves within the reaction delay";
     Play(player, 30);
     // The plan is 0.65, the drag value 0.3: after the 0.5 s delay the finger needs 0.15 s at 2
     // units per second, and the input's smoothing follows it.
@@ -217,8 +217,8 @@ TEST_F(RaceDragTest, TheNovicesAimMissesThePlanByAtMostItsError) {
 TEST(NoviceLimitsTest, OptionsAreReadAndFaultsNamed) {
     NovicePlayer::Limits limits;
     std::string error;
-    ASSERT_TRUE(NovicePlayer::ParseLimits("delay=0.5,error=0.08,late=0.2,lateBy=1,speed=3",
-                                          limits, error))
+    ASSERT_TRUE(
+        NovicePlayer::ParseLimits("delay=0.5,error=0.08,late=0.2,lateBy=1,speed=3", limits, error))
         << error;
     EXPECT_FLOAT_EQ(limits.delay, 0.5f);
     EXPECT_FLOAT_EQ(limits.error, 0.08f);
@@ -226,7 +226,9 @@ TEST(NoviceLimitsTest, OptionsAreReadAndFaultsNamed) {
     EXPECT_FLOAT_EQ(limits.lateBy, 1.0f);
     EXPECT_FLOAT_EQ(limits.speed, 3.0f);
     const std::pair<const char*, const char*> faults[] = {
-        {"pace=1", "novice: unknown option \"pace\" (expected delay, speed, error, late, lateBy, sight or cruise)"},
+        {"pace=1",
+         "novice: unknown option \"pace\" (expected delay, speed, error, late, lateBy, sight or "
+         "cruise)"},
         {"delay", "novice: delay expects a number, 0 or more, got \"\""},
         {"delay=-1", "novice: delay expects a number, 0 or more, got \"-1\""},
         {"late=1.5", "novice: late expects a chance from 0 to 1, got \"1.5\""},

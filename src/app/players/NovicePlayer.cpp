@@ -45,8 +45,8 @@ bool NovicePlayer::ParseLimits(const std::string& text, Limits& limits, std::str
             error = "novice: " + name + " expects " +
                     (field == &parsed.late     ? "a chance from 0 to 1"
                      : field == &parsed.cruise ? "a scale from 0 to 1"
-                     : field == &parsed.speed ? "a number above 0"
-                                              : "a number, 0 or more") +
+                     : field == &parsed.speed  ? "a number above 0"
+                                               : "a number, 0 or more") +
                     ", got \"" + value + "\"";
             return false;
         }

@@ -37,7 +37,8 @@ std::vector<LevelFacts> ReadLevelFacts(Scene& scene) {
         fact.number = static_cast<int>(i) + 1;
         fact.name = level.name;
         for (const Handle<GameObject>& object : level.complexRoadParts) {
-            const ComplexRoadPart* section = object ? object->GetComponent<ComplexRoadPart>() : nullptr;
+            const ComplexRoadPart* section =
+                object ? object->GetComponent<ComplexRoadPart>() : nullptr;
             if (!section) continue;
             double sectionLength = 0;
             for (const Handle<RoadPart>& part : section->roadParts) {

@@ -8,9 +8,9 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <poll.h>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 #define SIZEWAY_CAN_FORK 1
 #endif
 
@@ -76,8 +76,8 @@ std::vector<RaceResult> RacePool::Run(const RaceSimulator& simulator,
     (void)jobs;
     return RunHere(simulator, tasks, progress);
 #else
-    const std::size_t workers =
-        std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(jobs), tasks.size()));
+    const std::size_t workers = std::max<std::size_t>(
+        1, std::min<std::size_t>(static_cast<std::size_t>(jobs), tasks.size()));
     if (tasks.empty()) return {};
     std::vector<RaceResult> results(tasks.size());
     std::vector<bool> have(tasks.size(), false);

@@ -194,8 +194,7 @@ std::vector<RaceTask> ReportBuilder::PlanRaces(const ReportOptions& options,
 }
 
 Json ReportBuilder::Build(const ReportOptions& options, const std::string& scene,
-                          const std::vector<LevelFacts>& levels,
-                          const std::vector<RaceTask>& tasks,
+                          const std::vector<LevelFacts>& levels, const std::vector<RaceTask>& tasks,
                           const std::vector<RaceResult>& results) {
     Json report;
     report["scene"] = scene;
@@ -271,8 +270,9 @@ Json ReportBuilder::Build(const ReportOptions& options, const std::string& scene
         }
         if (!anyFinish) warnings.push_back("no player reached the finish");
         if (twinsDiffer) {
-            warnings.push_back("the twin parts of the two roads do not match: each twin part of "
-                               "the bot's road must stand for one of the player's");
+            warnings.push_back(
+                "the twin parts of the two roads do not match: each twin part of "
+                "the bot's road must stand for one of the player's");
         }
         if (fastest >= 0 && fastest < kShortestLevel) {
             warnings.push_back("shorter than 15 s: the fastest player's mean race is " +

@@ -66,8 +66,8 @@ bool LookAtScene(const std::string& text, const std::string& path, const ReportO
     }
     const int last = options.lastLevel == 0 ? static_cast<int>(all.size()) : options.lastLevel;
     if (last > static_cast<int>(all.size())) {
-        err << "sizeway report: --levels " << options.firstLevel << "-" << last << ": the scene has "
-            << all.size() << " levels\n";
+        err << "sizeway report: --levels " << options.firstLevel << "-" << last
+            << ": the scene has " << all.size() << " levels\n";
         return false;
     }
     levels.assign(all.begin() + (options.firstLevel - 1), all.begin() + last);

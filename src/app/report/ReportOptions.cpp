@@ -97,9 +97,10 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
             }
             for (const std::string& player : options.players) {
                 if (!IsAutomaticPlayerName(player) || player.rfind("script:", 0) == 0) {
-                    error = "report --players expects idle, perfect, novice[:NAME=VALUE,...] "
-                            "or random, got \"" +
-                            player + "\"";
+                    error =
+                        "report --players expects idle, perfect, novice[:NAME=VALUE,...] "
+                        "or random, got \"" +
+                        player + "\"";
                     return false;
                 }
             }
@@ -108,9 +109,10 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
             options.botLevels = SplitList(text);
             for (const std::string& level : options.botLevels) {
                 if (level != "Easy" && level != "Normal" && level != "Hard" && level != "Random") {
-                    error = "report --bot-levels expects Random, Easy, Normal or Hard joined by "
-                            "'+', got \"" +
-                            text + "\"";
+                    error =
+                        "report --bot-levels expects Random, Easy, Normal or Hard joined by "
+                        "'+', got \"" +
+                        text + "\"";
                     return false;
                 }
             }

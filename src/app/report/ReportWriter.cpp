@@ -37,11 +37,20 @@ std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -88,9 +97,8 @@ void MarkdownOverview(const Json& report, std::ostringstream& out) {
            "\"Easier\" fired | \"Harder\" fired |\n|---|---|---|---|---|---|---|---|\n";
     for (const std::string& player : Players(report)) {
         const Json& f = report["figures"][player];
-        out << "| `" << player << "` | " << Percent(f["winRate"]) << " | "
-            << Percent(f["lossRate"]) << " | " << Percent(f["deathRate"]) << " | "
-            << Percent(f["bot"]["finishRate"]) << " | "
+        out << "| `" << player << "` | " << Percent(f["winRate"]) << " | " << Percent(f["lossRate"])
+            << " | " << Percent(f["deathRate"]) << " | " << Percent(f["bot"]["finishRate"]) << " | "
             << SignedSeconds(f["marginMedianOverLevels"]) << " | "
             << Percent(f["bot"]["easierRate"]) << " | " << Percent(f["bot"]["harderRate"])
             << " |\n";
@@ -137,9 +145,8 @@ void MarkdownDetails(const Json& report, std::ostringstream& out) {
                 const Json& e = level["players"][p]["byBotLevel"][b];
                 out << "| `" << p << "` | " << b << " | " << Percent(e["winRate"]) << " | "
                     << Percent(e["lossRate"]) << " | " << Percent(e["deathRate"]) << " | "
-                    << Seconds(e["finishTime"]["mean"]) << " | "
-                    << Percent(e["bot"]["finishRate"]) << " | "
-                    << Seconds(e["bot"]["finishTime"]["mean"]) << " | "
+                    << Seconds(e["finishTime"]["mean"]) << " | " << Percent(e["bot"]["finishRate"])
+                    << " | " << Seconds(e["bot"]["finishTime"]["mean"]) << " | "
                     << SignedSeconds(e["margin"]["median"]) << " | "
                     << e["bot"]["easier"].get<int>() << " / " << e["bot"]["harder"].get<int>()
                     << " | " << DeathSpots(e["bot"]["deaths"]) << " |\n";
@@ -185,11 +192,12 @@ std::string WinRateChart(const Json& report) {
     const std::size_t n = levels.size();
     const double height = 260, bottom = height - 24, top = kPlotTop;
     std::ostringstream svg;
-    svg << "<svg id='win-rate' xmlns='http://www.w3.org/2000/svg' width='" << kWidth
-        << "' height='" << height << "' viewBox='0 0 " << kWidth << " " << height
+    svg << "<svg id='win-rate' xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='"
+        << height << "' viewBox='0 0 " << kWidth << " " << height
         << "' role='img'><title>Win rate per level per player</title>";
     std::vector<std::pair<double, std::string>> ticks;
-    for (int p = 0; p <= 100; p += 25) ticks.push_back({bottom - (bottom - top) * p / 100.0, std::to_string(p) + " %"});
+    for (int p = 0; p <= 100; p += 25)
+        ticks.push_back({bottom - (bottom - top) * p / 100.0, std::to_string(p) + " %"});
     Axis(svg, height, bottom, n, levels, ticks);
     const auto players = Players(report);
     for (std::size_t k = 0; k < players.size(); ++k) {
@@ -206,10 +214,10 @@ std::string WinRateChart(const Json& report) {
             const double rate = levels[i]["players"][players[k]]["winRate"].get<double>();
             const double y = bottom - (bottom - top) * rate;
             svg << "<circle class='mark' data-series='" << Escape(players[k]) << "' data-level='"
-                << levels[i]["number"].get<int>() << "' cx='" << Fixed(LevelX(i, n), 1)
-                << "' cy='" << Fixed(y, 1) << "' r='3.5' fill='" << colour << "'><title>"
-                << Escape(players[k]) << ", level " << levels[i]["number"].get<int>() << ": "
-                << Percent(rate) << "</title></circle>";
+                << levels[i]["number"].get<int>() << "' cx='" << Fixed(LevelX(i, n), 1) << "' cy='"
+                << Fixed(y, 1) << "' r='3.5' fill='" << colour << "'><title>" << Escape(players[k])
+                << ", level " << levels[i]["number"].get<int>() << ": " << Percent(rate)
+                << "</title></circle>";
         }
     }
     svg << "</svg>";
@@ -231,8 +239,8 @@ std::string MarginChart(const Json& report) {
     const double height = 240, bottom = height - 24, top = kPlotTop;
     auto y = [&](double v) { return bottom - (bottom - top) * (v - low) / (high - low); };
     std::ostringstream svg;
-    svg << "<svg id='margin' xmlns='http://www.w3.org/2000/svg' width='" << kWidth
-        << "' height='" << height << "' viewBox='0 0 " << kWidth << " " << height
+    svg << "<svg id='margin' xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='"
+        << height << "' viewBox='0 0 " << kWidth << " " << height
         << "' role='img'><title>Finish-time margin of " << Escape(player)
         << " over the bot per level</title>";
     std::vector<std::pair<double, std::string>> ticks;
@@ -248,13 +256,14 @@ std::string MarginChart(const Json& report) {
             const double top0 = std::min(y(0), y(m.get<double>()));
             const double h = std::fabs(y(0) - y(m.get<double>()));
             svg << "<rect class='mark' data-series='margin' data-level='" << number << "' x='"
-                << Fixed(LevelX(i, n) - 6, 1) << "' y='" << Fixed(top0, 1) << "' width='12' height='"
-                << Fixed(std::max(h, 1.0), 1) << "' fill='" << (m.get<double>() >= 0 ? "#2f8fe8" : "#e03c3c")
-                << "'><title>level " << number << ": " << SignedSeconds(m) << " s</title></rect>";
+                << Fixed(LevelX(i, n) - 6, 1) << "' y='" << Fixed(top0, 1)
+                << "' width='12' height='" << Fixed(std::max(h, 1.0), 1) << "' fill='"
+                << (m.get<double>() >= 0 ? "#2f8fe8" : "#e03c3c") << "'><title>level " << number
+                << ": " << SignedSeconds(m) << " s</title></rect>";
         } else {
             // No race that both finished: a hollow mark on the zero line.
-            svg << "<circle class='mark' data-series='margin' data-level='" << number
-                << "' cx='" << Fixed(LevelX(i, n), 1) << "' cy='" << Fixed(y(0), 1)
+            svg << "<circle class='mark' data-series='margin' data-level='" << number << "' cx='"
+                << Fixed(LevelX(i, n), 1) << "' cy='" << Fixed(y(0), 1)
                 << "' r='4' fill='none' stroke='#888'><title>level " << number
                 << ": no race both finished</title></circle>";
         }
@@ -272,8 +281,8 @@ std::string DeathChart(const Json& report) {
     const double height = kPlotTop + row * static_cast<double>(n) + 20;
     const auto players = Players(report);
     std::ostringstream svg;
-    svg << "<svg id='deaths' xmlns='http://www.w3.org/2000/svg' width='" << kWidth
-        << "' height='" << height << "' viewBox='0 0 " << kWidth << " " << height
+    svg << "<svg id='deaths' xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='"
+        << height << "' viewBox='0 0 " << kWidth << " " << height
         << "' role='img'><title>Where deaths cluster along each level</title>";
     for (std::size_t i = 0; i < n; ++i) {
         const Json& level = levels[i];
@@ -372,8 +381,7 @@ std::string ReportWriter::Markdown(const Json& report) {
     for (const Json& level : report["levels"]) {
         for (const Json& warning : level["warnings"]) {
             out << "- level " << level["number"].get<int>() << " ("
-                << level["name"].get<std::string>() << "): " << warning.get<std::string>()
-                << "\n";
+                << level["name"].get<std::string>() << "): " << warning.get<std::string>() << "\n";
         }
     }
     for (const Json& error : report["errors"]) {

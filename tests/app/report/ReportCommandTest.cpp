@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -54,8 +55,8 @@ class ReportCommandTest : public ::testing::Test {
     json Tiny(const std::string& name, int jobs) {
         const auto where = dir / name;
         EXPECT_EQ(Report({"--set", kTinyLevels, "--players", "perfect+idle", "--bot-levels",
-                          "Easy+Hard", "--runs", "2", "--seed", "7", "--jobs",
-                          std::to_string(jobs), "--quiet", "--out", where.string()}),
+                          "Easy+Hard", "--runs", "2", "--seed", "7", "--jobs", std::to_string(jobs),
+                          "--quiet", "--out", where.string()}),
                   0)
             << err.str();
         return json::parse(ReadText(where / "report.json"), nullptr, false);
@@ -130,7 +131,8 @@ TEST_F(ReportCommandTest, ThePageIsSelfContainedWithOneMarkPerLevelInEachChart) 
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     std::size_t addresses = 0, charts = 0;
-    for (std::size_t at = 0; (at = html.find("http://", at)) != std::string::npos; ++at) ++addresses;
+    for (std::size_t at = 0; (at = html.find("http://", at)) != std::string::npos; ++at)
+        ++addresses;
     for (std::size_t at = 0; (at = html.find("<svg ", at)) != std::string::npos; ++at) ++charts;
     EXPECT_EQ(charts, 3u);
     EXPECT_EQ(addresses, charts) << "nothing is fetched: the only address is the SVG namespace";
@@ -144,6 +146,23 @@ TEST_F(ReportCommandTest, ThePageIsSelfContainedWithOneMarkPerLevelInEachChart) 
             levels.push_back(std::stoi((*it)[1]));
         }
         EXPECT_EQ(levels, (std::vector<int>{1, 2})) << series;
+    }
+    // A browser opens the page without a console message.
+    const char* const browsers[] = {"/usr/bin/chromium", "/usr/bin/chromium-browser"};
+    for (const char* browser : browsers) {
+        if (!std::filesystem::exists(browser)) continue;
+        const auto log = dir / "browser.log";
+        const std::string command = std::string("timeout 60 ") + browser +
+                                    " --headless --no-sandbox --disable-gpu --enable-logging=stderr"
+                                    " --v=0 --dump-dom file://" +
+                                    (dir / "page" / "report.html").string() + " > " +
+                                    (dir / "dom.html").string() + " 2> " + log.string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(log);
+        const std::string messages = ReadText(log);
+        EXPECT_EQ(messages.find("CONSOLE"), std::string::npos) << messages;
+        EXPECT_EQ(messages.find("Uncaught"), std::string::npos) << messages;
+        EXPECT_NE(ReadText(dir / "dom.html").find("id=\"deaths\""), std::string::npos);
+        break;
     }
     const std::string markdown = ReadText(dir / "page" / "report.md");
     EXPECT_NE(markdown.find("| 2 | One Wall |"), std::string::npos) << markdown;
