@@ -1,5 +1,6 @@
 #include "app/report/ReportCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <ostream>
@@ -144,8 +145,9 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     const nlohmann::ordered_json report =
         ReportBuilder::Build(options, path, levels, tasks, results);
     if (!WriteReport(options.out, report, err)) return 1;
+    const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(jobs), tasks.size());
     out << "wrote " << options.out << "/report.json, report.md and report.html: " << tasks.size()
-        << " races over " << jobs << " jobs in " << Duration(spent) << "\n";
+        << " races over " << workers << " jobs in " << Duration(spent) << "\n";
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // The shipped content holds its balance targets (docs/balance.md shows them at 20 runs): the
 // level report of the shipped scene at a few runs per level, bot start and player, seed 1.
-// Under the sanitizers a race is many times slower, so there one run each is raced and only the
-// figures that do not hang on the novice's draws are checked.
+// Under the sanitizers a race is many times slower, so there one run each is raced, without the
+// novice, whose figures need more than one run to mean anything.
 
 #include <gtest/gtest.h>
 
@@ -31,9 +31,11 @@ using nlohmann::json;
 #ifdef SIZEWAY_SLOW_BUILD
 constexpr int kRuns = 1;
 constexpr bool kNoviceChecked = false;
+constexpr const char* kPlayers = "perfect+idle";
 #else
 constexpr int kRuns = 4;
 constexpr bool kNoviceChecked = true;
+constexpr const char* kPlayers = "perfect+novice+idle";
 #endif
 
 double Mean(const json& values, std::size_t from, std::size_t to) {
@@ -47,7 +49,7 @@ TEST(BalanceTest, TheShippedContentHoldsItsTargets) {
     std::filesystem::remove_all(dir);
     std::ostringstream out, err;
     ASSERT_EQ(RunReportCommand({"--runs", std::to_string(kRuns), "--seed", "1", "--jobs", "4",
-                                "--quiet", "--out", dir.string()},
+                                "--players", kPlayers, "--quiet", "--out", dir.string()},
                                out, err),
               0)
         << err.str();
@@ -55,7 +57,6 @@ TEST(BalanceTest, TheShippedContentHoldsItsTargets) {
     const json report = json::parse(in);
     std::filesystem::remove_all(dir);
     const json& perfect = report["figures"]["perfect"];
-    const json& novice = report["figures"]["novice"];
     const json& idle = report["figures"]["idle"];
     SCOPED_TRACE(report["figures"].dump());
 
@@ -77,7 +78,7 @@ TEST(BalanceTest, TheShippedContentHoldsItsTargets) {
     if (!kNoviceChecked) return;
     // At a few runs a level's share moves by a race or two; the groups are checked by their
     // mean, the first level with a race's slack.
-    const json& wins = novice["winRateByLevel"];
+    const json& wins = report["figures"]["novice"]["winRateByLevel"];
     ASSERT_GE(wins.size(), 25u);
     EXPECT_GE(wins[0].get<double>(), 0.75) << "novice, level 1";
     EXPECT_GE(Mean(wins, 1, 10), 0.45) << "novice, levels 2-10";

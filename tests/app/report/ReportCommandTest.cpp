@@ -168,6 +168,23 @@ TEST_F(ReportCommandTest, ThePageIsSelfContainedWithOneMarkPerLevelInEachChart) 
     EXPECT_NE(markdown.find("| 2 | One Wall |"), std::string::npos) << markdown;
 }
 
+TEST_F(ReportCommandTest, ASceneGivenByItsFileIsReportedOn) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(DefaultScenePath(), dir / "mine.json");
+    ASSERT_EQ(
+        Report({"--scene", (dir / "mine.json").string(), "--levels", "2", "--runs", "1",
+                "--players", "idle", "--bot-levels", "Normal", "--out", (dir / "r").string()}),
+        0)
+        << err.str();
+    const json report = json::parse(ReadText(dir / "r" / "report.json"));
+    EXPECT_EQ(report["scene"], (dir / "mine.json").string());
+    ASSERT_EQ(report["levels"].size(), 1u);
+    EXPECT_EQ(report["levels"][0]["number"], 2);
+    EXPECT_EQ(report["levels"][0]["players"]["idle"]["died"], 1);
+    EXPECT_NE(err.str().find("races 1 of 1"), std::string::npos) << "the progress line";
+    EXPECT_NE(out.str().find("1 races over 1 jobs"), std::string::npos) << out.str();
+}
+
 TEST_F(ReportCommandTest, BadOptionsAreRefusedWithStatusTwo) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--runs", "0"}, "report --runs expects a whole number of races (at least 1), got \"0\""},
