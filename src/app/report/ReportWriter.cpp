@@ -30,7 +30,9 @@ std::string Seconds(const Json& value) {
 std::string SignedSeconds(const Json& value) {
     if (!value.is_number()) return "–";
     const double v = value.get<double>();
-    return (v > 0 ? "+" : "") + Fixed(v, 1);
+    std::string text = v > 0 ? "+" : "";
+    text += Fixed(v, 1);
+    return text;
 }
 
 std::string Escape(const std::string& text) {
@@ -120,7 +122,8 @@ void MarkdownLevels(const Json& report, std::ostringstream& out) {
             const Json& e = level["players"][p];
             out << " " << Percent(e["winRate"]) << " | " << Seconds(e["finishTime"]["mean"])
                 << (e["finishTime"]["spread"].is_number()
-                        ? " ± " + Fixed(e["finishTime"]["spread"].get<double>(), 1)
+                        ? std::string(" ± ").append(
+                              Fixed(e["finishTime"]["spread"].get<double>(), 1))
                         : std::string())
                 << " |";
         }
