@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -138,8 +139,14 @@ std::vector<RaceResult> RacePool::Run(const RaceSimulator& simulator,
                 const std::string line = worker.pending.substr(0, end);
                 worker.pending.erase(0, end + 1);
                 const std::size_t space = line.find(' ');
-                const std::size_t index = std::stoul(line.substr(0, space));
-                if (index >= tasks.size() || have[index]) continue;
+                std::size_t index = 0;
+                const std::errc ec =
+                    std::from_chars(line.data(), line.data() + std::min(space, line.size()), index)
+                        .ec;
+                if (ec != std::errc{} || space == std::string::npos || index >= tasks.size() ||
+                    have[index]) {
+                    continue;
+                }
                 results[index] = RaceResultFromJson(
                     nlohmann::json::parse(line.substr(space + 1), nullptr, false));
                 have[index] = true;

@@ -1,5 +1,6 @@
 #include "app/report/ReportOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -95,7 +96,13 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
                 error = "report --players expects players joined by '+', got \"" + text + "\"";
                 return false;
             }
-            for (const std::string& player : options.players) {
+            for (std::size_t k = 0; k < options.players.size(); ++k) {
+                const std::string& player = options.players[k];
+                if (std::find(options.players.begin(), options.players.begin() + k, player) !=
+                    options.players.begin() + k) {
+                    error = "report --players names \"" + player + "\" twice";
+                    return false;
+                }
                 if (!IsAutomaticPlayerName(player) || player.rfind("script:", 0) == 0) {
                     error =
                         "report --players expects idle, perfect, novice[:NAME=VALUE,...] "

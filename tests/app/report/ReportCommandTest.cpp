@@ -192,6 +192,7 @@ TEST_F(ReportCommandTest, BadOptionsAreRefusedWithStatusTwo) {
         {{"--seed", "-1"}, "report --seed expects a whole number, got \"-1\""},
         {{"--out"}, "report --out needs a value"},
         {{"--players", "perfect+script:x.txt"}, "report --players expects idle, perfect"},
+        {{"--players", "idle+idle"}, "report --players names \"idle\" twice"},
         {{"--players", "novice:delay=soon"}, "novice: delay expects a number, 0 or more"},
         {{"--bot-levels", "Brutal"}, "report --bot-levels expects Random, Easy, Normal or Hard"},
         {{"--levels", "3-1"}, "report --levels expects N or FIRST-LAST (from 1), got \"3-1\""},
