@@ -75,14 +75,15 @@ LOOKS = {
 # --- Road part kinds ----------------------------------------------------------------------------
 # interval: the scale interval (inclusive) that passes the part cleanly; tight: the narrower
 # interval of the hard variant. look: the colour family. easy_wrong: the bot at its easy level
-# takes a scale outside the interval here (so an attentive player can beat it).
+# takes a scale outside the interval here. Only the hammer is so marked: an easy bot that fell
+# at every other kind would rarely see the finish (the level report shows it).
 KINDS = {
     "Empty":           {"interval": (0.0, 1.0),  "tight": (0.0, 1.0),   "look": "road",   "easy_wrong": False},
     "SmallHole":       {"interval": (0.35, 1.0), "tight": (0.5, 1.0),   "look": "tall",   "easy_wrong": False},
-    "BigHole":         {"interval": (0.7, 1.0),  "tight": (0.8, 1.0),   "look": "tall",   "easy_wrong": True},
+    "BigHole":         {"interval": (0.7, 1.0),  "tight": (0.8, 1.0),   "look": "tall",   "easy_wrong": False},
     "BrickWall":       {"interval": (0.0, 0.4),  "tight": (0.0, 0.3),   "look": "flat",   "easy_wrong": False},
     "BrickFloor":      {"interval": (0.5, 1.0),  "tight": (0.6, 1.0),   "look": "shared", "easy_wrong": False},
-    "Narrow":          {"interval": (0.6, 1.0),  "tight": (0.7, 1.0),   "look": "tall",   "easy_wrong": True},
+    "Narrow":          {"interval": (0.6, 1.0),  "tight": (0.7, 1.0),   "look": "tall",   "easy_wrong": False},
     "SmallPillars":    {"interval": (0.45, 1.0), "tight": (0.55, 1.0),  "look": "tall",   "easy_wrong": False},
     "BigPillars":      {"interval": (0.75, 1.0), "tight": (0.82, 1.0),  "look": "tall",   "easy_wrong": False},
     "Twister":         {"interval": (0.7, 1.0),  "tight": (0.7, 1.0),   "look": "shared", "easy_wrong": False},
@@ -90,7 +91,7 @@ KINDS = {
     "Hammer":          {"interval": (0.0, 0.4),  "tight": (0.0, 0.3),   "look": "hazard", "easy_wrong": True},
     "SmallGates":      {"interval": (0.25, 0.5), "tight": (0.3, 0.45),  "look": "middle", "easy_wrong": False},
     "BigGates":        {"interval": (0.75, 1.0), "tight": (0.82, 1.0),  "look": "tall",   "easy_wrong": False},
-    "SmallWideGates":  {"interval": (0.0, 0.3),  "tight": (0.0, 0.22),  "look": "flat",   "easy_wrong": True},
+    "SmallWideGates":  {"interval": (0.0, 0.3),  "tight": (0.0, 0.22),  "look": "flat",   "easy_wrong": False},
     "BigWideGates":    {"interval": (0.55, 1.0), "tight": (0.6, 0.9),   "look": "tall",   "easy_wrong": False},
 }
 
@@ -186,12 +187,12 @@ LEVELS = [
     ("Bricklayer",       ["Warm-up Straight", "Brick Smash", "Hop Hops", "Tightrope"]),
     ("Crumbling Floor",  ["Warm-up Straight", "Shared Floor", "Brick Smash", "Long Jump"]),
     ("Balance",          ["Warm-up Straight", "Tightrope", "Low Slot", "Shared Floor"]),
-    ("Colonnade",        ["Warm-up Straight", "Pillar Walk", "Tightrope", "Hop Hops"]),
+    ("Colonnade",        ["Warm-up Straight", "Pillar Walk", "Open Door", "Hop Hops"]),
     ("Spin Cycle",       ["Warm-up Straight", "Turnstile", "Pillar Walk", "Brick Smash"]),
     ("Hammer Time",      ["Warm-up Straight", "Hammer Alley", "Pillar Walk", "Tightrope"]),
     ("Gatekeeper",       ["Short Start", "Gate Row", "Hammer Alley", "Pillar Walk", "Tightrope"]),
     ("Mixed Bag",        ["Short Start", "Gate Row", "Pillar Walk", "Brick Smash", "Long Jump"]),
-    ("Tight Squeeze",    ["Short Start", "Tight Gates", "Gate Row", "Tightrope", "Switchback"]),
+    ("Tight Squeeze",    ["Short Start", "Tight Gates", "Gate Row", "Tightrope", "Hop Hops"]),
     ("Gauntlet Run",     ["Short Start", "Gauntlet", "Low Slot", "Pillar Walk", "Gate Row"]),
     ("Back and Forth",   ["Short Start", "Switchback", "Tightrope", "Long Jump", "Brick Smash"]),
     ("Double Trouble",   ["Short Start", "Twin Trouble", "Gate Row", "Gauntlet", "Tight Gates"]),
@@ -199,7 +200,7 @@ LEVELS = [
     ("Iron Will",        ["Short Start", "Gauntlet", "Twin Trouble", "Pillar Walk", "Low Slot"]),
     ("Quick Change",     ["Short Start", "Switchback", "Gate Row", "Tight Gates", "Long Jump"]),
     ("Long Haul",        ["Short Start", "Gauntlet", "Tight Gates", "Twin Trouble", "Hammer Alley"]),
-    ("Narrow Escape",    ["Short Start", "Tight Gates", "Gauntlet", "Switchback"]),
+    ("Narrow Escape",    ["Short Start", "Tight Gates", "Gauntlet", "Brick Smash"]),
     ("Twin Peaks",       ["Short Start", "Twin Trouble", "Switchback", "Gate Row", "Gauntlet"]),
     ("No Mercy",         ["Short Start", "Gauntlet", "Tight Gates", "Twin Trouble", "Switchback"]),
     ("Marathon",         ["Short Start", "Switchback", "Gauntlet", "Tight Gates", "Long Jump"]),
