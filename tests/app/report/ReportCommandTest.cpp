@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -138,12 +137,12 @@ TEST_F(ReportCommandTest, ThePageIsSelfContainedWithOneMarkPerLevelInEachChart) 
     EXPECT_EQ(addresses, charts) << "nothing is fetched: the only address is the SVG namespace";
     EXPECT_EQ(html.find("https://"), std::string::npos);
     for (const char* series : {"perfect", "idle", "margin", "road"}) {
-        const std::regex mark(std::string("class='mark' data-series='") + series +
-                              "' data-level='(\\d+)'");
+        const std::string mark =
+            std::string("class='mark' data-series='") + series + "' data-level='";
         std::vector<int> levels;
-        for (auto it = std::sregex_iterator(html.begin(), html.end(), mark);
-             it != std::sregex_iterator(); ++it) {
-            levels.push_back(std::stoi((*it)[1]));
+        for (std::size_t at = html.find(mark); at != std::string::npos;
+             at = html.find(mark, at + 1)) {
+            levels.push_back(std::atoi(html.c_str() + at + mark.size()));
         }
         EXPECT_EQ(levels, (std::vector<int>{1, 2})) << series;
     }
