@@ -116,7 +116,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
         } else if (arg == "--player") {
             if (!value(options.player)) return false;
             if (!IsAutomaticPlayerName(options.player)) {
-                error = "--player expects idle, perfect, random or script:FILE, got \"" +
+                error = std::string("--player expects ") + kAutomaticPlayerNames + ", got \"" +
                         options.player + "\"";
                 return false;
             }
@@ -140,6 +140,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
 std::string Usage() {
     return "usage: sizeway [options]\n"
            "       sizeway check-scene FILE   validate a scene description (exit 0 or 2)\n"
+           "       sizeway report [options]   simulate every level, write a level report\n"
+           "                                  (sizeway report --help)\n"
            "  --headless          run without a window, at a fixed 1/60 s frame time\n"
            "  --frames N          stop after N frames (a window run then gives every frame\n"
            "                      1/60 s, as a headless run does)\n"
@@ -152,8 +154,10 @@ std::string Usage() {
            "                      that occurs once; VALUE is JSON or a bare word\n"
            "  --player NAME       an automatic player plays, through the same taps and drags\n"
            "                      as a person (also in the window): idle (never drags),\n"
-           "                      perfect (reads the road ahead), random, or script:FILE\n"
-           "                      (replays timed pointer events; docs/automatic-players.md)\n"
+           "                      perfect (reads the road ahead), novice (the same plan with a\n"
+           "                      person's reaction delay and aim; novice:delay=0.5,error=0.08),\n"
+           "                      random, or script:FILE (replays timed pointer events;\n"
+           "                      docs/automatic-players.md)\n"
            "  --races N           stop after N races have ended (won, lost or died)\n"
            "  --summary FILE      at the end, write the races, coins, saved level and worn hat\n"
            "                      to FILE as JSON\n"

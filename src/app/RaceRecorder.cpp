@@ -20,6 +20,10 @@ RaceRecorder::RaceRecorder(Scene& scene, int raceLimit) : scene_(scene), raceLim
     died_ = human_->onPlayerDead.AddListener([this] { RaceEnded("died"); });
     collected_ = human_->onCollectableItemCollected.AddListener(
         [this](CollectableItem* item) { Collected(item); });
+    if ((bot_ = gameMaster_->botPlayer)) {
+        botFinished_ = bot_->onLevelComplete.AddListener([this] { BotEnded("finished"); });
+        botDied_ = bot_->onPlayerDead.AddListener([this] { BotEnded("died"); });
+    }
     watching_ = true;
 }
 
@@ -31,6 +35,18 @@ RaceRecorder::~RaceRecorder() {
     human_->onPlayerLose.RemoveListener(lost_);
     human_->onPlayerDead.RemoveListener(died_);
     human_->onCollectableItemCollected.RemoveListener(collected_);
+    if (!bot_) return;
+    bot_->onLevelComplete.RemoveListener(botFinished_);
+    bot_->onPlayerDead.RemoveListener(botDied_);
+}
+
+double RaceRecorder::Seconds() const {
+    const double seconds = scene_.GetTime().RealtimeSinceStartup() - startedAt_;
+    return std::round(seconds * 1000) / 1000;
+}
+
+std::string RaceRecorder::BotLevelNow() const {
+    return bot_ ? BotLevelName(bot_->_currentBotLevel) : std::string();
 }
 
 void RaceRecorder::RaceStarted() {
@@ -42,16 +58,36 @@ void RaceRecorder::RaceStarted() {
         current_.name = levels->GetCurrentLevel().name;
     }
     startedAt_ = scene_.GetTime().RealtimeSinceStartup();
+    // The controller raises onStartGame before the runners start, so the bot's level read here
+    // is the one its race begins with.
+    current_.hasBot = bool(bot_);
+    botRacing_ = current_.hasBot;
+    if (botRacing_) current_.bot.startLevel = current_.bot.endLevel = BotLevelNow();
 }
 
 void RaceRecorder::RaceEnded(const char* outcome) {
     if (!racing_) return;
     racing_ = false;
     current_.outcome = outcome;
-    const double seconds = scene_.GetTime().RealtimeSinceStartup() - startedAt_;
-    current_.seconds = std::round(seconds * 1000) / 1000;
+    current_.seconds = Seconds();
+    if (botRacing_) {
+        current_.bot.seconds = current_.seconds;
+        current_.bot.endLevel = BotLevelNow();
+    }
     races_.push_back(current_);
     if (raceLimit_ > 0 && static_cast<int>(races_.size()) >= raceLimit_) scene_.RequestQuit();
+}
+
+void RaceRecorder::BotEnded(const char* outcome) {
+    // A fall raises onPlayerDead again at the death; only the first end counts.
+    if (!botRacing_) return;
+    botRacing_ = false;
+    // The bot's race belongs to the race under way, or to the last one when the player's
+    // outcome came first.
+    BotRaceRecord& bot = racing_ || races_.empty() ? current_.bot : races_.back().bot;
+    bot.outcome = outcome;
+    bot.seconds = Seconds();
+    bot.endLevel = BotLevelNow();
 }
 
 void RaceRecorder::Collected(CollectableItem* item) {
@@ -63,11 +99,17 @@ void RaceRecorder::Collected(CollectableItem* item) {
 nlohmann::ordered_json RaceRecorder::Summary() const {
     nlohmann::ordered_json races = nlohmann::ordered_json::array();
     for (const RaceRecord& race : races_) {
-        races.push_back({{"level", race.level},
-                         {"name", race.name},
-                         {"outcome", race.outcome},
-                         {"seconds", race.seconds},
-                         {"levelCoins", race.levelCoins}});
+        races.push_back(
+            {{"level", race.level},
+             {"name", race.name},
+             {"outcome", race.outcome},
+             {"seconds", race.seconds},
+             {"levelCoins", race.levelCoins},
+             {"bot", race.hasBot ? nlohmann::ordered_json{{"outcome", race.bot.outcome},
+                                                          {"seconds", race.bot.seconds},
+                                                          {"startLevel", race.bot.startLevel},
+                                                          {"endLevel", race.bot.endLevel}}
+                                 : nlohmann::ordered_json()}});
     }
     nlohmann::ordered_json summary;
     summary["races"] = std::move(races);

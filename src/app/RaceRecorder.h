@@ -8,8 +8,15 @@
 // its length in real seconds and the coins the runner picked up in it. After `raceLimit` races
 // the recorder asks the scene to quit, which ends the run after that frame.
 //
+// Each race also keeps the bot's side of it: the bot's race ends at the first of its runner's
+// onLevelComplete ("finished") and onPlayerDead ("died"), which may come before or after the
+// player's outcome; until then, and when the level is cleared or the run ends first, it is
+// "running", with the seconds up to the player's outcome. The bot's difficulty is read at the
+// start and at the end of its race.
+//
 // The summary is one JSON object:
-//   {"races": [{"level", "name", "outcome", "seconds", "levelCoins"}, ...],
+//   {"races": [{"level", "name", "outcome", "seconds", "levelCoins",
+//               "bot": {"outcome", "seconds", "startLevel", "endLevel"} or null}, ...],
 //    "coins": <the player record's total>, "savedLevel": <its level index>,
 //    "wornHat": <its hat>}
 
@@ -26,6 +33,16 @@ namespace sizeway {
 
 class Scene;
 
+struct BotRaceRecord {
+    /// "finished", "died" or "running".
+    std::string outcome = "running";
+    /// Real seconds from the start to the bot's outcome (to the player's while it runs).
+    double seconds = 0;
+    /// The bot's difficulty when the race began and when its race ended (or was last seen).
+    std::string startLevel;
+    std::string endLevel;
+};
+
 struct RaceRecord {
     /// The level number shown (1 for the first level).
     int level = 0;
@@ -37,6 +54,9 @@ struct RaceRecord {
     double seconds = 0;
     /// Coins the runner picked up in the race.
     int levelCoins = 0;
+    /// Whether the scene has a bot to race against; `bot` is meaningful only then.
+    bool hasBot = false;
+    BotRaceRecord bot;
 };
 
 class RaceRecorder {
@@ -53,6 +73,8 @@ class RaceRecorder {
     const std::vector<RaceRecord>& Races() const { return races_; }
     /// Whether a race has begun and not ended.
     bool Racing() const { return racing_; }
+    /// Whether the bot of the current or last race is still on its way (false without a bot).
+    bool BotRacing() const { return botRacing_; }
     /// The summary object (see the header comment).
     nlohmann::ordered_json Summary() const;
     /// Writes the summary to `path`; false with `error` set when it cannot be written.
@@ -62,18 +84,24 @@ class RaceRecorder {
     void RaceStarted();
     void RaceEnded(const char* outcome);
     void Collected(CollectableItem* item);
+    void BotEnded(const char* outcome);
+    std::string BotLevelNow() const;
+    double Seconds() const;
 
     Scene& scene_;
     int raceLimit_;
     Handle<GameMaster> gameMaster_;
     Handle<HumanPlayer> human_;
     Handle<PlayerData> playerData_;
+    Handle<BotPlayer> bot_;
     bool watching_ = false;
     bool racing_ = false;
+    bool botRacing_ = false;
     RaceRecord current_;
     double startedAt_ = 0;
     std::vector<RaceRecord> races_;
     ListenerId started_ = 0, won_ = 0, lost_ = 0, died_ = 0, collected_ = 0;
+    ListenerId botFinished_ = 0, botDied_ = 0;
 };
 
 }  // namespace sizeway

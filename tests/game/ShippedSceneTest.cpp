@@ -295,7 +295,7 @@ TEST_F(ShippedSceneTest, EveryRoadPartHasATaggedTriggerOutsideItsSharedBody) {
 }
 
 TEST_F(ShippedSceneTest, ObstaclesHaveAStubAHiddenHintAndBotChoices) {
-    int easyMisses = 0, scaleTested = 0;
+    int hammers = 0, slowHammers = 0;
     for (ComplexRoadPart* section : Sections()) {
         for (const Handle<RoadPart>& handle : section->roadParts) {
             const RoadPart& part = *handle;
@@ -315,14 +315,20 @@ TEST_F(ShippedSceneTest, ObstaclesHaveAStubAHiddenHintAndBotChoices) {
             EXPECT_TRUE(Inside(bot.normalLevelScaleFactor, part));
             EXPECT_TRUE(Inside(bot.hardLevelScaleFactor, part));
             EXPECT_GE(bot.hardLevelScaleFactor, bot.normalLevelScaleFactor) << "hard is faster";
-            if (part.roadPartType == RoadPartType::Hammer) continue;
-            ++scaleTested;
-            if (!Inside(bot.easyLevelScaleFactor, part)) ++easyMisses;
+            if (part.roadPartType == RoadPartType::Hammer) {
+                // The bot ducks to a random share of its factor: at easy, often not low enough.
+                ++hammers;
+                if (bot.easyLevelScaleFactor > part.maxScaleFactor) ++slowHammers;
+                continue;
+            }
+            // Elsewhere the easy bot passes, slowly: a player beats it by speed, and the race
+            // against it is still a race.
+            EXPECT_TRUE(Inside(bot.easyLevelScaleFactor, part));
+            EXPECT_LE(bot.easyLevelScaleFactor, bot.normalLevelScaleFactor) << "easy is slower";
         }
     }
-    // The easy bot misses often enough to be beaten, but not everywhere.
-    EXPECT_GE(easyMisses * 5, scaleTested);
-    EXPECT_LE(easyMisses * 3, scaleTested * 2);
+    EXPECT_GT(hammers, 0);
+    EXPECT_EQ(slowHammers, hammers);
 }
 
 TEST_F(ShippedSceneTest, SharedKindsAreTwinsDrawnOverBothRoads) {
@@ -483,8 +489,8 @@ TEST_F(ShippedSceneTest, TwoTracksSideBySideOnTheRunnersLayers) {
 
 TEST_F(ShippedSceneTest, FlowAndSaveValues) {
     const Settings& settings = Single<Settings>("Settings");
-    EXPECT_EQ(settings.distanceToEasierBot, 20);
-    EXPECT_EQ(settings.distanceToHarderBot, -20);
+    EXPECT_EQ(settings.distanceToEasierBot, 8);
+    EXPECT_EQ(settings.distanceToHarderBot, -8);
     EXPECT_TRUE(settings.useHaptic);
     const SaveLoadMaster& save = Single<SaveLoadMaster>("SaveLoadMaster");
     EXPECT_EQ(save.fileFormat, FileFormat::Text);

@@ -25,7 +25,8 @@ TEST(PlayerOptionsTest, ReadsThePlayerTheRaceLimitAndTheSummary) {
     EXPECT_EQ(options.player, "script:drag.txt");
     EXPECT_EQ(options.races, 30);
     EXPECT_EQ(options.summary, "out.json");
-    for (const char* name : {"idle", "perfect", "random"}) {
+    for (const char* name :
+         {"idle", "perfect", "random", "novice", "novice:delay=0.5,error=0.08"}) {
         ASSERT_TRUE(ParseCommandLine({"--player", name}, options, error)) << name;
         EXPECT_EQ(options.player, name);
     }
@@ -35,9 +36,11 @@ TEST(PlayerOptionsTest, FaultsSayWhatIsWrong) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--player"}, "--player needs a value"},
         {{"--player", "lazy"},
-         "--player expects idle, perfect, random or script:FILE, got \"lazy\""},
+         "--player expects idle, perfect, novice[:NAME=VALUE,...], random or script:FILE, got "
+         "\"lazy\""},
         {{"--player", "script:"},
-         "--player expects idle, perfect, random or script:FILE, got \"script:\""},
+         "--player expects idle, perfect, novice[:NAME=VALUE,...], random or script:FILE, got "
+         "\"script:\""},
         {{"--races", "0"}, "--races expects a whole number of races (at least 1), got \"0\""},
         {{"--races", "many"}, "--races expects a whole number of races (at least 1), got \"many\""},
         {{"--summary"}, "--summary needs a value"},
@@ -97,6 +100,13 @@ TEST_F(PlayerRunTest, AFaultyScriptStopsTheRunWithItsPlace) {
     std::ofstream(dir / "drag.txt") << "0 down 10 10\n1 pinch 10 10\n";
     EXPECT_EQ(Run({"--player", "script:" + (dir / "drag.txt").string()}), kExitDataFault);
     EXPECT_NE(err.str().find("drag.txt:2: expected down, move or up, got \"pinch\""),
+              std::string::npos)
+        << err.str();
+}
+
+TEST_F(PlayerRunTest, AFaultyNoviceOptionStopsTheRunBeforeItStarts) {
+    EXPECT_EQ(Run({"--player", "novice:delay=slow"}), kExitDataFault);
+    EXPECT_NE(err.str().find("novice: delay expects a number, 0 or more, got \"slow\""),
               std::string::npos)
         << err.str();
 }

@@ -3,10 +3,12 @@
 // the finish. Only the perfect player gets through; the idle one never touches the drag area.
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "PlayerFixture.h"
 #include "app/players/IdlePlayer.h"
+#include "app/players/NovicePlayer.h"
 #include "app/players/PerfectPlayer.h"
 #include "app/players/RandomPlayer.h"
 #include "flow/LevelMaster.h"
@@ -61,6 +63,7 @@ class RaceDragTest : public testing::PlayerFixture {
         drag->onDragPosChanged.AddListener([this](float v) {
             human->ChangeScaleCorrected(v);
             published.push_back(v);
+            publishedAt.push_back(scene.GetTime().RealtimeSinceStartup());
         });
         volume->onRoadPartTriggerEnter.AddListener([this](RoadPart* part) {
             met.push_back({part->roadPartType, part->minScaleFactor, part->maxScaleFactor});
@@ -107,6 +110,7 @@ class RaceDragTest : public testing::PlayerFixture {
     ComplexRoadMaster* track = nullptr;
     int deaths = 0;
     std::vector<float> published;
+    std::vector<double> publishedAt;
     std::vector<PartSpec> met;
     std::vector<float> scales;
 };
@@ -153,6 +157,90 @@ TEST_F(RaceDragTest, TheRandomPlayerDragsToChangingPlaces) {
     EXPECT_GT(*high - *low, 0.3f) << "it moves the finger to different places";
     EXPECT_GE(*low, -1);
     EXPECT_LE(*high, 1);
+}
+
+}  // namespace
+}  // namespace sizeway
+
+namespace sizeway {
+namespace {
+
+// The novice follows the perfect player's plan, but its finger starts only after the reaction
+// delay, travels at its bounded speed and rests within its error of the plan.
+TEST_F(RaceDragTest, TheNoviceMovesAfterItsDelayAtItsSpeedAndRestsNearThePlan) {
+    NovicePlayer::Limits limits;
+    limits.delay = 0.5f;
+    limits.speed = 2.0f;
+    limits.error = 0.0f;
+    limits.late = 0.0f;
+    limits.sight = 0.0f;
+    NovicePlayer player(limits);
+    Play(player, 30);
+    EXPECT_TRUE(std::all_of(published.begin(), published.end(), [](float v) {
+        return std::fabs(v) < 1e-4f;
+    })) << "nothing moves within the reaction delay";
+    Play(player, 30);
+    // The plan is 0.65, the drag value 0.3: after the 0.5 s delay the finger needs 0.15 s at 2
+    // units per second, and the input's smoothing follows it.
+    EXPECT_FLOAT_EQ(player.PlanScale(), 0.65f);
+    EXPECT_GT(body->_currentScale, 0.55f);
+    const auto first = std::find_if(published.begin(), published.end(),
+                                    [](float v) { return std::fabs(v) > 1e-4f; });
+    ASSERT_NE(first, published.end());
+    EXPECT_GE(publishedAt[static_cast<std::size_t>(first - published.begin())], 0.5);
+}
+
+TEST_F(RaceDragTest, TheNovicesFingerMovesNoFasterThanItsSpeed) {
+    NovicePlayer::Limits limits;
+    limits.delay = 0.5f;
+    limits.speed = 0.2f;
+    limits.error = 0.0f;
+    limits.late = 0.0f;
+    limits.sight = 0.0f;
+    NovicePlayer player(limits);
+    Play(player, 60);
+    // Half a second of motion at 0.2 drag units per second: the drag value 0.1, the scale 0.55.
+    EXPECT_LE(body->_currentScale, 0.55f + 1e-4f);
+    EXPECT_GT(body->_currentScale, 0.5f);
+}
+
+TEST_F(RaceDragTest, TheNovicesAimMissesThePlanByAtMostItsError) {
+    NovicePlayer::Limits limits;
+    limits.error = 0.08f;
+    limits.late = 0.0f;
+    limits.sight = 0.0f;
+    NovicePlayer player(limits);
+    Play(player, 90);
+    EXPECT_NEAR(body->_currentScale, player.PlanScale(), 0.08f + 1e-3f);
+}
+
+TEST(NoviceLimitsTest, OptionsAreReadAndFaultsNamed) {
+    NovicePlayer::Limits limits;
+    std::string error;
+    ASSERT_TRUE(
+        NovicePlayer::ParseLimits("delay=0.5,error=0.08,late=0.2,lateBy=1,speed=3", limits, error))
+        << error;
+    EXPECT_FLOAT_EQ(limits.delay, 0.5f);
+    EXPECT_FLOAT_EQ(limits.error, 0.08f);
+    EXPECT_FLOAT_EQ(limits.late, 0.2f);
+    EXPECT_FLOAT_EQ(limits.lateBy, 1.0f);
+    EXPECT_FLOAT_EQ(limits.speed, 3.0f);
+    const std::pair<const char*, const char*> faults[] = {
+        {"pace=1",
+         "novice: unknown option \"pace\" (expected delay, speed, error, late, lateBy, sight or "
+         "cruise)"},
+        {"delay", "novice: delay expects a number, 0 or more, got \"\""},
+        {"delay=-1", "novice: delay expects a number, 0 or more, got \"-1\""},
+        {"late=1.5", "novice: late expects a chance from 0 to 1, got \"1.5\""},
+        {"speed=0", "novice: speed expects a number above 0, got \"0\""},
+        {"error=0.1x", "novice: error expects a number, 0 or more, got \"0.1x\""},
+    };
+    for (const auto& [text, message] : faults) {
+        NovicePlayer::Limits kept;
+        EXPECT_FALSE(NovicePlayer::ParseLimits(text, kept, error)) << text;
+        EXPECT_EQ(error, message);
+        EXPECT_FLOAT_EQ(kept.delay, NovicePlayer::Limits{}.delay) << "a fault changes nothing";
+    }
 }
 
 }  // namespace

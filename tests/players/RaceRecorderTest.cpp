@@ -11,6 +11,7 @@
 #include "flow/GameMaster.h"
 #include "flow/LevelMaster.h"
 #include "progression/PlayerData.h"
+#include "runners/BotPlayer.h"
 #include "runners/HumanPlayer.h"
 #include "support/SceneFixture.h"
 #include "track/CollectableItem.h"
@@ -40,6 +41,8 @@ class RaceRecorderTest : public testing::SceneFixture {
         game = &scene.CreateObject("GameMaster").AddComponent<GameMaster>();
         game->humanPlayer = human;
         game->levelMaster = levels;
+        bot = &scene.CreateObject("Bot").AddComponent<BotPlayer>();
+        game->botPlayer = bot;
         scene.EndBuild();
     }
 
@@ -49,6 +52,7 @@ class RaceRecorderTest : public testing::SceneFixture {
     LevelMaster* levels = nullptr;
     HumanPlayer* human = nullptr;
     GameMaster* game = nullptr;
+    BotPlayer* bot = nullptr;
     CollectableItem* coin = nullptr;
     CollectableItem* key = nullptr;
 };
@@ -98,7 +102,8 @@ TEST_F(RaceRecorderTest, TheSummaryHoldsTheRacesAndThePlayerRecord) {
     data->SetLevel(1);
     data->SetCurrentHat("Crown");
     const std::string expected =
-        R"({"races":[{"level":1,"name":"Warm-up","outcome":"won","seconds":1.25,"levelCoins":1}],)"
+        R"({"races":[{"level":1,"name":"Warm-up","outcome":"won","seconds":1.25,"levelCoins":1,)"
+        R"("bot":{"outcome":"running","seconds":1.25,"startLevel":"Easy","endLevel":"Easy"}}],)"
         R"("coins":17,"savedLevel":1,"wornHat":"Crown"})";
     EXPECT_EQ(recorder.Summary().dump(), expected);
 
@@ -123,6 +128,44 @@ TEST_F(RaceRecorderTest, TheRunStopsAfterTheRaceLimit) {
     game->onStartGame.Raise();
     human->onPlayerWin.Raise();
     EXPECT_TRUE(scene.QuitRequested());
+}
+
+// The bot's race is followed from both sides of the player's outcome: ended before it, after
+// it, or still under way when the next race begins.
+TEST_F(RaceRecorderTest, EachRaceKeepsTheBotsSideOfIt) {
+    RaceRecorder recorder(scene, 0);
+    bot->_currentBotLevel = BotLevel::Normal;
+    game->onStartGame.Raise();
+    Frames(60);
+    bot->_currentBotLevel = BotLevel::Hard;
+    bot->onLevelComplete.Raise();  // the bot first at the finish
+    Frames(30);
+    human->onPlayerLose.Raise();
+
+    bot->_currentBotLevel = BotLevel::Easy;
+    game->onStartGame.Raise();
+    Frames(120);
+    human->onPlayerWin.Raise();
+    Frames(60);
+    bot->_currentBotLevel = BotLevel::Normal;
+    bot->onPlayerDead.Raise();  // the bot falls after the player has won
+    Frames(180);
+    bot->onPlayerDead.Raise();  // and dies: the same end
+
+    game->onStartGame.Raise();
+    Frames(45);
+    human->onPlayerWin.Raise();  // the run ends with the bot still on its way
+
+    const nlohmann::ordered_json races = recorder.Summary()["races"];
+    ASSERT_EQ(races.size(), 3u);
+    EXPECT_EQ(races[0]["bot"].dump(),
+              R"({"outcome":"finished","seconds":1.0,"startLevel":"Normal","endLevel":"Hard"})");
+    EXPECT_EQ(races[0]["outcome"], "lost");
+    EXPECT_EQ(races[1]["bot"].dump(),
+              R"({"outcome":"died","seconds":3.0,"startLevel":"Easy","endLevel":"Normal"})");
+    EXPECT_EQ(races[2]["bot"].dump(),
+              R"({"outcome":"running","seconds":0.75,"startLevel":"Normal","endLevel":"Normal"})");
+    EXPECT_TRUE(recorder.BotRacing());
 }
 
 TEST(RaceRecorderWithoutGameTest, ASceneWithoutAGameGivesAnEmptySummary) {

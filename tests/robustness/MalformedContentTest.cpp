@@ -176,13 +176,13 @@ const ContentCase kCases[] = {
      "finalLevelPoint set but no FinalLevelPoint road part"},
     {"TwinPartWithoutVisualBody",
      [](json& s) {
-         json& twister = s["/templates/20/children/1/components/0/fields"_json_pointer];
-         ASSERT_TRUE(twister.value("isTwinRoad", false));
-         twister.erase("visualObj");
+         json& floor = s["/templates/20/children/1/components/0/fields"_json_pointer];
+         ASSERT_TRUE(floor.value("isTwinRoad", false));
+         floor.erase("visualObj");
      },
      kExitDataFault,
      "/templates/20/children/1/components/0/fields/visualObj: section \"Twin Trouble\", road part "
-     "\"02 Twister\" is a twin part without a visualObj; the bot's copy could not be hidden"},
+     "\"02 BrickFloor\" is a twin part without a visualObj; the bot's copy could not be hidden"},
 };
 
 void PrintTo(const ContentCase& c, std::ostream* out) {

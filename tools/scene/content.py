@@ -12,8 +12,8 @@ docs/content.md explains each table.
 SETTINGS = {
     "boardSpeed": 2.0,
     "speedScaleRatio": 2.0,
-    "distanceToEasierBot": 20,
-    "distanceToHarderBot": -20,
+    "distanceToEasierBot": 8,
+    "distanceToHarderBot": -8,
     "useHaptic": True,
 }
 
@@ -75,22 +75,23 @@ LOOKS = {
 # --- Road part kinds ----------------------------------------------------------------------------
 # interval: the scale interval (inclusive) that passes the part cleanly; tight: the narrower
 # interval of the hard variant. look: the colour family. easy_wrong: the bot at its easy level
-# takes a scale outside the interval here (so an attentive player can beat it).
+# takes a scale outside the interval here. Only the hammer is so marked: an easy bot that fell
+# at every other kind would rarely see the finish (the level report shows it).
 KINDS = {
     "Empty":           {"interval": (0.0, 1.0),  "tight": (0.0, 1.0),   "look": "road",   "easy_wrong": False},
     "SmallHole":       {"interval": (0.35, 1.0), "tight": (0.5, 1.0),   "look": "tall",   "easy_wrong": False},
-    "BigHole":         {"interval": (0.7, 1.0),  "tight": (0.8, 1.0),   "look": "tall",   "easy_wrong": True},
+    "BigHole":         {"interval": (0.7, 1.0),  "tight": (0.8, 1.0),   "look": "tall",   "easy_wrong": False},
     "BrickWall":       {"interval": (0.0, 0.4),  "tight": (0.0, 0.3),   "look": "flat",   "easy_wrong": False},
     "BrickFloor":      {"interval": (0.5, 1.0),  "tight": (0.6, 1.0),   "look": "shared", "easy_wrong": False},
-    "Narrow":          {"interval": (0.6, 1.0),  "tight": (0.7, 1.0),   "look": "tall",   "easy_wrong": True},
+    "Narrow":          {"interval": (0.6, 1.0),  "tight": (0.7, 1.0),   "look": "tall",   "easy_wrong": False},
     "SmallPillars":    {"interval": (0.45, 1.0), "tight": (0.55, 1.0),  "look": "tall",   "easy_wrong": False},
-    "BigPillars":      {"interval": (0.75, 1.0), "tight": (0.82, 1.0),  "look": "tall",   "easy_wrong": True},
+    "BigPillars":      {"interval": (0.75, 1.0), "tight": (0.82, 1.0),  "look": "tall",   "easy_wrong": False},
     "Twister":         {"interval": (0.7, 1.0),  "tight": (0.7, 1.0),   "look": "shared", "easy_wrong": False},
     "FinalLevelPoint": {"interval": (0.0, 1.0),  "tight": (0.0, 1.0),   "look": "road",   "easy_wrong": False},
     "Hammer":          {"interval": (0.0, 0.4),  "tight": (0.0, 0.3),   "look": "hazard", "easy_wrong": True},
     "SmallGates":      {"interval": (0.25, 0.5), "tight": (0.3, 0.45),  "look": "middle", "easy_wrong": False},
-    "BigGates":        {"interval": (0.75, 1.0), "tight": (0.82, 1.0),  "look": "tall",   "easy_wrong": True},
-    "SmallWideGates":  {"interval": (0.0, 0.3),  "tight": (0.0, 0.22),  "look": "flat",   "easy_wrong": True},
+    "BigGates":        {"interval": (0.75, 1.0), "tight": (0.82, 1.0),  "look": "tall",   "easy_wrong": False},
+    "SmallWideGates":  {"interval": (0.0, 0.3),  "tight": (0.0, 0.22),  "look": "flat",   "easy_wrong": False},
     "BigWideGates":    {"interval": (0.55, 1.0), "tight": (0.6, 0.9),   "look": "tall",   "easy_wrong": False},
 }
 
@@ -100,10 +101,16 @@ TWIN_KINDS = ("BrickFloor", "Twister")
 # The bot's scale factors. Normal aims at the middle of the interval, hard near its fast (tall)
 # end, easy near its slow end, or outside it where easy_wrong is set. Empty parts and the finish
 # only matter for the bot's first decision of a race.
-BOT_OPEN_ROAD = {"easy": 0.6, "normal": 0.75, "hard": 0.9}
+BOT_OPEN_ROAD = {"easy": 0.55, "normal": 0.65, "hard": 0.72}
 BOT_EASY_MISS = 0.15
+# The hard level aims this share of the interval's width below its fast end.
+BOT_HARD_INSET = 0.25
+# Sections marked "bot": "gentle" (the first lessons) let a new player win: the bot aims near
+# the slow end of every part there, at each level, and dawdles on the open road.
+BOT_GENTLE_ROAD = {"easy": 0.35, "normal": 0.45, "hard": 0.55}
+BOT_GENTLE_SHARE = 0.15
 # Negative: the bot snaps to its scale at once (used before the narrowest tall parts).
-BOT_SNAP_KINDS = ("BigHole", "BigGates", "BigPillars")
+BOT_SNAP_KINDS = ("BigHole", "BigGates", "BigPillars", "BrickWall", "SmallWideGates")
 
 # --- Section templates --------------------------------------------------------------------------
 # Each section: its parts in road order (a kind, or (kind, "tight") for the hard variant), and the
@@ -122,7 +129,7 @@ SECTIONS = [
     # Level 1's and level 2's own openings: the same road, carrying the marker that starts the
     # tutorial stage for the first obstacle of that level (stage name, road units before the
     # section's end).
-    {"name": "Warm-up Lesson", "parts": [E, E, E, E, E],
+    {"name": "Warm-up Lesson", "parts": [E, E, E, E, E], "bot": "gentle",
      "items": [("row", 1, 0.0, 2.0, 5), ("row", 3, -0.9, 2.0, 5)], "tutorial": ("GrowTall", 8)},
     {"name": "Door Lesson", "parts": [E, "BigWideGates", E],
      "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)], "tutorial": ("ShrinkFlat", 4)},
@@ -146,7 +153,7 @@ SECTIONS = [
      "items": [("row", 0, 0.0, 3.0, 4), ("Key", 2, 0.0, 5.0)]},
     {"name": "Turnstile", "parts": [E, "Twister", E],
      "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, -0.9, 3.0, 4)]},
-    {"name": "Hammer Alley", "parts": [E, "Hammer", E, "Hammer"],
+    {"name": "Hammer Alley", "parts": [E, "Hammer", E, E],
      "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)]},
     {"name": "Gate Row", "parts": [E, "SmallGates", E, "BigGates"],
      "items": [("row", 0, 0.0, 3.0, 4), ("Key", 2, 0.0, 4.0)]},
@@ -157,10 +164,13 @@ SECTIONS = [
     {"name": "Switchback", "parts": [E, T("BigPillars"), T("SmallWideGates"), T("SmallHole"),
                                      T("BrickFloor"), E],
      "items": [("row", 0, 0.9, 3.0, 3), ("Key", 5, 0.0, 4.0)]},
-    {"name": "Twin Trouble", "parts": [E, "Twister", E, T("BrickFloor"), T("SmallPillars")],
+    {"name": "Twin Trouble", "parts": [E, T("BrickFloor"), E, T("SmallPillars")],
      "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 4)]},
     {"name": "Finish Line", "parts": [E, "FinalLevelPoint"], "finish": True,
      "items": [("row", 0, 0.0, 3.0, 5)]},
+    # Level 1's door: the same, with the bot taking it slowly.
+    {"name": "First Door", "parts": [E, "BigWideGates", E], "bot": "gentle",
+     "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)]},
 ]
 
 # --- Levels -------------------------------------------------------------------------------------
@@ -170,32 +180,32 @@ FINISH = "Finish Line"
 STARTS = ("Warm-up Straight", "Short Start")
 
 LEVELS = [
-    ("First Steps",      ["Warm-up Lesson", "Open Door", "Warm-up Straight", "Short Start"]),
+    ("First Steps",      ["Warm-up Lesson", "First Door", "Warm-up Straight", "Short Start"]),
     ("Duck Down",        ["Warm-up Straight", "Door Lesson", "Low Slot", "Warm-up Straight"]),
     ("Mind the Gap",     ["Warm-up Straight", "Hop Hops", "Open Door", "Low Slot"]),
     ("Leap of Faith",    ["Warm-up Straight", "Low Slot", "Long Jump", "Hop Hops"]),
-    ("Bricklayer",       ["Warm-up Straight", "Brick Smash", "Hop Hops", "Open Door"]),
+    ("Bricklayer",       ["Warm-up Straight", "Brick Smash", "Hop Hops", "Tightrope"]),
     ("Crumbling Floor",  ["Warm-up Straight", "Shared Floor", "Brick Smash", "Long Jump"]),
     ("Balance",          ["Warm-up Straight", "Tightrope", "Low Slot", "Shared Floor"]),
-    ("Colonnade",        ["Warm-up Straight", "Pillar Walk", "Tightrope", "Hop Hops"]),
+    ("Colonnade",        ["Warm-up Straight", "Pillar Walk", "Open Door", "Hop Hops"]),
     ("Spin Cycle",       ["Warm-up Straight", "Turnstile", "Pillar Walk", "Brick Smash"]),
-    ("Hammer Time",      ["Warm-up Straight", "Hammer Alley", "Long Jump", "Turnstile"]),
-    ("Gatekeeper",       ["Short Start", "Gate Row", "Hammer Alley", "Shared Floor", "Tightrope"]),
+    ("Hammer Time",      ["Warm-up Straight", "Hammer Alley", "Pillar Walk", "Tightrope"]),
+    ("Gatekeeper",       ["Short Start", "Gate Row", "Hammer Alley", "Pillar Walk", "Tightrope"]),
     ("Mixed Bag",        ["Short Start", "Gate Row", "Pillar Walk", "Brick Smash", "Long Jump"]),
-    ("Tight Squeeze",    ["Short Start", "Tight Gates", "Hop Hops", "Turnstile", "Hammer Alley"]),
+    ("Tight Squeeze",    ["Short Start", "Tight Gates", "Gate Row", "Tightrope", "Hop Hops"]),
     ("Gauntlet Run",     ["Short Start", "Gauntlet", "Low Slot", "Pillar Walk", "Gate Row"]),
     ("Back and Forth",   ["Short Start", "Switchback", "Tightrope", "Long Jump", "Brick Smash"]),
-    ("Double Trouble",   ["Short Start", "Twin Trouble", "Gate Row", "Hammer Alley", "Shared Floor"]),
-    ("Shape Shifter",    ["Short Start", "Tight Gates", "Switchback", "Turnstile", "Hop Hops"]),
+    ("Double Trouble",   ["Short Start", "Twin Trouble", "Gate Row", "Gauntlet", "Tight Gates"]),
+    ("Shape Shifter",    ["Short Start", "Tight Gates", "Switchback", "Brick Smash", "Hop Hops"]),
     ("Iron Will",        ["Short Start", "Gauntlet", "Twin Trouble", "Pillar Walk", "Low Slot"]),
     ("Quick Change",     ["Short Start", "Switchback", "Gate Row", "Tight Gates", "Long Jump"]),
-    ("Long Haul",        ["Short Start", "Gauntlet", "Tightrope", "Twin Trouble", "Hammer Alley", "Hop Hops"]),
-    ("Narrow Escape",    ["Short Start", "Tight Gates", "Gauntlet", "Switchback", "Brick Smash"]),
+    ("Long Haul",        ["Short Start", "Gauntlet", "Tight Gates", "Twin Trouble", "Hammer Alley"]),
+    ("Narrow Escape",    ["Short Start", "Tight Gates", "Gauntlet", "Brick Smash"]),
     ("Twin Peaks",       ["Short Start", "Twin Trouble", "Switchback", "Gate Row", "Gauntlet"]),
     ("No Mercy",         ["Short Start", "Gauntlet", "Tight Gates", "Twin Trouble", "Switchback"]),
-    ("Marathon",         ["Short Start", "Switchback", "Gauntlet", "Tight Gates", "Pillar Walk", "Long Jump"]),
-    ("Endurance",        ["Short Start", "Tight Gates", "Twin Trouble", "Gauntlet", "Switchback", "Hammer Alley"]),
-    ("Grand Finale",     ["Short Start", "Gauntlet", "Switchback", "Twin Trouble", "Tight Gates", "Gate Row"]),
+    ("Marathon",         ["Short Start", "Switchback", "Gauntlet", "Tight Gates", "Long Jump"]),
+    ("Endurance",        ["Short Start", "Tight Gates", "Twin Trouble", "Gauntlet", "Switchback"]),
+    ("Grand Finale",     ["Short Start", "Gauntlet", "Switchback", "Twin Trouble", "Tight Gates"]),
 ]
 
 # --- Hats ---------------------------------------------------------------------------------------

@@ -146,7 +146,7 @@ def bot_settings(kind, lo, hi):
                 "hardLevelScaleFactor": f["hard"], "customScaleTime": 0}
     width = hi - lo
     normal = (lo + hi) / 2
-    hard = hi - 0.1 * width
+    hard = hi - C.BOT_HARD_INSET * width
     easy = lo + 0.15 * width
     if kind == "Twister":
         # Scale is not tested: the runner that gets there first opens it, so speed is all.
@@ -158,6 +158,17 @@ def bot_settings(kind, lo, hi):
     snap = -1 if kind in C.BOT_SNAP_KINDS else 0
     return {"easyLevelScaleFactor": r(easy), "normalLevelScaleFactor": r(normal),
             "hardLevelScaleFactor": r(hard), "customScaleTime": snap}
+
+
+def gentle_bot_settings(kind, lo, hi, snap):
+    """The bot's choices on a part of a gentle section: the slow end at every level."""
+    if kind in ("Empty", "FinalLevelPoint"):
+        f = C.BOT_GENTLE_ROAD
+        return {"easyLevelScaleFactor": f["easy"], "normalLevelScaleFactor": f["normal"],
+                "hardLevelScaleFactor": f["hard"], "customScaleTime": snap}
+    slow = r(lo + C.BOT_GENTLE_SHARE * (hi - lo))
+    return {"easyLevelScaleFactor": slow, "normalLevelScaleFactor": slow,
+            "hardLevelScaleFactor": slow, "customScaleTime": snap}
 
 
 def part_root(name, kind, length, lo, hi, children, tpl_path, stub=None, visual=None,
@@ -465,6 +476,10 @@ def section_template(section):
         lo, hi = C.KINDS[kind]["tight" if variant else "interval"]
         pname = f"{i + 1:02d} {kind}"
         part = BUILDERS[kind](pname, f"{path}/{pname}", lo, hi)
+        if section.get("bot") == "gentle":
+            fields = part["components"][0]["fields"]
+            fields["botRoadSettings"] = gentle_bot_settings(
+                kind, lo, hi, fields["botRoadSettings"]["customScaleTime"])
         part["position"] = [0, 0, r(z)]
         length = part["components"][0]["fields"]["roadLength"]
         lengths.append(length)

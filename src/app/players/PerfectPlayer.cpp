@@ -61,6 +61,7 @@ int PerfectPlayer::PartsAhead(std::array<Interval, kLookAhead>& ahead) {
             if (!part) continue;
             const float start = sectionZ + part->GetLocalPos().z;
             if (start + TriggerEnd(*part) + behind <= road->currentPos) continue;
+            if (sight > 0 && start > road->currentPos + sight) return count;
             ahead[static_cast<std::size_t>(count)] = {part->minScaleFactor, part->maxScaleFactor};
             if (++count == kLookAhead) break;
         }

@@ -37,11 +37,16 @@ class PerfectPlayer : public AutomaticPlayer {
     /// How far the runner's trigger volume reaches behind its position when the runner has none
     /// to measure.
     float defaultReachBehind = 1;
+    /// How far ahead of the runner (road units) a part must start to be read; 0: no limit.
+    float sight = 0;
 
     /// The scale wanted now for the road ahead of the runner; preferredScale without a road.
     float PlanScale();
 
   protected:
+    /// A player that reads the road as this one does, under another name.
+    explicit PerfectPlayer(std::string name) : AutomaticPlayer(std::move(name)) {}
+
     void Race(Scene& scene, InterfaceInput& input) override;
 
   private:

@@ -9,8 +9,11 @@
 
 namespace sizeway {
 
-/// True when `name` is a player's name: idle, perfect, random or script:FILE (the file is not
-/// read here).
+/// The players' names as a fault message lists them.
+extern const char* const kAutomaticPlayerNames;
+
+/// True when `name` is a player's name: idle, perfect, novice (with or without ":OPTIONS"),
+/// random or script:FILE (neither the options nor the file are read here).
 bool IsAutomaticPlayerName(const std::string& name);
 
 /// The player named `name` (a script is read from its file); nullptr with `error` set when the

@@ -1,0 +1,154 @@
+#include "app/report/RaceSimulator.h"
+
+#include <memory>
+#include <string_view>
+
+#include "app/RaceRecorder.h"
+#include "app/players/GameView.h"
+#include "app/players/PlayerFactory.h"
+#include "app/report/RaceWatch.h"
+#include "core/InterfaceInput.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Scene.h"
+#include "core/SceneLoader.h"
+#include "flow/GameMaster.h"
+#include "flow/LevelMaster.h"
+#include "game/GameRegistry.h"
+#include "platform/headless/HeadlessFrontEnd.h"
+#include "progression/SaveLoadMaster.h"
+#include "runners/BotPlayer.h"
+#include "track/ComplexRoadMaster.h"
+#include "track/pool/ObjectPool.h"
+
+namespace sizeway {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool StartsWith(std::string_view line, std::string_view prefix) {
+    return line.substr(0, prefix.size()) == prefix;
+}
+
+// The player's record starts at the task's level, and the bot at the task's difficulty.
+bool PlaceStart(Scene& scene, const RaceTask& task, std::string& error) {
+    auto* levels = FindFirstInScene<LevelMaster>(scene.Roots());
+    if (!levels) {
+        error = "the scene has no LevelMaster";
+        return false;
+    }
+    if (task.level < 0 || task.level >= static_cast<int>(levels->levels.size())) {
+        error = "the scene has no level " + std::to_string(task.level + 1);
+        return false;
+    }
+    // A saved index at the last listed level would switch the sequence to drawing levels at
+    // random (and race one of those instead); a copy of that level after it keeps the listed
+    // level in play.
+    if (task.level + 1 == static_cast<int>(levels->levels.size())) {
+        levels->levels.push_back(levels->levels.back());
+    }
+    levels->startLevel = task.level;
+    if (auto* save = FindFirstInScene<SaveLoadMaster>(scene.Roots())) {
+        save->saveLoadData.playerSaveLoadData->level = task.level;
+    }
+    if (levels->playerData) levels->playerData->playerSaveLoadData->level = task.level;
+    auto* bot = FindFirstInScene<BotPlayer>(scene.Roots());
+    if (!bot) {
+        error = "the scene has no BotPlayer";
+        return false;
+    }
+    const int* value = DescribeEnum(static_cast<BotLevel*>(nullptr)).ValueOf(task.botLevel);
+    if (!value) {
+        error = "the bot has no level \"" + task.botLevel + "\"";
+        return false;
+    }
+    bot->startBotLevel = static_cast<BotLevel>(*value);
+    return true;
+}
+
+}  // namespace
+
+RaceResult RaceSimulator::Run(const RaceTask& task) const {
+    RaceResult result;
+    // Whatever the process ran before, the race starts from the same shared state and seed.
+    ComplexRoadMaster::ClearSharedTwinRoadParts();
+    ObjectPool::Clear();
+    Random::Seed(task.seed);
+    // The race's log lines are kept from the terminal; the bot's decisions are counted in them.
+    LogCapture log;
+
+    std::string error;
+    std::unique_ptr<AutomaticPlayer> player = MakeAutomaticPlayer(task.player, error);
+    if (!player) {
+        result.error = error;
+        return result;
+    }
+    // No data directory and no preferences: the race saves nothing.
+    auto scene = std::make_unique<Scene>();
+    SceneLoader loader(AllTypes());
+    std::vector<std::string> errors;
+    if (!loader.LoadText(*scene, sceneText_, source_, errors, LoadMode::Check)) {
+        result.error = errors.empty() ? source_ + ": cannot be loaded" : errors.front();
+        return result;
+    }
+    for (const std::string& assignment : overrides_) {
+        if (!loader.ApplyOverride(*scene, assignment, error)) {
+            result.error = error;
+            return result;
+        }
+    }
+    if (!PlaceStart(*scene, task, result.error)) return result;
+    scene->EndBuild();
+
+    RaceRecorder recorder(*scene, 0);
+    if (!recorder.Watching()) {
+        result.error = "the scene has no game controller with a runner";
+        return result;
+    }
+    RaceWatch watch(*scene);
+    InterfaceInput input(*scene);
+    const long raceFrames = static_cast<long>(kRaceSeconds / kFrame);
+    const long botFrames = static_cast<long>(kBotSeconds / kFrame);
+    long frame = 0;
+    long endedAt = -1;
+    HeadlessFrontEnd frontEnd(kFrame);
+    frontEnd.Run(*scene, input,
+                 {raceFrames + botFrames, [&](Scene& played, InterfaceInput& events) {
+                      ++frame;
+                      watch.Look();
+                      if (!recorder.Races().empty()) {
+                          // The race is decided: no button starts the next one, and the run
+                          // ends once the bot's race has ended too.
+                          player->pressButtons = false;
+                          if (endedAt < 0) endedAt = frame;
+                          if (!recorder.BotRacing() || frame - endedAt > botFrames) {
+                              played.RequestQuit();
+                          }
+                      } else if (frame > raceFrames) {
+                          played.RequestQuit();
+                      }
+                      player->BeforeFrame(played, events);
+                  }});
+
+    if (recorder.Races().empty()) {
+        result.player.outcome = "stuck";
+        result.player.seconds = frame * static_cast<double>(kFrame);
+    } else {
+        const RaceRecord& race = recorder.Races().front();
+        result.player.outcome = race.outcome;
+        result.player.seconds = race.seconds;
+        result.bot.outcome = race.bot.outcome;
+        result.bot.seconds = race.bot.seconds;
+        result.botStart = race.bot.startLevel;
+        result.botEnd = race.bot.endLevel;
+    }
+    watch.Fill(result);
+    for (const std::string& line : log.Lines()) {
+        if (StartsWith(line, "Harder: new bot level: ")) ++result.harder;
+        if (StartsWith(line, "Easier: new bot level: ")) ++result.easier;
+    }
+    return result;
+}
+
+}  // namespace sizeway

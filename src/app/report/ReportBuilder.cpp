@@ -1,0 +1,317 @@
+#include "app/report/ReportBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace sizeway {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+double Round(double value, double step = 1000) {
+    return std::round(value * step) / step;
+}
+
+// Mean, spread and count of a list of values; nulls when it is empty.
+Json Stats(std::vector<double> values) {
+    Json stats;
+    stats["count"] = values.size();
+    if (values.empty()) {
+        stats["mean"] = nullptr;
+        stats["spread"] = nullptr;
+        stats["median"] = nullptr;
+        return stats;
+    }
+    double sum = 0;
+    for (double v : values) sum += v;
+    const double mean = sum / static_cast<double>(values.size());
+    double squares = 0;
+    for (double v : values) squares += (v - mean) * (v - mean);
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    stats["mean"] = Round(mean);
+    stats["spread"] = Round(std::sqrt(squares / static_cast<double>(n)));
+    stats["median"] = Round(median);
+    return stats;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Share(int part, int whole) {
+    return whole > 0 ? Round(static_cast<double>(part) / whole, 10000) : 0;
+}
+
+Json Deaths(const std::vector<const RunnerResult*>& runners) {
+    std::map<std::pair<long, std::string>, int> groups;
+    for (const RunnerResult* runner : runners) {
+        if (runner->outcome != "died") continue;
+        ++groups[{std::lround(std::floor(runner->deathAt)), runner->deathKind}];
+    }
+    Json deaths = Json::array();
+    for (const auto& [where, count] : groups) {
+        deaths.push_back({{"kind", where.second}, {"at", where.first}, {"count", count}});
+    }
+    return deaths;
+}
+
+bool Finished(const RunnerResult& player) {
+    return player.outcome == "won" || player.outcome == "lost";
+}
+
+// The figures of a set of races of one player against the bot.
+struct Tally {
+    std::vector<const RaceResult*> races;
+
+    Json PlayerJson() const {
+        int won = 0, lost = 0, died = 0, stuck = 0;
+        std::vector<double> times;
+        std::vector<const RunnerResult*> runners;
+        for (const RaceResult* race : races) {
+            const std::string& outcome = race->player.outcome;
+            won += outcome == "won";
+            lost += outcome == "lost";
+            died += outcome == "died";
+            stuck += outcome == "stuck" || !race->error.empty();
+            if (Finished(race->player)) times.push_back(race->player.seconds);
+            runners.push_back(&race->player);
+        }
+        const int n = static_cast<int>(races.size());
+        Json json;
+        json["races"] = n;
+        json["won"] = won;
+        json["lost"] = lost;
+        json["died"] = died;
+        json["stuck"] = stuck;
+        json["winRate"] = Share(won, n);
+        json["lossRate"] = Share(lost, n);
+        json["deathRate"] = Share(died, n);
+        json["finishTime"] = Stats(times);
+        json["deaths"] = Deaths(runners);
+        return json;
+    }
+
+    Json BotJson() const {
+        int finished = 0, died = 0, running = 0, easier = 0, harder = 0, easierRaces = 0,
+            harderRaces = 0;
+        std::vector<double> times;
+        std::vector<const RunnerResult*> runners;
+        for (const RaceResult* race : races) {
+            const std::string& outcome = race->bot.outcome;
+            finished += outcome == "finished";
+            died += outcome == "died";
+            running += outcome != "finished" && outcome != "died";
+            if (outcome == "finished") times.push_back(race->bot.seconds);
+            runners.push_back(&race->bot);
+            easier += race->easier;
+            harder += race->harder;
+            easierRaces += race->easier > 0;
+            harderRaces += race->harder > 0;
+        }
+        const int n = static_cast<int>(races.size());
+        Json json;
+        json["finished"] = finished;
+        json["died"] = died;
+        json["running"] = running;
+        json["finishRate"] = Share(finished, n);
+        json["finishTime"] = Stats(times);
+        json["deaths"] = Deaths(runners);
+        json["easier"] = easier;
+        json["harder"] = harder;
+        json["easierRate"] = Share(easierRaces, n);
+        json["harderRate"] = Share(harderRaces, n);
+        return json;
+    }
+
+    std::vector<double> Margins() const {
+        std::vector<double> margins;
+        for (const RaceResult* race : races) {
+            if (Finished(race->player) && race->bot.outcome == "finished") {
+                margins.push_back(race->bot.seconds - race->player.seconds);
+            }
+        }
+        return margins;
+    }
+};
+
+uint32_t Mix(uint32_t h, uint32_t value) {
+    // One round of a 32-bit hash (Murmur3's mixing step) per value.
+    value *= 0xcc9e2d51u;
+    value = (value << 15) | (value >> 17);
+    value *= 0x1b873593u;
+    h ^= value;
+    h = (h << 13) | (h >> 19);
+    return h * 5 + 0xe6546b64u;
+}
+
+uint32_t MixText(uint32_t h, const std::string& text) {
+    uint32_t fnv = 2166136261u;
+    for (unsigned char c : text) fnv = (fnv ^ c) * 16777619u;
+    return Mix(h, fnv);
+}
+
+}  // namespace
+
+uint32_t ReportBuilder::RaceSeed(uint32_t seed, int level, const std::string& botLevel,
+                                 const std::string& player, int run) {
+    uint32_t h = Mix(0x5eed5eedu, seed);
+    h = Mix(h, static_cast<uint32_t>(level));
+    h = MixText(h, botLevel);
+    h = MixText(h, player);
+    h = Mix(h, static_cast<uint32_t>(run));
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    return h;
+}
+
+std::vector<RaceTask> ReportBuilder::PlanRaces(const ReportOptions& options,
+                                               const std::vector<LevelFacts>& levels) {
+    std::vector<RaceTask> tasks;
+    for (const LevelFacts& level : levels) {
+        for (const std::string& botLevel : options.botLevels) {
+            for (const std::string& player : options.players) {
+                for (int run = 0; run < options.runs; ++run) {
+                    RaceTask task;
+                    task.level = level.number - 1;
+                    task.botLevel = botLevel;
+                    task.player = player;
+                    task.run = run;
+                    task.seed = RaceSeed(options.seed, task.level, botLevel, player, run);
+                    tasks.push_back(task);
+                }
+            }
+        }
+    }
+    return tasks;
+}
+
+Json ReportBuilder::Build(const ReportOptions& options, const std::string& scene,
+                          const std::vector<LevelFacts>& levels, const std::vector<RaceTask>& tasks,
+                          const std::vector<RaceResult>& results) {
+    Json report;
+    report["scene"] = scene;
+    report["seed"] = options.seed;
+    report["runs"] = options.runs;
+    report["players"] = options.players;
+    report["botLevels"] = options.botLevels;
+    report["races"] = tasks.size();
+
+    // Races by level number, player and bot level.
+    std::map<int, std::map<std::string, std::map<std::string, Tally>>> byLevel;
+    std::vector<std::string> errors;
+    for (std::size_t i = 0; i < tasks.size() && i < results.size(); ++i) {
+        byLevel[tasks[i].level + 1][tasks[i].player][tasks[i].botLevel].races.push_back(
+            &results[i]);
+        if (!results[i].error.empty() && errors.size() < 5) errors.push_back(results[i].error);
+    }
+
+    std::map<std::string, Tally> overall;
+    std::map<std::string, std::vector<double>> levelMargins, levelWinRates;
+    std::map<std::string, Json> levelTimes;
+    Json levelList = Json::array();
+    for (const LevelFacts& facts : levels) {
+        Json level;
+        level["number"] = facts.number;
+        level["name"] = facts.name;
+        level["length"] = Round(facts.length, 100);
+        level["parts"] = facts.parts;
+        level["coins"] = facts.coins;
+        Json warnings = Json::array();
+        for (const std::string& part : facts.impossible) {
+            warnings.push_back("no scale can meet the interval of " + part);
+        }
+        Json players = Json::object();
+        bool anyFinish = false, twinsDiffer = false;
+        double fastest = -1;
+        std::map<std::string, int> botFinishes;
+        for (const std::string& player : options.players) {
+            Tally all;
+            Json byBot = Json::object();
+            for (const std::string& botLevel : options.botLevels) {
+                const Tally& tally = byLevel[facts.number][player][botLevel];
+                all.races.insert(all.races.end(), tally.races.begin(), tally.races.end());
+                Json entry = tally.PlayerJson();
+                entry.erase("deaths");
+                entry["bot"] = tally.BotJson();
+                entry["margin"] = Stats(tally.Margins());
+                botFinishes[botLevel] += entry["bot"]["finished"].get<int>();
+                byBot[botLevel] = std::move(entry);
+            }
+            overall[player].races.insert(overall[player].races.end(), all.races.begin(),
+                                         all.races.end());
+            Json entry = all.PlayerJson();
+            entry["bot"] = all.BotJson();
+            entry["margin"] = Stats(all.Margins());
+            entry["byBotLevel"] = std::move(byBot);
+            if (entry["won"].get<int>() + entry["lost"].get<int>() > 0) anyFinish = true;
+            if (!entry["finishTime"]["mean"].is_null()) {
+                const double mean = entry["finishTime"]["mean"].get<double>();
+                fastest = fastest < 0 ? mean : std::min(fastest, mean);
+            }
+            levelTimes[player].push_back(entry["finishTime"]["mean"]);
+            levelWinRates[player].push_back(entry["winRate"].get<double>());
+            if (!entry["margin"]["mean"].is_null()) {
+                levelMargins[player].push_back(entry["margin"]["median"].get<double>());
+            }
+            for (const RaceResult* race : all.races) {
+                if (race->twinsPlayer != race->twinsBot || race->twinsLinked != race->twinsBot) {
+                    twinsDiffer = true;
+                }
+            }
+            players[player] = std::move(entry);
+        }
+        if (!anyFinish) warnings.push_back("no player reached the finish");
+        if (twinsDiffer) {
+            warnings.push_back(
+                "the twin parts of the two roads do not match: each twin part of "
+                "the bot's road must stand for one of the player's");
+        }
+        if (fastest >= 0 && fastest < kShortestLevel) {
+            warnings.push_back("shorter than 15 s: the fastest player's mean race is " +
+                               std::to_string(static_cast<int>(std::round(fastest))) + " s");
+        }
+        if (fastest > kLongestLevel) {
+            warnings.push_back("longer than 60 s: the fastest player's mean race is " +
+                               std::to_string(static_cast<int>(std::round(fastest))) + " s");
+        }
+        for (const std::string& botLevel : options.botLevels) {
+            if (botFinishes[botLevel] == 0) {
+                warnings.push_back("the bot starting at " + botLevel + " never finishes");
+            }
+        }
+        level["players"] = std::move(players);
+        level["warnings"] = std::move(warnings);
+        levelList.push_back(std::move(level));
+    }
+    report["levels"] = std::move(levelList);
+
+    // The whole report at a glance, per player.
+    Json figures = Json::object();
+    for (const std::string& player : options.players) {
+        const Tally& tally = overall[player];
+        Json entry = tally.PlayerJson();
+        entry.erase("deaths");
+        entry["bot"] = tally.BotJson();
+        entry.erase("finishTime");
+        entry["bot"].erase("deaths");
+        entry["margin"] = Stats(tally.Margins());
+        entry["marginMedianOverLevels"] = Round(Median(levelMargins[player]));
+        entry["winRateByLevel"] = levelWinRates[player];
+        entry["finishTimeByLevel"] =
+            levelTimes[player].is_null() ? Json::array() : levelTimes[player];
+        figures[player] = std::move(entry);
+    }
+    report["figures"] = std::move(figures);
+    report["errors"] = errors;
+    return report;
+}
+
+}  // namespace sizeway

@@ -1,0 +1,163 @@
+#include "app/report/ReportOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "app/players/PlayerFactory.h"
+
+namespace sizeway {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::string item;
+    // Items are joined by '+': a novice's own options already use commas.
+    std::istringstream in(text);
+    while (std::getline(in, item, '+')) {
+        if (!item.empty()) items.push_back(item);
+    }
+    return items;
+}
+
+bool ParseLevels(const std::string& text, ReportOptions& options) {
+    const std::size_t dash = text.find('-');
+    int first = 0, last = 0;
+    if (dash == std::string::npos) {
+        if (!ParseNumber(text, first)) return false;
+        last = first;
+    } else if (!ParseNumber(text.substr(0, dash), first) ||
+               !ParseNumber(text.substr(dash + 1), last)) {
+        return false;
+    }
+    if (first < 1 || last < first) return false;
+    options.firstLevel = first;
+    options.lastLevel = last;
+    return true;
+}
+
+}  // namespace
+
+bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions& options,
+                            std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string text;
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "report " + arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto count = [&](int& out, int least, const char* what) {
+            if (!value(text)) return false;
+            if (!ParseNumber(text, out) || out < least) {
+                error = "report " + arg + " expects " + what + ", got \"" + text + "\"";
+                return false;
+            }
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--scene") {
+            if (!value(options.scene)) return false;
+        } else if (arg == "--set") {
+            if (!value(text)) return false;
+            options.overrides.push_back(text);
+        } else if (arg == "--runs") {
+            if (!count(options.runs, 1, "a whole number of races (at least 1)")) return false;
+        } else if (arg == "--jobs") {
+            if (!count(options.jobs, 1, "a whole number of jobs (at least 1)")) return false;
+        } else if (arg == "--seed") {
+            if (!value(text)) return false;
+            if (!ParseNumber(text, options.seed)) {
+                error = "report --seed expects a whole number, got \"" + text + "\"";
+                return false;
+            }
+        } else if (arg == "--out") {
+            if (!value(options.out)) return false;
+            if (options.out.empty()) {
+                error = "report --out expects a directory, got \"\"";
+                return false;
+            }
+        } else if (arg == "--players") {
+            if (!value(text)) return false;
+            options.players = SplitList(text);
+            if (options.players.empty()) {
+                error = "report --players expects players joined by '+', got \"" + text + "\"";
+                return false;
+            }
+            for (std::size_t k = 0; k < options.players.size(); ++k) {
+                const std::string& player = options.players[k];
+                if (std::find(options.players.begin(), options.players.begin() + k, player) !=
+                    options.players.begin() + k) {
+                    error = "report --players names \"" + player + "\" twice";
+                    return false;
+                }
+                if (!IsAutomaticPlayerName(player) || player.rfind("script:", 0) == 0) {
+                    error =
+                        "report --players expects idle, perfect, novice[:NAME=VALUE,...] "
+                        "or random, got \"" +
+                        player + "\"";
+                    return false;
+                }
+            }
+        } else if (arg == "--bot-levels") {
+            if (!value(text)) return false;
+            options.botLevels = SplitList(text);
+            for (const std::string& level : options.botLevels) {
+                if (level != "Easy" && level != "Normal" && level != "Hard" && level != "Random") {
+                    error =
+                        "report --bot-levels expects Random, Easy, Normal or Hard joined by "
+                        "'+', got \"" +
+                        text + "\"";
+                    return false;
+                }
+            }
+            if (options.botLevels.empty()) {
+                error = "report --bot-levels expects at least one level, got \"" + text + "\"";
+                return false;
+            }
+        } else if (arg == "--levels") {
+            if (!value(text)) return false;
+            if (!ParseLevels(text, options)) {
+                error = "report --levels expects N or FIRST-LAST (from 1), got \"" + text + "\"";
+                return false;
+            }
+        } else if (arg == "--quiet") {
+            options.progress = false;
+        } else {
+            error = "report: unknown option \"" + arg + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ReportUsage() {
+    return "usage: sizeway report [options]   simulate every level headless, write a report\n"
+           "  --scene FILE        scene description (default: assets/scene.json)\n"
+           "  --set NAME.FIELD=VALUE\n"
+           "                      override a field in every race's scene; may be repeated\n"
+           "  --runs N            races per level, bot difficulty and player (default 20)\n"
+           "  --seed N            seed the races' own seeds come from (default 1)\n"
+           "  --jobs N            races run at once (default: one per core)\n"
+           "  --out DIR           where report.json, report.md and report.html go\n"
+           "                      (default: report)\n"
+           "  --players A+B+...   the automatic players (default perfect+novice+idle)\n"
+           "  --bot-levels A+B    the bot's starting difficulties (default Easy+Normal+Hard)\n"
+           "  --levels N|A-B      only these level numbers (default: all)\n"
+           "  --quiet             no progress line\n"
+           "  --help              show this text\n";
+}
+
+}  // namespace sizeway

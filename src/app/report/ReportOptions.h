@@ -1,0 +1,43 @@
+#pragma once
+
+// The options of `sizeway report` (written up in docs/level-report.md).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sizeway {
+
+struct ReportOptions {
+    bool help = false;
+    /// Scene description to simulate; empty: the default scene.
+    std::string scene;
+    /// Designer overrides "NAME.FIELD=VALUE", applied to every race's scene in order.
+    std::vector<std::string> overrides;
+    /// Races per level, per starting difficulty of the bot and per player.
+    int runs = 20;
+    /// The seed every race's own seed is derived from.
+    uint32_t seed = 1;
+    /// Races run at once; 0: one per core.
+    int jobs = 0;
+    /// Where report.json, report.md and report.html go.
+    std::string out = "report";
+    /// The automatic players raced, in the report's order.
+    std::vector<std::string> players = {"perfect", "novice", "idle"};
+    /// The starting difficulties of the bot, by name.
+    std::vector<std::string> botLevels = {"Easy", "Normal", "Hard"};
+    /// First and last level number simulated (1-based); 0 as the last: to the end of the list.
+    int firstLevel = 1;
+    int lastLevel = 0;
+    /// Whether the progress line is written.
+    bool progress = true;
+};
+
+/// Reads the arguments after "report" into `options`; false with `error` set on a fault.
+bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions& options,
+                            std::string& error);
+
+/// The usage text of the report command.
+std::string ReportUsage();
+
+}  // namespace sizeway

@@ -1,0 +1,430 @@
+#include "app/report/ReportWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace sizeway {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* const kColours[] = {"#2f8fe8", "#f08a24", "#3aa655", "#9a5ae0", "#e03c3c", "#6b7385"};
+
+std::string Fixed(double value, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
+std::string Percent(const Json& share) {
+    return share.is_number() ? Fixed(share.get<double>() * 100, 0) + " %" : "–";
+}
+
+std::string Seconds(const Json& value) {
+    return value.is_number() ? Fixed(value.get<double>(), 1) : "–";
+}
+
+std::string SignedSeconds(const Json& value) {
+    if (!value.is_number()) return "–";
+    const double v = value.get<double>();
+    std::string text = v > 0 ? "+" : "";
+    text += Fixed(v, 1);
+    return text;
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string Parts(const Json& parts) {
+    std::string text;
+    for (const auto& [kind, count] : parts.items()) {
+        if (kind == "Empty" || kind == "FinalLevelPoint") continue;
+        if (!text.empty()) text += ", ";
+        text += kind + " " + std::to_string(count.get<int>());
+    }
+    return text.empty() ? "none" : text;
+}
+
+// The largest death groups of a list, "Kind@at×count".
+std::string DeathSpots(const Json& deaths, std::size_t most = 3) {
+    std::vector<Json> list(deaths.begin(), deaths.end());
+    std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
+        return a["count"].get<int>() > b["count"].get<int>();
+    });
+    std::string text;
+    for (std::size_t i = 0; i < list.size() && i < most; ++i) {
+        if (!text.empty()) text += ", ";
+        text += list[i]["kind"].get<std::string>() + " @" +
+                std::to_string(list[i]["at"].get<long>()) + " ×" +
+                std::to_string(list[i]["count"].get<int>());
+    }
+    return text.empty() ? "–" : text;
+}
+
+std::vector<std::string> Players(const Json& report) {
+    return report["players"].get<std::vector<std::string>>();
+}
+
+std::vector<std::string> BotLevels(const Json& report) {
+    return report["botLevels"].get<std::vector<std::string>>();
+}
+
+// --- Markdown ---
+
+void MarkdownOverview(const Json& report, std::ostringstream& out) {
+    out << "| player | won | lost | died | bot finishes | margin, median over levels (s) | "
+           "\"Easier\" fired | \"Harder\" fired |\n|---|---|---|---|---|---|---|---|\n";
+    for (const std::string& player : Players(report)) {
+        const Json& f = report["figures"][player];
+        out << "| `" << player << "` | " << Percent(f["winRate"]) << " | " << Percent(f["lossRate"])
+            << " | " << Percent(f["deathRate"]) << " | " << Percent(f["bot"]["finishRate"]) << " | "
+            << SignedSeconds(f["marginMedianOverLevels"]) << " | "
+            << Percent(f["bot"]["easierRate"]) << " | " << Percent(f["bot"]["harderRate"])
+            << " |\n";
+    }
+}
+
+void MarkdownLevels(const Json& report, std::ostringstream& out) {
+    const auto players = Players(report);
+    out << "| # | level | length | coins |";
+    for (const std::string& p : players) out << " `" << p << "` wins | " << p << " time (s) |";
+    out << " bot finishes vs `" << players.front() << "` | margin (s) |\n|---|---|---|---|";
+    for (std::size_t i = 0; i < players.size(); ++i) out << "---|---|";
+    out << "---|---|\n";
+    for (const Json& level : report["levels"]) {
+        out << "| " << level["number"].get<int>() << " | " << level["name"].get<std::string>()
+            << " | " << Fixed(level["length"].get<double>(), 0) << " | "
+            << level["coins"].get<int>() << " |";
+        for (const std::string& p : players) {
+            const Json& e = level["players"][p];
+            out << " " << Percent(e["winRate"]) << " | " << Seconds(e["finishTime"]["mean"])
+                << (e["finishTime"]["spread"].is_number()
+                        ? std::string(" ± ").append(
+                              Fixed(e["finishTime"]["spread"].get<double>(), 1))
+                        : std::string())
+                << " |";
+        }
+        const Json& first = level["players"][players.front()];
+        out << " " << Percent(first["bot"]["finishRate"]) << " | "
+            << SignedSeconds(first["margin"]["median"]) << " |\n";
+    }
+}
+
+void MarkdownDetails(const Json& report, std::ostringstream& out) {
+    const auto players = Players(report);
+    const auto botLevels = BotLevels(report);
+    for (const Json& level : report["levels"]) {
+        out << "\n### " << level["number"].get<int>() << ". " << level["name"].get<std::string>()
+            << "\n\nLength " << Fixed(level["length"].get<double>(), 0) << ", coins "
+            << level["coins"].get<int>() << "; obstacles: " << Parts(level["parts"]) << ".\n\n";
+        out << "| player | bot starts | won | lost | died | time (s) | bot finishes | bot time "
+               "(s) | margin (s) | Easier / Harder | bot deaths |\n"
+               "|---|---|---|---|---|---|---|---|---|---|---|\n";
+        for (const std::string& p : players) {
+            for (const std::string& b : botLevels) {
+                const Json& e = level["players"][p]["byBotLevel"][b];
+                out << "| `" << p << "` | " << b << " | " << Percent(e["winRate"]) << " | "
+                    << Percent(e["lossRate"]) << " | " << Percent(e["deathRate"]) << " | "
+                    << Seconds(e["finishTime"]["mean"]) << " | " << Percent(e["bot"]["finishRate"])
+                    << " | " << Seconds(e["bot"]["finishTime"]["mean"]) << " | "
+                    << SignedSeconds(e["margin"]["median"]) << " | "
+                    << e["bot"]["easier"].get<int>() << " / " << e["bot"]["harder"].get<int>()
+                    << " | " << DeathSpots(e["bot"]["deaths"]) << " |\n";
+            }
+        }
+        out << "\nPlayer deaths (kind @ distance × races):";
+        for (const std::string& p : players) {
+            out << " `" << p << "` " << DeathSpots(level["players"][p]["deaths"]) << ";";
+        }
+        out << "\n";
+        for (const Json& warning : level["warnings"]) {
+            out << "\n- warning: " << warning.get<std::string>();
+        }
+        if (!level["warnings"].empty()) out << "\n";
+    }
+}
+
+// --- HTML charts ---
+
+constexpr double kWidth = 760, kPlotLeft = 48, kPlotRight = 16, kPlotTop = 16;
+
+double LevelX(std::size_t i, std::size_t n) {
+    const double span = kWidth - kPlotLeft - kPlotRight;
+    return kPlotLeft + (n <= 1 ? span / 2 : span * static_cast<double>(i) / (n - 1));
+}
+
+void Axis(std::ostringstream& svg, double height, double bottom, std::size_t n, const Json& levels,
+          const std::vector<std::pair<double, std::string>>& ticks) {
+    for (const auto& [y, label] : ticks) {
+        svg << "<line x1='" << kPlotLeft << "' x2='" << kWidth - kPlotRight << "' y1='" << y
+            << "' y2='" << y << "' stroke='#ddd'/><text x='" << kPlotLeft - 6 << "' y='" << y + 4
+            << "' text-anchor='end'>" << Escape(label) << "</text>";
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        svg << "<text x='" << Fixed(LevelX(i, n), 1) << "' y='" << bottom + 14
+            << "' text-anchor='middle'>" << levels[i]["number"].get<int>() << "</text>";
+    }
+    (void)height;
+}
+
+std::string WinRateChart(const Json& report) {
+    const Json& levels = report["levels"];
+    const std::size_t n = levels.size();
+    const double height = 260, bottom = height - 24, top = kPlotTop;
+    std::ostringstream svg;
+    svg << "<svg id='win-rate' xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='"
+        << height << "' viewBox='0 0 " << kWidth << " " << height
+        << "' role='img'><title>Win rate per level per player</title>";
+    std::vector<std::pair<double, std::string>> ticks;
+    for (int p = 0; p <= 100; p += 25)
+        ticks.push_back({bottom - (bottom - top) * p / 100.0, std::to_string(p) + " %"});
+    Axis(svg, height, bottom, n, levels, ticks);
+    const auto players = Players(report);
+    for (std::size_t k = 0; k < players.size(); ++k) {
+        const char* colour = kColours[k % std::size(kColours)];
+        std::ostringstream path;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double rate = levels[i]["players"][players[k]]["winRate"].get<double>();
+            const double y = bottom - (bottom - top) * rate;
+            path << (i ? " L" : "M") << Fixed(LevelX(i, n), 1) << " " << Fixed(y, 1);
+        }
+        svg << "<path d='" << path.str() << "' fill='none' stroke='" << colour
+            << "' stroke-width='2'/>";
+        for (std::size_t i = 0; i < n; ++i) {
+            const double rate = levels[i]["players"][players[k]]["winRate"].get<double>();
+            const double y = bottom - (bottom - top) * rate;
+            svg << "<circle class='mark' data-series='" << Escape(players[k]) << "' data-level='"
+                << levels[i]["number"].get<int>() << "' cx='" << Fixed(LevelX(i, n), 1) << "' cy='"
+                << Fixed(y, 1) << "' r='3.5' fill='" << colour << "'><title>" << Escape(players[k])
+                << ", level " << levels[i]["number"].get<int>() << ": " << Percent(rate)
+                << "</title></circle>";
+        }
+    }
+    svg << "</svg>";
+    return svg.str();
+}
+
+std::string MarginChart(const Json& report) {
+    const Json& levels = report["levels"];
+    const std::size_t n = levels.size();
+    const std::string player = Players(report).front();
+    double low = -1, high = 1;
+    for (const Json& level : levels) {
+        const Json& m = level["players"][player]["margin"]["median"];
+        if (!m.is_number()) continue;
+        low = std::min(low, m.get<double>());
+        high = std::max(high, m.get<double>());
+    }
+    low = std::floor(low), high = std::ceil(high);
+    const double height = 240, bottom = height - 24, top = kPlotTop;
+    auto y = [&](double v) { return bottom - (bottom - top) * (v - low) / (high - low); };
+    std::ostringstream svg;
+    svg << "<svg id='margin' xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='"
+        << height << "' viewBox='0 0 " << kWidth << " " << height
+        << "' role='img'><title>Finish-time margin of " << Escape(player)
+        << " over the bot per level</title>";
+    std::vector<std::pair<double, std::string>> ticks;
+    const double step = std::max(1.0, std::ceil((high - low) / 5));
+    for (double v = low; v <= high + 1e-9; v += step) ticks.push_back({y(v), Fixed(v, 0) + " s"});
+    Axis(svg, height, bottom, n, levels, ticks);
+    svg << "<line x1='" << kPlotLeft << "' x2='" << kWidth - kPlotRight << "' y1='" << y(0)
+        << "' y2='" << y(0) << "' stroke='#888'/>";
+    for (std::size_t i = 0; i < n; ++i) {
+        const Json& m = levels[i]["players"][player]["margin"]["median"];
+        const int number = levels[i]["number"].get<int>();
+        if (m.is_number()) {
+            const double top0 = std::min(y(0), y(m.get<double>()));
+            const double h = std::fabs(y(0) - y(m.get<double>()));
+            svg << "<rect class='mark' data-series='margin' data-level='" << number << "' x='"
+                << Fixed(LevelX(i, n) - 6, 1) << "' y='" << Fixed(top0, 1)
+                << "' width='12' height='" << Fixed(std::max(h, 1.0), 1) << "' fill='"
+                << (m.get<double>() >= 0 ? "#2f8fe8" : "#e03c3c") << "'><title>level " << number
+                << ": " << SignedSeconds(m) << " s</title></rect>";
+        } else {
+            // No race that both finished: a hollow mark on the zero line.
+            svg << "<circle class='mark' data-series='margin' data-level='" << number << "' cx='"
+                << Fixed(LevelX(i, n), 1) << "' cy='" << Fixed(y(0), 1)
+                << "' r='4' fill='none' stroke='#888'><title>level " << number
+                << ": no race both finished</title></circle>";
+        }
+    }
+    svg << "</svg>";
+    return svg.str();
+}
+
+std::string DeathChart(const Json& report) {
+    const Json& levels = report["levels"];
+    const std::size_t n = levels.size();
+    double longest = 1;
+    for (const Json& level : levels) longest = std::max(longest, level["length"].get<double>());
+    const double row = 22, left = 48, right = kWidth - 16;
+    const double height = kPlotTop + row * static_cast<double>(n) + 20;
+    const auto players = Players(report);
+    std::ostringstream svg;
+    svg << "<svg id='deaths' xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='"
+        << height << "' viewBox='0 0 " << kWidth << " " << height
+        << "' role='img'><title>Where deaths cluster along each level</title>";
+    for (std::size_t i = 0; i < n; ++i) {
+        const Json& level = levels[i];
+        const int number = level["number"].get<int>();
+        const double cy = kPlotTop + row * (static_cast<double>(i) + 0.5);
+        const double end = left + (right - left) * level["length"].get<double>() / longest;
+        svg << "<text x='" << left - 6 << "' y='" << cy + 4 << "' text-anchor='end'>" << number
+            << "</text><rect class='mark' data-series='road' data-level='" << number << "' x='"
+            << left << "' y='" << cy - 2 << "' width='" << Fixed(end - left, 1)
+            << "' height='4' fill='#c8ccd6'><title>level " << number << ": "
+            << Escape(level["name"].get<std::string>()) << "</title></rect>";
+        for (std::size_t k = 0; k < players.size(); ++k) {
+            const char* colour = kColours[k % std::size(kColours)];
+            for (const Json& death : level["players"][players[k]]["deaths"]) {
+                const double x = left + (right - left) * death["at"].get<double>() / longest;
+                const int count = death["count"].get<int>();
+                svg << "<circle class='death' cx='" << Fixed(x, 1) << "' cy='"
+                    << Fixed(cy + (static_cast<double>(k) - (players.size() - 1) / 2.0) * 5, 1)
+                    << "' r='" << Fixed(2 + std::sqrt(static_cast<double>(count)) * 1.5, 1)
+                    << "' fill='" << colour << "' fill-opacity='0.6'><title>" << Escape(players[k])
+                    << ": " << count << " at " << death["at"].get<long>() << " ("
+                    << Escape(death["kind"].get<std::string>()) << ")</title></circle>";
+            }
+        }
+    }
+    svg << "</svg>";
+    return svg.str();
+}
+
+std::string Legend(const Json& report) {
+    std::ostringstream out;
+    const auto players = Players(report);
+    out << "<p class='legend'>";
+    for (std::size_t k = 0; k < players.size(); ++k) {
+        out << "<span style='color:" << kColours[k % std::size(kColours)] << "'>&#9679;</span> "
+            << Escape(players[k]) << " &nbsp; ";
+    }
+    out << "</p>";
+    return out.str();
+}
+
+// A minimal Markdown table to HTML table conversion for the page's tables.
+std::string TableHtml(const std::string& markdown) {
+    std::istringstream lines(markdown);
+    std::ostringstream out;
+    out << "<table>";
+    int row = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 2 || line[0] != '|') continue;
+        if (line.find("|---") == 0) continue;
+        std::vector<std::string> cells;
+        std::size_t start = 1;
+        for (std::size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1) {
+            std::string cell = line.substr(start, bar - start);
+            cell.erase(0, cell.find_first_not_of(' '));
+            cell.erase(cell.find_last_not_of(' ') + 1);
+            cell.erase(std::remove(cell.begin(), cell.end(), '`'), cell.end());
+            cells.push_back(cell);
+        }
+        out << "<tr>";
+        for (const std::string& cell : cells) {
+            out << (row == 0 ? "<th>" : "<td>") << Escape(cell) << (row == 0 ? "</th>" : "</td>");
+        }
+        out << "</tr>";
+        ++row;
+    }
+    out << "</table>";
+    return out.str();
+}
+
+std::string Settings(const Json& report) {
+    std::ostringstream out;
+    out << "Scene `" << report["scene"].get<std::string>() << "`, seed "
+        << report["seed"].get<uint32_t>() << ", " << report["runs"].get<int>()
+        << " runs per level, bot start and player (" << report["races"].get<std::size_t>()
+        << " races); the bot starts at";
+    for (const std::string& b : BotLevels(report)) out << " " << b;
+    out << ".";
+    return out.str();
+}
+
+}  // namespace
+
+std::string ReportWriter::Markdown(const Json& report) {
+    std::ostringstream out;
+    out << "# Level report\n\n" << Settings(report) << "\n\n## Overview\n\n";
+    MarkdownOverview(report, out);
+    out << "\nShares are of all races of a player; \"bot finishes\" counts the races in which "
+           "the bot reached the finish; the margin is the bot's finish time minus the player's, "
+           "over the races both finished (positive: the player was ahead).\n\n## Levels\n\n";
+    MarkdownLevels(report, out);
+    std::size_t warnings = 0;
+    for (const Json& level : report["levels"]) warnings += level["warnings"].size();
+    out << "\n## Warnings\n\n";
+    if (warnings == 0) out << "None.\n";
+    for (const Json& level : report["levels"]) {
+        for (const Json& warning : level["warnings"]) {
+            out << "- level " << level["number"].get<int>() << " ("
+                << level["name"].get<std::string>() << "): " << warning.get<std::string>() << "\n";
+        }
+    }
+    for (const Json& error : report["errors"]) {
+        out << "- a race could not run: " << error.get<std::string>() << "\n";
+    }
+    out << "\n## Each level\n";
+    MarkdownDetails(report, out);
+    return out.str();
+}
+
+std::string ReportWriter::Html(const Json& report) {
+    std::ostringstream overview, levels;
+    MarkdownOverview(report, overview);
+    MarkdownLevels(report, levels);
+    std::ostringstream out;
+    out << "<!DOCTYPE html>\n<html lang='en'><head><meta charset='utf-8'><title>Level "
+           "report</title><style>body{font:14px sans-serif;margin:24px;color:#222}"
+           "table{border-collapse:collapse;margin:8px 0 24px}td,th{border:1px solid #ccc;"
+           "padding:3px 6px;text-align:right}th{background:#f0f2f6}td:nth-child(2){text-align:"
+           "left}svg{display:block;margin:8px 0 24px;font:11px sans-serif}"
+           ".legend{margin:0}</style></head><body>\n<h1>Level report</h1>\n<p>"
+        << Escape(Settings(report)) << "</p>\n<h2>Overview</h2>\n"
+        << TableHtml(overview.str()) << "\n<h2>Win rate per level</h2>\n"
+        << Legend(report) << WinRateChart(report)
+        << "\n<h2>Finish-time margin per level</h2>\n<p>The median lead of "
+        << Escape(Players(report).front())
+        << " over the bot, in seconds, over the races both finished.</p>\n"
+        << MarginChart(report) << "\n<h2>Where deaths cluster</h2>\n<p>One row per level, "
+        << "drawn to its length; a dot for each place where players fell, larger for more.</p>"
+        << Legend(report) << DeathChart(report) << "\n<h2>Levels</h2>\n"
+        << TableHtml(levels.str()) << "\n<h2>Warnings</h2>\n<ul>";
+    for (const Json& level : report["levels"]) {
+        for (const Json& warning : level["warnings"]) {
+            out << "<li>level " << level["number"].get<int>() << " ("
+                << Escape(level["name"].get<std::string>())
+                << "): " << Escape(warning.get<std::string>()) << "</li>";
+        }
+    }
+    out << "</ul>\n</body></html>\n";
+    return out.str();
+}
+
+}  // namespace sizeway

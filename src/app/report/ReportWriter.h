@@ -1,0 +1,21 @@
+#pragma once
+
+// Writes a level report (ReportBuilder's JSON) as the pages a designer reads: Markdown, and a
+// self-contained HTML page (inline styles and SVG charts, no script, nothing fetched) with the
+// same tables and three charts: the win rate per level of each player, the finish-time margin
+// of the first player over the bot per level, and where the deaths of each level cluster along
+// its road. Each chart has one mark per level for each series (class "mark", data-level N).
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace sizeway {
+
+class ReportWriter {
+  public:
+    static std::string Markdown(const nlohmann::ordered_json& report);
+    static std::string Html(const nlohmann::ordered_json& report);
+};
+
+}  // namespace sizeway

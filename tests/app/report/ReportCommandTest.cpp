@@ -1,0 +1,292 @@
+// The level report raced end to end on a tiny set of levels of the shipped scene, put in place
+// with --set, whose outcomes are known: an open road that the perfect player wins and the idle
+// one loses at the finish, and a road with one brick wall where the idle player always dies.
+// Then the options that are refused, and the report's arithmetic on races made up by hand.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Application.h"
+#include "app/report/ReportBuilder.h"
+#include "app/report/ReportCommand.h"
+#include "app/report/ReportWriter.h"
+
+namespace sizeway {
+namespace {
+
+using nlohmann::json;
+
+const char* const kTinyLevels =
+    R"(LevelMaster.levels=[)"
+    R"({"name": "Open Road", "complexRoadParts": ["#Short Start", "#Finish Line"]},)"
+    R"({"name": "One Wall", "complexRoadParts": ["#Short Start", "#Brick Smash", "#Finish Line"]}])";
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ReportCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("sizeway-report-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    int Report(std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        return RunReportCommand(args, out, err);
+    }
+
+    /// The tiny report over `jobs` jobs, written under dir/NAME; its report.json.
+    json Tiny(const std::string& name, int jobs) {
+        const auto where = dir / name;
+        EXPECT_EQ(Report({"--set", kTinyLevels, "--players", "perfect+idle", "--bot-levels",
+                          "Easy+Hard", "--runs", "2", "--seed", "7", "--jobs", std::to_string(jobs),
+                          "--quiet", "--out", where.string()}),
+                  0)
+            << err.str();
+        return json::parse(ReadText(where / "report.json"), nullptr, false);
+    }
+
+    std::filesystem::path dir;
+    std::ostringstream out, err;
+};
+
+TEST_F(ReportCommandTest, ATinySceneGivesTheOutcomesItsRoadsDecide) {
+    const json report = Tiny("one", 2);
+    ASSERT_FALSE(report.is_discarded());
+    EXPECT_EQ(report["races"], 16);
+    ASSERT_EQ(report["levels"].size(), 2u);
+
+    const json& open = report["levels"][0];
+    EXPECT_EQ(open["name"], "Open Road");
+    EXPECT_EQ(open["parts"].size(), 2u) << "only plain road and the finish: " << open["parts"];
+    const json& perfect = open["players"]["perfect"];
+    EXPECT_EQ(perfect["races"], 4);
+    EXPECT_EQ(perfect["won"], 4);
+    EXPECT_EQ(perfect["winRate"], 1.0);
+    EXPECT_EQ(perfect["finishTime"]["count"], 4);
+    EXPECT_EQ(perfect["finishTime"]["spread"], 0.0) << "the same road, the same run";
+    EXPECT_GT(perfect["margin"]["mean"].get<double>(), 0) << "the player leads the bot";
+    EXPECT_EQ(perfect["bot"]["finished"], 4) << "the bot runs on to the finish after the win";
+    const json& idle = open["players"]["idle"];
+    EXPECT_EQ(idle["lost"], 4) << "the neutral scale is slower than the bot at any level";
+    EXPECT_EQ(idle["lossRate"], 1.0);
+    EXPECT_LT(idle["margin"]["mean"].get<double>(), 0);
+    // The bot at Hard is faster than at Easy.
+    EXPECT_LT(idle["byBotLevel"]["Hard"]["bot"]["finishTime"]["mean"].get<double>(),
+              idle["byBotLevel"]["Easy"]["bot"]["finishTime"]["mean"].get<double>());
+
+    const json& wall = report["levels"][1];
+    EXPECT_EQ(wall["parts"]["BrickWall"], 1);
+    const json& dead = wall["players"]["idle"];
+    EXPECT_EQ(dead["died"], 4);
+    EXPECT_EQ(dead["deathRate"], 1.0);
+    ASSERT_EQ(dead["deaths"].size(), 1u) << "every death at the same place: " << dead["deaths"];
+    EXPECT_EQ(dead["deaths"][0]["kind"], "BrickWall");
+    EXPECT_EQ(dead["deaths"][0]["count"], 4);
+    const double at = dead["deaths"][0]["at"].get<double>();
+    EXPECT_GT(at, 24) << "past the short start";
+    EXPECT_LT(at, wall["length"].get<double>());
+    const json& smash = wall["players"]["perfect"];
+    EXPECT_EQ(smash["died"], 0) << "the perfect player shrinks through the wall";
+    EXPECT_EQ(smash["byBotLevel"]["Easy"]["won"], 2);
+
+    // The figures of the whole report add the levels up.
+    const json& figures = report["figures"]["perfect"];
+    EXPECT_EQ(figures["races"], 8);
+    EXPECT_EQ(figures["won"], 4 + smash["won"].get<int>());
+    EXPECT_EQ(figures["winRate"], figures["won"].get<double>() / 8);
+    EXPECT_EQ(figures["winRateByLevel"], json::array({1.0, smash["winRate"]}));
+    EXPECT_EQ(report["figures"]["idle"]["winRate"], 0.0);
+}
+
+TEST_F(ReportCommandTest, TheReportIsTheSameWhateverTheNumberOfJobs) {
+    Tiny("single", 1);
+    Tiny("four", 4);
+    for (const char* file : {"report.json", "report.md", "report.html"}) {
+        const std::string single = ReadText(dir / "single" / file);
+        EXPECT_FALSE(single.empty()) << file;
+        EXPECT_EQ(single, ReadText(dir / "four" / file)) << file;
+    }
+}
+
+TEST_F(ReportCommandTest, ThePageIsSelfContainedWithOneMarkPerLevelInEachChart) {
+    Tiny("page", 2);
+    const std::string html = ReadText(dir / "page" / "report.html");
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    std::size_t addresses = 0, charts = 0;
+    for (std::size_t at = 0; (at = html.find("http://", at)) != std::string::npos; ++at)
+        ++addresses;
+    for (std::size_t at = 0; (at = html.find("<svg ", at)) != std::string::npos; ++at) ++charts;
+    EXPECT_EQ(charts, 3u);
+    EXPECT_EQ(addresses, charts) << "nothing is fetched: the only address is the SVG namespace";
+    EXPECT_EQ(html.find("https://"), std::string::npos);
+    for (const char* series : {"perfect", "idle", "margin", "road"}) {
+        const std::string mark =
+            std::string("class='mark' data-series='") + series + "' data-level='";
+        std::vector<int> levels;
+        for (std::size_t at = html.find(mark); at != std::string::npos;
+             at = html.find(mark, at + 1)) {
+            levels.push_back(std::atoi(html.c_str() + at + mark.size()));
+        }
+        EXPECT_EQ(levels, (std::vector<int>{1, 2})) << series;
+    }
+    // A browser opens the page without a console message.
+    const char* const browsers[] = {"/usr/bin/chromium", "/usr/bin/chromium-browser"};
+    for (const char* browser : browsers) {
+        if (!std::filesystem::exists(browser)) continue;
+        const auto log = dir / "browser.log";
+        const std::string command = std::string("timeout 60 ") + browser +
+                                    " --headless --no-sandbox --disable-gpu --enable-logging=stderr"
+                                    " --v=0 --dump-dom file://" +
+                                    (dir / "page" / "report.html").string() + " > " +
+                                    (dir / "dom.html").string() + " 2> " + log.string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << ReadText(log);
+        const std::string messages = ReadText(log);
+        EXPECT_EQ(messages.find("CONSOLE"), std::string::npos) << messages;
+        EXPECT_EQ(messages.find("Uncaught"), std::string::npos) << messages;
+        EXPECT_NE(ReadText(dir / "dom.html").find("id=\"deaths\""), std::string::npos);
+        break;
+    }
+    const std::string markdown = ReadText(dir / "page" / "report.md");
+    EXPECT_NE(markdown.find("| 2 | One Wall |"), std::string::npos) << markdown;
+}
+
+TEST_F(ReportCommandTest, ASceneGivenByItsFileIsReportedOn) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(DefaultScenePath(), dir / "mine.json");
+    ASSERT_EQ(
+        Report({"--scene", (dir / "mine.json").string(), "--levels", "2", "--runs", "1",
+                "--players", "idle", "--bot-levels", "Normal", "--out", (dir / "r").string()}),
+        0)
+        << err.str();
+    const json report = json::parse(ReadText(dir / "r" / "report.json"));
+    EXPECT_EQ(report["scene"], (dir / "mine.json").string());
+    ASSERT_EQ(report["levels"].size(), 1u);
+    EXPECT_EQ(report["levels"][0]["number"], 2);
+    EXPECT_EQ(report["levels"][0]["players"]["idle"]["died"], 1);
+    EXPECT_NE(err.str().find("races 1 of 1"), std::string::npos) << "the progress line";
+    EXPECT_NE(out.str().find("1 races over 1 jobs"), std::string::npos) << out.str();
+}
+
+TEST_F(ReportCommandTest, BadOptionsAreRefusedWithStatusTwo) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--runs", "0"}, "report --runs expects a whole number of races (at least 1), got \"0\""},
+        {{"--jobs", "many"}, "report --jobs expects a whole number of jobs (at least 1)"},
+        {{"--seed", "-1"}, "report --seed expects a whole number, got \"-1\""},
+        {{"--out"}, "report --out needs a value"},
+        {{"--players", "perfect+script:x.txt"}, "report --players expects idle, perfect"},
+        {{"--players", "idle+idle"}, "report --players names \"idle\" twice"},
+        {{"--players", "novice:delay=soon"}, "novice: delay expects a number, 0 or more"},
+        {{"--bot-levels", "Brutal"}, "report --bot-levels expects Random, Easy, Normal or Hard"},
+        {{"--levels", "3-1"}, "report --levels expects N or FIRST-LAST (from 1), got \"3-1\""},
+        {{"--levels", "40"}, "--levels 40-40: the scene has 26 levels"},
+        {{"--scene", "/nonexistent/scene.json"}, "/nonexistent/scene.json"},
+        {{"--set", "LevelMaster.nothing=1"}, "nothing"},
+        {{"--fast"}, "report: unknown option \"--fast\""},
+    };
+    for (const auto& [args, message] : cases) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--out", (dir / "never").string()});
+        if (args.size() == 1 && args[0] == "--out") all = args;
+        EXPECT_EQ(Report(all), kExitDataFault) << message;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+        EXPECT_FALSE(std::filesystem::exists(dir / "never")) << "nothing is written";
+    }
+    EXPECT_EQ(Report({"--help"}), 0);
+    EXPECT_NE(out.str().find("--jobs N"), std::string::npos);
+}
+
+// The arithmetic on races made up by hand: one level, one player, one bot level, four runs.
+TEST(ReportBuilderTest, RatesTimesMarginsAndDeathGroupsAreCountedFromTheRaces) {
+    ReportOptions options;
+    options.players = {"perfect"};
+    options.botLevels = {"Easy"};
+    options.runs = 4;
+    LevelFacts level;
+    level.number = 1;
+    level.name = "Made Up";
+    level.length = 100;
+    const std::vector<RaceTask> tasks = ReportBuilder::PlanRaces(options, {level});
+    ASSERT_EQ(tasks.size(), 4u);
+    std::vector<RaceResult> results(4);
+    const char* outcomes[] = {"won", "won", "lost", "died"};
+    const double seconds[] = {20, 22, 30, 12.5};
+    const char* bots[] = {"finished", "died", "finished", "finished"};
+    const double botSeconds[] = {21, 8, 28, 31};
+    for (int i = 0; i < 4; ++i) {
+        results[i].player.outcome = outcomes[i];
+        results[i].player.seconds = seconds[i];
+        results[i].bot.outcome = bots[i];
+        results[i].bot.seconds = botSeconds[i];
+        results[i].easier = i == 2 ? 2 : 0;
+    }
+    results[3].player.deathKind = "Narrow";
+    results[3].player.deathAt = 40.7;
+    results[1].bot.deathKind = "BigHole";
+    results[1].bot.deathAt = 40.2;
+    const auto report = ReportBuilder::Build(options, "made-up.json", {level}, tasks, results);
+    const auto& p = report["levels"][0]["players"]["perfect"];
+    EXPECT_EQ(p["winRate"], 0.5);
+    EXPECT_EQ(p["lossRate"], 0.25);
+    EXPECT_EQ(p["deathRate"], 0.25);
+    EXPECT_EQ(p["finishTime"]["count"], 3);
+    EXPECT_EQ(p["finishTime"]["mean"], 24.0);
+    EXPECT_EQ(p["finishTime"]["median"], 22.0);
+    EXPECT_NEAR(p["finishTime"]["spread"].get<double>(), 4.320, 1e-3);
+    EXPECT_EQ(p["deaths"].dump(), R"([{"kind":"Narrow","at":40,"count":1}])");
+    EXPECT_EQ(p["bot"]["finishRate"], 0.75);
+    EXPECT_EQ(p["bot"]["finishTime"]["mean"], 26.667);
+    EXPECT_EQ(p["bot"]["deaths"].dump(), R"([{"kind":"BigHole","at":40,"count":1}])");
+    EXPECT_EQ(p["bot"]["easier"], 2);
+    EXPECT_EQ(p["bot"]["easierRate"], 0.25);
+    // Both finished in races 1 and 3: the bot 1 s behind, then 2 s ahead.
+    EXPECT_EQ(p["margin"]["count"], 2);
+    EXPECT_EQ(p["margin"]["mean"], -0.5);
+    EXPECT_EQ(report["levels"][0]["warnings"].dump(), "[]");
+
+    // A level nobody finishes, that is too short for its fastest player, and whose bot never
+    // finishes is warned about.
+    for (RaceResult& result : results) {
+        result.player.outcome = "died";
+        result.bot.outcome = "died";
+    }
+    const auto bad = ReportBuilder::Build(options, "made-up.json", {level}, tasks, results);
+    const std::string warnings = bad["levels"][0]["warnings"].dump();
+    EXPECT_NE(warnings.find("no player reached the finish"), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find("the bot starting at Easy never finishes"), std::string::npos);
+    results[0].player.outcome = "won";
+    results[0].player.seconds = 9;
+    const auto quick = ReportBuilder::Build(options, "made-up.json", {level}, tasks, results);
+    EXPECT_NE(quick["levels"][0]["warnings"].dump().find("shorter than 15 s"), std::string::npos);
+}
+
+TEST(ReportBuilderTest, EachRaceHasItsOwnSeedFromItsPlaceInThePlan) {
+    const uint32_t a = ReportBuilder::RaceSeed(1, 0, "Easy", "perfect", 0);
+    EXPECT_EQ(a, ReportBuilder::RaceSeed(1, 0, "Easy", "perfect", 0));
+    for (uint32_t other : {ReportBuilder::RaceSeed(2, 0, "Easy", "perfect", 0),
+                           ReportBuilder::RaceSeed(1, 1, "Easy", "perfect", 0),
+                           ReportBuilder::RaceSeed(1, 0, "Hard", "perfect", 0),
+                           ReportBuilder::RaceSeed(1, 0, "Easy", "novice", 0),
+                           ReportBuilder::RaceSeed(1, 0, "Easy", "perfect", 1)}) {
+        EXPECT_NE(a, other);
+    }
+}
+
+}  // namespace
+}  // namespace sizeway

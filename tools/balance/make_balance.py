@@ -1,0 +1,102 @@
+"""Writes docs/balance.md: the level report of the shipped scene (20 runs per level, bot start
+and player, seed 1) under a table of the balance targets and the figures measured for them.
+
+    python3 tools/balance/make_balance.py [--sizeway build/release/sizeway] [--runs 20]
+                                          [--jobs N] [--out docs/balance.md]
+
+The targets are also checked by tests/app/report/BalanceTest.cpp at a small run count.
+"""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def targets(report):
+    """(figure, target, measured text, holds) for each balance target."""
+    figures = report["figures"]
+    perfect, novice, idle = figures["perfect"], figures["novice"], figures["idle"]
+    nov = novice["winRateByLevel"]
+    times = [t for t in perfect["finishTimeByLevel"] if t is not None]
+    early, late = nov[1:10], nov[10:25]
+    pct = lambda v: f"{v * 100:.0f} %"
+    rows = [
+        ("`perfect` wins", "85–97 % of races", pct(perfect["winRate"]),
+         0.85 <= perfect["winRate"] <= 0.97),
+        ("the bot reaches the finish against `perfect`", "≥ 70 % of races",
+         pct(perfect["bot"]["finishRate"]), perfect["bot"]["finishRate"] >= 0.70),
+        ("finish-time margin, `perfect` over the bot, median over levels", "0.5–4 s",
+         f"{perfect['marginMedianOverLevels']:.2f} s",
+         0.5 <= perfect["marginMedianOverLevels"] <= 4),
+        ("`novice` wins level 1", "≥ 80 %", pct(nov[0]), nov[0] >= 0.80),
+        ("`novice` wins, levels 2–10", "45–75 %, falling gently",
+         f"{pct(min(early))} to {pct(max(early))} (mean {pct(statistics.mean(early))})",
+         all(0.45 <= v <= 0.75 for v in early)),
+        ("`novice` wins, levels 11–25", "25–60 %",
+         f"{pct(min(late))} to {pct(max(late))} (mean {pct(statistics.mean(late))})",
+         all(0.25 <= v <= 0.60 for v in late)),
+        ("`idle` wins", "0 %", pct(idle["winRate"]), idle["winRate"] == 0),
+        ("race time, every level, `perfect`", "20–45 s",
+         f"{min(times):.1f} to {max(times):.1f} s",
+         len(times) == len(report["levels"]) and 20 <= min(times) and max(times) <= 45),
+        ("\"Easier\" fires", "in at least 5 % of races against `perfect`",
+         pct(perfect["bot"]["easierRate"]), perfect["bot"]["easierRate"] >= 0.05),
+    ]
+    return rows
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--sizeway", default=os.path.join(ROOT, "build", "release", "sizeway"))
+    parser.add_argument("--runs", type=int, default=20)
+    parser.add_argument("--jobs", type=int, default=0)
+    parser.add_argument("--out", default=os.path.join(ROOT, "docs", "balance.md"))
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory() as out:
+        command = [args.sizeway, "report", "--scene", os.path.join(ROOT, "assets", "scene.json"),
+                   "--runs", str(args.runs), "--seed", "1", "--out", out, "--quiet"]
+        if args.jobs:
+            command += ["--jobs", str(args.jobs)]
+        start = time.monotonic()
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+        spent = time.monotonic() - start
+        with open(os.path.join(out, "report.json"), encoding="utf-8") as f:
+            report = json.load(f)
+        with open(os.path.join(out, "report.md"), encoding="utf-8") as f:
+            body = f.read()
+    # The report names the scene by its path; here it is the shipped one.
+    body = body.replace(os.path.join(ROOT, "assets", "scene.json"), "assets/scene.json")
+    body = body.replace("# Level report\n", "## The level report\n", 1)
+    body = body.replace("\n## ", "\n### ").replace("\n### The level report", "\n## The level report")
+    rows = targets(report)
+    lines = [
+        "# Balance of the shipped content",
+        "",
+        "Written by `tools/balance/make_balance.py` from `sizeway report` on `assets/scene.json`"
+        f" ({args.runs} runs per level, bot start and player, seed 1); do not edit by hand. "
+        "`tests/app/report/BalanceTest.cpp` checks the same targets at a small run count.",
+        "",
+        "## Targets",
+        "",
+        "| figure | target | measured | holds |",
+        "|---|---|---|---|",
+    ]
+    for figure, target, measured, holds in rows:
+        lines.append(f"| {figure} | {target} | {measured} | {'yes' if holds else '**no**'} |")
+    lines += ["", "Every share pools the three starting difficulties of the bot (Easy, Normal, "
+              f"Hard), {args.runs} runs each.", ""]
+    with open(args.out, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n" + body.replace("### Overview", "### Overview", 1))
+    print(f"wrote {args.out} ({spent:.0f} s of racing)")
+    return 0 if all(row[3] for row in rows) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
