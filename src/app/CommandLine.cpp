@@ -2,21 +2,15 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <filesystem>
 #include <system_error>
 
+#include "app/WholeNumber.h"
 #include "app/players/PlayerFactory.h"
 
 namespace sizeway {
 
 namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size();
-}
 
 // A picture needs a window to draw in and a last frame to take.
 bool CheckScreenshot(const Options& options, std::string& error) {
@@ -92,7 +86,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
             options.headless = true;
         } else if (arg == "--frames") {
             if (!value(text)) return false;
-            if (!ParseNumber(text, options.frames) || options.frames < 0) {
+            if (!ParseWholeNumber(text, options.frames) || options.frames < 0) {
                 error = "--frames expects a whole number of frames, got \"" + text + "\"";
                 return false;
             }
@@ -105,7 +99,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
         } else if (arg == "--seed") {
             uint32_t seed = 0;
             if (!value(text)) return false;
-            if (!ParseNumber(text, seed)) {
+            if (!ParseWholeNumber(text, seed)) {
                 error = "--seed expects a whole number, got \"" + text + "\"";
                 return false;
             }
@@ -122,7 +116,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
             }
         } else if (arg == "--races") {
             if (!value(text)) return false;
-            if (!ParseNumber(text, options.races) || options.races < 1) {
+            if (!ParseWholeNumber(text, options.races) || options.races < 1) {
                 error =
                     "--races expects a whole number of races (at least 1), got \"" + text + "\"";
                 return false;

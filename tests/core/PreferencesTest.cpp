@@ -14,16 +14,17 @@
 
 #include "core/Log.h"
 #include "core/Storage.h"
+#include "support/OddFiles.h"
 
 namespace sizeway {
 namespace {
 
 namespace fs = std::filesystem;
 
-class PreferencesTest : public testing::Test {
+class PreferencesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
                ("sizeway-prefs-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(dir_);
@@ -170,21 +171,13 @@ TEST_F(PreferencesTest, ANonRegularOrHugeFileIsKeptAsideUnread) {
         const char* says;
     };
     const Case cases[] = {
-        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
-         fs::file_type::fifo, "is a FIFO, not a regular file"},
+        {"a FIFO", testing::MakeFifo, fs::file_type::fifo, "is a FIFO, not a regular file"},
         {"a link to /dev/zero",
-         [](const fs::path& p) {
-             std::error_code ec;
-             fs::create_symlink("/dev/zero", p, ec);
-             return !ec;
-         },
+         [](const fs::path& p) { return testing::MakeLinkTo("/dev/zero", p); },
          fs::file_type::symlink, "is a character device, not a regular file"},
         {"an 8 GB file",
          [](const fs::path& p) {
-             std::ofstream(p) << "{";
-             std::error_code ec;
-             fs::resize_file(p, std::size_t{8} << 30, ec);  // sparse
-             return !ec;
+             return testing::MakeSparseFile(p, "{", testing::kEightGigabytes);
          },
          fs::file_type::regular, "8589934592 bytes, more than the 16 MB"},
     };

@@ -15,15 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "support/OddFiles.h"
+
 namespace sizeway {
 namespace {
 
 namespace fs = std::filesystem;
 
-class StorageTest : public testing::Test {
+class StorageTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
                ("sizeway-storage-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(dir_);
@@ -305,46 +307,28 @@ TEST_F(StorageTest, StoredDataIsReadOnlyFromRegularFilesUpToTheCap) {
         const char* says;
     };
     const Case cases[] = {
-        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
-         StoredFile::State::Unreadable, "is a FIFO, not a regular file"},
+        {"a FIFO", testing::MakeFifo, StoredFile::State::Unreadable,
+         "is a FIFO, not a regular file"},
         {"a link to /dev/zero",
          [](const fs::path& p) {
-             std::error_code ec;
-             fs::create_symlink("/dev/zero", p, ec);
-             return !ec && fs::exists("/dev/zero");
+             return testing::MakeLinkTo("/dev/zero", p) && fs::exists("/dev/zero");
          },
          StoredFile::State::Unreadable, "is a character device, not a regular file"},
         {"a directory", [](const fs::path& p) { return fs::create_directory(p); },
          StoredFile::State::Unreadable, "is a directory"},
         {"a dangling link",
-         [](const fs::path& p) {
-             std::error_code ec;
-             fs::create_symlink(p.parent_path() / "nowhere", p, ec);
-             return !ec;
-         },
+         [](const fs::path& p) { return testing::MakeLinkTo(p.parent_path() / "nowhere", p); },
          StoredFile::State::Unreadable, "No such file"},
         {"a file one byte over the cap",
-         [](const fs::path& p) {
-             // Sparse: no disk space is used.
-             std::ofstream(p).put('{');
-             std::error_code ec;
-             fs::resize_file(p, kMaxStoredFileBytes + 1, ec);
-             return !ec;
-         },
+         [](const fs::path& p) { return testing::MakeSparseFile(p, "{", kMaxStoredFileBytes + 1); },
          StoredFile::State::Unreadable, "16777217 bytes, more than the 16 MB"},
         {"a file at the cap",
-         [](const fs::path& p) {
-             std::ofstream(p).put('{');
-             std::error_code ec;
-             fs::resize_file(p, kMaxStoredFileBytes, ec);
-             return !ec;
-         },
+         [](const fs::path& p) { return testing::MakeSparseFile(p, "{", kMaxStoredFileBytes); },
          StoredFile::State::Read, ""},
         {"a link to a regular file",
          [](const fs::path& p) {
-             std::error_code ec;
-             fs::create_symlink(p.parent_path() / "real", p, ec);
-             return !ec && WriteFileAtomic(p.parent_path() / "real", "{}");
+             return testing::MakeLinkTo(p.parent_path() / "real", p) &&
+                    WriteFileAtomic(p.parent_path() / "real", "{}");
          },
          StoredFile::State::Read, ""},
         {"nothing", [](const fs::path&) { return true; }, StoredFile::State::Missing, ""},

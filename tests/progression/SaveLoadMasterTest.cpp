@@ -6,6 +6,7 @@
 
 #include "core/BinaryStream.h"
 #include "progression/ProgressionFixture.h"
+#include "support/OddFiles.h"
 
 namespace sizeway {
 namespace {
@@ -340,30 +341,19 @@ TEST_F(DamagedSaveTest, ANonRegularOrHugeFileAtTheSavePathIsKeptAside) {
         const char* says;
     };
     const Case cases[] = {
-        {"a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
-         fs::file_type::fifo, "a FIFO"},
+        {"a FIFO", testing::MakeFifo, fs::file_type::fifo, "a FIFO"},
         {"a link to /dev/zero",
-         [](const fs::path& p) {
-             std::error_code ec;
-             fs::create_symlink("/dev/zero", p, ec);
-             return !ec;
-         },
+         [](const fs::path& p) { return testing::MakeLinkTo("/dev/zero", p); },
          fs::file_type::symlink, "a character device"},
         {"a directory", [](const fs::path& p) { return fs::create_directory(p); },
          fs::file_type::directory, "a directory"},
         {"a dangling link",
-         [](const fs::path& p) {
-             std::error_code ec;
-             fs::create_symlink(p.parent_path() / "gone", p, ec);
-             return !ec;
-         },
+         [](const fs::path& p) { return testing::MakeLinkTo(p.parent_path() / "gone", p); },
          fs::file_type::symlink, "No such file"},
         {"a file over the 16 MB cap",
          [](const fs::path& p) {
-             std::ofstream(p) << R"({"playerSaveLoadData":{"level":9}})";
-             std::error_code ec;
-             fs::resize_file(p, std::size_t{8} << 30, ec);  // 8 GB, sparse
-             return !ec;
+             return testing::MakeSparseFile(p, R"({"playerSaveLoadData":{"level":9}})",
+                                            testing::kEightGigabytes);
          },
          fs::file_type::regular, "more than the 16 MB"},
     };

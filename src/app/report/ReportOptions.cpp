@@ -1,20 +1,14 @@
 #include "app/report/ReportOptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <sstream>
 
+#include "app/WholeNumber.h"
 #include "app/players/PlayerFactory.h"
 
 namespace sizeway {
 
 namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size();
-}
 
 std::vector<std::string> SplitList(const std::string& text) {
     std::vector<std::string> items;
@@ -31,10 +25,10 @@ bool ParseLevels(const std::string& text, ReportOptions& options) {
     const std::size_t dash = text.find('-');
     int first = 0, last = 0;
     if (dash == std::string::npos) {
-        if (!ParseNumber(text, first)) return false;
+        if (!ParseWholeNumber(text, first)) return false;
         last = first;
-    } else if (!ParseNumber(text.substr(0, dash), first) ||
-               !ParseNumber(text.substr(dash + 1), last)) {
+    } else if (!ParseWholeNumber(text.substr(0, dash), first) ||
+               !ParseWholeNumber(text.substr(dash + 1), last)) {
         return false;
     }
     if (first < 1 || last < first) return false;
@@ -60,7 +54,7 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
         };
         auto count = [&](int& out, int least, const char* what) {
             if (!value(text)) return false;
-            if (!ParseNumber(text, out) || out < least) {
+            if (!ParseWholeNumber(text, out) || out < least) {
                 error = "report " + arg + " expects " + what + ", got \"" + text + "\"";
                 return false;
             }
@@ -79,7 +73,7 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
             if (!count(options.jobs, 1, "a whole number of jobs (at least 1)")) return false;
         } else if (arg == "--seed") {
             if (!value(text)) return false;
-            if (!ParseNumber(text, options.seed)) {
+            if (!ParseWholeNumber(text, options.seed)) {
                 error = "report --seed expects a whole number, got \"" + text + "\"";
                 return false;
             }
