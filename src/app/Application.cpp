@@ -2,6 +2,7 @@
 
 #include "app/GameTurn.h"
 #include "app/RaceRecorder.h"
+#include "app/WebProbe.h"
 #include "app/players/PlayerFactory.h"
 
 #include <chrono>
@@ -191,6 +192,7 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     }
     if (!frontEnd.Warning().empty()) err << frontEnd.Warning() << "\n";
     HapticMaster::pulse = [&frontEnd] { frontEnd.Pulse(); };
+    InstallWebProbe(scene, frontEnd);
     session->turn = std::make_unique<GameTurn>(frontEnd, scene, *session->input, std::move(run));
     // The turn owns the session, so that a browser's later turns find it whole.
     if (!frontEnd.Run([session] { return session->turn->Play(); })) return 0;
