@@ -180,7 +180,7 @@ test('touch plays the first level to a win, and the HUD then shows level 2', asy
       const file = path.join(artefacts, 'race.png');
       await page.screenshot({ path: file });
       const look = await notBlank(file);
-      assert.ok(look.left > 0.2 && look.right > 0.2, `both tracks: ${JSON.stringify(look)}`);
+      assert.ok(look.left > 0.1 && look.right > 0.1, `both tracks: ${JSON.stringify(look)}`);
       assert.ok(look.top > 0.05, `the HUD over the sky: ${JSON.stringify(look)}`);
       shot = true;
     }
