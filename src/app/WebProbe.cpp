@@ -94,6 +94,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sizeway_probe() {
                           : 0.0f);
     json.Key("value");
     json.Float(game.input ? game.input->_currentValue : 0.0f);
+    json.Key("time");
+    json.Double(scene.GetTime().RealtimeSinceStartup());
     json.Key("racing");
     json.Bool(probe.perfect.RaceRunning() && game.CurrentWindow() == nullptr);
     json.Key("scale");

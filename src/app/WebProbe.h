@@ -11,6 +11,7 @@
 //    "maxY": number,                            the drag distance of the full value, CSS
 //                                               pixels (0 without a drag input)
 //    "value": number,                           the drag input's published value
+//    "time": number,                            the game's real time since it started (s)
 //    "racing": bool, "scale": number}           a race runs; the perfect player's wanted scale
 
 namespace sizeway {

@@ -43,6 +43,11 @@ before(async () => {
       '--no-first-run'],
   });
   context = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  // Counts the haptic pulses the game asks for.
+  await context.addInitScript(() => {
+    window.sizewayPulses = 0;
+    navigator.vibrate = () => { window.sizewayPulses++; return true; };
+  });
   page = await context.newPage();
   page.on('console', (message) => {
     consoleLines.push(message.text());
@@ -190,6 +195,8 @@ test('touch plays the first level to a win, and the HUD then shows level 2', asy
   await fingers('touchEnd', []);
   assert.ok(shot, 'the race ran long enough for a picture');
   state = await waitFor('the level-complete window', (s) => s.texts.includes('You win!'), 20);
+  // Coins picked up and the finish each give a pulse (the shipped settings have haptics on).
+  assert.ok(await page.evaluate(() => window.sizewayPulses) > 0, 'haptic pulses');
   coinsBefore = state.texts;
   await tapButton(state.buttons.find((b) => /Next|Continue/i.test(b.name))?.name ?? 'Next');
   state = await waitFor('level 2 on the HUD', (s) => levelShown(s) === 2);
@@ -233,6 +240,26 @@ test('a second finger during the drag changes nothing', async () => {
   await fingers('touchEnd', []);
 });
 
+test('a hidden page holds the game and a shown one goes on', async () => {
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true,
+      get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const held = await probe();
+  await sleep(1000);
+  const stillHeld = await probe();
+  assert.ok(stillHeld.time - held.time < 0.05, `time ran on: ${held.time} -> ${stillHeld.time}`);
+  await setHidden(false);
+  await sleep(500);
+  const resumed = await probe();
+  assert.ok(resumed.time > stillHeld.time, 'time goes on once shown');
+  // The time away was not played as one long frame.
+  assert.ok(resumed.time - stillHeld.time < 0.9, `${stillHeld.time} -> ${resumed.time}`);
+});
+
 test('a lost WebGL context comes back without losing the race', async () => {
   const before = await probe();
   assert.ok(before.racing || before.texts.length > 0);
@@ -253,4 +280,25 @@ test('a lost WebGL context comes back without losing the race', async () => {
 
 test('nothing was reported on the console as an error', () => {
   assert.deepEqual(consoleErrors, []);
+});
+
+test('a browser that refuses storage plays on with one console line', async () => {
+  const refusing = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await refusing.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => {
+      throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+    } });
+  });
+  const privatePage = await refusing.newPage();
+  const lines = [];
+  const errors = [];
+  privatePage.on('console', (m) => { lines.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
+  privatePage.on('pageerror', (e) => errors.push(String(e)));
+  await privatePage.goto(url());
+  await privatePage.waitForFunction(() => typeof Module !== 'undefined' && Module._sizeway_probe &&
+    JSON.parse(UTF8ToString(Module._sizeway_probe())).buttons.some((b) => b.name === 'PlayButton'),
+  null, { timeout: 20000 });
+  assert.equal(lines.filter((l) => l.startsWith('storage refused')).length, 1, lines.join('\n'));
+  assert.deepEqual(errors, []);
+  await refusing.close();
 });

@@ -16,9 +16,6 @@ namespace sizeway {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// The longest frame the game is given: a browser that stalls (a background tab's timers, a
-// debugger) must not make the runners jump through obstacles.
-constexpr float kLongestFrame = 0.25f;
 
 // The page side of the data directory. Module.sizewayStorage is "reading", "ready" or
 // "refused"; a completed file (a rename into the folder) marks it dirty.
@@ -275,10 +272,11 @@ void WebFrontEnd::OnContextRestored() {
 
 float WebFrontEnd::FrameTime() {
     const double now = emscripten_get_now();
+    // A stalled browser's long frame is cut down by the engine's longest frame.
     const float delta =
         lastMs_ < 0 ? 1.0f / 60.0f : static_cast<float>((now - lastMs_) / 1000.0);
     lastMs_ = now;
-    return std::fmin(delta, kLongestFrame);
+    return delta;
 }
 
 void WebFrontEnd::UpdateSizes() {
