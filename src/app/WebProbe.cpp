@@ -90,8 +90,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sizeway_probe() {
     }
     json.EndArray();
     json.Key("maxY");
-    json.Float(game.input ? static_cast<float>(game.input->maxY / emscripten_get_device_pixel_ratio())
-                          : 0.0f);
+    json.Float(game.input
+                   ? static_cast<float>(game.input->maxY / emscripten_get_device_pixel_ratio())
+                   : 0.0f);
     json.Key("value");
     json.Float(game.input ? game.input->_currentValue : 0.0f);
     json.Key("time");

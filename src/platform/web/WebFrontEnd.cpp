@@ -17,6 +17,9 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
+// The bodies below are JavaScript, kept as written.
+// clang-format off
+
 // The page side of the data directory. Module.sizewayStorage is "reading", "ready" or
 // "refused"; a completed file (a rename into the folder) marks it dirty.
 EM_JS(void, sizeway_mount_storage, (const char* folder), {
@@ -82,6 +85,8 @@ EM_JS(void, sizeway_hold_page, (), {
     document.addEventListener('selectstart', refuse);
     window.addEventListener('pagehide', function() { _sizeway_flush_storage_now(); });
 });
+
+// clang-format on
 
 std::function<void()> storageStart;
 
@@ -273,8 +278,7 @@ void WebFrontEnd::OnContextRestored() {
 float WebFrontEnd::FrameTime() {
     const double now = emscripten_get_now();
     // A stalled browser's long frame is cut down by the engine's longest frame.
-    const float delta =
-        lastMs_ < 0 ? 1.0f / 60.0f : static_cast<float>((now - lastMs_) / 1000.0);
+    const float delta = lastMs_ < 0 ? 1.0f / 60.0f : static_cast<float>((now - lastMs_) / 1000.0);
     lastMs_ = now;
     return delta;
 }
@@ -323,6 +327,7 @@ void WebFrontEnd::Present(const Scene&) {
 }
 
 void WebFrontEnd::Pulse() {
+    // clang-format off
     EM_ASM({
         if (navigator.vibrate) {
             try {
@@ -331,6 +336,7 @@ void WebFrontEnd::Pulse() {
             }
         }
     });
+    // clang-format on
 }
 
 void WebFrontEnd::Close() {
