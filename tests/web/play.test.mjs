@@ -278,6 +278,24 @@ test('a lost WebGL context comes back without losing the race', async () => {
   assert.ok(look.left > 0.1 && look.right > 0.1, `drawn again: ${JSON.stringify(look)}`);
 });
 
+test('turning the phone lays the game out on the new screen', async () => {
+  const canvasSize = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height];
+  });
+  const before = await probe();
+  await page.setViewportSize({ width: viewport.height, height: viewport.width });
+  await page.waitForFunction((w) => document.getElementById('canvas').width === w,
+    viewport.height * 3, { timeout: 5000 });
+  assert.deepEqual(await canvasSize(), [viewport.height * 3, viewport.width * 3]);
+  await page.setViewportSize(viewport);
+  await page.waitForFunction((w) => document.getElementById('canvas').width === w,
+    viewport.width * 3, { timeout: 5000 });
+  const after = await probe();
+  assert.equal(levelShown(after), levelShown(before));
+  assert.ok(after.time > before.time, 'the game ran on');
+});
+
 test('nothing was reported on the console as an error', () => {
   assert.deepEqual(consoleErrors, []);
 });
