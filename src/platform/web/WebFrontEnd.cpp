@@ -212,10 +212,11 @@ bool WebFrontEnd::Run(std::function<bool()> turn) {
 void WebFrontEnd::OnAnimationFrame() {
     // A hidden page runs no turn (browsers mostly stop the frames themselves).
     if (hidden_ || !turn_) return;
-    if (!turn_()) {
-        emscripten_cancel_main_loop();
-        turn_ = nullptr;
-    }
+    if (turn_()) return;
+    emscripten_cancel_main_loop();
+    // The turn may own this front end: it is let go last, and nothing is touched after it.
+    std::function<bool()> ended;
+    ended.swap(turn_);
 }
 
 bool WebFrontEnd::PollEvents(InterfaceInput& input) {
