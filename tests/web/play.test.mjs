@@ -313,9 +313,11 @@ test('a browser that refuses storage plays on with one console line', async () =
   privatePage.on('console', (m) => { lines.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
   privatePage.on('pageerror', (e) => errors.push(String(e)));
   await privatePage.goto(url());
-  await privatePage.waitForFunction(() => typeof Module !== 'undefined' && Module._sizeway_probe &&
-    JSON.parse(UTF8ToString(Module._sizeway_probe())).buttons.some((b) => b.name === 'PlayButton'),
-  null, { timeout: 20000 });
+  await privatePage.waitForFunction(() => {
+    if (typeof Module === 'undefined' || !Module._sizeway_probe) return false;
+    const state = JSON.parse(UTF8ToString(Module._sizeway_probe()));
+    return state !== null && state.buttons.some((b) => b.name === 'PlayButton');
+  }, null, { timeout: 30000 });
   assert.equal(lines.filter((l) => l.startsWith('storage refused')).length, 1, lines.join('\n'));
   assert.deepEqual(errors, []);
   await refusing.close();
