@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
+#include "app/GameTurn.h"
 #include "app/RaceRecorder.h"
+#include "app/WebProbe.h"
 #include "app/players/PlayerFactory.h"
 
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 
 #include "core/DataDirectoryLock.h"
@@ -19,10 +22,15 @@
 #include "core/ScenePlaces.h"
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
+#include "flow/HapticMaster.h"
 #include "game/ContentCheck.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebFrontEnd.h"
+#else
 #include "platform/sdl/SdlFrontEnd.h"
+#endif
 
 namespace sizeway {
 
@@ -97,29 +105,31 @@ int LoadGameScene(Scene& scene, const TypeRegistry& types, const std::string& pa
 
 namespace {
 
-int RunHeadless(Scene& scene, InterfaceInput& input, long frames,
-                std::function<void(Scene&, InterfaceInput&)> beforeFrame) {
-    HeadlessFrontEnd frontEnd;
-    frontEnd.Run(scene, input, {frames, std::move(beforeFrame)});
-    return 0;
+std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options) {
+    if (options.headless) return std::make_unique<HeadlessFrontEnd>();
+#if defined(__EMSCRIPTEN__)
+    return std::make_unique<WebFrontEnd>();
+#else
+    return std::make_unique<SdlFrontEnd>(720, 1280);
+#endif
 }
 
-int RunWindow(Scene& scene, InterfaceInput& input, const Options& options,
-              std::function<void(Scene&, InterfaceInput&)> beforeFrame, std::ostream& err) {
-    SdlFrontEnd window;
-    std::string error;
-    if (!window.Open(720, 1280, error)) {
-        err << error << "; run with --headless to play without a window.\n";
-        return 1;
-    }
-    if (!window.Warning().empty()) err << window.Warning() << "\n";
-    if (!window.Run(scene, input, {options.frames, options.screenshot, std::move(beforeFrame)},
-                    error)) {
-        err << error << "\n";
-        return 1;
-    }
-    return 0;
-}
+// Everything a run plays with, owned in one place: a browser goes on calling the turn after
+// RunApplication has returned. Members go in the reverse order of their declaration, so the
+// scene goes before the services it points at and the front end goes last.
+struct Session {
+    std::unique_ptr<FrontEnd> frontEnd;
+    std::unique_ptr<DataDirectoryLock> lock;
+    std::unique_ptr<Storage> storage;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<AutomaticPlayer> player;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<RaceRecorder> recorder;
+    std::unique_ptr<InterfaceInput> input;
+    std::unique_ptr<GameTurn> turn;
+
+    ~Session() { HapticMaster::pulse = nullptr; }
+};
 
 }  // namespace
 
@@ -129,12 +139,12 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
         return 0;
     }
     if (!options.checkScene.empty()) return CheckScene(options.checkScene, out, err);
+    auto session = std::make_shared<Session>();
     // A script is read before anything starts, so a fault in it stops the run at once.
-    std::unique_ptr<AutomaticPlayer> player;
     if (!options.player.empty()) {
         std::string error;
-        player = MakeAutomaticPlayer(options.player, error);
-        if (!player) {
+        session->player = MakeAutomaticPlayer(options.player, error);
+        if (!session->player) {
             err << error << "\n";
             return kExitDataFault;
         }
@@ -151,12 +161,17 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     // the failed write instead, which it handles as a full disk (logged, the old file kept).
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    Storage storage(options.dataDir.empty() ? DefaultDataDirectory()
-                                            : std::filesystem::path(options.dataDir));
+    session->frontEnd = MakeFrontEnd(options);
+    FrontEnd& frontEnd = *session->frontEnd;
+    session->storage =
+        std::make_unique<Storage>(options.dataDir.empty() ? frontEnd.DataDirectory()
+                                                          : std::filesystem::path(options.dataDir));
+    Storage& storage = *session->storage;
     std::string storageError;
-    // Held until the program ends: a second copy on the same directory would overwrite this
+    // Held while the session lives: a second copy on the same directory would overwrite this
     // one's saves. Taken before anything in the directory is read or written.
-    DataDirectoryLock lock(storage.DataDirectory());
+    session->lock = std::make_unique<DataDirectoryLock>(storage.DataDirectory());
+    DataDirectoryLock& lock = *session->lock;
     if (!storage.EnsureDataDirectory(&storageError)) {
         // The game still runs; saving will report its own failures.
         err << "data directory: " << storageError << "\n";
@@ -168,31 +183,44 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
         // Nothing can be written there either; every save reports its own failure.
         err << lockMessage << "\n";
     }
-    Preferences preferences(storage.DataDirectory() / "prefs.json");
+    session->preferences = std::make_unique<Preferences>(storage.DataDirectory() / "prefs.json");
 
-    // The scene goes before the services it points at.
-    auto scene = std::make_unique<Scene>();
-    scene->SetStorage(&storage);
-    scene->SetPreferences(&preferences);
+    session->scene = std::make_unique<Scene>();
+    Scene& scene = *session->scene;
+    scene.SetStorage(&storage);
+    scene.SetPreferences(session->preferences.get());
 
     const std::string scenePath = options.scene.empty() ? DefaultScenePath() : options.scene;
-    if (const int status = LoadGameScene(*scene, AllTypes(), scenePath, options.overrides, err)) {
+    if (const int status = LoadGameScene(scene, AllTypes(), scenePath, options.overrides, err)) {
         return status;
     }
 
-    RaceRecorder recorder(*scene, options.races);
-    std::function<void(Scene&, InterfaceInput&)> beforeFrame;
-    if (player) {
-        beforeFrame = [&player](Scene& played, InterfaceInput& input) {
+    session->recorder = std::make_unique<RaceRecorder>(scene, options.races);
+    RunOptions run{options.frames, options.screenshot, {}};
+    if (session->player) {
+        run.beforeFrame = [player = session->player.get()](Scene& played, InterfaceInput& input) {
             player->BeforeFrame(played, input);
         };
     }
-    InterfaceInput input(*scene);
-    const int status = options.headless ? RunHeadless(*scene, input, options.frames, beforeFrame)
-                                        : RunWindow(*scene, input, options, beforeFrame, err);
-    if (status != 0 || options.summary.empty()) return status;
+    session->input = std::make_unique<InterfaceInput>(scene);
+
     std::string error;
-    if (!recorder.WriteSummary(options.summary, error)) {
+    if (!frontEnd.Open(error)) {
+        err << error << "; run with --headless to play without a window.\n";
+        return 1;
+    }
+    if (!frontEnd.Warning().empty()) err << frontEnd.Warning() << "\n";
+    HapticMaster::pulse = [&frontEnd] { frontEnd.Pulse(); };
+    InstallWebProbe(scene, frontEnd);
+    session->turn = std::make_unique<GameTurn>(frontEnd, scene, *session->input, std::move(run));
+    // The turn owns the session, so that a browser's later turns find it whole.
+    if (!frontEnd.Run([session] { return session->turn->Play(); })) return 0;
+    if (!session->turn->Error().empty()) {
+        err << session->turn->Error() << "\n";
+        return 1;
+    }
+    if (options.summary.empty()) return 0;
+    if (!session->recorder->WriteSummary(options.summary, error)) {
         err << error << "\n";
         return 1;
     }

@@ -6,6 +6,22 @@
 #include "app/CommandLine.h"
 #include "app/report/ReportCommand.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebFrontEnd.h"
+
+// In a browser the page is the command line: the default scene, a person playing. The game
+// starts once the data directory has been read; main returns at once and the browser keeps the
+// program alive, calling it per animation frame.
+int main() {
+    sizeway::WebFrontEnd::PrepareStorage([] {
+        const sizeway::Options options;
+        if (sizeway::RunApplication(options, std::cout, std::cerr) != 0) {
+            std::cerr << "sizeway: the game could not start\n";
+        }
+    });
+    return 0;
+}
+#else
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "report") {
@@ -19,3 +35,4 @@ int main(int argc, char** argv) {
     }
     return sizeway::RunApplication(options, std::cout, std::cerr);
 }
+#endif

@@ -1,8 +1,9 @@
 #include "core/Json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "core/NumberText.h"
 
 namespace sizeway {
 
@@ -71,9 +72,7 @@ void JsonWriter::Double(double value) {
         text_ += '0';
         return;
     }
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text_.append(buffer, result.ptr);
+    text_ += FormatShortest(value);
 }
 
 void JsonWriter::String(std::string_view value) {
@@ -90,9 +89,7 @@ std::string FormatFloat(float value) {
     if (!std::isfinite(value)) return "0";
     // "-0" would read back as the integer 0 and lose its sign.
     if (value == 0 && std::signbit(value)) return "-0.0";
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return FormatShortest(value);
 }
 
 std::string QuoteJson(std::string_view value) {

@@ -1,7 +1,10 @@
 #pragma once
 
 // The global haptics switch. A request for a pulse produces none on the desktop and headless
-// front ends, which have no vibration to drive; the flag is kept for a front end that has one.
+// front ends, which have no vibration to drive; a front end that has one (a phone's browser)
+// installs its pulse.
+
+#include <functional>
 
 namespace sizeway {
 
@@ -14,8 +17,12 @@ class HapticMaster {
 
     /// Stores the flag.
     static void Init(bool initUseHaptic) { useHaptic = initUseHaptic; }
-    /// Requests one haptic pulse; produces none here.
-    static void Haptic() {}
+    /// Requests one haptic pulse: produced only while `useHaptic` is on and a pulse is installed.
+    static void Haptic() {
+        if (useHaptic && pulse) pulse();
+    }
+    /// What produces one pulse; empty where the device has no vibration.
+    static inline std::function<void()> pulse;
 };
 
 }  // namespace sizeway

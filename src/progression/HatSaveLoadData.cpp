@@ -1,8 +1,9 @@
 #include "progression/HatSaveLoadData.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "core/NumberText.h"
 
 namespace sizeway {
 
@@ -21,10 +22,7 @@ std::string HatSaveLoadData::GetFormattedProgress() const {
     // One decimal, halves rounded away from zero; the separator is always '.', whatever the
     // process locale says.
     const double rounded = std::round(static_cast<double>(percent) * 10.0) / 10.0;
-    char buffer[64];
-    auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 1);
-    return std::string(buffer, result.ptr) + "%";
+    return FormatFixed(rounded, 1) + "%";
 }
 
 void HatSaveLoadData::Reset() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/GameTurn.h"
 #include "core/Button.h"
 #include "core/InterfaceInput.h"
 #include "core/Scene.h"
@@ -43,7 +44,7 @@ class WindowTest : public ::testing::Test {
         const auto file = std::filesystem::path(__FILE__).parent_path() / "demo-scene.json";
         ASSERT_TRUE(loader.LoadFile(*scene, file.string(), errors)) << errors.front();
         std::string error;
-        if (!window.Open(kWidth, kHeight, error)) {
+        if (!window.Open(error)) {
             if (error == "no display is available") GTEST_SKIP() << error;
             FAIL() << error;
         }
@@ -58,7 +59,8 @@ class WindowTest : public ::testing::Test {
     // Runs `frames` frames and keeps the last one's picture.
     void RunAndCapture(long frames, std::function<void(Scene&, InterfaceInput&)> hook = {}) {
         std::string error;
-        ASSERT_TRUE(window.Run(*scene, input, {frames, shot.string(), std::move(hook)}, error))
+        ASSERT_TRUE(
+            PlayToEnd(window, *scene, input, {frames, shot.string(), std::move(hook)}, error))
             << error;
         int width = 0, height = 0, channels = 0;
         stbi_uc* data = stbi_load(shot.string().c_str(), &width, &height, &channels, 3);
@@ -80,7 +82,7 @@ class WindowTest : public ::testing::Test {
 
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();
     InterfaceInput input{*scene};
-    SdlFrontEnd window;
+    SdlFrontEnd window{kWidth, kHeight};
     std::filesystem::path shot;
     std::vector<uint8_t> pixels;
 };

@@ -54,6 +54,10 @@ class AutomaticPlayer {
     const std::string& Name() const { return name_; }
     /// Looks at the game and queues this frame's pointer events.
     void BeforeFrame(Scene& scene, InterfaceInput& input);
+    /// What the player has found to look at (filled by BeforeFrame).
+    const GameView& View() const { return game_; }
+    /// Whether a race runs, as the player sees it (after BeforeFrame).
+    bool RaceRunning() const { return Racing(); }
 
     /// The screen point (pixels, bottom-left origin) at the centre of `button`'s rectangle, as
     /// its canvas maps it; false when the button has no rectangle under a canvas.

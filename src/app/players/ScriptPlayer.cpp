@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/InterfaceInput.h"
+#include "core/NumberText.h"
 #include "core/Scene.h"
 
 namespace sizeway {
@@ -14,8 +15,7 @@ namespace sizeway {
 namespace {
 
 bool ParseFloat(const std::string& text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size();
+    return ParseDouble(text, out);
 }
 
 bool ParseCoordinate(std::string text, ScriptPlayer::Coordinate& out) {

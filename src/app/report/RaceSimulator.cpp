@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/GameTurn.h"
 #include "app/RaceRecorder.h"
 #include "app/players/GameView.h"
 #include "app/players/PlayerFactory.h"
@@ -113,23 +114,26 @@ RaceResult RaceSimulator::Run(const RaceTask& task) const {
     long frame = 0;
     long endedAt = -1;
     HeadlessFrontEnd frontEnd(kFrame);
-    frontEnd.Run(*scene, input,
-                 {raceFrames + botFrames, [&](Scene& played, InterfaceInput& events) {
-                      ++frame;
-                      watch.Look();
-                      if (!recorder.Races().empty()) {
-                          // The race is decided: no button starts the next one, and the run
-                          // ends once the bot's race has ended too.
-                          player->pressButtons = false;
-                          if (endedAt < 0) endedAt = frame;
-                          if (!recorder.BotRacing() || frame - endedAt > botFrames) {
-                              played.RequestQuit();
-                          }
-                      } else if (frame > raceFrames) {
-                          played.RequestQuit();
-                      }
-                      player->BeforeFrame(played, events);
-                  }});
+    auto look = [&](Scene& played, InterfaceInput& events) {
+        ++frame;
+        watch.Look();
+        if (!recorder.Races().empty()) {
+            // The race is decided: no button starts the next one, and the run ends once the
+            // bot's race has ended too.
+            player->pressButtons = false;
+            if (endedAt < 0) endedAt = frame;
+            if (!recorder.BotRacing() || frame - endedAt > botFrames) played.RequestQuit();
+        } else if (frame > raceFrames) {
+            played.RequestQuit();
+        }
+        player->BeforeFrame(played, events);
+    };
+    std::string runError;
+    if (!frontEnd.Open(runError) ||
+        !PlayToEnd(frontEnd, *scene, input, {raceFrames + botFrames, "", look}, runError)) {
+        result.error = runError;
+        return result;
+    }
 
     if (recorder.Races().empty()) {
         result.player.outcome = "stuck";

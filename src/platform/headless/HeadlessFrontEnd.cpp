@@ -1,20 +1,34 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 
-#include "core/InterfaceInput.h"
-#include "core/Scene.h"
+#include "core/Storage.h"
 
 namespace sizeway {
 
-long HeadlessFrontEnd::Run(Scene& scene, InterfaceInput& input, const HeadlessRun& run) {
-    long done = 0;
-    while ((run.frames < 0 || done < run.frames) && !scene.QuitRequested()) {
-        input.SetScreenSize(screenSize_);
-        if (run.beforeFrame) run.beforeFrame(scene, input);
-        input.Dispatch();
-        scene.RunFrame(frameTime_);
-        ++done;
-    }
-    return done;
+bool HeadlessFrontEnd::Open(std::string&) {
+    return true;
 }
+
+bool HeadlessFrontEnd::Run(std::function<bool()> turn) {
+    while (turn()) {
+    }
+    return true;
+}
+
+bool HeadlessFrontEnd::PollEvents(InterfaceInput&) {
+    return true;
+}
+
+std::filesystem::path HeadlessFrontEnd::DataDirectory() const {
+    return DefaultDataDirectory();
+}
+
+void HeadlessFrontEnd::Draw(Scene&) {}
+
+bool HeadlessFrontEnd::SaveScreenshot(const std::string& path, std::string& error) {
+    error = "no picture without a window: " + path;
+    return false;
+}
+
+void HeadlessFrontEnd::Present(const Scene&) {}
 
 }  // namespace sizeway

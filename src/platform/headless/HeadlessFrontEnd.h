@@ -1,31 +1,17 @@
 #pragma once
 
-// Runs a scene without a window: every frame lasts the same real time, so a run with the same
-// seed and input is the same run every time. Each frame, as the window does it:
-//   1. the screen size goes to the InterfaceInput;
-//   2. the run's beforeFrame hook (an automatic player) may queue pointer events;
-//   3. the input dispatches them;
-//   4. the scene runs one frame.
-// The run ends after its frames, or when the scene asks to quit.
+// Runs a scene without a window: every frame lasts the same time, so a run with the same seed
+// and input is the same run every time. Nothing is drawn and no person gives input; an
+// automatic player acts through the run's frame hook. The run ends after its frames, or when
+// the scene asks to quit.
 
-#include <functional>
+#include <string>
 
-#include "core/Math.h"
+#include "platform/FrontEnd.h"
 
 namespace sizeway {
 
-class Scene;
-class InterfaceInput;
-
-/// How long a headless run lasts and who plays it.
-struct HeadlessRun {
-    /// Frames to run; -1: until the scene asks to quit.
-    long frames = -1;
-    /// Called each frame right before the input dispatches (may be empty).
-    std::function<void(Scene&, InterfaceInput&)> beforeFrame;
-};
-
-class HeadlessFrontEnd {
+class HeadlessFrontEnd : public FrontEnd {
   public:
     /// A portrait phone screen in pixels.
     static constexpr Vector2 kScreenSize{1080, 1920};
@@ -33,12 +19,32 @@ class HeadlessFrontEnd {
     explicit HeadlessFrontEnd(float frameTime = 1.0f / 60.0f, Vector2 screenSize = kScreenSize)
         : frameTime_(frameTime), screenSize_(screenSize) {}
 
-    /// Runs frames as the header describes; returns the frames run.
-    long Run(Scene& scene, InterfaceInput& input, const HeadlessRun& run);
+    /// Always succeeds.
+    bool Open(std::string& error) override;
+    /// Always "".
+    const std::string& Warning() const override { return warning_; }
+    /// Calls `turn` until it returns false; always true.
+    bool Run(std::function<bool()> turn) override;
+    /// Nothing arrives; always true.
+    bool PollEvents(InterfaceInput& input) override;
+    /// The screen size given at construction.
+    Vector2 DrawableSize() const override { return screenSize_; }
+    /// The frame time given at construction.
+    float FrameTime() override { return frameTime_; }
+    /// The desktop's per-user data directory.
+    std::filesystem::path DataDirectory() const override;
+    /// Draws nothing.
+    void Draw(Scene& scene) override;
+    /// There is no picture: false with `error` set.
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+    /// Nothing to show; does not wait.
+    void Present(const Scene& scene) override;
+    void Close() override {}
 
   private:
     float frameTime_;
     Vector2 screenSize_;
+    std::string warning_;
 };
 
 }  // namespace sizeway

@@ -6,23 +6,20 @@
 
 #include "core/InterfaceInput.h"
 #include "core/Scene.h"
+#include "core/Storage.h"
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/PngWriter.h"
 
 namespace sizeway {
 
-namespace {
-constexpr float kFixedFrame = 1.0f / 60.0f;
-}
-
-SdlFrontEnd::SdlFrontEnd() = default;
+SdlFrontEnd::SdlFrontEnd(int width, int height) : width_(width), height_(height) {}
 
 SdlFrontEnd::~SdlFrontEnd() {
     Close();
 }
 
-bool SdlFrontEnd::Open(int width, int height, std::string& error) {
+bool SdlFrontEnd::Open(std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -43,7 +40,7 @@ bool SdlFrontEnd::Open(int width, int height, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Window* window =
-        SDL_CreateWindow("Sizeway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_CreateWindow("Sizeway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -70,42 +67,46 @@ bool SdlFrontEnd::Open(int width, int height, std::string& error) {
     return true;
 }
 
-bool SdlFrontEnd::Run(Scene& scene, InterfaceInput& input, const WindowRun& run,
-                      std::string& error) {
-    auto* window = static_cast<SDL_Window*>(window_);
-    scene.SetRenderCallback([this](Scene& drawn) { Render(drawn); });
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool ok = true;
-    UpdateSizes(input);
-    for (long frame = 0; run.frames < 0 || frame < run.frames; ++frame) {
-        bool running = true;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) running = HandleEvent(&event, input) && running;
-        if (!running || scene.QuitRequested()) break;
-
-        uint64_t now = SDL_GetPerformanceCounter();
-        float delta = static_cast<float>(static_cast<double>(now - last) / frequency);
-        last = now;
-        UpdateSizes(input);
-        if (run.beforeFrame) run.beforeFrame(scene, input);
-        input.Dispatch();
-        scene.RunFrame(run.frames < 0 ? delta : kFixedFrame);
-        if (frame + 1 == run.frames && !run.screenshot.empty()) {
-            ok = SaveScreenshot(run.screenshot, error);
-        }
-        SDL_GL_SwapWindow(window);
-
-        // Vsync paces the loop; without it, hold to the scene's target frame rate.
-        int target = scene.GetTime().TargetFrameRate();
-        if (SDL_GL_GetSwapInterval() == 0 && target > 0) {
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            double wait = 1.0 / target - spent;
-            if (wait > 0) SDL_Delay(static_cast<uint32_t>(wait * 1000));
-        }
+bool SdlFrontEnd::Run(std::function<bool()> turn) {
+    lastTick_ = SDL_GetPerformanceCounter();
+    while (turn()) {
     }
-    scene.SetRenderCallback(nullptr);
-    return ok;
+    return true;
+}
+
+bool SdlFrontEnd::PollEvents(InterfaceInput& input) {
+    bool running = true;
+    UpdateSizes(input);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) running = HandleEvent(&event, input) && running;
+    UpdateSizes(input);
+    return running;
+}
+
+float SdlFrontEnd::FrameTime() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const float delta = static_cast<float>(static_cast<double>(now - lastTick_) / frequency);
+    lastTick_ = now;
+    frameTick_ = now;
+    return delta;
+}
+
+std::filesystem::path SdlFrontEnd::DataDirectory() const {
+    return DefaultDataDirectory();
+}
+
+void SdlFrontEnd::Present(const Scene& scene) {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    // Vsync paces the loop; without it, hold to the scene's target frame rate.
+    const int target = scene.GetTime().TargetFrameRate();
+    if (SDL_GL_GetSwapInterval() == 0 && target > 0) {
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - frameTick_) / frequency;
+        const double wait = 1.0 / target - spent;
+        if (wait > 0) SDL_Delay(static_cast<uint32_t>(wait * 1000));
+    }
 }
 
 bool SdlFrontEnd::HandleEvent(const void* raw, InterfaceInput& input) {
@@ -172,7 +173,7 @@ void SdlFrontEnd::UpdateSizes(InterfaceInput& input) {
     input.SetScreenSize(pointers_.DrawableSize());
 }
 
-void SdlFrontEnd::Render(Scene& scene) {
+void SdlFrontEnd::Draw(Scene& scene) {
     Vector2 size = pointers_.DrawableSize();
     renderer_->Begin(static_cast<int>(size.x), static_cast<int>(size.y));
     renderer_->DrawScene(scene);

@@ -1,71 +1,63 @@
 #pragma once
 
-// The desktop front end: an SDL2 window with an OpenGL ES 3.0 context, vsync and a 60 frames per
-// second target. Each loop turn:
-//   1. window events: the mouse's left button and SDL finger events become pointer events of
-//      the InterfaceInput (see PointerMapping for positions and ids); Escape or closing the
-//      window ends the run;
-//   2. the screen size (drawable pixels) goes to the InterfaceInput; the run's beforeFrame hook
-//      (an automatic player) may queue its own pointer events; then the input dispatches;
-//   3. the scene runs one frame; its render step draws through the GlRenderer;
-//   4. after the last frame of a limited run, the picture is saved when asked;
-//   5. the frame is presented.
+// The desktop front end: an SDL2 window with an OpenGL ES 3.0 context, vsync and the scene's
+// target frame rate. Window events: the mouse's left button and SDL finger events become
+// pointer events of the InterfaceInput (see PointerMapping for positions and ids); Escape or
+// closing the window ends the run. The scene's render step draws through the GlRenderer.
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/FrontEnd.h"
 #include "platform/sdl/PointerMapping.h"
 
 namespace sizeway {
 
-class Scene;
-class InterfaceInput;
 class GlRenderer;
 
-/// How long a window run lasts and what it leaves behind.
-struct WindowRun {
-    /// Frames to run; -1: until the window closes. A limited run gives every frame 1/60 s, so
-    /// that it plays the same as a headless run.
-    long frames = -1;
-    /// Where the last frame is saved as PNG ("" for nowhere).
-    std::string screenshot;
-    /// Called each turn right before the input dispatches, so an automatic player can press and
-    /// drag through the same pointer events as a person (may be empty).
-    std::function<void(Scene&, InterfaceInput&)> beforeFrame;
-};
-
-class SdlFrontEnd {
+class SdlFrontEnd : public FrontEnd {
   public:
-    SdlFrontEnd();
-    ~SdlFrontEnd();
+    /// A window of `width` × `height` window units, opened by Open.
+    explicit SdlFrontEnd(int width = 720, int height = 1280);
+    ~SdlFrontEnd() override;
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
 
     /// Opens the window and the renderer; false with `error` set when no display, GL context
     /// or shader is available.
-    bool Open(int width, int height, std::string& error);
-    /// A problem that does not stop the game (the font could not be read), or "".
-    const std::string& Warning() const { return warning_; }
-    /// Runs frames as the header describes; false with `error` set when the picture could not
-    /// be saved.
-    bool Run(Scene& scene, InterfaceInput& input, const WindowRun& run, std::string& error);
-    /// Closes the renderer and the window (also done by the destructor).
-    void Close();
+    bool Open(std::string& error) override;
+    const std::string& Warning() const override { return warning_; }
+    /// Calls `turn` until it returns false; always true.
+    bool Run(std::function<bool()> turn) override;
+    /// Handles the window events that arrived; false on Escape or when the window closes.
+    bool PollEvents(InterfaceInput& input) override;
+    Vector2 DrawableSize() const override { return pointers_.DrawableSize(); }
+    float FrameTime() override;
+    /// The desktop's per-user data directory.
+    std::filesystem::path DataDirectory() const override;
+    void Draw(Scene& scene) override;
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+    /// Swaps the window's buffers; without vsync, waits out the rest of the frame.
+    void Present(const Scene& scene) override;
+    /// Closes the renderer and the window.
+    void Close() override;
 
   private:
     /// Handles one window event; false when it ends the run.
     bool HandleEvent(const void* event, InterfaceInput& input);
     void UpdateSizes(InterfaceInput& input);
-    void Render(Scene& scene);
-    bool SaveScreenshot(const std::string& path, std::string& error);
 
+    int width_;
+    int height_;
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     std::unique_ptr<GlRenderer> renderer_;
     PointerMapping pointers_;
     std::string warning_;
     bool mouseDown_ = false;
+    uint64_t lastTick_ = 0;   // performance counter at the previous FrameTime
+    uint64_t frameTick_ = 0;  // performance counter at the start of this frame
 };
 
 }  // namespace sizeway

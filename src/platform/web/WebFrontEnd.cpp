@@ -1,0 +1,352 @@
+#include "platform/web/WebFrontEnd.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/InterfaceInput.h"
+#include "core/Scene.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/PngWriter.h"
+
+namespace sizeway {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// The bodies below are JavaScript, kept as written.
+// clang-format off
+
+// The page side of the data directory. Module.sizewayStorage is "reading", "ready" or
+// "refused"; a completed file (a rename into the folder) marks it dirty.
+EM_JS(void, sizeway_mount_storage, (const char* folder), {
+    var path = UTF8ToString(folder);
+    Module.sizewayStorage = 'reading';
+    Module.sizewayDirty = false;
+    Module.sizewaySyncing = false;
+    Module.sizewayRefuse = function(why) {
+        if (Module.sizewayStorage === 'refused') return;
+        Module.sizewayStorage = 'refused';
+        console.log('storage refused: progress is kept only while the page is open (' + why + ')');
+    };
+    try {
+        FS.mkdir(path);
+    } catch (e) {
+    }
+    var rename = FS.rename;
+    FS.rename = function(from, to) {
+        var result = rename.apply(FS, arguments);
+        if (String(to).indexOf(path + '/') === 0) Module.sizewayDirty = true;
+        return result;
+    };
+    try {
+        if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
+        FS.mount(IDBFS, {}, path);
+        FS.syncfs(true, function(err) {
+            if (err) {
+                Module.sizewayRefuse(err.message || String(err));
+            } else if (Module.sizewayStorage === 'reading') {
+                Module.sizewayStorage = 'ready';
+            }
+        });
+    } catch (e) {
+        Module.sizewayRefuse(e.message || String(e));
+    }
+});
+
+EM_JS(int, sizeway_storage_reading, (), { return Module.sizewayStorage === 'reading' ? 1 : 0; });
+
+// Writes the folder back to IndexedDB when something changed (or always, when `force`); one
+// write at a time, a change during it is written by the next.
+EM_JS(void, sizeway_flush_storage, (int force), {
+    if (Module.sizewayStorage !== 'ready') return;
+    if (!force && !Module.sizewayDirty) return;
+    if (Module.sizewaySyncing) {
+        Module.sizewayDirty = true;
+        return;
+    }
+    Module.sizewayDirty = false;
+    Module.sizewaySyncing = true;
+    FS.syncfs(false, function(err) {
+        Module.sizewaySyncing = false;
+        if (err) Module.sizewayRefuse(err.message || String(err));
+    });
+});
+
+// The page must not scroll, zoom, select or open a menu under a finger; the canvas fills it.
+EM_JS(void, sizeway_hold_page, (), {
+    var canvas = document.querySelector('#canvas');
+    var refuse = function(e) { e.preventDefault(); };
+    canvas.addEventListener('contextmenu', refuse);
+    document.addEventListener('gesturestart', refuse);
+    document.addEventListener('selectstart', refuse);
+    window.addEventListener('pagehide', function() { _sizeway_flush_storage_now(); });
+});
+
+// clang-format on
+
+std::function<void()> storageStart;
+
+void WaitForStorage() {
+    if (sizeway_storage_reading()) return;
+    emscripten_cancel_main_loop();
+    // The game sets its own frame callback; start it outside this one.
+    emscripten_async_call(
+        [](void*) {
+            std::function<void()> start = std::move(storageStart);
+            if (start) start();
+        },
+        nullptr, 0);
+}
+
+WebFrontEnd* Self(void* user) {
+    return static_cast<WebFrontEnd*>(user);
+}
+
+EM_BOOL TouchEvent(int type, const EmscriptenTouchEvent* event, void* user) {
+    WebFrontEnd::Touch kind = WebFrontEnd::Touch::Up;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) kind = WebFrontEnd::Touch::Down;
+    if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) kind = WebFrontEnd::Touch::Move;
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) continue;
+        Self(user)->OnTouch(kind, touch.identifier, static_cast<float>(touch.targetX),
+                            static_cast<float>(touch.targetY));
+    }
+    return EM_TRUE;  // no scrolling, zooming or mouse events made from the touch
+}
+
+EM_BOOL MouseEvent(int type, const EmscriptenMouseEvent* event, void* user) {
+    if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    WebFrontEnd::Touch kind = WebFrontEnd::Touch::Move;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) kind = WebFrontEnd::Touch::Down;
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) kind = WebFrontEnd::Touch::Up;
+    Self(user)->OnMouse(kind, static_cast<float>(event->targetX),
+                        static_cast<float>(event->targetY));
+    return EM_TRUE;
+}
+
+EM_BOOL VisibilityEvent(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
+    Self(user)->OnHidden(event->hidden);
+    return EM_FALSE;
+}
+
+EM_BOOL ContextLost(int, const void*, void* user) {
+    Self(user)->OnContextLost();
+    return EM_TRUE;  // asks the browser to restore it
+}
+
+EM_BOOL ContextRestored(int, const void*, void* user) {
+    Self(user)->OnContextRestored();
+    return EM_TRUE;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void sizeway_flush_storage_now() {
+    sizeway_flush_storage(1);
+}
+
+void WebFrontEnd::PrepareStorage(std::function<void()> start) {
+    storageStart = std::move(start);
+    sizeway_mount_storage(kDataDirectory);
+    emscripten_set_main_loop(WaitForStorage, 0, 0);
+}
+
+WebFrontEnd::WebFrontEnd() = default;
+
+WebFrontEnd::~WebFrontEnd() {
+    Close();
+}
+
+bool WebFrontEnd::Open(std::string& error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.depth = EM_TRUE;
+    attributes.antialias = EM_TRUE;
+    attributes.alpha = EM_FALSE;
+    context_ = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context_ <= 0) {
+        error = "this browser offers no WebGL2";
+        context_ = 0;
+        return false;
+    }
+    emscripten_webgl_make_context_current(context_);
+    UpdateSizes();
+    if (!BuildRenderer(error)) return false;
+    sizeway_hold_page();
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, TouchEvent);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, TouchEvent);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, TouchEvent);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, TouchEvent);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, MouseEvent);
+    emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, MouseEvent);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, MouseEvent);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, VisibilityEvent);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, ContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, ContextRestored);
+    return true;
+}
+
+bool WebFrontEnd::BuildRenderer(std::string& error) {
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->Open(kFont, error)) {
+        renderer_.reset();
+        return false;
+    }
+    warning_ = renderer_->FontProblem();
+    return true;
+}
+
+bool WebFrontEnd::Run(std::function<bool()> turn) {
+    turn_ = std::move(turn);
+    emscripten_set_main_loop_arg([](void* user) { Self(user)->OnAnimationFrame(); }, this, 0, 0);
+    return false;
+}
+
+void WebFrontEnd::OnAnimationFrame() {
+    // A hidden page runs no turn (browsers mostly stop the frames themselves).
+    if (hidden_ || !turn_) return;
+    if (turn_()) return;
+    emscripten_cancel_main_loop();
+    // The turn may own this front end: it is let go last, and nothing is touched after it.
+    std::function<bool()> ended;
+    ended.swap(turn_);
+}
+
+bool WebFrontEnd::PollEvents(InterfaceInput& input) {
+    UpdateSizes();
+    for (const Pending& event : pending_) {
+        switch (event.kind) {
+            case Touch::Down:
+                input.PointerDown(event.pointerId, event.position);
+                break;
+            case Touch::Move:
+                input.PointerMove(event.pointerId, event.position);
+                break;
+            case Touch::Up:
+                input.PointerUp(event.pointerId, event.position);
+                break;
+        }
+    }
+    pending_.clear();
+    return true;
+}
+
+void WebFrontEnd::OnTouch(Touch kind, int64_t finger, float cssX, float cssY) {
+    const Vector2 at = pointers_.FromWindow(cssX, cssY);
+    int id = PointerMapping::kNoPointer;
+    if (kind == Touch::Down) id = pointers_.FingerDown(finger);
+    if (kind == Touch::Move) id = pointers_.Finger(finger);
+    if (kind == Touch::Up) id = pointers_.FingerUp(finger);
+    if (id != PointerMapping::kNoPointer) pending_.push_back({kind, id, at});
+}
+
+void WebFrontEnd::OnMouse(Touch kind, float cssX, float cssY) {
+    if (kind == Touch::Move && !mouseDown_) return;
+    if (kind == Touch::Up && !mouseDown_) return;
+    mouseDown_ = kind != Touch::Up;
+    pending_.push_back({kind, PointerMapping::kMousePointer, pointers_.FromWindow(cssX, cssY)});
+}
+
+void WebFrontEnd::OnHidden(bool hidden) {
+    hidden_ = hidden;
+    if (hidden) sizeway_flush_storage(1);
+    lastMs_ = -1;  // the time away is not played
+}
+
+void WebFrontEnd::OnContextLost() {
+    contextLost_ = true;
+}
+
+void WebFrontEnd::OnContextRestored() {
+    // The old GL objects died with the context; build everything again.
+    emscripten_webgl_make_context_current(context_);
+    renderer_.reset();
+    std::string error;
+    if (!BuildRenderer(error)) {
+        emscripten_log(EM_LOG_CONSOLE, "the WebGL context came back unusable: %s", error.c_str());
+        return;
+    }
+    contextLost_ = false;
+}
+
+float WebFrontEnd::FrameTime() {
+    const double now = emscripten_get_now();
+    // A stalled browser's long frame is cut down by the engine's longest frame.
+    const float delta = lastMs_ < 0 ? 1.0f / 60.0f : static_cast<float>((now - lastMs_) / 1000.0);
+    lastMs_ = now;
+    return delta;
+}
+
+void WebFrontEnd::UpdateSizes() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+    const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+    int canvasWidth = 0, canvasHeight = 0;
+    emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
+    if (canvasWidth != width || canvasHeight != height) {
+        emscripten_set_canvas_element_size(kCanvas, width, height);
+    }
+    pointers_.SetSizes({static_cast<float>(cssWidth), static_cast<float>(cssHeight)},
+                       {static_cast<float>(width), static_cast<float>(height)});
+}
+
+void WebFrontEnd::Draw(Scene& scene) {
+    if (contextLost_ || !renderer_) return;
+    const Vector2 size = pointers_.DrawableSize();
+    renderer_->Begin(static_cast<int>(size.x), static_cast<int>(size.y));
+    renderer_->DrawScene(scene);
+    renderer_->DrawInterface(scene);
+    renderer_->End();
+}
+
+bool WebFrontEnd::SaveScreenshot(const std::string& path, std::string& error) {
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    if (!renderer_ || !renderer_->ReadPixels(pixels, width, height)) {
+        error = "cannot read the frame back for " + path;
+        return false;
+    }
+    return PngWriter::Write(path, width, height, pixels, error);
+}
+
+void WebFrontEnd::Present(const Scene&) {
+    if (!presented_) {
+        presented_ = true;
+        // When the first frame was shown, in milliseconds from the start of the page's loading.
+        EM_ASM({ Module.sizewayFirstFrameMs = performance.now(); });
+    }
+    sizeway_flush_storage(0);
+}
+
+void WebFrontEnd::Pulse() {
+    // clang-format off
+    EM_ASM({
+        if (navigator.vibrate) {
+            try {
+                navigator.vibrate(20);
+            } catch (e) {
+            }
+        }
+    });
+    // clang-format on
+}
+
+void WebFrontEnd::Close() {
+    if (renderer_) {
+        renderer_->Close();
+        renderer_.reset();
+    }
+    if (context_) emscripten_webgl_destroy_context(context_);
+    context_ = 0;
+}
+
+}  // namespace sizeway
