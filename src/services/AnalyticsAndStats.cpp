@@ -1,7 +1,6 @@
 #include "services/AnalyticsAndStats.h"
 
 #include "core/Log.h"
-#include "services/EventServiceSettings.h"
 
 namespace sizeway {
 
@@ -33,11 +32,11 @@ bool AnalyticsAndStats::Connect() {
     _eventService = _sdk->clients.events.get();
     if (!_eventService) return true;
     _eventService->SetLogging(true);
-    _eventService->Initialize(EventServiceSettings::ApiKey());
+    _eventService->Initialize(EventServiceClient::ApiKey());
     return true;
 }
 
-Quorrin::FenlowSDK::Analytics::ILevel* AnalyticsAndStats::Record() const {
+ILevel* AnalyticsAndStats::Record() const {
     return _sdk ? _quorrinLevel : nullptr;
 }
 

@@ -10,7 +10,7 @@
 
 #include "core/Reflection.h"
 #include "flow/LevelMaster.h"
-#include "services/Quorrin/FenlowSDK/Analytics/ILevel.h"
+#include "services/ILevel.h"
 #include "services/QuorrinSDK.h"
 #include "services/clients/EventServiceClient.h"
 #include "ui/GuiMaster.h"
@@ -28,7 +28,7 @@ class AnalyticsAndStats : public Component {
     /// Master switch: without it nothing is sent (the log lines are still written).
     bool sendStats = false;
     /// The front's record of the level in play.
-    Quorrin::FenlowSDK::Analytics::ILevel* _quorrinLevel = nullptr;
+    ILevel* _quorrinLevel = nullptr;
     /// The event service's shared client.
     EventServiceClient* _eventService = nullptr;
     std::string startLevelEventName = "start_level";
@@ -55,7 +55,7 @@ class AnalyticsAndStats : public Component {
     bool Connect();
     int LevelCoins() const { return guiMaster ? guiMaster->GetLevelCoins() : 0; }
     /// The record, valid only while the SDK object lives.
-    Quorrin::FenlowSDK::Analytics::ILevel* Record() const;
+    ILevel* Record() const;
 
     Handle<QuorrinSDK> _sdk;
     bool _toldNoSdk = false;

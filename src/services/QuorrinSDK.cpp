@@ -9,7 +9,7 @@ QuorrinSDK::~QuorrinSDK() {
     if (live_ == this) live_ = nullptr;
 }
 
-Quorrin::FenlowSDK::Analytics::AnalyticsManager* QuorrinSDK::Analytics() {
+AnalyticsFront* QuorrinSDK::Analytics() {
     return live_ ? live_->front_.get() : nullptr;
 }
 
@@ -18,15 +18,14 @@ void QuorrinSDK::Awake() {
     const Storage* storage = GetScene().GetStorage();
     clients.FillWithFileClients(storage ? storage->DataDirectory() / kAnalyticsFolder
                                         : std::filesystem::path());
-    internal_ = std::make_unique<QuorrinInternal>(clients, GetScene().GetPreferences());
-    front_ = std::make_unique<Quorrin::FenlowSDK::Analytics::AnalyticsManager>(
-        internal_->Analytics(), GetScene().GetTime());
+    internal_ = std::make_unique<AnalyticsManager>(clients, GetScene().GetPreferences());
+    front_ = std::make_unique<AnalyticsFront>(*internal_, GetScene().GetTime());
     live_ = this;
 }
 
 void QuorrinSDK::Start() {
     Component::Start();
-    internal_->Analytics().Initialize(GetScene());
+    internal_->Initialize(GetScene());
 }
 
 }  // namespace sizeway

@@ -2,16 +2,16 @@
 
 // The publisher SDK object. When created it makes the analytics services' clients (those not
 // given already; each records into analytics/<service>.jsonl in the data directory), the
-// internal holder and the analytics front, which QuorrinSDK::Analytics() then reaches; on its
-// first frame it starts the internal analytics manager (install, launch and activation
+// internal analytics manager and the analytics front, which QuorrinSDK::Analytics() then
+// reaches; on its first frame it starts the internal manager (install, launch and activation
 // reports). The scene lists it before the game controller, which asks for the front while it
 // starts up.
 
 #include <memory>
 
 #include "core/Reflection.h"
-#include "services/Quorrin/FenlowSDK/Analytics/AnalyticsManager.h"
-#include "services/QuorrinInternal.h"
+#include "services/AnalyticsFront.h"
+#include "services/AnalyticsManager.h"
 #include "services/clients/AnalyticsClients.h"
 
 namespace sizeway {
@@ -24,6 +24,7 @@ class QuorrinSDK : public Component {
     static constexpr const char* kAnalyticsFolder = "analytics";
 
     QuorrinSDK() = default;
+    /// Stops being the live SDK.
     ~QuorrinSDK() override;
 
     /// The services' clients; replace one before the SDK starts to send elsewhere.
@@ -32,9 +33,9 @@ class QuorrinSDK : public Component {
     /// The live SDK object, or nullptr when none has been created.
     static QuorrinSDK* Live() { return live_; }
     /// The live SDK's analytics front, or nullptr.
-    static Quorrin::FenlowSDK::Analytics::AnalyticsManager* Analytics();
-    /// The internal holder (nullptr before the object was created).
-    QuorrinInternal* Internal() const { return internal_.get(); }
+    static AnalyticsFront* Analytics();
+    /// The internal analytics manager (nullptr before the object was created).
+    AnalyticsManager* Internal() const { return internal_.get(); }
 
   protected:
     void Awake() override;
@@ -42,8 +43,8 @@ class QuorrinSDK : public Component {
 
   private:
     static inline QuorrinSDK* live_ = nullptr;
-    std::unique_ptr<QuorrinInternal> internal_;
-    std::unique_ptr<Quorrin::FenlowSDK::Analytics::AnalyticsManager> front_;
+    std::unique_ptr<AnalyticsManager> internal_;
+    std::unique_ptr<AnalyticsFront> front_;
 };
 
 }  // namespace sizeway

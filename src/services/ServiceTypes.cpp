@@ -1,7 +1,7 @@
 #include "core/TypeInfo.h"
 #include "game/GameRegistry.h"
 #include "services/AnalyticsAndStats.h"
-#include "services/Quorrin/Internal/Analytics/AttributionManager.h"
+#include "services/AttributionManager.h"
 #include "services/QuorrinSDK.h"
 
 namespace sizeway {
@@ -9,7 +9,7 @@ namespace sizeway {
 void RegisterServiceTypes(TypeRegistry& types) {
     types.Add(AnalyticsAndStats::StaticType());
     types.Add(QuorrinSDK::StaticType());
-    types.Add(Quorrin::Internal::Analytics::AttributionManager::StaticType());
+    types.Add(AttributionManager::StaticType());
 }
 
 }  // namespace sizeway

@@ -23,8 +23,6 @@ namespace sizeway::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Quorrin::FenlowSDK::Analytics::Level;
-using Quorrin::Internal::Analytics::AttributionManager;
 
 std::string Num(float value) {
     char buffer[32];
@@ -254,7 +252,8 @@ TEST(LevelNameTest, FourDigitsWhenTheNumberIsAllDigits) {
     const std::pair<const char*, const char*> cases[] = {
         {"7", "Level_0007"},      {"123", "Level_0123"}, {"1234", "Level_1234"},
         {"12345", "Level_12345"}, {"-3", "Level_-3"},    {"", "Level_"}};
-    for (const auto& [number, name] : cases) EXPECT_EQ(Level::FormatLevelNumber(number), name);
+    for (const auto& [number, name] : cases)
+        EXPECT_EQ(AnalyticsLevel::FormatLevelNumber(number), name);
 }
 
 TEST_F(AnalyticsTest, StartUpSendsInstallAndLaunchReportsInAdapterOrder) {

@@ -1,9 +1,9 @@
 #include "app/players/NovicePlayer.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
+#include "core/NumberText.h"
 #include "core/Random.h"
 #include "core/Scene.h"
 
@@ -12,8 +12,10 @@ namespace sizeway {
 namespace {
 
 bool ParseFloat(const std::string& text, float& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc{} && end == text.data() + text.size() && std::isfinite(out);
+    double value = 0;
+    if (!ParseDouble(text, value) || !std::isfinite(static_cast<float>(value))) return false;
+    out = static_cast<float>(value);
+    return true;
 }
 
 }  // namespace

@@ -1,10 +1,5 @@
 #include "services/clients/AnalyticsClients.h"
 
-#include "services/clients/FileAttributionServiceClient.h"
-#include "services/clients/FileEventServiceClient.h"
-#include "services/clients/FileProgressionServiceClient.h"
-#include "services/clients/FileSocialAppEventsClient.h"
-
 namespace sizeway {
 
 namespace {
@@ -15,16 +10,14 @@ std::filesystem::path ServiceFile(const std::filesystem::path& directory, const 
 }  // namespace
 
 void AnalyticsClients::FillWithFileClients(const std::filesystem::path& directory) {
-    if (!events)
-        events = std::make_unique<FileEventServiceClient>(ServiceFile(directory, "events"));
+    if (!events) events = std::make_unique<EventServiceClient>(ServiceFile(directory, "events"));
     if (!progression)
         progression =
-            std::make_unique<FileProgressionServiceClient>(ServiceFile(directory, "progression"));
+            std::make_unique<ProgressionServiceClient>(ServiceFile(directory, "progression"));
     if (!attribution)
         attribution =
-            std::make_unique<FileAttributionServiceClient>(ServiceFile(directory, "attribution"));
-    if (!social)
-        social = std::make_unique<FileSocialAppEventsClient>(ServiceFile(directory, "social"));
+            std::make_unique<AttributionServiceClient>(ServiceFile(directory, "attribution"));
+    if (!social) social = std::make_unique<SocialAppEventsClient>(ServiceFile(directory, "social"));
 }
 
 }  // namespace sizeway

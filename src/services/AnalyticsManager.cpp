@@ -1,9 +1,9 @@
-#include "services/Quorrin/Internal/Analytics/AnalyticsManager.h"
+#include "services/AnalyticsManager.h"
 
 #include "core/Log.h"
 #include "core/Scene.h"
 
-namespace sizeway::Quorrin::Internal::Analytics {
+namespace sizeway {
 
 AnalyticsManager::AnalyticsManager(AnalyticsClients& clients, Preferences* preferences)
     : clients_(clients),
@@ -93,4 +93,4 @@ void AnalyticsManager::CustomEvent(const std::string& eventName, float eventValu
     ForEach([&](IAnalyticsManager& a) { a.CustomEvent(eventName, eventValue); });
 }
 
-}  // namespace sizeway::Quorrin::Internal::Analytics
+}  // namespace sizeway

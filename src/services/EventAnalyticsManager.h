@@ -5,10 +5,10 @@
 // their counters ("FirstLaunch", "SessionCount") in the preferences store.
 
 #include "core/Preferences.h"
-#include "services/Quorrin/Internal/Analytics/IAnalyticsManager.h"
+#include "services/IAnalyticsManager.h"
 #include "services/clients/AnalyticsClients.h"
 
-namespace sizeway::Quorrin::Internal::Analytics {
+namespace sizeway {
 
 class EventAnalyticsManager : public IAnalyticsManager {
   public:
@@ -20,15 +20,11 @@ class EventAnalyticsManager : public IAnalyticsManager {
     EventAnalyticsManager(AnalyticsClients& clients, Preferences* preferences)
         : clients_(clients), preferences_(preferences) {}
 
-    bool IsInitialized() const override { return isInitialized_; }
-    void SetIsInitialized(bool initialized) override { isInitialized_ = initialized; }
+    /// Initialises the progression service once.
     void Initialize() override;
-    void InterstitialShowed(const std::string&) override {}
-    void RewardVideoValidated(const std::string&) override {}
-    void BannerLoaded(const std::string&) override {}
     /// "FirstAppLaunch" once per device: while "FirstLaunch" (1 when absent) is 1.
     void ApplicationInstalled() override;
-    /// "AppLaunch" with the new "SessionCount" (0 when absent, plus 1).
+    /// "AppLaunch" with the new "SessionCount" (0 when absent, plus 1, held at the largest int).
     void ApplicationSession() override;
     /// "att_optin" with 1 for "true", else 0.
     void SendAttResult(const std::string& eventName) override;
@@ -44,7 +40,6 @@ class EventAnalyticsManager : public IAnalyticsManager {
 
     AnalyticsClients& clients_;
     Preferences* preferences_;
-    bool isInitialized_ = false;
 };
 
-}  // namespace sizeway::Quorrin::Internal::Analytics
+}  // namespace sizeway

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/Reflection.h"
-#include "services/Quorrin/Internal/Analytics/IAnalyticsManager.h"
+#include "services/IAnalyticsManager.h"
 #include "services/clients/AttributionServiceClient.h"
 
-namespace sizeway::Quorrin::Internal::Analytics {
+namespace sizeway {
 
 class AttributionManager : public Component, public IAnalyticsManager {
   public:
@@ -28,35 +28,25 @@ class AttributionManager : public Component, public IAnalyticsManager {
     /// The client it sends through (set by the SDK before Initialize).
     void SetClient(AttributionServiceClient* client) { client_ = client; }
 
-    bool IsInitialized() const override { return isInitialized_; }
-    void SetIsInitialized(bool initialized) override { isInitialized_ = initialized; }
+    /// Starts the attribution client with the publisher configuration.
     void Initialize() override;
-    void InterstitialShowed(const std::string&) override {}
-    void RewardVideoValidated(const std::string&) override {}
-    void BannerLoaded(const std::string&) override {}
+    /// The service's standard install event.
     void ApplicationInstalled() override;
+    /// The service's standard app-start event.
     void ApplicationSession() override;
-    void SendAttResult(const std::string&) override {}
     void LevelStarted(const std::string& levelName) override;
     void LevelPassed(const std::string& levelName, int score) override;
     void LevelFailed(const std::string& levelName, int score) override;
     void CustomEvent(const std::string& eventName) override;
     void CustomEvent(const std::string& eventName, float eventValue) override;
 
-    static void Describe(TypeBuilder<AttributionManager>& type) {
-        type.Field("appToken", &AttributionManager::appToken);
-        type.Field("environment", &AttributionManager::environment);
-        type.Field("installEventName", &AttributionManager::installEventName);
-        type.Field("sessionEventName", &AttributionManager::sessionEventName);
-        type.Field("eventParameterName", &AttributionManager::eventParameterName);
-    }
+    static void Describe(TypeBuilder<AttributionManager>& type);
 
   private:
     static void NotImplemented(const char* operation);
     void SendStandardEvent(const std::string& eventName);
 
     AttributionServiceClient* client_ = nullptr;
-    bool isInitialized_ = false;
 };
 
-}  // namespace sizeway::Quorrin::Internal::Analytics
+}  // namespace sizeway

@@ -4,7 +4,7 @@
 // so calls can be chained. The game uses ProgressionStart, ProgressionComplete,
 // ProgressionFailed, PostTime and Score.
 
-namespace sizeway::Quorrin::FenlowSDK::Analytics {
+namespace sizeway {
 
 class ILevel {
   public:
@@ -22,4 +22,4 @@ class ILevel {
     virtual ILevel& Score(int score) = 0;
 };
 
-}  // namespace sizeway::Quorrin::FenlowSDK::Analytics
+}  // namespace sizeway

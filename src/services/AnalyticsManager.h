@@ -10,15 +10,13 @@
 #include <vector>
 
 #include "core/Preferences.h"
-#include "services/Quorrin/Internal/Analytics/AttributionManager.h"
-#include "services/Quorrin/Internal/Analytics/EventAnalyticsManager.h"
+#include "services/AttributionManager.h"
+#include "services/EventAnalyticsManager.h"
 #include "services/clients/AnalyticsClients.h"
 
 namespace sizeway {
-class Scene;
-}
 
-namespace sizeway::Quorrin::Internal::Analytics {
+class Scene;
 
 class AnalyticsManager {
   public:
@@ -33,8 +31,10 @@ class AnalyticsManager {
     void Initialize(Scene& scene);
     /// Appends an adapter that this manager does not own (a scene component).
     void AddAdapter(AttributionManager& adapter);
+    /// How many adapters the reports go to.
     int AdapterCount() const { return static_cast<int>(_analyticsManagers.size()); }
 
+    // Each report below calls the adapters' operation of the same name, in list order.
     void InterstitialShowed(const std::string& impressionData);
     void RewardVideoValidated(const std::string& impressionData);
     void BannerLoaded(const std::string& impressionData);
@@ -62,4 +62,4 @@ class AnalyticsManager {
     std::vector<Adapter> _analyticsManagers;
 };
 
-}  // namespace sizeway::Quorrin::Internal::Analytics
+}  // namespace sizeway

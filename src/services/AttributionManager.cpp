@@ -1,8 +1,16 @@
-#include "services/Quorrin/Internal/Analytics/AttributionManager.h"
+#include "services/AttributionManager.h"
 
 #include "core/Log.h"
 
-namespace sizeway::Quorrin::Internal::Analytics {
+namespace sizeway {
+
+void AttributionManager::Describe(TypeBuilder<AttributionManager>& type) {
+    type.Field("appToken", &AttributionManager::appToken);
+    type.Field("environment", &AttributionManager::environment);
+    type.Field("installEventName", &AttributionManager::installEventName);
+    type.Field("sessionEventName", &AttributionManager::sessionEventName);
+    type.Field("eventParameterName", &AttributionManager::eventParameterName);
+}
 
 void AttributionManager::NotImplemented(const char* operation) {
     Log::Write(std::string("AttributionManager: ") + operation + " is not implemented");
@@ -10,7 +18,7 @@ void AttributionManager::NotImplemented(const char* operation) {
 
 void AttributionManager::Initialize() {
     if (client_) client_->Start({{"appToken", appToken}, {"environment", environment}});
-    isInitialized_ = true;
+    SetIsInitialized(true);
 }
 
 void AttributionManager::SendStandardEvent(const std::string& eventName) {
@@ -45,4 +53,4 @@ void AttributionManager::CustomEvent(const std::string&, float) {
     NotImplemented("CustomEvent");
 }
 
-}  // namespace sizeway::Quorrin::Internal::Analytics
+}  // namespace sizeway

@@ -1,17 +1,17 @@
-#include "services/Quorrin/Internal/Analytics/EventAnalyticsManager.h"
+#include "services/EventAnalyticsManager.h"
 
 #include "core/Saturating.h"
 
-namespace sizeway::Quorrin::Internal::Analytics {
+namespace sizeway {
 
 void EventAnalyticsManager::Initialize() {
-    if (isInitialized_) return;
+    if (IsInitialized()) return;
     if (clients_.progression) clients_.progression->Initialize();
-    isInitialized_ = true;
+    SetIsInitialized(true);
 }
 
 ProgressionServiceClient* EventAnalyticsManager::Ready() const {
-    return isInitialized_ ? clients_.progression.get() : nullptr;
+    return IsInitialized() ? clients_.progression.get() : nullptr;
 }
 
 void EventAnalyticsManager::ApplicationInstalled() {
@@ -54,4 +54,4 @@ void EventAnalyticsManager::CustomEvent(const std::string& eventName, float even
     if (auto* client = Ready()) client->CustomEvent(eventName, eventValue);
 }
 
-}  // namespace sizeway::Quorrin::Internal::Analytics
+}  // namespace sizeway

@@ -1,18 +1,18 @@
-#include "services/Quorrin/FenlowSDK/Analytics/Level.h"
+#include "services/AnalyticsLevel.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace sizeway::Quorrin::FenlowSDK::Analytics {
+namespace sizeway {
 
-Level::Level(std::string levelNumber, Internal::Analytics::AnalyticsManager& analyticsManager,
-             const Time& clock)
+AnalyticsLevel::AnalyticsLevel(std::string levelNumber, AnalyticsManager& analyticsManager,
+                               const Time& clock)
     : _analyticsManager(analyticsManager),
       clock_(clock),
       LevelNumber_(std::move(levelNumber)),
       _formattedLevelNumber(FormatLevelNumber(LevelNumber_)) {}
 
-std::string Level::FormatLevelNumber(const std::string& levelNumber) {
+std::string AnalyticsLevel::FormatLevelNumber(const std::string& levelNumber) {
     const bool digits =
         !levelNumber.empty() && std::all_of(levelNumber.begin(), levelNumber.end(),
                                             [](unsigned char c) { return std::isdigit(c) != 0; });
@@ -21,30 +21,30 @@ std::string Level::FormatLevelNumber(const std::string& levelNumber) {
     return "Level_" + number;
 }
 
-ILevel& Level::ProgressionStart() {
+ILevel& AnalyticsLevel::ProgressionStart() {
     _levelStartedDate = Now();
     _analyticsManager.LevelStarted(_formattedLevelNumber);
     return *this;
 }
 
-ILevel& Level::ProgressionComplete() {
+ILevel& AnalyticsLevel::ProgressionComplete() {
     _analyticsManager.LevelPassed(_formattedLevelNumber, 0);
     return PostTime();
 }
 
-ILevel& Level::ProgressionFailed() {
+ILevel& AnalyticsLevel::ProgressionFailed() {
     _analyticsManager.LevelFailed(_formattedLevelNumber, 0);
     return PostTime();
 }
 
-ILevel& Level::PostTime() {
+ILevel& AnalyticsLevel::PostTime() {
     _analyticsManager.CustomEvent("Time:" + _formattedLevelNumber, Now() - _levelStartedDate);
     return *this;
 }
 
-ILevel& Level::Score(int score) {
+ILevel& AnalyticsLevel::Score(int score) {
     _analyticsManager.CustomEvent(_formattedLevelNumber, static_cast<float>(score));
     return *this;
 }
 
-}  // namespace sizeway::Quorrin::FenlowSDK::Analytics
+}  // namespace sizeway

@@ -7,38 +7,44 @@
 #include <string>
 
 #include "core/Time.h"
-#include "services/Quorrin/FenlowSDK/Analytics/ILevel.h"
-#include "services/Quorrin/Internal/Analytics/AnalyticsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/ILevel.h"
 
-namespace sizeway::Quorrin::FenlowSDK::Analytics {
+namespace sizeway {
 
-class Level : public ILevel {
+class AnalyticsLevel : public ILevel {
   public:
     /// A record for `levelNumber` (decimal text) reporting to `analyticsManager`, timed by
     /// `clock`'s real time.
-    Level(std::string levelNumber, Internal::Analytics::AnalyticsManager& analyticsManager,
-          const Time& clock);
+    AnalyticsLevel(std::string levelNumber, AnalyticsManager& analyticsManager, const Time& clock);
 
     /// The level's name in reports for `levelNumber`.
     static std::string FormatLevelNumber(const std::string& levelNumber);
 
+    /// The decimal level number.
     const std::string& LevelNumber() const { return LevelNumber_; }
+    /// The level's name in reports.
     const std::string& FormattedLevelNumber() const { return _formattedLevelNumber; }
 
+    /// Takes the start time and reports LevelStarted.
     ILevel& ProgressionStart() override;
+    /// Reports LevelPassed with score 0, then the time.
     ILevel& ProgressionComplete() override;
+    /// Reports LevelFailed with score 0, then the time.
     ILevel& ProgressionFailed() override;
+    /// Reports "Time:" and the name, with the real seconds since the last start.
     ILevel& PostTime() override;
+    /// Reports the name with `score`.
     ILevel& Score(int score) override;
 
   private:
     float Now() const { return static_cast<float>(clock_.RealtimeSinceStartup()); }
 
-    Internal::Analytics::AnalyticsManager& _analyticsManager;
+    AnalyticsManager& _analyticsManager;
     const Time& clock_;
     std::string LevelNumber_;
     std::string _formattedLevelNumber;
     float _levelStartedDate = 0;
 };
 
-}  // namespace sizeway::Quorrin::FenlowSDK::Analytics
+}  // namespace sizeway
