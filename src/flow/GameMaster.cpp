@@ -124,8 +124,8 @@ constexpr GameMaster::Connection kConnections[] = {
      }},
 };
 
-// Connect walks the table once per step, so the table's order is the order of adding only
-// while its rows follow the start-up steps.
+// Connect picks each step's rows out of the whole table, so the rows are added in table order
+// only while they are grouped by step in start-up order.
 constexpr bool InStartUpOrder() {
     for (std::size_t i = 1; i < std::size(kConnections); ++i) {
         if (kConnections[i].after < kConnections[i - 1].after) return false;
