@@ -12,7 +12,7 @@
 //         void Stop();
 //         static void Describe(TypeBuilder<Mover>& type) {
 //             type.Field("speed", &Mover::speed);
-//             type.Field("target", &Mover::target);
+//             type.Field("target", &Mover::target).Optional();
 //             type.Field("onMoved", &Mover::onMoved);
 //             type.Operation("Stop", &Mover::Stop);
 //         }
@@ -28,6 +28,10 @@
 // vectors as [x, y, z]; colours as [r, g, b, a]; records as objects (missing keys keep their
 // defaults, unknown keys are ignored); lists as arrays; references as a path string or null
 // (see docs/scene-format.md); event channels as arrays of bindings.
+//
+// A reference field (a Handle) is one the scene must set unless its description marks it
+// Optional(); TypeInfo::MissingReferences names the required ones left unset, so a component
+// checks its references from its description instead of a second list.
 
 #include <concepts>
 #include <nlohmann/json.hpp>
@@ -257,6 +261,11 @@ struct JsonCodec<EventChannel<Args...>> {
 // --- Type descriptions ---
 
 namespace detail {
+template <class V>
+inline constexpr bool kIsHandle = false;
+template <class T>
+inline constexpr bool kIsHandle<Handle<T>> = true;
+
 template <class A>
 bool ArgumentAs(const Argument& argument, A& out) {
     using V = std::remove_cvref_t<A>;
@@ -298,7 +307,16 @@ class TypeBuilder {
                 JsonCodec<V>::Remap(Self(owner).*member, remap);
             };
         }
+        if constexpr (detail::kIsHandle<V>) {
+            field.isSet = [member](const void* owner) { return (Self(owner).*member) != nullptr; };
+        }
         info_.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    /// Marks the reference field described last as one the scene may leave unset.
+    TypeBuilder& Optional() {
+        info_.fields.back().optional = true;
         return *this;
     }
 

@@ -46,6 +46,14 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
+std::vector<std::string> TypeInfo::MissingReferences(const void* owner) const {
+    std::vector<std::string> missing;
+    ForEachField([&](const FieldInfo& field) {
+        if (field.isSet && !field.optional && !field.isSet(owner)) missing.push_back(field.name);
+    });
+    return missing;
+}
+
 void TypeRegistry::Add(const TypeInfo& type) {
     if (byName_.emplace(type.name, &type).second) ordered_.push_back(&type);
 }

@@ -37,6 +37,11 @@ struct FieldInfo {
     std::function<void(void* target, const void* source)> copy;
     /// Points references that lead into a copied tree at the copies; empty for plain values.
     std::function<void(void* owner, const RemapTable&)> remap;
+    /// For a reference field: true when `owner`'s reference leads to a live target; empty for
+    /// every other field.
+    std::function<bool(const void* owner)> isSet;
+    /// A reference the scene may leave unset (TypeBuilder::Optional); every other is required.
+    bool optional = false;
 };
 
 struct OperationInfo {
@@ -74,6 +79,9 @@ class TypeInfo {
     const OperationInfo* FindOperation(std::string_view operationName) const;
     /// True when this type is `other` or derives from it.
     bool IsA(const TypeInfo& other) const;
+    /// The required reference fields of `owner` that are unset or lead to a destroyed target,
+    /// in ForEachField order.
+    std::vector<std::string> MissingReferences(const void* owner) const;
 };
 
 /// The component types a scene may name, by type name.

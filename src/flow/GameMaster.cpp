@@ -1,5 +1,7 @@
 #include "flow/GameMaster.h"
 
+#include <iterator>
+
 #include "core/Log.h"
 #include "core/PhysicsWorld.h"
 #include "core/Scene.h"
@@ -39,71 +41,158 @@ void GameMaster::Awake() {
     InitGame();
 }
 
+namespace {
+
+using Step = GameMaster::WiredAfter;
+
+// The channels start-up connects in code, in the order they are added. A death therefore
+// reaches EndGame, then the failure report, then the coin take-back; a race lost at the finish
+// reaches the report, then the take-back: the report still reads the level's coins.
+constexpr GameMaster::Connection kConnections[] = {
+    {Step::Hats, "HatsMaster.onHatProgressChanged", "SaveLoadMaster.Save",
+     "each step of a hat's unlock progress is stored at once",
+     [](GameMaster& g) {
+         g.hatsMaster->onHatProgressChanged.AddListener(g.saveLoadMaster.Get(),
+                                                        &SaveLoadMaster::Save);
+     }},
+    {Step::HumanPlayer, "HumanPlayer.onPlayerDead", "GameMaster.EndGame",
+     "a death ends the race for the player",
+     [](GameMaster& g) { g.humanPlayer->onPlayerDead.AddListener(&g, &GameMaster::EndGame); }},
+    {Step::Interface, "HumanPlayer.onCollectableItemCollected",
+     "GuiMaster.CollectableItemCollected", "a pickup is counted on the HUD",
+     [](GameMaster& g) {
+         g.humanPlayer->onCollectableItemCollected.AddListener(
+             g.guiMaster.Get(), &GuiMaster::CollectableItemCollected);
+     }},
+    {Step::Interface, "HumanPlayer.onLevelComplete", "GameMaster.HumanLevelComplete",
+     "the player's finish decides the race",
+     [](GameMaster& g) {
+         g.humanPlayer->onLevelComplete.AddListener(&g, &GameMaster::HumanLevelComplete);
+     }},
+    {Step::Analytics, "GameMaster.onStartGame", "AnalyticsAndStats.StartLevel",
+     "the level-start report",
+     [](GameMaster& g) {
+         g.onStartGame.AddListener(g.analyticsAndStats.Get(), &AnalyticsAndStats::StartLevel);
+     }},
+    {Step::Analytics, "HumanPlayer.onPlayerLose", "AnalyticsAndStats.LevelFailed",
+     "a race lost at the finish is reported as failed, with the level's coins",
+     [](GameMaster& g) {
+         g.humanPlayer->onPlayerLose.AddListener(g.analyticsAndStats.Get(),
+                                                 &AnalyticsAndStats::LevelFailed);
+     }},
+    {Step::Analytics, "HumanPlayer.onPlayerDead", "AnalyticsAndStats.LevelFailed",
+     "a death is reported as failed, with the level's coins",
+     [](GameMaster& g) {
+         g.humanPlayer->onPlayerDead.AddListener(g.analyticsAndStats.Get(),
+                                                 &AnalyticsAndStats::LevelFailed);
+     }},
+    {Step::Analytics, "HumanPlayer.onPlayerWin", "AnalyticsAndStats.LevelCompleted",
+     "the completion report",
+     [](GameMaster& g) {
+         g.humanPlayer->onPlayerWin.AddListener(g.analyticsAndStats.Get(),
+                                                &AnalyticsAndStats::LevelCompleted);
+     }},
+    {Step::Analytics, "HumanPlayer.onPlayerLose", "GameMaster.PlayerDead",
+     "a lost race takes the level's coins back, after the report",
+     [](GameMaster& g) { g.humanPlayer->onPlayerLose.AddListener(&g, &GameMaster::PlayerDead); }},
+    {Step::Analytics, "HumanPlayer.onPlayerDead", "GameMaster.PlayerDead",
+     "a death takes the level's coins back, after the report",
+     [](GameMaster& g) { g.humanPlayer->onPlayerDead.AddListener(&g, &GameMaster::PlayerDead); }},
+    {Step::Bot, "BotPlayer.onLevelComplete", "GameMaster.BotLevelComplete",
+     "the bot's arrival picks its ending pose",
+     [](GameMaster& g) {
+         g.botPlayer->onLevelComplete.AddListener(&g, &GameMaster::BotLevelComplete);
+     }},
+    {Step::Bot, "InputMaster.onDragPosChanged", "HumanPlayer.ChangeScaleCorrected",
+     "the drag sets the player's scale, through the runner's overridable operation so that a "
+     "derived player's override receives it",
+     [](GameMaster& g) {
+         BasePlayer* player = g.humanPlayer.Get();
+         g.inputMaster->onDragPosChanged.AddListener(player, &BasePlayer::ChangeScaleCorrected);
+     }},
+    {Step::Bot, "InputMaster.onDragPosChanged", "CameraMaster.ChangeScale",
+     "the same raw drag pulls the camera back",
+     [](GameMaster& g) {
+         g.inputMaster->onDragPosChanged.AddListener(g.cameraMaster.Get(),
+                                                     &CameraMaster::ChangeScale);
+     }},
+    {Step::Bot, "StatsMaster.onUpdateDistanceBetweenPlayerAndBot",
+     "BotPlayer.UpdateDistanceBetweenPlayerAndBot", "the gap adapts the bot's difficulty",
+     [](GameMaster& g) {
+         g.statsMaster->onUpdateDistanceBetweenPlayerAndBot.AddListener(
+             g.botPlayer.Get(), &BotPlayer::UpdateDistanceBetweenPlayerAndBot);
+     }},
+};
+
+// Connect picks each step's rows out of the whole table, so the rows are added in table order
+// only while they are grouped by step in start-up order.
+constexpr bool InStartUpOrder() {
+    for (std::size_t i = 1; i < std::size(kConnections); ++i) {
+        if (kConnections[i].after < kConnections[i - 1].after) return false;
+    }
+    return true;
+}
+static_assert(InStartUpOrder(), "connections must be listed in the order of their start-up steps");
+
+}  // namespace
+
+std::span<const GameMaster::Connection> GameMaster::Connections() {
+    return kConnections;
+}
+
 // The order is the game's start-up contract: saving is loaded before anything reads the
-// player's record, and each wiring row is added right after the component it needs is
-// initialised, so that channels shared by several rows call their listeners in row order.
+// player's record, and each group of connections is added right after the component it needs
+// is initialised, so that the components' own listeners on a shared channel keep their place.
 void GameMaster::InitGame() {
     if (!CheckReferences()) return;
     ready_ = true;
-    PhysicsWorld& physics = GetScene().Physics();
-    // 1. A multiplier of 1 or less leaves the project's gravity as it is.
-    if (gravityMultiplayer > 1) physics.SetGravity(physics.Gravity() * gravityMultiplayer);
-    // 2.-3.
-    physics.IgnoreLayerCollision(kIgnoredLayerA, kIgnoredLayerB);
-    GetScene().GetTime().SetTargetFrameRate(kTargetFrameRate);
-    // 4.
+    SetUpEngine();
+    // From here on the saved player record and hat records are in memory.
     saveLoadMaster->Init();
     saveLoadMaster->Load();
-    // 5. Row 1.
     hatsMaster->Init();
-    hatsMaster->onHatProgressChanged.AddListener(saveLoadMaster.Get(), &SaveLoadMaster::Save);
-    // 6.
+    Connect(WiredAfter::Hats);
+    // The level to play is chosen from the saved record.
     levelMaster->Init(0);
-    // 7. Row 2.
+    // The player wires itself to its own body and road.
     humanPlayer->Init();
-    WirePlayer();
-    // 8.
+    Connect(WiredAfter::HumanPlayer);
     statsMaster->Init(0);
-    // 9. Rows 3 and 4.
     guiMaster->Init();
-    WireInterface();
-    // 10. Rows 5 to 10.
+    Connect(WiredAfter::Interface);
     analyticsAndStats->Init(levelMaster->GetCurrentLevelNumber());
-    WireReports();
-    // 11. Row 11.
+    Connect(WiredAfter::Analytics);
     botPlayer->Init();
-    WireBot();
-    // 12. Rows 12 to 14.
-    WireDragAndGap();
-    // 13.
+    Connect(WiredAfter::Bot);
+    // The start window of the level in play, the haptics switch, then the level itself.
     guiMaster->SetLevelNum(levelMaster->GetCurrentLevelNumber());
     guiMaster->OpenLevelStartWindow(levelMaster->GetCurrentLevel());
-    // 14.
     HapticMaster::Init(settings->useHaptic);
-    // 15.
     CreateLevel();
 }
 
+void GameMaster::SetUpEngine() {
+    PhysicsWorld& physics = GetScene().Physics();
+    // A multiplier of 1 or less leaves the project's gravity as it is.
+    if (gravityMultiplayer > 1) physics.SetGravity(physics.Gravity() * gravityMultiplayer);
+    physics.IgnoreLayerCollision(kIgnoredLayerA, kIgnoredLayerB);
+    GetScene().GetTime().SetTargetFrameRate(kTargetFrameRate);
+}
+
+void GameMaster::Connect(WiredAfter step) {
+    for (const Connection& connection : kConnections) {
+        if (connection.after == step) connection.connect(*this);
+    }
+}
+
+// The reference fields of the description, so that a reference added there is checked too.
 std::string GameMaster::MissingReferences() const {
     std::string missing;
-    auto need = [&missing](bool present, const char* name) {
-        if (present) return;
+    for (const std::string& name :
+         GetType().MissingReferences(static_cast<const Component*>(this))) {
         missing += missing.empty() ? "" : ", ";
         missing += name;
-    };
-    need(analyticsAndStats != nullptr, "analyticsAndStats");
-    need(saveLoadMaster != nullptr, "saveLoadMaster");
-    need(levelMaster != nullptr, "levelMaster");
-    need(guiMaster != nullptr, "guiMaster");
-    need(tutorialMaster != nullptr, "tutorialMaster");
-    need(statsMaster != nullptr, "statsMaster");
-    need(inputMaster != nullptr, "inputMaster");
-    need(cameraMaster != nullptr, "cameraMaster");
-    need(hatsMaster != nullptr, "hatsMaster");
-    need(timeMaster != nullptr, "timeMaster");
-    need(settings != nullptr, "settings");
-    need(humanPlayer != nullptr, "humanPlayer");
-    need(botPlayer != nullptr, "botPlayer");
+    }
     return missing;
 }
 
@@ -113,42 +202,6 @@ bool GameMaster::CheckReferences() const {
     Log::Write("GameMaster on " + GetGameObject().Name() + ": the scene sets no " + missing +
                "; the game does not start");
     return false;
-}
-
-void GameMaster::WirePlayer() {
-    humanPlayer->onPlayerDead.AddListener(this, &GameMaster::EndGame);  // 2
-}
-
-void GameMaster::WireInterface() {
-    humanPlayer->onCollectableItemCollected.AddListener(guiMaster.Get(),
-                                                        &GuiMaster::CollectableItemCollected);  // 3
-    humanPlayer->onLevelComplete.AddListener(this, &GameMaster::HumanLevelComplete);            // 4
-}
-
-// A death reaches EndGame (row 2), then the failure report, then the coin take-back, so the
-// report still reads the level's coins.
-void GameMaster::WireReports() {
-    AnalyticsAndStats* analytics = analyticsAndStats.Get();
-    onStartGame.AddListener(analytics, &AnalyticsAndStats::StartLevel);                   // 5
-    humanPlayer->onPlayerLose.AddListener(analytics, &AnalyticsAndStats::LevelFailed);    // 6
-    humanPlayer->onPlayerDead.AddListener(analytics, &AnalyticsAndStats::LevelFailed);    // 7
-    humanPlayer->onPlayerWin.AddListener(analytics, &AnalyticsAndStats::LevelCompleted);  // 8
-    humanPlayer->onPlayerLose.AddListener(this, &GameMaster::PlayerDead);                 // 9
-    humanPlayer->onPlayerDead.AddListener(this, &GameMaster::PlayerDead);                 // 10
-}
-
-void GameMaster::WireBot() {
-    botPlayer->onLevelComplete.AddListener(this, &GameMaster::BotLevelComplete);  // 11
-}
-
-void GameMaster::WireDragAndGap() {
-    // Through the runner's overridable operation, so a derived player's override receives it.
-    BasePlayer* player = humanPlayer.Get();
-    inputMaster->onDragPosChanged.AddListener(player, &BasePlayer::ChangeScaleCorrected);  // 12
-    inputMaster->onDragPosChanged.AddListener(cameraMaster.Get(),
-                                              &CameraMaster::ChangeScale);  // 13
-    statsMaster->onUpdateDistanceBetweenPlayerAndBot.AddListener(
-        botPlayer.Get(), &BotPlayer::UpdateDistanceBetweenPlayerAndBot);  // 14
 }
 
 void GameMaster::CreateLevel() {

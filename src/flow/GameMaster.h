@@ -12,8 +12,15 @@
 // second time; the first of a finish or a death decides the race, and a later finish report
 // until the next ClearGame settles nothing (no second window, no second advance).
 //
-// Every reference below must be set by the scene. When one is missing InitGame logs which and
-// the controller stays idle: none of its operations does anything.
+// The channels that code (not the scene) connects are one table, Connections(), added by
+// InitGame group by group right after the component each group needs is initialised.
+//
+// Every reference below must be set by the scene (the check reads them from Describe). When one
+// is missing InitGame logs which and the controller stays idle: none of its operations does
+// anything.
+
+#include <span>
+#include <string>
 
 #include "core/EventChannel.h"
 #include "core/Reflection.h"
@@ -36,6 +43,26 @@ namespace sizeway {
 class GameMaster : public Component {
   public:
     SIZEWAY_COMPONENT(GameMaster, Component)
+
+    /// The start-up step after which a connection is added: the last component it needs.
+    enum class WiredAfter { Hats, HumanPlayer, Interface, Analytics, Bot };
+
+    /// One channel that start-up connects in code.
+    struct Connection {
+        WiredAfter after;
+        /// "Component.channel" raised.
+        const char* source;
+        /// "Component.Operation" called.
+        const char* listener;
+        /// What the connection is for.
+        const char* why;
+        /// Adds the listener to the channel of `game`'s references.
+        void (*connect)(GameMaster& game);
+    };
+
+    /// Every connection in the order InitGame adds them, which is the order in which a channel
+    /// shared by several of them calls their listeners.
+    static std::span<const Connection> Connections();
 
     /// Physics layers whose collisions are switched off at start-up.
     static constexpr int kIgnoredLayerA = 8;
@@ -107,12 +134,10 @@ class GameMaster : public Component {
   private:
     /// True when every reference is set; otherwise logs the missing ones.
     bool CheckReferences() const;
-    /// Wiring rows 1 to 14 are added at their places in InitGame by these.
-    void WirePlayer();
-    void WireInterface();
-    void WireReports();
-    void WireBot();
-    void WireDragAndGap();
+    /// Gravity, the ignored layer pair and the frame rate.
+    void SetUpEngine();
+    /// Adds the connections that follow the start-up step `step`, in table order.
+    void Connect(WiredAfter step);
 
     // Set by InitGame once every reference is present.
     bool ready_ = false;

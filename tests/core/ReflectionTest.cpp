@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Reflection.h"
+#include "core/Scene.h"
 
 namespace sizeway {
 
@@ -109,6 +110,49 @@ TEST(ReflectionTest, FaultsNameThePathAndWhatWasExpected) {
         EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
         EXPECT_EQ(errors[0].rfind("save.json: ", 0), 0u) << errors[0];
     }
+}
+
+class Anchor : public Component {
+  public:
+    SIZEWAY_COMPONENT(Anchor, Component)
+    Handle<Transform> pivot;
+    float weight = 0;
+    static void Describe(TypeBuilder<Anchor>& type) {
+        type.Field("pivot", &Anchor::pivot).Field("weight", &Anchor::weight);
+    }
+};
+
+class Rope : public Anchor {
+  public:
+    SIZEWAY_COMPONENT(Rope, Anchor)
+    Handle<GameObject> end;
+    Handle<Anchor> spare;
+    std::vector<Handle<GameObject>> knots;
+    EventChannel<> onSnapped;
+    static void Describe(TypeBuilder<Rope>& type) {
+        type.Field("end", &Rope::end)
+            .Field("spare", &Rope::spare)
+            .Optional()
+            .Field("knots", &Rope::knots)
+            .Field("onSnapped", &Rope::onSnapped);
+    }
+};
+
+// Only single references count, base fields first; an optional one is never missing, and a
+// destroyed target is missing again.
+TEST(ReflectionTest, MissingReferencesAreTheRequiredOnesUnsetOrDestroyed) {
+    Scene scene;
+    Rope& rope = scene.CreateObject("Rope").AddComponent<Rope>();
+    const Component* owner = &rope;
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(Rope::StaticType().MissingReferences(owner), (Names{"pivot", "end"}));
+    GameObject& post = scene.CreateObject("Post");
+    rope.pivot = &post.GetTransform();
+    rope.end = &post;
+    EXPECT_EQ(Rope::StaticType().MissingReferences(owner), Names{});
+    scene.Destroy(post);
+    scene.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(Rope::StaticType().MissingReferences(owner), (Names{"pivot", "end"}));
 }
 
 }  // namespace

@@ -276,7 +276,8 @@ class GameMasterFixture : public ProgressionFixture {
         game->onEndGame.AddListener([this] { calls.push_back("onEndGame"); });
     }
 
-    /// Code listeners on each wired channel, in the order of the wiring rows' sources.
+    /// Code listeners on each channel that start-up connects, one digit per channel in the
+    /// order the connection table first names it.
     std::string Wiring() const {
         if (!wiringVisible) return {};
         const int counts[] = {

@@ -1,3 +1,8 @@
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
 #include "flow/DebugMaster.h"
 #include "flow/GameMaster.h"
 #include "flow/GameMasterFixture.h"
@@ -13,7 +18,7 @@ using testing::GameMasterFixture;
 
 using StartUpTest = GameMasterFixture;
 
-TEST_F(StartUpTest, InitialisesInOrderAndWiresEachRowAfterItsComponent) {
+TEST_F(StartUpTest, InitialisesInOrderAndConnectsEachGroupAfterItsComponent) {
     // Bracketed: code listeners on the hat progress, death, pickup, player track complete,
     // start, lose, win, bot track complete, drag and gap channels at the moment of the call.
     const Calls expected = {
@@ -103,11 +108,45 @@ TEST_F(MissingReferenceTest, IsReportedAndTheControllerStaysIdle) {
     EXPECT_TRUE(calls.empty());
 }
 
-// --- Wiring rows ---
+// Every reference of the description is required: leaving them out one by one names each, in
+// declaration order.
+TEST_F(StartUpTest, EveryReferenceIsRequired) {
+    const std::pair<const char*, std::function<void()>> references[] = {
+        {"analyticsAndStats", [&] { game->analyticsAndStats = nullptr; }},
+        {"saveLoadMaster", [&] { game->saveLoadMaster = nullptr; }},
+        {"levelMaster", [&] { game->levelMaster = nullptr; }},
+        {"guiMaster", [&] { game->guiMaster = nullptr; }},
+        {"tutorialMaster", [&] { game->tutorialMaster = nullptr; }},
+        {"statsMaster", [&] { game->statsMaster = nullptr; }},
+        {"inputMaster", [&] { game->inputMaster = nullptr; }},
+        {"cameraMaster", [&] { game->cameraMaster = nullptr; }},
+        {"hatsMaster", [&] { game->hatsMaster = nullptr; }},
+        {"timeMaster", [&] { game->timeMaster = nullptr; }},
+        {"settings", [&] { game->settings = nullptr; }},
+        {"humanPlayer", [&] { game->humanPlayer = nullptr; }},
+        {"botPlayer", [&] { game->botPlayer = nullptr; }},
+    };
+    EXPECT_EQ(game->MissingReferences(), "");
+    std::string expected;
+    for (const auto& [name, unset] : references) {
+        unset();
+        expected += expected.empty() ? "" : ", ";
+        expected += name;
+        EXPECT_EQ(game->MissingReferences(), expected);
+    }
+}
+
+TEST_F(StartUpTest, ADestroyedReferenceIsMissing) {
+    scene.Destroy(camera->GetGameObject());
+    Step();
+    EXPECT_EQ(game->MissingReferences(), "cameraMaster");
+}
+
+// --- Connections made at start-up ---
 
 using WiringTest = GameMasterFixture;
 
-TEST_F(WiringTest, EachChannelCallsItsListenersInRowOrder) {
+TEST_F(WiringTest, EachChannelCallsItsListenersInTableOrder) {
     gui->levelCoins = 5;
     struct Case {
         const char* channel;
@@ -115,35 +154,68 @@ TEST_F(WiringTest, EachChannelCallsItsListenersInRowOrder) {
         Calls expected;
     };
     const Case cases[] = {
-        {"hat progress (row 1)", [&] { hats->onHatProgressChanged.Raise(); }, {}},
+        {"hat progress: saved (below)", [&] { hats->onHatProgressChanged.Raise(); }, {}},
         // Before the death below: a race that a death has decided is not settled again.
-        {"player track complete (row 4)",
+        {"player track complete: decides",
          [&] { human->onLevelComplete.Raise(); },
          {"Human.StopPlayer", "Bot.IsPlayerFinished", "Human.PlayerWin", "Human.StopPlayer",
           "Analytics.LevelCompleted", "Gui.OpenLevelCompleteWindow 1",
           "Level.CurrentLevelCompleted"}},
-        {"death (rows 2, 7, 10)",
+        {"death: ends, reports, takes back",
          [&] { human->onPlayerDead.Raise(); },
          {"onEndGame", "Stats.Stop", "Gui.EndGame", "Analytics.LevelFailed 5", "Gui.PlayerLose"}},
-        {"pickup (row 3)",
+        {"pickup: counted",
          [&] { human->onCollectableItemCollected.Raise(item); },
          {"Gui.CollectableItemCollected Coin"}},
-        {"start (row 5)", [&] { game->onStartGame.Raise(); }, {"Analytics.StartLevel"}},
-        {"lose (rows 6, 9)",
+        {"start: reported", [&] { game->onStartGame.Raise(); }, {"Analytics.StartLevel"}},
+        {"lose: reports, takes back",
          [&] { human->onPlayerLose.Raise(); },
          {"Analytics.LevelFailed 0", "Gui.PlayerLose"}},
-        {"win (row 8)", [&] { human->onPlayerWin.Raise(); }, {"Analytics.LevelCompleted"}},
-        {"bot track complete (row 11)",
+        {"win: reported", [&] { human->onPlayerWin.Raise(); }, {"Analytics.LevelCompleted"}},
+        {"bot track complete: ending pose",
          [&] { bot->onLevelComplete.Raise(); },
          {"Human.IsPlayerFinished", "Bot.PlayerWin"}},
-        {"drag (rows 12, 13)",
+        {"drag: player, then camera",
          [&] { input->onDragPosChanged.Raise(-0.5f); },
          {"Human.ChangeScaleCorrected -0.5", "Camera.ChangeScale -0.5"}},
-        {"gap (row 14)",
+        {"gap: bot difficulty",
          [&] { stats->onUpdateDistanceBetweenPlayerAndBot.Raise(25); },
          {"Bot.UpdateDistance 25"}},
     };
     for (const Case& c : cases) EXPECT_EQ(CallsOf(c.raise), c.expected) << c.channel;
+}
+
+// A row of the table says which channel it connects: running its connection adds one listener
+// to that channel and to no other.
+TEST_F(WiringTest, EachConnectionAddsOneListenerToTheChannelItNames) {
+    const std::map<std::string, std::function<int()>> channels = {
+        {"HatsMaster.onHatProgressChanged",
+         [&] { return hats->onHatProgressChanged.ListenerCount(); }},
+        {"HumanPlayer.onPlayerDead", [&] { return human->onPlayerDead.ListenerCount(); }},
+        {"HumanPlayer.onCollectableItemCollected",
+         [&] { return human->onCollectableItemCollected.ListenerCount(); }},
+        {"HumanPlayer.onLevelComplete", [&] { return human->onLevelComplete.ListenerCount(); }},
+        {"GameMaster.onStartGame", [&] { return game->onStartGame.ListenerCount(); }},
+        {"HumanPlayer.onPlayerLose", [&] { return human->onPlayerLose.ListenerCount(); }},
+        {"HumanPlayer.onPlayerWin", [&] { return human->onPlayerWin.ListenerCount(); }},
+        {"BotPlayer.onLevelComplete", [&] { return bot->onLevelComplete.ListenerCount(); }},
+        {"InputMaster.onDragPosChanged", [&] { return input->onDragPosChanged.ListenerCount(); }},
+        {"StatsMaster.onUpdateDistanceBetweenPlayerAndBot",
+         [&] { return stats->onUpdateDistanceBetweenPlayerAndBot.ListenerCount(); }},
+    };
+    auto counts = [&] {
+        std::map<std::string, int> now;
+        for (const auto& [name, count] : channels) now[name] = count();
+        return now;
+    };
+    ASSERT_EQ(GameMaster::Connections().size(), 14u);
+    for (const GameMaster::Connection& connection : GameMaster::Connections()) {
+        ASSERT_EQ(channels.count(connection.source), 1u) << connection.source;
+        std::map<std::string, int> expected = counts();
+        ++expected[connection.source];
+        connection.connect(*game);
+        EXPECT_EQ(counts(), expected) << connection.source << " -> " << connection.listener;
+    }
 }
 
 TEST_F(WiringTest, HatProgressSaves) {
