@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "core/Hierarchy.h"
 #include "core/Reflection.h"
 #include "core/Scene.h"
 #include "core/ScenePlaces.h"
@@ -383,15 +384,11 @@ bool SceneLoader::ApplyOverride(Scene& scene, std::string_view assignment,
         }
     } else if (const TypeInfo* type = types_.Find(name)) {
         int count = 0;
-        std::vector<Transform*> stack(scene.Roots().begin(), scene.Roots().end());
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            for (const auto& candidate : t->GetGameObject().Components()) {
+        Hierarchy::ForEach(scene.Roots(), true, [&](GameObject& object) {
+            for (const auto& candidate : object.Components()) {
                 if (candidate->GetType().IsA(*type) && count++ == 0) component = candidate.get();
             }
-            stack.insert(stack.end(), t->Children().begin(), t->Children().end());
-        }
+        });
         if (count != 1) {
             error = where + ": " + std::to_string(count) + " " + name +
                     " components are in the scene; name the object instead";

@@ -58,6 +58,9 @@ std::vector<Transform*>& Transform::SiblingList() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == this || (parent && parent->IsChildOf(*this))) return;
     if (parent && parent->GetGameObject().IsTemplate() != GetGameObject().IsTemplate()) return;
+    // A dying subtree is freed as it stood when its destroy began: an object moved into it would
+    // keep a freed parent, one moved out of it would be freed while still listed as a child.
+    if (GetGameObject().destroyed_ || (parent && parent->GetGameObject().destroyed_)) return;
     Vector3 position = Position();
     Quaternion rotation = Rotation();
     Vector3 scale = LossyScale();
