@@ -49,15 +49,14 @@ GameObject& Scene::CreateTemplate(std::string name) {
 GameObject& Scene::CloneTree(const GameObject& source, bool asTemplate, RemapTable& remap,
                              std::vector<std::pair<const Component*, Component*>>& copies) {
     GameObject& copy = NewObject(source.Name(), asTemplate);
-    copy.tag_ = source.tag_;
-    copy.layer_ = source.layer_;
-    copy.activeSelf_ = source.activeSelf_;
-    copy.activeInHierarchy_ = source.activeSelf_;
+    // The copy is still a root here, so its active flag in the hierarchy is its own.
+    GameObject::StaticType().ForEachField(
+        [&](const FieldInfo& field) { field.copy(&copy, &source); });
     const Transform& from = source.GetTransform();
     Transform& to = copy.GetTransform();
-    to.localPosition_ = from.localPosition_;
-    to.localRotation_ = from.localRotation_;
-    to.localScale_ = from.localScale_;
+    Transform::StaticType().ForEachField([&](const FieldInfo& field) {
+        field.copy(static_cast<Component*>(&to), static_cast<const Component*>(&from));
+    });
     remap[&source] = &copy;
     remap[&from] = &to;
     for (std::size_t i = 1; i < source.components_.size(); ++i) {

@@ -3,18 +3,25 @@
 #include <algorithm>
 
 #include "core/GameObject.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
 
 const TypeInfo& Transform::StaticType() {
     static const TypeInfo type = [] {
-        TypeInfo info;
-        info.name = "Transform";
-        info.base = &Component::StaticType();
+        TypeInfo info = BuildType<Transform, Component>("Transform");
+        // Every object has exactly one, made with it: a scene cannot add another.
+        info.create = nullptr;
         return info;
     }();
     return type;
+}
+
+void Transform::Describe(TypeBuilder<Transform>& type) {
+    type.Property("position", &Transform::LocalPosition, &Transform::SetLocalPosition)
+        .Property("rotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
+        .Property("scale", &Transform::LocalScale, &Transform::SetLocalScale);
 }
 
 Vector3 Transform::Position() const {

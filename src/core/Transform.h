@@ -11,10 +11,16 @@
 
 namespace sizeway {
 
+template <class Owner>
+class TypeBuilder;
+
 class Transform final : public Component {
   public:
+    /// Reflected fields, local placement: "position", "rotation", "scale" (the scene keys of an
+    /// object, Instantiate's copy and --set overrides). Never made by a factory.
     static const TypeInfo& StaticType();
     const TypeInfo& GetType() const override { return StaticType(); }
+    static void Describe(TypeBuilder<Transform>& type);
 
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 position) { localPosition_ = position; }
