@@ -14,6 +14,7 @@
 #include <ostream>
 
 #include "core/DataDirectoryLock.h"
+#include "core/Hierarchy.h"
 #include "core/InterfaceInput.h"
 #include "core/Preferences.h"
 #include "core/Random.h"
@@ -64,16 +65,12 @@ int CheckScene(const std::string& path, std::ostream& out, std::ostream& err) {
     if (!ReportContent(scene, places, err)) return kExitDataFault;
     std::map<std::string, int> components;
     std::size_t objects = 0;
-    std::vector<Transform*> stack(scene.Roots().begin(), scene.Roots().end());
-    stack.insert(stack.end(), scene.TemplateRoots().begin(), scene.TemplateRoots().end());
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        ++objects;
-        for (const auto& component : t->GetGameObject().Components()) {
-            ++components[component->GetType().name];
-        }
-        stack.insert(stack.end(), t->Children().begin(), t->Children().end());
+    for (const auto* roots : {&scene.Roots(), &scene.TemplateRoots()}) {
+        Hierarchy::ForEach(*roots, true, [&](GameObject& object) {
+            ++objects;
+            for (const auto& component : object.Components())
+                ++components[component->GetType().name];
+        });
     }
     out << path << ": " << objects << " objects (" << scene.TemplateRoots().size()
         << " templates)\n";

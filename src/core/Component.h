@@ -9,8 +9,18 @@
 //              the order they were added.
 //   Start      once, in the first frame in which the component is active and enabled, right
 //              before its first Update.
-//   Update     every frame while its object is active in the hierarchy and it is enabled.
-//   OnDestroy  when a Destroy takes effect at the end of a frame (only for awoken components).
+//   Update     every frame while its object is active in the hierarchy and it is enabled, in
+//              the order the components were awoken: hierarchy order for a loaded scene or a
+//              copy, then later components in the order they woke. One awoken during an Update
+//              first updates (and starts) in the next frame.
+//   OnDestroy  when a Destroy takes effect at the end of a frame (only for awoken components):
+//              the destroyed object's whole subtree, inactive objects included, in hierarchy
+//              order (parents before children, components in the order they were added), all
+//              of it still in place; destroys due in the same frame in the order they were
+//              asked for, and destroys asked for by an OnDestroy in the same step after them.
+//              An OnDestroy cannot move objects into or out of a dying subtree (SetParent
+//              refuses). When the scene itself goes, its roots go from the last to the first,
+//              then the templates, each subtree in the same order.
 // Routines and delayed calls run whatever the active and enabled flags; they end with the
 // component.
 

@@ -1,5 +1,6 @@
 #include "core/GameObject.h"
 
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
@@ -13,6 +14,17 @@ GameObject::GameObject(Scene& scene, std::string name, bool isTemplate)
 }
 
 GameObject::~GameObject() = default;
+
+const TypeInfo& GameObject::StaticType() {
+    static const TypeInfo type = BuildType<GameObject, void>("GameObject");
+    return type;
+}
+
+void GameObject::Describe(TypeBuilder<GameObject>& type) {
+    type.Property("tag", &GameObject::Tag, &GameObject::SetTag)
+        .Property("layer", &GameObject::Layer, &GameObject::SetLayer)
+        .Property("active", &GameObject::ActiveSelf, &GameObject::SetActive);
+}
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;

@@ -18,11 +18,19 @@
 namespace sizeway {
 
 class Scene;
+template <class Owner>
+class TypeBuilder;
 
 class GameObject final : public Object {
   public:
     GameObject(Scene& scene, std::string name, bool isTemplate);
     ~GameObject() override;
+
+    /// Reflected fields besides the name: "tag", "layer", "active" (self). With the transform's
+    /// they are an object's placement keys in a scene, what Instantiate copies of the object
+    /// itself, and what --set may change.
+    static const TypeInfo& StaticType();
+    static void Describe(TypeBuilder<GameObject>& type);
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

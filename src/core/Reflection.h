@@ -34,6 +34,7 @@
 // checks its references from its description instead of a second list.
 
 #include <concepts>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -317,6 +318,29 @@ class TypeBuilder {
     /// Marks the reference field described last as one the scene may leave unset.
     TypeBuilder& Optional() {
         info_.fields.back().optional = true;
+        return *this;
+    }
+
+    /// A field read and written through the owner's accessors, for state whose change must go
+    /// through them (an object's active flag, a placement). A faulty value leaves it as it was.
+    template <class Get, class Set>
+    TypeBuilder& Property(std::string name, Get get, Set set) {
+        using V = std::remove_cvref_t<std::invoke_result_t<Get, const Owner&>>;
+        FieldInfo field;
+        field.name = std::move(name);
+        field.write = [get](JsonWriter& out, const void* owner) {
+            JsonCodec<V>::Write(out, std::invoke(get, Self(owner)));
+        };
+        field.read = [get, set](const nlohmann::json& in, void* owner, ReadContext& context) {
+            V value = std::invoke(get, Self(owner));
+            const std::size_t faults = context.Errors().size();
+            JsonCodec<V>::Read(in, value, context);
+            if (context.Errors().size() == faults) std::invoke(set, Self(owner), std::move(value));
+        };
+        field.copy = [get, set](void* target, const void* source) {
+            std::invoke(set, Self(target), V(std::invoke(get, Self(source))));
+        };
+        info_.fields.push_back(std::move(field));
         return *this;
     }
 

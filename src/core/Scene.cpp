@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Hierarchy.h"
 #include "core/PhysicsWorld.h"
 
 namespace sizeway {
@@ -48,15 +49,14 @@ GameObject& Scene::CreateTemplate(std::string name) {
 GameObject& Scene::CloneTree(const GameObject& source, bool asTemplate, RemapTable& remap,
                              std::vector<std::pair<const Component*, Component*>>& copies) {
     GameObject& copy = NewObject(source.Name(), asTemplate);
-    copy.tag_ = source.tag_;
-    copy.layer_ = source.layer_;
-    copy.activeSelf_ = source.activeSelf_;
-    copy.activeInHierarchy_ = source.activeSelf_;
+    // The copy is still a root here, so its active flag in the hierarchy is its own.
+    GameObject::StaticType().ForEachField(
+        [&](const FieldInfo& field) { field.copy(&copy, &source); });
     const Transform& from = source.GetTransform();
     Transform& to = copy.GetTransform();
-    to.localPosition_ = from.localPosition_;
-    to.localRotation_ = from.localRotation_;
-    to.localScale_ = from.localScale_;
+    Transform::StaticType().ForEachField([&](const FieldInfo& field) {
+        field.copy(static_cast<Component*>(&to), static_cast<const Component*>(&from));
+    });
     remap[&source] = &copy;
     remap[&from] = &to;
     for (std::size_t i = 1; i < source.components_.size(); ++i) {
@@ -139,8 +139,9 @@ void Scene::WakeCopy(GameObject& copy) {
 void Scene::EndBuild() {
     if (--buildDepth_ > 0) return;
     buildDepth_ = 0;
-    // Roots may be added while objects wake: walk by index.
-    for (std::size_t i = 0; i < roots_.size(); ++i) AwakeTree(roots_[i]->GetGameObject());
+    // Objects made while others wake wake on their own (the build is over), so the walk need not
+    // see them.
+    Hierarchy::ForEach(roots_, false, [this](GameObject& object) { return WakeObject(object); });
 }
 
 void Scene::AwakeComponent(Component& component) {
@@ -150,33 +151,27 @@ void Scene::AwakeComponent(Component& component) {
     component.Awake();
 }
 
-void Scene::AwakeTree(GameObject& object) {
-    if (object.IsTemplate() || !object.ActiveInHierarchy() || object.destroyed_) return;
-    // Awake may add components or children: walk by index and re-read the sizes.
+WalkStep Scene::WakeObject(GameObject& object) {
+    if (object.IsTemplate() || object.destroyed_) return WalkStep::SkipChildren;
+    // Awake may add components: walk by index and re-read the size.
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         AwakeComponent(*object.components_[i]);
     }
-    const auto& children = object.GetTransform().Children();
-    for (std::size_t i = 0; i < children.size(); ++i) AwakeTree(children[i]->GetGameObject());
+    return WalkStep::Continue;
+}
+
+void Scene::AwakeTree(GameObject& object) {
+    Hierarchy::ForEach(object.GetTransform(), false,
+                       [this](GameObject& member) { return WakeObject(member); });
 }
 
 GameObject* Scene::Find(std::string_view name, bool includeInactive) const {
     GameObject* found = nullptr;
-    std::function<bool(Transform*)> visit = [&](Transform* t) {
-        GameObject& object = t->GetGameObject();
-        if (!includeInactive && !object.ActiveInHierarchy()) return false;
-        if (object.Name() == name) {
-            found = &object;
-            return true;
-        }
-        for (Transform* child : t->Children()) {
-            if (visit(child)) return true;
-        }
-        return false;
-    };
-    for (Transform* root : roots_) {
-        if (visit(root)) break;
-    }
+    Hierarchy::ForEach(roots_, includeInactive, [&](GameObject& object) {
+        if (object.Name() != name) return WalkStep::Continue;
+        found = &object;
+        return WalkStep::Stop;
+    });
     return found;
 }
 
@@ -290,20 +285,18 @@ void Scene::ApplyDestroys() {
     }
 }
 
-void Scene::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
-    out.push_back(&object);
-    for (Transform* child : object.GetTransform().Children()) {
-        CollectSubtree(child->GetGameObject(), out);
-    }
-}
-
 void Scene::DestroyObjectNow(GameObject& object) {
     if (object.destroyed_) return;
     std::vector<GameObject*> subtree;
-    CollectSubtree(object, subtree);
+    Hierarchy::ForEach(object.GetTransform(), true, [&](GameObject& member) {
+        // Marked before any OnDestroy runs, so that none of them can move an object into or out
+        // of the dying subtree (Transform::SetParent refuses), which would leave a freed parent or
+        // child behind.
+        member.destroyed_ = true;
+        subtree.push_back(&member);
+    });
     // OnDestroy in hierarchy order, while the whole subtree still exists.
     for (GameObject* member : subtree) {
-        member->destroyed_ = true;
         for (std::size_t i = 0; i < member->components_.size(); ++i) {
             Component& component = *member->components_[i];
             if (component.destroyed_) continue;

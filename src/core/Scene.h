@@ -32,6 +32,7 @@
 namespace sizeway {
 
 class PhysicsWorld;
+enum class WalkStep;
 class Storage;
 class Preferences;
 
@@ -130,6 +131,9 @@ class Scene {
     }
     void AwakeComponent(Component& component);
     void AwakeTree(GameObject& object);
+    /// Wakes one object's components during a hierarchy walk; templates and dying objects are
+    /// left out with their subtrees.
+    WalkStep WakeObject(GameObject& object);
     void WakeCopy(GameObject& copy);
     GameObject& CopyTree(const GameObject& original, bool asTemplate);
     GameObject& CloneTree(const GameObject& source, bool asTemplate, RemapTable& remap,
@@ -140,7 +144,6 @@ class Scene {
     void ApplyDestroys();
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
-    void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
     void CompactUpdateList();
     void EraseObject(GameObject& object);
 

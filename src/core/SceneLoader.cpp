@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "core/Hierarchy.h"
 #include "core/Reflection.h"
 #include "core/Scene.h"
 #include "core/ScenePlaces.h"
@@ -26,10 +27,8 @@ class Builder {
         if (!desc.is_object())
             return context_.Error("expected an object description, got " + DescribeJson(desc));
         if (desc.contains("instance")) return Instance(desc, parent, asTemplate);
-        static const char* const kKeys[] = {"name",   "tag",        "layer",
-                                            "active", "position",   "rotation",
-                                            "scale",  "components", "children"};
-        CheckKeys(desc, kKeys);
+        static const char* const kKeys[] = {"name", "components", "children"};
+        CheckKeys(desc, kKeys, true);
         std::string name = ReadName(desc);
         GameObject& object =
             parent ? scene_.CreateObject(name, parent)
@@ -51,10 +50,15 @@ class Builder {
     }
 
   private:
+    // Placement keys are the reflected fields of every object and of its transform.
+    static bool IsPlacementKey(std::string_view key) {
+        return GameObject::StaticType().FindField(key) || Transform::StaticType().FindField(key);
+    }
+
     template <std::size_t N>
-    void CheckKeys(const json& desc, const char* const (&known)[N]) {
+    void CheckKeys(const json& desc, const char* const (&known)[N], bool placement = false) {
         for (const auto& [key, unused] : desc.items()) {
-            bool found = false;
+            bool found = placement && IsPlacementKey(key);
             for (const char* k : known) found = found || key == k;
             if (!found) {
                 PathScope scope(context_, key);
@@ -73,43 +77,19 @@ class Builder {
     }
 
     void ReadPlacement(const json& desc, GameObject& object) {
-        Transform& t = object.GetTransform();
-        if (auto it = desc.find("tag"); it != desc.end()) {
-            PathScope scope(context_, "tag");
-            std::string tag = object.Tag();
-            JsonCodec<std::string>::Read(*it, tag, context_);
-            object.SetTag(tag);
-        }
-        if (auto it = desc.find("layer"); it != desc.end()) {
-            PathScope scope(context_, "layer");
-            int layer = object.Layer();
-            JsonCodec<int>::Read(*it, layer, context_);
-            object.SetLayer(layer);
-        }
-        if (auto it = desc.find("position"); it != desc.end()) {
-            PathScope scope(context_, "position");
-            Vector3 v = t.LocalPosition();
-            JsonCodec<Vector3>::Read(*it, v, context_);
-            t.SetLocalPosition(v);
-        }
-        if (auto it = desc.find("rotation"); it != desc.end()) {
-            PathScope scope(context_, "rotation");
-            Quaternion q = t.LocalRotation();
-            JsonCodec<Quaternion>::Read(*it, q, context_);
-            t.SetLocalRotation(q);
-        }
-        if (auto it = desc.find("scale"); it != desc.end()) {
-            PathScope scope(context_, "scale");
-            Vector3 v = t.LocalScale();
-            JsonCodec<Vector3>::Read(*it, v, context_);
-            t.SetLocalScale(v);
-        }
-        if (auto it = desc.find("active"); it != desc.end()) {
-            PathScope scope(context_, "active");
-            bool active = object.ActiveSelf();
-            JsonCodec<bool>::Read(*it, active, context_);
-            object.SetActive(active);
-        }
+        ReadPresentFields(desc, GameObject::StaticType(), &object);
+        ReadPresentFields(desc, Transform::StaticType(),
+                          static_cast<Component*>(&object.GetTransform()));
+    }
+
+    // Reads the fields of `type` that `desc` holds, in the type's field order.
+    void ReadPresentFields(const json& desc, const TypeInfo& type, void* owner) {
+        type.ForEachField([&](const FieldInfo& field) {
+            auto it = desc.find(field.name);
+            if (it == desc.end()) return;
+            PathScope scope(context_, field.name);
+            field.read(*it, owner, context_);
+        });
     }
 
     void Children(const json& desc, GameObject& object, bool asTemplate) {
@@ -174,9 +154,8 @@ class Builder {
 
     // {"instance": "Template", "name", placement keys, "fields": {"Type": {...}}, "children"}.
     void Instance(const json& desc, Transform* parent, bool asTemplate) {
-        static const char* const kKeys[] = {"instance", "name",     "tag",   "layer",  "active",
-                                            "position", "rotation", "scale", "fields", "children"};
-        CheckKeys(desc, kKeys);
+        static const char* const kKeys[] = {"instance", "name", "fields", "children"};
+        CheckKeys(desc, kKeys, true);
         PathScope scope(context_, "instance");
         if (!desc["instance"].is_string()) return context_.Error("expected a template name");
         std::string templateName = desc["instance"].get<std::string>();
@@ -370,28 +349,26 @@ bool SceneLoader::ApplyOverride(Scene& scene, std::string_view assignment,
     std::string where = "--set " + name + "." + fieldName;
 
     Component* component = nullptr;
+    GameObject* placed = nullptr;  // set when FIELD is one of the object's own fields
     if (GameObject* object = scene.Find(name, true)) {
+        if (GameObject::StaticType().FindField(fieldName)) placed = object;
         for (const auto& candidate : object->Components()) {
-            if (candidate->GetType().FindField(fieldName)) {
-                component = candidate.get();
+            if (placed || candidate->GetType().FindField(fieldName)) {
+                component = placed ? nullptr : candidate.get();
                 break;
             }
         }
-        if (!component) {
+        if (!component && !placed) {
             error = where + ": no component of \"" + name + "\" has a field \"" + fieldName + "\"";
             return false;
         }
     } else if (const TypeInfo* type = types_.Find(name)) {
         int count = 0;
-        std::vector<Transform*> stack(scene.Roots().begin(), scene.Roots().end());
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            for (const auto& candidate : t->GetGameObject().Components()) {
+        Hierarchy::ForEach(scene.Roots(), true, [&](GameObject& object) {
+            for (const auto& candidate : object.Components()) {
                 if (candidate->GetType().IsA(*type) && count++ == 0) component = candidate.get();
             }
-            stack.insert(stack.end(), t->Children().begin(), t->Children().end());
-        }
+        });
         if (count != 1) {
             error = where + ": " + std::to_string(count) + " " + name +
                     " components are in the scene; name the object instead";
@@ -401,7 +378,8 @@ bool SceneLoader::ApplyOverride(Scene& scene, std::string_view assignment,
         error = where + ": no object or component type named \"" + name + "\"";
         return false;
     }
-    const FieldInfo* field = component->GetType().FindField(fieldName);
+    const TypeInfo& ownerType = placed ? GameObject::StaticType() : component->GetType();
+    const FieldInfo* field = ownerType.FindField(fieldName);
     if (!field) {
         error = where + ": " + component->GetType().name + " has no field \"" + fieldName + "\"";
         return false;
@@ -422,10 +400,13 @@ bool SceneLoader::ApplyOverride(Scene& scene, std::string_view assignment,
     ReadContext context(where);
     SceneReferences pending(scene, types_, false);
     context.resolver = &pending;
-    // Read into a copy first, so that a faulty value leaves the field as it was.
+    // Read into a copy first, so that a faulty value leaves the field as it was (an object's own
+    // fields and the transform's keep their value on a fault by themselves).
     std::unique_ptr<Component> scratch =
-        component->GetType().create ? component->GetType().create() : nullptr;
-    if (scratch) {
+        component && component->GetType().create ? component->GetType().create() : nullptr;
+    if (placed) {
+        field->read(value, placed, context);
+    } else if (scratch) {
         field->copy(static_cast<Component*>(scratch.get()), static_cast<Component*>(component));
         field->read(value, static_cast<Component*>(scratch.get()), context);
         pending.ResolveAll(context);

@@ -1,6 +1,7 @@
 #include "core/SceneReferences.h"
 
 #include "core/GameObject.h"
+#include "core/Hierarchy.h"
 #include "core/Reflection.h"
 #include "core/Scene.h"
 
@@ -69,16 +70,10 @@ void SceneReferences::IndexNames() {
     for (Transform* root : scene_.Roots()) {
         rootsByName_[root->GetGameObject().Name()].push_back(root);
     }
-    std::vector<Transform*> stack(scene_.Roots().rbegin(), scene_.Roots().rend());
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        NameEntry& entry = names_[t->GetGameObject().Name()];
-        if (entry.count++ == 0) entry.first = &t->GetGameObject();
-        for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) {
-            stack.push_back(*it);
-        }
-    }
+    Hierarchy::ForEach(scene_.Roots(), true, [this](GameObject& object) {
+        NameEntry& entry = names_[object.Name()];
+        if (entry.count++ == 0) entry.first = &object;
+    });
     indexed_ = true;
 }
 
@@ -124,15 +119,9 @@ GameObject* SceneReferences::FindUnique(const std::string& name, std::string& er
             count = it->second.count;
         }
     } else {
-        std::vector<Transform*> stack(scene_.Roots().rbegin(), scene_.Roots().rend());
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            if (t->GetGameObject().Name() == name && count++ == 0) found = &t->GetGameObject();
-            for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) {
-                stack.push_back(*it);
-            }
-        }
+        Hierarchy::ForEach(scene_.Roots(), true, [&](GameObject& object) {
+            if (object.Name() == name && count++ == 0) found = &object;
+        });
     }
     if (count == 1) return found;
     error = count == 0 ? "no object named \"" + name + "\""

@@ -3,18 +3,25 @@
 #include <algorithm>
 
 #include "core/GameObject.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
 
 const TypeInfo& Transform::StaticType() {
     static const TypeInfo type = [] {
-        TypeInfo info;
-        info.name = "Transform";
-        info.base = &Component::StaticType();
+        TypeInfo info = BuildType<Transform, Component>("Transform");
+        // Every object has exactly one, made with it: a scene cannot add another.
+        info.create = nullptr;
         return info;
     }();
     return type;
+}
+
+void Transform::Describe(TypeBuilder<Transform>& type) {
+    type.Property("position", &Transform::LocalPosition, &Transform::SetLocalPosition)
+        .Property("rotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
+        .Property("scale", &Transform::LocalScale, &Transform::SetLocalScale);
 }
 
 Vector3 Transform::Position() const {
@@ -58,6 +65,9 @@ std::vector<Transform*>& Transform::SiblingList() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == this || (parent && parent->IsChildOf(*this))) return;
     if (parent && parent->GetGameObject().IsTemplate() != GetGameObject().IsTemplate()) return;
+    // A dying subtree is freed as it stood when its destroy began: an object moved into it would
+    // keep a freed parent, one moved out of it would be freed while still listed as a child.
+    if (GetGameObject().destroyed_ || (parent && parent->GetGameObject().destroyed_)) return;
     Vector3 position = Position();
     Quaternion rotation = Rotation();
     Vector3 scale = LossyScale();

@@ -11,10 +11,16 @@
 
 namespace sizeway {
 
+template <class Owner>
+class TypeBuilder;
+
 class Transform final : public Component {
   public:
+    /// Reflected fields, local placement: "position", "rotation", "scale" (the scene keys of an
+    /// object, Instantiate's copy and --set overrides). Never made by a factory.
     static const TypeInfo& StaticType();
     const TypeInfo& GetType() const override { return StaticType(); }
+    static void Describe(TypeBuilder<Transform>& type);
 
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 position) { localPosition_ = position; }
@@ -44,7 +50,10 @@ class Transform final : public Component {
 
     Transform* Parent() const { return parent_; }
     /// Moves this object under `parent` (nullptr: to the scene root), as the last child.
-    /// With `worldPositionStays` the world placement is kept, otherwise the local one.
+    /// With `worldPositionStays` the world placement is kept, otherwise the local one. Refused
+    /// (nothing changes) when `parent` lies below this object, is of the other kind (template or
+    /// scene), or when either object is being destroyed (an OnDestroy cannot move objects into
+    /// or out of a dying subtree).
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int ChildCount() const { return static_cast<int>(children_.size()); }
     /// The child at `index`, or nullptr when out of range.

@@ -9,6 +9,7 @@
 
 #include "core/Button.h"
 #include "core/GameObject.h"
+#include "core/Hierarchy.h"
 #include "core/Scene.h"
 #include "core/ScenePlaces.h"
 #include "core/Text.h"
@@ -64,7 +65,7 @@ template <class T>
 std::vector<T*> AllOf(const Scene& scene) {
     std::vector<T*> found;
     for (const auto* roots : {&scene.Roots(), &scene.TemplateRoots()}) {
-        for (Transform* root : *roots) root->GetGameObject().GetComponentsInChildren(found, true);
+        Hierarchy::AllOf(*roots, found, true);
     }
     return found;
 }

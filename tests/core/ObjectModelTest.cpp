@@ -52,6 +52,20 @@ class Linker : public Component {
     }
 };
 
+// Moves objects across the edge of its own dying subtree when it is destroyed.
+class Rehomer : public Component {
+  public:
+    SIZEWAY_COMPONENT(Rehomer, Component)
+    Transform* bringIn = nullptr;    // an outside object moved under the dying one
+    Transform* sendOut = nullptr;    // a dying child moved to the root
+    Transform* lateChild = nullptr;  // made under the dying object
+    void OnDestroy() override {
+        if (bringIn) bringIn->SetParent(&GetTransform());
+        if (sendOut) sendOut->SetParent(nullptr);
+        lateChild = &GetScene().CreateObject("late", &GetTransform()).GetTransform();
+    }
+};
+
 class ObjectModelTest : public testing::SceneFixture {
   protected:
     GameObject& Make(const std::string& name, GameObject* parent = nullptr) {
@@ -183,6 +197,37 @@ TEST_F(ObjectModelTest, DestroyTakesEffectAtTheEndOfTheFrameAndNullsHandles) {
     EXPECT_EQ(journal,
               (std::vector<std::string>{"child.Start", "child.Update", "child.OnDestroy"}));
     EXPECT_EQ(scene.Find("child", true), nullptr);
+}
+
+// Moving an object into a dying subtree once left it with a freed parent, and moving one out
+// left the scene listing a freed object; the dying subtree now stays as it was.
+TEST_F(ObjectModelTest, AnOnDestroyCannotMoveObjectsIntoOrOutOfTheDyingSubtree) {
+    GameObject& dying = Make("dying");
+    GameObject& inside = Make("inside", &dying);
+    GameObject& outside = Make("outside");
+    outside.GetTransform().SetLocalPosition({1, 2, 3});
+    dying.GetTransform().SetLocalPosition({10, 0, 0});
+    Rehomer& rehomer = dying.AddComponent<Rehomer>();
+    rehomer.bringIn = &outside.GetTransform();
+    rehomer.sendOut = &inside.GetTransform();
+    Handle<GameObject> insideHandle(&inside);
+    Handle<GameObject> outsideHandle(&outside);
+    const std::size_t before = scene.ObjectCount();
+
+    scene.Destroy(dying);
+    Step();
+    EXPECT_FALSE(insideHandle) << "a dying child dies with its subtree";
+    ASSERT_TRUE(outsideHandle) << "an outside object is not drawn into the dying subtree";
+    EXPECT_EQ(outside.GetTransform().Parent(), nullptr);
+    EXPECT_EQ(outside.GetTransform().Position(), (Vector3{1, 2, 3}));
+    GameObject* late = scene.Find("late");
+    ASSERT_NE(late, nullptr) << "an object made under a dying one stays at the root";
+    EXPECT_EQ(late->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(scene.ObjectCount(), before - 2 + 1);
+    std::vector<std::string> roots;
+    for (Transform* root : scene.Roots()) roots.push_back(root->GetGameObject().Name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"outside", "late"}));
+    Step();
 }
 
 TEST_F(ObjectModelTest, DelayedDestroyWaitsForScaledTime) {

@@ -312,5 +312,52 @@ TEST_F(SceneLoaderTest, OverridesSetReflectedFieldsOrExplainWhyNot) {
     EXPECT_FLOAT_EQ(a.brightness, 0.5f) << "a faulty value leaves the field as it was";
 }
 
+// An object's placement keys are reflected fields like a component's: the loader reads them,
+// Instantiate copies them and --set changes them, a faulty value leaving them as they were.
+TEST_F(SceneLoaderTest, PlacementKeysAreFieldsForLoadingCopiesAndOverrides) {
+    ASSERT_TRUE(Load(R"({
+      "templates": [{"name": "Mark", "tag": "Finish", "layer": 4, "active": false,
+                     "position": [1, 2, 3], "rotation": {"euler": [0, 90, 0]}, "scale": [2, 2, 2]}],
+      "objects": [{"name": "A"}, {"instance": "Mark", "name": "M", "layer": 5}]})"))
+        << AllErrors();
+    GameObject& m = *scene.Find("M", true);
+    const Transform& mark = scene.FindTemplate("Mark")->GetTransform();
+    EXPECT_EQ(m.Tag(), "Finish");
+    EXPECT_EQ(m.Layer(), 5) << "an instance's own keys win over the template's";
+    EXPECT_FALSE(m.ActiveSelf());
+    EXPECT_EQ(m.GetTransform().LocalPosition(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(m.GetTransform().LocalRotation(), mark.LocalRotation());
+    EXPECT_EQ(m.GetTransform().LocalScale(), (Vector3{2, 2, 2}));
+
+    GameObject& a = *scene.Find("A");
+    std::string error;
+    for (const char* assignment :
+         {"A.position=[4, 5, 6]", "A.rotation={\"euler\": [0, 0, 90]}", "A.scale=[3, 3, 3]",
+          "A.tag=Player", "A.layer=7", "A.active=false"}) {
+        EXPECT_TRUE(loader.ApplyOverride(scene, assignment, error)) << assignment << ": " << error;
+    }
+    EXPECT_EQ(a.GetTransform().LocalPosition(), (Vector3{4, 5, 6}));
+    EXPECT_EQ(a.GetTransform().LocalRotation(), Quaternion::Euler({0, 0, 90}));
+    EXPECT_EQ(a.GetTransform().LocalScale(), (Vector3{3, 3, 3}));
+    EXPECT_EQ(a.Tag(), "Player");
+    EXPECT_EQ(a.Layer(), 7);
+    EXPECT_FALSE(a.ActiveSelf());
+    EXPECT_FALSE(a.ActiveInHierarchy()) << "the flag is set through SetActive";
+
+    const OverrideCase failures[] = {
+        {"A.layer=2.5", false, "--set A.layer: expected an integer, got the number 2.5"},
+        {"A.position=[1, 2]", false, "--set A.position: expected an array of 3 numbers"},
+        {"A.active=maybe", false, "--set A.active: expected true or false"},
+    };
+    for (const OverrideCase& c : failures) {
+        error.clear();
+        EXPECT_FALSE(loader.ApplyOverride(scene, c.assignment, error)) << c.assignment;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << c.assignment << ": " << error;
+    }
+    EXPECT_EQ(a.Layer(), 7);
+    EXPECT_EQ(a.GetTransform().LocalPosition(), (Vector3{4, 5, 6}));
+    EXPECT_FALSE(a.ActiveSelf());
+}
+
 }  // namespace
 }  // namespace sizeway

@@ -6,6 +6,7 @@
 // only through pointer events.
 
 #include "core/Handle.h"
+#include "core/Hierarchy.h"
 #include "flow/GameMaster.h"
 #include "runners/HumanPlayer.h"
 #include "runners/InputMaster.h"
@@ -32,10 +33,7 @@ struct GameView {
 /// order; nullptr when there is none.
 template <class T>
 T* FindFirstInScene(const std::vector<Transform*>& roots) {
-    for (Transform* root : roots) {
-        if (T* found = root->GetGameObject().GetComponentInChildren<T>(true)) return found;
-    }
-    return nullptr;
+    return Hierarchy::FindFirst<T>(roots, true);
 }
 
 }  // namespace sizeway
