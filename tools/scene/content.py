@@ -99,8 +99,9 @@ KINDS = {
 TWIN_KINDS = ("BrickFloor", "Twister")
 
 # The bot's scale factors. Normal aims at the middle of the interval, hard near its fast (tall)
-# end, easy near its slow end, or outside it where easy_wrong is set. Empty parts and the finish
-# only matter for the bot's first decision of a race.
+# end, easy at BOT_EASY_SHARE of it, or outside it where easy_wrong is set. Empty parts and the
+# finish set the bot's pace on open road. The game starts every level at Easy, so the easy pace
+# is as quick as the hard one: a bot that dawdled there would be out of the race in seconds.
 BOT_OPEN_ROAD = {"easy": 0.72, "normal": 0.65, "hard": 0.72}
 BOT_EASY_MISS = 0.15
 # The easy level aims this share of the interval's width above its slow end.
