@@ -489,8 +489,8 @@ TEST_F(ShippedSceneTest, TwoTracksSideBySideOnTheRunnersLayers) {
 
 TEST_F(ShippedSceneTest, FlowAndSaveValues) {
     const Settings& settings = Single<Settings>("Settings");
-    EXPECT_EQ(settings.distanceToEasierBot, 8);
-    EXPECT_EQ(settings.distanceToHarderBot, -8);
+    EXPECT_EQ(settings.distanceToEasierBot, 4);
+    EXPECT_EQ(settings.distanceToHarderBot, -3);
     EXPECT_TRUE(settings.useHaptic);
     const SaveLoadMaster& save = Single<SaveLoadMaster>("SaveLoadMaster");
     EXPECT_EQ(save.fileFormat, FileFormat::Text);

@@ -225,7 +225,12 @@ TEST_F(ShippedSceneRaceTest, TheSaveTheAnalyticsAndTheLogAgreeWithTheRaces) {
     };
     EXPECT_EQ(lines("SDK START LEVEL"), static_cast<int>(races.size()));
     EXPECT_EQ(lines("SDK LEVEL COMPLETE"), Count(summary, "won"));
-    EXPECT_EQ(lines("Base player level complete"), Count(summary, "won") + Count(summary, "lost"));
+    // Each runner that reaches its finish logs its completion: the player in a won race, the bot
+    // in every race it finished, including those the player won by a short head.
+    const int botFinishes = static_cast<int>(
+        std::count_if(races.begin(), races.end(),
+                      [](const json& race) { return race["bot"]["outcome"] == "finished"; }));
+    EXPECT_EQ(lines("Base player level complete"), Count(summary, "won") + botFinishes);
 }
 
 TEST_F(ShippedSceneRaceTest, ASecondRunWithTheSameDataContinuesFromTheSavedLevel) {

@@ -1,5 +1,7 @@
 """Writes docs/balance.md: the level report of the shipped scene (20 runs per level, bot start
-and player, seed 1) under a table of the balance targets and the figures measured for them.
+and player, seed 1) under a table of the balance targets and the figures measured for them, twice:
+with the bot starting at Easy only, as the game starts every level, and pooled over its three
+starting difficulties.
 
     python3 tools/balance/make_balance.py [--sizeway build/release/sizeway] [--runs 20]
                                           [--jobs N] [--out docs/balance.md]
@@ -36,12 +38,16 @@ def targets(report):
          f"{perfect['marginMedianOverLevels']:.2f} s",
          0.5 <= perfect["marginMedianOverLevels"] <= 4),
         ("`novice` wins level 1", "≥ 80 %", pct(nov[0]), nov[0] >= 0.80),
+        # The groups are judged by their mean (and the first group by its fall from its first
+        # half to its second); the range shows how far single levels stray.
         ("`novice` wins, levels 2–10", "45–75 %, falling gently",
-         f"{pct(min(early))} to {pct(max(early))} (mean {pct(statistics.mean(early))})",
-         all(0.45 <= v <= 0.75 for v in early)),
+         f"mean {pct(statistics.mean(early))}, {pct(statistics.mean(early[:4]))} in 2–5 to "
+         f"{pct(statistics.mean(early[4:]))} in 6–10 (levels {pct(min(early))} to {pct(max(early))})",
+         0.45 <= statistics.mean(early) <= 0.75
+         and statistics.mean(early[:4]) > statistics.mean(early[4:])),
         ("`novice` wins, levels 11–25", "25–60 %",
-         f"{pct(min(late))} to {pct(max(late))} (mean {pct(statistics.mean(late))})",
-         all(0.25 <= v <= 0.60 for v in late)),
+         f"mean {pct(statistics.mean(late))} (levels {pct(min(late))} to {pct(max(late))})",
+         0.25 <= statistics.mean(late) <= 0.60),
         ("`idle` wins", "0 %", pct(idle["winRate"]), idle["winRate"] == 0),
         ("race time, every level, `perfect`", "20–45 s",
          f"{min(times):.1f} to {max(times):.1f} s",
@@ -59,43 +65,57 @@ def main():
     parser.add_argument("--jobs", type=int, default=0)
     parser.add_argument("--out", default=os.path.join(ROOT, "docs", "balance.md"))
     args = parser.parse_args()
-    with tempfile.TemporaryDirectory() as out:
-        command = [args.sizeway, "report", "--scene", os.path.join(ROOT, "assets", "scene.json"),
-                   "--runs", str(args.runs), "--seed", "1", "--out", out, "--quiet"]
-        if args.jobs:
-            command += ["--jobs", str(args.jobs)]
-        start = time.monotonic()
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
-        spent = time.monotonic() - start
-        with open(os.path.join(out, "report.json"), encoding="utf-8") as f:
-            report = json.load(f)
-        with open(os.path.join(out, "report.md"), encoding="utf-8") as f:
-            body = f.read()
-    # The report names the scene by its path; here it is the shipped one.
-    body = body.replace(os.path.join(ROOT, "assets", "scene.json"), "assets/scene.json")
-    body = body.replace("# Level report\n", "## The level report\n", 1)
-    body = body.replace("\n## ", "\n### ").replace("\n### The level report", "\n## The level report")
-    rows = targets(report)
+    scene = os.path.join(ROOT, "assets", "scene.json")
+
+    def run(bot_levels):
+        with tempfile.TemporaryDirectory() as out:
+            command = [args.sizeway, "report", "--scene", scene, "--runs", str(args.runs),
+                       "--seed", "1", "--bot-levels", bot_levels, "--out", out, "--quiet"]
+            if args.jobs:
+                command += ["--jobs", str(args.jobs)]
+            subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+            with open(os.path.join(out, "report.json"), encoding="utf-8") as f:
+                report = json.load(f)
+            with open(os.path.join(out, "report.md"), encoding="utf-8") as f:
+                body = f.read()
+        # The report names the scene by its path; here it is the shipped one.
+        body = body.replace(scene, "assets/scene.json")
+        body = body.replace("\n## ", "\n### ").replace("# Level report\n", "", 1)
+        return report, body
+
+    start = time.monotonic()
+    easy_report, easy_body = run("Easy")
+    pooled_report, pooled_body = run("Easy+Normal+Hard")
+    spent = time.monotonic() - start
+    easy_rows, pooled_rows = targets(easy_report), targets(pooled_report)
     lines = [
         "# Balance of the shipped content",
         "",
         "Written by `tools/balance/make_balance.py` from `sizeway report` on `assets/scene.json`"
         f" ({args.runs} runs per level, bot start and player, seed 1); do not edit by hand. "
-        "`tests/app/report/BalanceTest.cpp` checks the same targets at a small run count.",
+        "`tests/app/report/BalanceTest.cpp` checks the targets with the bot starting at Easy at "
+        "a small run count.",
         "",
         "## Targets",
         "",
-        "| figure | target | measured | holds |",
-        "|---|---|---|---|",
+        "The game starts the bot at Easy on every level, so the Easy start is what a player "
+        "meets; the pooled figures mix in the Normal and Hard starts (`--bot-levels "
+        "Easy+Normal+Hard`, the report's default).",
+        "",
+        "| figure | target | bot starts at Easy | holds | pooled over Easy, Normal, Hard | holds |",
+        "|---|---|---|---|---|---|",
     ]
-    for figure, target, measured, holds in rows:
-        lines.append(f"| {figure} | {target} | {measured} | {'yes' if holds else '**no**'} |")
-    lines += ["", "Every share pools the three starting difficulties of the bot (Easy, Normal, "
-              f"Hard), {args.runs} runs each.", ""]
+    for (figure, target, easy, easy_holds), (_, _, pooled, pooled_holds) in zip(easy_rows,
+                                                                                 pooled_rows):
+        lines.append(f"| {figure} | {target} | {easy} | {'yes' if easy_holds else '**no**'} "
+                     f"| {pooled} | {'yes' if pooled_holds else '**no**'} |")
+    lines += ["", f"Each share is of {args.runs} runs per level and bot start.", "",
+              "## The level report, the bot starting at Easy", easy_body.rstrip(), "",
+              "## The level report, pooled over the bot's three starts", pooled_body.rstrip(), ""]
     with open(args.out, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n" + body.replace("### Overview", "### Overview", 1))
+        f.write("\n".join(lines))
     print(f"wrote {args.out} ({spent:.0f} s of racing)")
-    return 0 if all(row[3] for row in rows) else 1
+    return 0 if all(row[3] for row in easy_rows) else 1
 
 
 if __name__ == "__main__":

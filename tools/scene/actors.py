@@ -283,7 +283,7 @@ def bot_player():
             "gameSettings": "Settings",
             "updateTime": 0.3,
             "scaleTime": 0.3,
-            "updateDifficultyInterval": 8,
+            "updateDifficultyInterval": 3,
             "flagsList": BOT_FLAGS,
             "flagSprite": f"{root}/Mover/Flag Pole/Flag",
             "updateFlagAndHatTime": 1.5,

@@ -12,8 +12,8 @@ docs/content.md explains each table.
 SETTINGS = {
     "boardSpeed": 2.0,
     "speedScaleRatio": 2.0,
-    "distanceToEasierBot": 8,
-    "distanceToHarderBot": -8,
+    "distanceToEasierBot": 4,
+    "distanceToHarderBot": -3,
     "useHaptic": True,
 }
 
@@ -99,10 +99,13 @@ KINDS = {
 TWIN_KINDS = ("BrickFloor", "Twister")
 
 # The bot's scale factors. Normal aims at the middle of the interval, hard near its fast (tall)
-# end, easy near its slow end, or outside it where easy_wrong is set. Empty parts and the finish
-# only matter for the bot's first decision of a race.
-BOT_OPEN_ROAD = {"easy": 0.55, "normal": 0.65, "hard": 0.72}
+# end, easy at BOT_EASY_SHARE of it, or outside it where easy_wrong is set. Empty parts and the
+# finish set the bot's pace on open road. The game starts every level at Easy, so the easy pace
+# is as quick as the hard one: a bot that dawdled there would be out of the race in seconds.
+BOT_OPEN_ROAD = {"easy": 0.72, "normal": 0.65, "hard": 0.72}
 BOT_EASY_MISS = 0.15
+# The easy level aims this share of the interval's width above its slow end.
+BOT_EASY_SHARE = 0.5
 # The hard level aims this share of the interval's width below its fast end.
 BOT_HARD_INSET = 0.25
 # Sections marked "bot": "gentle" (the first lessons) let a new player win: the bot aims near
@@ -199,12 +202,12 @@ LEVELS = [
     ("Shape Shifter",    ["Short Start", "Tight Gates", "Switchback", "Brick Smash", "Hop Hops"]),
     ("Iron Will",        ["Short Start", "Gauntlet", "Twin Trouble", "Pillar Walk", "Low Slot"]),
     ("Quick Change",     ["Short Start", "Switchback", "Gate Row", "Tight Gates", "Long Jump"]),
-    ("Long Haul",        ["Short Start", "Gauntlet", "Tight Gates", "Twin Trouble", "Hammer Alley"]),
+    ("Long Haul",        ["Short Start", "Tight Gates", "Gauntlet", "Twin Trouble", "Hammer Alley"]),
     ("Narrow Escape",    ["Short Start", "Tight Gates", "Gauntlet", "Brick Smash"]),
-    ("Twin Peaks",       ["Short Start", "Twin Trouble", "Switchback", "Gate Row", "Gauntlet"]),
+    ("Twin Peaks",       ["Short Start", "Switchback", "Twin Trouble", "Gauntlet", "Gate Row"]),
     ("No Mercy",         ["Short Start", "Gauntlet", "Tight Gates", "Twin Trouble", "Switchback"]),
     ("Marathon",         ["Short Start", "Switchback", "Gauntlet", "Tight Gates", "Long Jump"]),
-    ("Endurance",        ["Short Start", "Tight Gates", "Twin Trouble", "Gauntlet", "Switchback"]),
+    ("Endurance",        ["Short Start", "Tight Gates", "Gauntlet", "Twin Trouble", "Switchback"]),
     ("Grand Finale",     ["Short Start", "Gauntlet", "Switchback", "Twin Trouble", "Tight Gates"]),
 ]
 

@@ -147,7 +147,7 @@ def bot_settings(kind, lo, hi):
     width = hi - lo
     normal = (lo + hi) / 2
     hard = hi - C.BOT_HARD_INSET * width
-    easy = lo + 0.15 * width
+    easy = lo + C.BOT_EASY_SHARE * width
     if kind == "Twister":
         # Scale is not tested: the runner that gets there first opens it, so speed is all.
         easy, normal, hard = 0.6, 0.85, 1.0

@@ -1,5 +1,6 @@
 // The shipped content holds its balance targets (docs/balance.md shows them at 20 runs): the
-// level report of the shipped scene at a few runs per level, bot start and player, seed 1.
+// level report of the shipped scene at a few runs per level and player, seed 1, with the bot
+// starting at Easy, as the game starts it on every level.
 // Under the sanitizers a race is many times slower, so there one run each is raced, without the
 // novice, whose figures need more than one run to mean anything.
 
@@ -33,7 +34,7 @@ constexpr int kRuns = 1;
 constexpr bool kNoviceChecked = false;
 constexpr const char* kPlayers = "perfect+idle";
 #else
-constexpr int kRuns = 4;
+constexpr int kRuns = 8;
 constexpr bool kNoviceChecked = true;
 constexpr const char* kPlayers = "perfect+novice+idle";
 #endif
@@ -49,7 +50,8 @@ TEST(BalanceTest, TheShippedContentHoldsItsTargets) {
     std::filesystem::remove_all(dir);
     std::ostringstream out, err;
     ASSERT_EQ(RunReportCommand({"--runs", std::to_string(kRuns), "--seed", "1", "--jobs", "4",
-                                "--players", kPlayers, "--quiet", "--out", dir.string()},
+                                "--players", kPlayers, "--bot-levels", "Easy", "--quiet", "--out",
+                                dir.string()},
                                out, err),
               0)
         << err.str();

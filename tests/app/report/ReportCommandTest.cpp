@@ -86,13 +86,16 @@ TEST_F(ReportCommandTest, ATinySceneGivesTheOutcomesItsRoadsDecide) {
     EXPECT_EQ(idle["lost"], 4) << "the neutral scale is slower than the bot at any level";
     EXPECT_EQ(idle["lossRate"], 1.0);
     EXPECT_LT(idle["margin"]["mean"].get<double>(), 0);
-    // The bot at Hard is faster than at Easy.
-    EXPECT_LT(idle["byBotLevel"]["Hard"]["bot"]["finishTime"]["mean"].get<double>(),
+    // On open road the shipped bot keeps one pace at Easy and at Hard.
+    EXPECT_EQ(idle["byBotLevel"]["Hard"]["bot"]["finishTime"]["mean"].get<double>(),
               idle["byBotLevel"]["Easy"]["bot"]["finishTime"]["mean"].get<double>());
 
     const json& wall = report["levels"][1];
     EXPECT_EQ(wall["parts"]["BrickWall"], 1);
     const json& dead = wall["players"]["idle"];
+    // Through the wall the bot at Hard stays taller, so faster, than at Easy.
+    EXPECT_LT(dead["byBotLevel"]["Hard"]["bot"]["finishTime"]["mean"].get<double>(),
+              dead["byBotLevel"]["Easy"]["bot"]["finishTime"]["mean"].get<double>());
     EXPECT_EQ(dead["died"], 4);
     EXPECT_EQ(dead["deathRate"], 1.0);
     ASSERT_EQ(dead["deaths"].size(), 1u) << "every death at the same place: " << dead["deaths"];
