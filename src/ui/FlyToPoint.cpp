@@ -2,7 +2,6 @@
 
 #include "core/Scene.h"
 #include "ui/RotationLerp.h"
-#include "ui/Tween.h"
 
 namespace sizeway {
 
@@ -37,23 +36,22 @@ void FlyToPoint::StartFly(Vector3 finalPosition) {
 }
 
 Routine FlyToPoint::StepJump(Vector3 finalPosition, float moveDuration) {
+    float elapsed = 0;
     Transform& transform = GetTransform();
     const Vector3 position = transform.Position();
     const Vector3 scale = transform.LocalScale();
     const Quaternion rotation = transform.Rotation();
     const Quaternion finalRotation = Quaternion::Euler(targetRotation);
-    return Tween(
-        GetScene().GetTime(), moveDuration,
-        [=, this, &transform](float t) {
-            transform.SetPosition(Vector3::Lerp(position, finalPosition, t));
-            transform.SetLocalScale(Vector3::Lerp(scale, scale * targetScaleMult, t));
-            transform.SetRotation(NlerpRotation(rotation, finalRotation, t));
-            return true;
-        },
-        [this] {
-            onEndFlying.Raise();
-            isFlyRunning = false;
-        });
+    while (elapsed < moveDuration) {
+        const float t = elapsed / moveDuration;
+        transform.SetPosition(Vector3::Lerp(position, finalPosition, t));
+        transform.SetLocalScale(Vector3::Lerp(scale, scale * targetScaleMult, t));
+        transform.SetRotation(NlerpRotation(rotation, finalRotation, t));
+        elapsed += GetScene().GetTime().DeltaTime();
+        co_await EndOfFrame();
+    }
+    onEndFlying.Raise();
+    isFlyRunning = false;
 }
 
 void FlyToPoint::ResetTransform() {

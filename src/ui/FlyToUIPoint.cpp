@@ -4,7 +4,6 @@
 #include "core/Canvas.h"
 #include "core/Scene.h"
 #include "ui/RotationLerp.h"
-#include "ui/Tween.h"
 
 namespace sizeway {
 
@@ -72,20 +71,21 @@ Vector2 FlyToUIPoint::StartPoint(Vector3 worldPosition) {
 }
 
 Routine FlyToUIPoint::StepFly(Vector2 startPosition, Vector2 finalPosition, float moveDuration) {
+    float elapsed = 0;
     Transform& transform = GetTransform();
     const Vector3 scale = transform.LocalScale();
     const Quaternion rotation = transform.Rotation();
     const Quaternion finalRotation = Quaternion::Euler(targetRotation);
-    return Tween(
-        GetScene().GetTime(), moveDuration,
-        [=, this, &transform](float t) {
-            if (RectTransform* rect = OwnRect())
-                rect->anchoredPosition = startPosition + (finalPosition - startPosition) * t;
-            transform.SetLocalScale(Vector3::Lerp(scale, scale * targetScaleMult, t));
-            transform.SetRotation(NlerpRotation(rotation, finalRotation, t));
-            return true;
-        },
-        [this] { Land(); });
+    while (elapsed < moveDuration) {
+        const float t = elapsed / moveDuration;
+        if (RectTransform* rect = OwnRect())
+            rect->anchoredPosition = startPosition + (finalPosition - startPosition) * t;
+        transform.SetLocalScale(Vector3::Lerp(scale, scale * targetScaleMult, t));
+        transform.SetRotation(NlerpRotation(rotation, finalRotation, t));
+        elapsed += GetScene().GetTime().DeltaTime();
+        co_await EndOfFrame();
+    }
+    Land();
 }
 
 void FlyToUIPoint::ReceiveNow() {

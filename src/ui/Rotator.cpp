@@ -2,7 +2,6 @@
 
 #include "core/Scene.h"
 #include "ui/RotationLerp.h"
-#include "ui/Tween.h"
 
 namespace sizeway {
 
@@ -45,16 +44,17 @@ std::optional<Vector3> Rotator::GetRotationByName(const std::string& rotationNam
 }
 
 Routine Rotator::StepRotate() {
+    float elapsed = 0;
     const Quaternion finalRotation = Quaternion::Euler(targetRotation);
-    return Tween(
-        GetScene().GetTime(), rotateDuration,
-        [this, finalRotation](float t) {
-            // The target may be destroyed mid-turn: the rotation then ends without its end report.
-            if (!targetTransform) return false;
-            targetTransform->SetRotation(NlerpRotation(_startRotation, finalRotation, t));
-            return true;
-        },
-        [this] { onEndRotation.Raise(); });
+    for (;;) {
+        if (elapsed >= rotateDuration) break;
+        if (!targetTransform) co_return;
+        targetTransform->SetRotation(
+            NlerpRotation(_startRotation, finalRotation, elapsed / rotateDuration));
+        elapsed += GetScene().GetTime().DeltaTime();
+        co_await EndOfFrame();
+    }
+    onEndRotation.Raise();
 }
 
 }  // namespace sizeway
