@@ -21,6 +21,7 @@
 #include "app/CommandLine.h"
 #include "core/Log.h"
 #include "robustness/SaveGame.h"
+#include "support/ChildRun.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {
@@ -179,39 +180,25 @@ INSTANTIATE_TEST_SUITE_P(Forms, DiskFaultTest,
 // full disk. The shipped game in a child, with the signal's default action as a shell gives it.
 TEST(FileSizeLimitTest, TheProgramRunsOnAndReportsTheFailedWrites) {
     testing::TempDirectory temp("fsize");
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(fds[0]);
+    const testing::ChildRun child = testing::RunInChild([&](std::string& said) {
         ::signal(SIGXFSZ, SIG_DFL);
         const rlimit tiny{16, 16};
-        if (::setrlimit(RLIMIT_FSIZE, &tiny) != 0) ::_exit(kNoFault);
-        std::string said;
-        int status = 0;
-        {
-            LogCapture capture;
-            Options options;
-            options.headless = true;
-            options.frames = 60;
-            options.seed = 1;
-            options.dataDir = (temp / "data").string();
-            std::ostringstream out, err;
-            status = RunApplication(options, out, err);
-            for (const std::string& line : capture.Lines()) said += line + "\n";
-            said += err.str();
-        }
-        (void)!::write(fds[1], said.data(), said.size());
-        ::_exit(status);
-    }
-    ::close(fds[1]);
-    std::string said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
-    ::close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (::setrlimit(RLIMIT_FSIZE, &tiny) != 0) return kNoFault;
+        LogCapture capture;
+        Options options;
+        options.headless = true;
+        options.frames = 60;
+        options.seed = 1;
+        options.dataDir = (temp / "data").string();
+        std::ostringstream out, err;
+        const int status = RunApplication(options, out, err);
+        for (const std::string& line : capture.Lines()) said += line + "\n";
+        said += err.str();
+        return status;
+    });
+    ASSERT_TRUE(child.started);
+    const int status = child.status;
+    const std::string& said = child.said;
     ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == kNoFault) GTEST_SKIP() << "no file size limit can be set here";

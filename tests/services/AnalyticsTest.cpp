@@ -17,6 +17,7 @@
 #include "services/AnalyticsAndStats.h"
 #include "services/clients/AnalyticsClients.h"
 #include "services/clients/JsonLinesFile.h"
+#include "support/ChildRun.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway::testing {
@@ -377,36 +378,23 @@ TEST(JsonLinesFileTest, AFailedAppendIsLoggedOncePerFile) {
         fs::temp_directory_path() / ("sizeway-jsonl-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(fds[0]);
+    const testing::ChildRun child = testing::RunInChild([&](std::string& said) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit tiny{16, 16};
         ::setrlimit(RLIMIT_FSIZE, &tiny);
-        std::string said;
-        {
-            LogCapture capture;
-            JsonLinesFile events(dir / "events.jsonl");
-            JsonLinesFile progression(dir / "progression.jsonl");
-            for (int i = 0; i < 3; ++i) {
-                events.Append({{"name", "level_complete"}, {"values", {{"level", i}}}});
-                progression.Append({{"status", "complete"}, {"name", "Level_0007"}});
-            }
-            for (const std::string& line : capture.Lines()) said += line + "\n";
+        LogCapture capture;
+        JsonLinesFile events(dir / "events.jsonl");
+        JsonLinesFile progression(dir / "progression.jsonl");
+        for (int i = 0; i < 3; ++i) {
+            events.Append({{"name", "level_complete"}, {"values", {{"level", i}}}});
+            progression.Append({{"status", "complete"}, {"name", "Level_0007"}});
         }
-        (void)!::write(fds[1], said.data(), said.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
-    ::close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+        for (const std::string& line : capture.Lines()) said += line + "\n";
+        return 0;
+    });
+    ASSERT_TRUE(child.started);
+    const int status = child.status;
+    const std::string& said = child.said;
     ASSERT_TRUE(WIFEXITED(status));
     for (const char* file : {"events.jsonl", "progression.jsonl"}) {
         const std::string start =
