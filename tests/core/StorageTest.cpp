@@ -1,6 +1,7 @@
 #include "core/Storage.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildRun.h"
 #include "support/OddFiles.h"
 
 namespace sizeway {
@@ -221,15 +223,27 @@ TEST_F(StorageTest, ProcessKilledWhileWritingLeavesOneWholeVersion) {
     }
 }
 
+// Root writes into a read-only directory anyway, so as root the write runs in a child that has
+// given up its rights and goes on as the unprivileged user "nobody".
 TEST_F(StorageTest, UnwritableDirectoryKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
     const fs::path target = dir_ / "save.json";
     ASSERT_TRUE(WriteFileAtomic(target, "old"));
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomic(target, "new", &error));
-    EXPECT_NE(error.find(target.string()), std::string::npos) << error;
-    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+    const testing::ChildRun run = testing::RunInChild([&target](std::string& said) {
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            said = "could not give up root rights";
+            return 3;
+        }
+        return WriteFileAtomic(target, "new", &said) ? 1 : 0;
+    });
+    fs::permissions(dir_, fs::perms::owner_all);
+    ASSERT_TRUE(run.started);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << "the write did not fail: " << run.said;
+    EXPECT_NE(run.said.find(target.string()), std::string::npos) << run.said;
+    EXPECT_NE(run.said.find("Permission denied"), std::string::npos) << run.said;
     EXPECT_EQ(Read(target), "old");
 }
 
