@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/Scene.h"
-#include "flow/LevelMaster.h"
 #include "support/AllocationCounter.h"
 #include "track/ComplexRoadMaster.h"
+#include "track/LevelMaster.h"
 
 namespace sizeway {
 namespace {

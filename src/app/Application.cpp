@@ -23,10 +23,10 @@
 #include "core/ScenePlaces.h"
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
-#include "flow/HapticMaster.h"
 #include "game/ContentCheck.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
+#include "runners/HapticMaster.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/WebFrontEnd.h"
 #else

@@ -1,11 +1,12 @@
+#include "flow/FlowTypes.h"
+
 #include "core/TypeInfo.h"
 #include "flow/DebugMaster.h"
 #include "flow/GameMaster.h"
-#include "flow/LevelMaster.h"
-#include "flow/Settings.h"
 #include "flow/StatsMaster.h"
-#include "flow/TimeMaster.h"
-#include "game/GameRegistry.h"
+#include "runners/TimeMaster.h"
+#include "track/LevelMaster.h"
+#include "track/Settings.h"
 
 namespace sizeway {
 

@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "core/PhysicsWorld.h"
 #include "core/Scene.h"
-#include "flow/HapticMaster.h"
+#include "runners/HapticMaster.h"
 
 namespace sizeway {
 
@@ -186,6 +186,11 @@ void GameMaster::Connect(WiredAfter step) {
 }
 
 // The reference fields of the description, so that a reference added there is checked too.
+std::optional<float> GameMaster::PlayerScale() const {
+    if (humanPlayer) return humanPlayer->_currentScale;
+    return std::nullopt;
+}
+
 std::string GameMaster::MissingReferences() const {
     std::string missing;
     for (const std::string& name :

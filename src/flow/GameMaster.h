@@ -19,30 +19,32 @@
 // is missing InitGame logs which and the controller stays idle: none of its operations does
 // anything.
 
+#include <optional>
 #include <span>
 #include <string>
 
 #include "core/EventChannel.h"
 #include "core/Reflection.h"
-#include "flow/LevelMaster.h"
-#include "flow/Settings.h"
 #include "flow/StatsMaster.h"
-#include "flow/TimeMaster.h"
 #include "progression/HatsMaster.h"
 #include "progression/SaveLoadMaster.h"
 #include "runners/BotPlayer.h"
 #include "runners/CameraMaster.h"
 #include "runners/HumanPlayer.h"
 #include "runners/InputMaster.h"
+#include "runners/TimeMaster.h"
 #include "services/AnalyticsAndStats.h"
+#include "track/LevelMaster.h"
+#include "track/Settings.h"
 #include "tutorial/TutorialMaster.h"
+#include "tutorial/TutorialRace.h"
 #include "ui/GuiMaster.h"
 
 namespace sizeway {
 
-class GameMaster : public Component {
+class GameMaster : public TutorialRace {
   public:
-    SIZEWAY_COMPONENT(GameMaster, Component)
+    SIZEWAY_COMPONENT(GameMaster, TutorialRace)
 
     /// The start-up step after which a connection is added: the last component it needs.
     enum class WiredAfter { Hats, HumanPlayer, Interface, Analytics, Bot };
@@ -122,6 +124,11 @@ class GameMaster : public Component {
     bool IsRaceUnderWay() const { return raceUnderWay_; }
     /// True once a finish or a death has decided the race, until ClearGame.
     bool IsRaceDecided() const { return raceDecided_; }
+
+    /// onEndGame, for the tutorial.
+    EventChannel<>& EndGameChannel() override { return onEndGame; }
+    /// The player's runner's current scale; nothing without humanPlayer.
+    std::optional<float> PlayerScale() const override;
 
     /// The names of the references the scene left unset, separated by ", " (empty: none).
     std::string MissingReferences() const;

@@ -2,6 +2,13 @@
 
 #include "core/CoreTypes.h"
 #include "core/TypeInfo.h"
+#include "flow/FlowTypes.h"
+#include "progression/ProgressionTypes.h"
+#include "runners/RunnerTypes.h"
+#include "services/ServiceTypes.h"
+#include "track/TrackTypes.h"
+#include "tutorial/TutorialTypes.h"
+#include "ui/UiTypes.h"
 
 namespace sizeway {
 

@@ -1,19 +1,11 @@
 #pragma once
 
 // Every component type a scene description may name: the engine's and the game's. Each
-// subsystem folder registers its own types in its <Folder>Types.cpp.
+// subsystem folder declares its own registration in its <Folder>Types.h.
 
 namespace sizeway {
 
 class TypeRegistry;
-
-void RegisterFlowTypes(TypeRegistry& types);
-void RegisterTrackTypes(TypeRegistry& types);
-void RegisterRunnerTypes(TypeRegistry& types);
-void RegisterProgressionTypes(TypeRegistry& types);
-void RegisterUiTypes(TypeRegistry& types);
-void RegisterTutorialTypes(TypeRegistry& types);
-void RegisterServiceTypes(TypeRegistry& types);
 
 /// The engine's types and every subsystem's.
 void RegisterAllTypes(TypeRegistry& types);

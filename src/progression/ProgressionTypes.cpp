@@ -1,5 +1,6 @@
+#include "progression/ProgressionTypes.h"
+
 #include "core/TypeInfo.h"
-#include "game/GameRegistry.h"
 #include "progression/Hat.h"
 #include "progression/HatsMaster.h"
 #include "progression/PlayerData.h"

@@ -11,11 +11,11 @@
 
 #include "core/Reflection.h"
 #include "core/SpriteRenderer.h"
-#include "flow/Settings.h"
 #include "runners/BasePlayer.h"
 #include "runners/BotLevel.h"
 #include "track/BotRoadSettings.h"
 #include "track/RoadPart.h"
+#include "track/Settings.h"
 
 namespace sizeway {
 

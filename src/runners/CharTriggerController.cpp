@@ -3,7 +3,7 @@
 #include "track/CollectableItem.h"
 #include "track/InteractObj.h"
 #include "track/RoadPart.h"
-#include "tutorial/TutorialRoadPartStarter.h"
+#include "track/TutorialRoadPartStarter.h"
 
 namespace sizeway {
 

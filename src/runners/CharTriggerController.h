@@ -13,9 +13,9 @@
 #include "core/Collider.h"
 #include "core/Reflection.h"
 #include "runners/CharacterMaster.h"
+#include "runners/TutorialStageStarter.h"
 #include "track/CollectableItemTriggerEnterEvent.h"
 #include "track/RoadPartTriggerEnterEvent.h"
-#include "tutorial/TutorialMaster.h"
 
 namespace sizeway {
 
@@ -24,7 +24,7 @@ class CharTriggerController : public Component {
     SIZEWAY_COMPONENT(CharTriggerController, Component)
 
     /// When set, touched markers start tutorial stages.
-    Handle<TutorialMaster> tutorialMaster;
+    Handle<TutorialStageStarter> tutorialMaster;
     /// Raised with a touched CollectableItem.
     CollectableItemTriggerEnterEvent onCollectableItemTriggerEnter;
     /// Raised with a touched RoadPart.

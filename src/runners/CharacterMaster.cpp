@@ -3,7 +3,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Scene.h"
-#include "flow/HapticMaster.h"
+#include "runners/HapticMaster.h"
 
 namespace sizeway {
 

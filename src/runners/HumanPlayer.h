@@ -4,7 +4,7 @@
 // with its road, which hands it to the active scale hint) and adds win and lose channels.
 
 #include "runners/BasePlayer.h"
-#include "runners/UpdateFloatEvent.h"
+#include "track/UpdateFloatEvent.h"
 
 namespace sizeway {
 

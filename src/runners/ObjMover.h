@@ -5,8 +5,8 @@
 // the runner advances in that frame; the body applies the distance and passes the position on.
 
 #include "core/Reflection.h"
-#include "flow/Settings.h"
-#include "runners/UpdateFloatEvent.h"
+#include "track/Settings.h"
+#include "track/UpdateFloatEvent.h"
 
 namespace sizeway {
 

@@ -1,5 +1,6 @@
+#include "runners/RunnerTypes.h"
+
 #include "core/TypeInfo.h"
-#include "game/GameRegistry.h"
 #include "runners/BasePlayer.h"
 #include "runners/BodyPose.h"
 #include "runners/BotPlayer.h"

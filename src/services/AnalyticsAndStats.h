@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/Reflection.h"
-#include "flow/LevelMaster.h"
 #include "services/ILevel.h"
 #include "services/QuorrinSDK.h"
 #include "services/clients/EventServiceClient.h"
+#include "track/LevelMaster.h"
 #include "ui/GuiMaster.h"
 
 namespace sizeway {

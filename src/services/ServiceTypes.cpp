@@ -1,5 +1,6 @@
+#include "services/ServiceTypes.h"
+
 #include "core/TypeInfo.h"
-#include "game/GameRegistry.h"
 #include "services/AnalyticsAndStats.h"
 #include "services/AttributionManager.h"
 #include "services/QuorrinSDK.h"

@@ -6,11 +6,11 @@
 
 #include "core/EventChannel.h"
 #include "core/Reflection.h"
-#include "flow/Settings.h"
-#include "runners/UpdateFloatEvent.h"
 #include "track/ChannelRef.h"
 #include "track/CurrentRoadData.h"
 #include "track/CurrentRoadPartChanged.h"
+#include "track/Settings.h"
+#include "track/UpdateFloatEvent.h"
 
 namespace sizeway {
 

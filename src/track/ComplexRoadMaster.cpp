@@ -5,7 +5,7 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/Scene.h"
-#include "flow/LevelMaster.h"
+#include "track/LevelMaster.h"
 
 namespace sizeway {
 

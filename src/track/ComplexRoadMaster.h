@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "core/Reflection.h"
-#include "flow/LevelMaster.h"
 #include "track/BaseRoadMaster.h"
 #include "track/ComplexRoadPart.h"
+#include "track/LevelMaster.h"
 #include "track/RoadType.h"
 
 namespace sizeway {

@@ -7,8 +7,8 @@
 #include "core/EventChannel.h"
 #include "core/MeshRenderer.h"
 #include "core/Reflection.h"
-#include "runners/UpdateFloatEvent.h"
 #include "track/ChannelRef.h"
+#include "track/UpdateFloatEvent.h"
 
 namespace sizeway {
 

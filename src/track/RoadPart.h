@@ -13,12 +13,12 @@
 #include "core/Math.h"
 #include "core/Reflection.h"
 #include "core/Transform.h"
-#include "runners/UpdateFloatEvent.h"
 #include "track/BotRoadSettings.h"
 #include "track/ChannelRef.h"
 #include "track/HintObject.h"
 #include "track/KillRoadPartEvent.h"
 #include "track/RoadPartType.h"
+#include "track/UpdateFloatEvent.h"
 
 namespace sizeway {
 

@@ -1,5 +1,6 @@
+#include "track/TrackTypes.h"
+
 #include "core/TypeInfo.h"
-#include "game/GameRegistry.h"
 #include "track/BaseRoadMaster.h"
 #include "track/CollectableItem.h"
 #include "track/ComplexRoadMaster.h"

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "flow/GameMaster.h"
 #include "runners/InputMaster.h"
 
 namespace sizeway {
@@ -48,7 +47,7 @@ void TutorialMaster::InitStage(TutorialStage* tutorialStage) {
     if (tutorialStage->slowdownTime && timeMaster) timeMaster->SmoothSlowTime(-1);
     tutorialStage->onEnd.AddListener(this, &TutorialMaster::EndStage);
     EndSliderTutorial();
-    if (gameMaster) gameMaster->onEndGame.AddListener(tutorialStage, &TutorialStage::BreakStage);
+    if (gameMaster) gameMaster->EndGameChannel().AddListener(tutorialStage, &TutorialStage::BreakStage);
     // The stage starts knowing the scale the runner has, not one kept from an earlier run.
     if (const std::optional<float> scale = GetRunnerScale()) tutorialStage->FollowScale(*scale);
     _runningStages.emplace_back(tutorialStage);
@@ -62,7 +61,7 @@ void TutorialMaster::EndStage(TutorialStage* tutorialStage) {
     if (tutorialStage->HasWindow() && inputMaster)
         inputMaster->onDragPosChanged.RemoveListener(tutorialStage,
                                                      &TutorialStage::UpdateScaleCorrected);
-    if (gameMaster) gameMaster->onEndGame.RemoveListener(tutorialStage, &TutorialStage::BreakStage);
+    if (gameMaster) gameMaster->EndGameChannel().RemoveListener(tutorialStage, &TutorialStage::BreakStage);
     tutorialStage->onEnd.RemoveListener(this, &TutorialMaster::EndStage);
     std::erase_if(_runningStages, [&](const Handle<TutorialStage>& running) {
         return !running || running.Get() == tutorialStage;
@@ -87,7 +86,9 @@ void TutorialMaster::Update() {
 }
 
 std::optional<float> TutorialMaster::GetRunnerScale() const {
-    if (gameMaster && gameMaster->humanPlayer) return gameMaster->humanPlayer->_currentScale;
+    if (gameMaster) {
+        if (std::optional<float> scale = gameMaster->PlayerScale()) return scale;
+    }
     if (inputMaster) return GetCorrectedScale();
     return std::nullopt;
 }

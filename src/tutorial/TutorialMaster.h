@@ -18,17 +18,17 @@
 #include <vector>
 
 #include "core/Reflection.h"
-#include "flow/TimeMaster.h"
 #include "runners/InputMaster.h"
+#include "runners/TimeMaster.h"
+#include "runners/TutorialStageStarter.h"
+#include "tutorial/TutorialRace.h"
 #include "tutorial/TutorialStage.h"
 
 namespace sizeway {
 
-class GameMaster;
-
-class TutorialMaster : public Component {
+class TutorialMaster : public TutorialStageStarter {
   public:
-    SIZEWAY_COMPONENT(TutorialMaster, Component)
+    SIZEWAY_COMPONENT(TutorialMaster, TutorialStageStarter)
 
     /// The slider hint.
     Handle<GameObject> tutorialSlider;
@@ -39,7 +39,7 @@ class TutorialMaster : public Component {
     /// Source of drag values.
     Handle<InputMaster> inputMaster;
     /// Source of the game-end channel (the player's runner died).
-    Handle<GameMaster> gameMaster;
+    Handle<TutorialRace> gameMaster;
     /// Every stage, searched by name.
     std::vector<Handle<TutorialStage>> tutorialStages;
 
@@ -50,7 +50,7 @@ class TutorialMaster : public Component {
     /// Hides the slider hint.
     void EndSliderTutorial();
     /// Starts every stage named `tutorialStageName` (a track marker was touched).
-    virtual void StartTutorialStage(const std::string& tutorialStageName);
+    void StartTutorialStage(const std::string& tutorialStageName) override;
     /// Subscribes the stage, slows time if it asks, hides the hint and starts the stage.
     void InitStage(TutorialStage* tutorialStage);
     /// The stage ended: restores time and removes the stage's subscriptions.

@@ -1,7 +1,8 @@
+#include "tutorial/TutorialTypes.h"
+
 #include "core/TypeInfo.h"
-#include "game/GameRegistry.h"
+#include "track/TutorialRoadPartStarter.h"
 #include "tutorial/TutorialMaster.h"
-#include "tutorial/TutorialRoadPartStarter.h"
 #include "tutorial/TutorialStage.h"
 
 namespace sizeway {

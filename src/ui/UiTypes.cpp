@@ -1,5 +1,6 @@
+#include "ui/UiTypes.h"
+
 #include "core/TypeInfo.h"
-#include "game/GameRegistry.h"
 #include "ui/CanvasReferenceScaler.h"
 #include "ui/CompleteLevelWindow.h"
 #include "ui/FlyToPoint.h"

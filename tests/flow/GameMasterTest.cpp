@@ -6,7 +6,7 @@
 #include "flow/DebugMaster.h"
 #include "flow/GameMaster.h"
 #include "flow/GameMasterFixture.h"
-#include "flow/HapticMaster.h"
+#include "runners/HapticMaster.h"
 
 namespace sizeway {
 namespace {

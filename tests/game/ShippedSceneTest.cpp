@@ -18,8 +18,6 @@
 #include "core/Scene.h"
 #include "core/SceneLoader.h"
 #include "core/TypeInfo.h"
-#include "flow/LevelMaster.h"
-#include "flow/Settings.h"
 #include "game/GameRegistry.h"
 #include "progression/FileFormat.h"
 #include "progression/HatsMaster.h"
@@ -28,7 +26,9 @@
 #include "track/ComplexRoadMaster.h"
 #include "track/ComplexRoadPart.h"
 #include "track/InteractObj.h"
+#include "track/LevelMaster.h"
 #include "track/RoadPart.h"
+#include "track/Settings.h"
 
 namespace sizeway {
 namespace {

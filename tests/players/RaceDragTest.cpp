@@ -11,11 +11,11 @@
 #include "app/players/NovicePlayer.h"
 #include "app/players/PerfectPlayer.h"
 #include "app/players/RandomPlayer.h"
-#include "flow/LevelMaster.h"
 #include "runners/CharTriggerController.h"
 #include "runners/HumanPlayer.h"
 #include "track/ComplexRoadMaster.h"
 #include "track/ComplexRoadPart.h"
+#include "track/LevelMaster.h"
 
 namespace sizeway {
 namespace {

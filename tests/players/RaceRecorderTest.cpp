@@ -9,12 +9,12 @@
 
 #include "app/RaceRecorder.h"
 #include "flow/GameMaster.h"
-#include "flow/LevelMaster.h"
 #include "progression/PlayerData.h"
 #include "runners/BotPlayer.h"
 #include "runners/HumanPlayer.h"
 #include "support/SceneFixture.h"
 #include "track/CollectableItem.h"
+#include "track/LevelMaster.h"
 
 namespace sizeway {
 namespace {

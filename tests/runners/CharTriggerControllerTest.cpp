@@ -2,14 +2,14 @@
 
 #include "runners/RunnerFixture.h"
 #include "track/InteractObj.h"
-#include "tutorial/TutorialRoadPartStarter.h"
+#include "track/TutorialRoadPartStarter.h"
 
 namespace sizeway {
 namespace {
 
 using Names = std::vector<std::string>;
 
-class StageRecorder : public TutorialMaster {
+class StageRecorder : public TutorialStageStarter {
   public:
     Names stages;
     void StartTutorialStage(const std::string& stageName) override { stages.push_back(stageName); }

@@ -2,12 +2,12 @@
 // in [0.6, 0.8], then the finish. Contacts come from the physics world through the runner's
 // trigger volume, as in the game.
 
-#include "flow/LevelMaster.h"
 #include "runners/CharTriggerController.h"
 #include "runners/HumanPlayer.h"
 #include "runners/RunnerFixture.h"
 #include "track/ComplexRoadMaster.h"
 #include "track/ComplexRoadPart.h"
+#include "track/LevelMaster.h"
 
 namespace sizeway {
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/MeshRenderer.h"
-#include "flow/LevelMaster.h"
 #include "support/PhysicsFixture.h"
 #include "track/ComplexRoadMaster.h"
 #include "track/ComplexRoadPart.h"
 #include "track/HintObject.h"
+#include "track/LevelMaster.h"
 #include "track/RoadPart.h"
 #include "track/pool/ObjectPool.h"
 

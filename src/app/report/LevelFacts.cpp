@@ -2,9 +2,9 @@
 
 #include "app/players/GameView.h"
 #include "core/Scene.h"
-#include "flow/LevelMaster.h"
 #include "track/CollectableItem.h"
 #include "track/ComplexRoadPart.h"
+#include "track/LevelMaster.h"
 #include "track/RoadPart.h"
 
 namespace sizeway {

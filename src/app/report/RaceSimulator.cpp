@@ -14,12 +14,12 @@
 #include "core/Scene.h"
 #include "core/SceneLoader.h"
 #include "flow/GameMaster.h"
-#include "flow/LevelMaster.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "progression/SaveLoadMaster.h"
 #include "runners/BotPlayer.h"
 #include "track/ComplexRoadMaster.h"
+#include "track/LevelMaster.h"
 #include "track/pool/ObjectPool.h"
 
 namespace sizeway {

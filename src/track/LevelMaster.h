@@ -12,10 +12,10 @@
 #include "core/Random.h"
 #include "core/Reflection.h"
 #include "core/Saturating.h"
-#include "flow/Level.h"
-#include "flow/LevelMode.h"
-#include "flow/NewLevelEvent.h"
 #include "progression/PlayerData.h"
+#include "track/Level.h"
+#include "track/LevelMode.h"
+#include "track/NewLevelEvent.h"
 
 namespace sizeway {
 

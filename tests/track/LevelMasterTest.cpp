@@ -1,4 +1,4 @@
-#include "flow/LevelMaster.h"
+#include "track/LevelMaster.h"
 
 #include <limits>
 #include <map>

@@ -1,4 +1,4 @@
-#include "flow/TimeMaster.h"
+#include "runners/TimeMaster.h"
 
 #include <cmath>
 

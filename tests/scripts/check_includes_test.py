@@ -1,0 +1,81 @@
+"""scripts/check-includes on small source trees: which includes pass, which fail and how the
+failure names the place."""
+
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check-includes"
+
+TABLE = """# Architecture
+
+| Floor | Folder | What it knows | What it may include |
+|---|---|---|---|
+| 0 | `src/core/` | the engine | nothing above |
+| 1 | `src/track/` | the road | core |
+| 2 | `src/runners/` | the race | core, track |
+"""
+
+
+def run(files, table=TABLE):
+    """Writes `files` ({path: text}) and the table into a fresh tree; returns (status, output)."""
+    with tempfile.TemporaryDirectory() as root:
+        base = pathlib.Path(root)
+        (base / "docs").mkdir()
+        if table is not None:
+            (base / "docs" / "architecture.md").write_text(table)
+        for name, text in files.items():
+            path = base / name
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text)
+        done = subprocess.run([sys.executable, str(SCRIPT), root], capture_output=True, text=True)
+        return done.returncode, done.stdout + done.stderr
+
+
+class CheckIncludesTest(unittest.TestCase):
+    def test_includes_down_or_beside_pass(self):
+        cases = [
+            ("src/runners/Body.cpp", '#include "runners/Body.h"\n'),
+            ("src/runners/Body.h", '#include "track/Road.h"\n#include "core/Math.h"\n'),
+            ("src/track/Road.h", '#include "Part.h"\n#include <vector>\n'),
+            ("src/core/Json.h", '#include "nlohmann/json.hpp"\n'),
+            ("src/runners/Note.h", '// #include "x" in a comment is not an include\n'),
+        ]
+        for name, text in cases:
+            with self.subTest(name=name):
+                self.assertEqual(run({name: text}), (0, ""))
+
+    def test_an_include_going_up_names_file_line_and_both_folders(self):
+        status, output = run({
+            "src/track/Road.h": '#pragma once\n\n#include "core/Math.h"\n#include "runners/Body.h"\n',
+            "src/core/Scene.cpp": '#include "core/Scene.h"\n  #  include "track/Road.h"\n',
+        })
+        self.assertEqual(status, 1)
+        self.assertEqual(output.splitlines(), [
+            "src/core/Scene.cpp:2: folder core includes folder track, which is above it",
+            "src/track/Road.h:4: folder track includes folder runners, which is above it",
+        ])
+
+    def test_a_folder_missing_from_the_table_fails(self):
+        status, output = run({
+            "src/extra/Thing.h": "\n",
+            "src/track/Road.h": '#include "extra/Thing.h"\n',
+        })
+        self.assertEqual(status, 1)
+        self.assertIn("src/extra/Thing.h:1: folder extra has no floor", output)
+        self.assertIn("src/track/Road.h:1: folder extra has no floor", output)
+
+    def test_a_missing_table_fails_instead_of_passing_everything(self):
+        status, output = run({"src/core/A.h": '#include "runners/B.h"\n'}, table="no table\n")
+        self.assertEqual(status, 1)
+        self.assertIn("no floor table", output)
+
+    def test_the_tree_itself_passes(self):
+        done = subprocess.run([sys.executable, str(SCRIPT)], capture_output=True, text=True)
+        self.assertEqual((done.returncode, done.stdout), (0, ""))
+
+
+if __name__ == "__main__":
+    unittest.main()
