@@ -1,8 +1,12 @@
 // Cost of one physics step with two runners on a track of N road parts. The broad phase is
 // sorted along z, so the time per step should stay flat as the track grows, and a steady step
-// should not allocate.
+// should not allocate. A second case puts 250 kinematic obstacles along the track, as a late
+// level does (both roads of a level are built whole): a few of them swing every step, the rest
+// stand still, so the step should cost what moves, not what stands.
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "core/BoxCollider.h"
 #include "core/CapsuleCollider.h"
@@ -86,6 +90,58 @@ void PhysicsStepWithTwoRunners(benchmark::State& state) {
 }
 
 BENCHMARK(PhysicsStepWithTwoRunners)->Arg(100)->Arg(500)->Arg(2000)->Arg(8000);
+
+constexpr int kObstacles = 250;
+// One obstacle in this many swings (a hammer, a turning bar); the others stand.
+constexpr int kSwingEvery = 25;
+
+// An obstacle as a section places it: a kinematic body on a holder object, its solid box and
+// its trigger on child objects.
+Transform& AddObstacle(Scene& scene, Vector3 position) {
+    GameObject& holder = scene.CreateObject("Obstacle");
+    holder.GetTransform().SetPosition(position);
+    holder.AddComponent<Rigidbody>().isKinematic = true;
+    GameObject& solid = scene.CreateObject("Solid", &holder.GetTransform());
+    solid.GetTransform().SetLocalPosition({0, 0.5f, 0});
+    solid.AddComponent<BoxCollider>().size = {1, 1, 0.4f};
+    GameObject& trigger = scene.CreateObject("Trigger", &holder.GetTransform());
+    auto& area = trigger.AddComponent<BoxCollider>();
+    area.isTrigger = true;
+    area.size = {2, 2, 1};
+    return holder.GetTransform();
+}
+
+void PhysicsStepWithKinematicObstacles(benchmark::State& state) {
+    const int parts = 2 * kObstacles / 5;
+    const float trackLength = parts * kPartLength;
+    Scene scene;
+    BuildTrack(scene, parts);
+    std::vector<Transform*> swinging;
+    for (int i = 0; i < kObstacles; ++i) {
+        float z = (static_cast<float>(i) + 0.5f) * trackLength / kObstacles;
+        Transform& obstacle = AddObstacle(scene, {i % 2 == 0 ? -1.5f : 1.5f, 0, z});
+        if (i % kSwingEvery == 0) swinging.push_back(&obstacle);
+    }
+    Transform& a = AddRunner(scene, -1);
+    Transform& b = AddRunner(scene, 1);
+    float angle = 0;
+    auto step = [&] {
+        angle += 3;
+        for (Transform* obstacle : swinging) obstacle->SetLocalEulerAngles({0, 0, angle});
+        StepRunners(scene, a, b, trackLength);
+    };
+    for (int i = 0; i < 200; ++i) step();
+
+    uint64_t before = testing::AllocationCount();
+    for (auto _ : state) step();
+    auto steps = static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] =
+        static_cast<double>(testing::AllocationCount() - before) / steps;
+    state.counters["colliders"] = static_cast<double>(scene.Physics().ColliderCount());
+    state.counters["kinematic_bodies"] = kObstacles + 2;
+}
+
+BENCHMARK(PhysicsStepWithKinematicObstacles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sizeway

@@ -15,10 +15,11 @@ class BoxCollider : public Collider {
     Vector3 size = Vector3::One();
 
     WorldShape ComputeWorldShape() const override;
-
-    static void Describe(TypeBuilder<BoxCollider>& type) {
-        type.Field("size", &BoxCollider::size);
+    ShapeSettings CurrentShapeSettings() const override {
+        return {{center.x, center.y, center.z, size.x, size.y, size.z}, true};
     }
+
+    static void Describe(TypeBuilder<BoxCollider>& type) { type.Field("size", &BoxCollider::size); }
 };
 
 }  // namespace sizeway

@@ -22,31 +22,32 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, float screenWidth, float scree
 
 namespace {
 
-// Depth first in hierarchy order: the first active camera tagged "MainCamera"; `first` notes the
-// first active camera met on the way. Walks the tree itself so that the lookup allocates nothing.
-Camera* FindMain(const Transform& transform, Camera*& first) {
-    const GameObject& object = transform.GetGameObject();
-    if (!object.ActiveInHierarchy()) return nullptr;
-    for (const auto& component : object.Components()) {
-        auto* camera = dynamic_cast<Camera*>(component.get());
-        if (!camera || !camera->IsActiveAndEnabled()) continue;
-        if (object.CompareTag("MainCamera")) return camera;
-        if (!first) first = camera;
+// Whether `a` comes before `b` in hierarchy order, components of one object in their order.
+bool Precedes(const Scene& scene, const Camera& a, const Camera& b) {
+    const Transform& ta = a.GetTransform();
+    const Transform& tb = b.GetTransform();
+    if (&ta != &tb) return scene.PrecedesInHierarchy(ta, tb);
+    for (const auto& component : a.GetGameObject().Components()) {
+        if (component.get() == &a) return true;
+        if (component.get() == &b) return false;
     }
-    for (const Transform* child : transform.Children()) {
-        if (Camera* found = FindMain(*child, first)) return found;
-    }
-    return nullptr;
+    return false;
 }
 
 }  // namespace
 
 Camera* Camera::Main(const Scene& scene) {
+    Camera* tagged = nullptr;
     Camera* first = nullptr;
-    for (const Transform* root : scene.Roots()) {
-        if (Camera* found = FindMain(*root, first)) return found;
+    for (Camera* camera : scene.Cameras()) {
+        if (!camera->IsActiveAndEnabled()) continue;
+        if (!first || Precedes(scene, *camera, *first)) first = camera;
+        if (camera->GetGameObject().CompareTag("MainCamera") &&
+            (!tagged || Precedes(scene, *camera, *tagged))) {
+            tagged = camera;
+        }
     }
-    return first;
+    return tagged ? tagged : first;
 }
 
 }  // namespace sizeway

@@ -23,8 +23,8 @@ class Camera : public Component {
     /// corner, z the distance in front of the camera (negative behind it).
     Vector3 WorldToScreenPoint(Vector3 world, float screenWidth, float screenHeight) const;
 
-    /// The enabled camera on an active object tagged "MainCamera", else the first enabled
-    /// camera in hierarchy order, else nullptr.
+    /// The first enabled camera in hierarchy order on an active object tagged "MainCamera", else
+    /// the first enabled camera on an active object, else nullptr.
     static Camera* Main(const Scene& scene);
 
     static void Describe(TypeBuilder<Camera>& type) {

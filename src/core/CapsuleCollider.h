@@ -27,6 +27,10 @@ class CapsuleCollider : public Collider {
     CapsuleDirection direction = CapsuleDirection::Y;
 
     WorldShape ComputeWorldShape() const override;
+    ShapeSettings CurrentShapeSettings() const override {
+        return {{center.x, center.y, center.z, height, radius, static_cast<float>(direction)},
+                true};
+    }
 
     static void Describe(TypeBuilder<CapsuleCollider>& type) {
         type.Field("height", &CapsuleCollider::height);

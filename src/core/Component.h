@@ -79,6 +79,11 @@ class Component : public Object {
     /// started to overlap `other`.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
 
+    /// Whether Update does work of its own, so the scene must call it every frame. False only
+    /// when the most derived class inherits Update from Component (SIZEWAY_COMPONENT answers
+    /// this for every reflected type); such a component leaves the frame's walk once started.
+    virtual bool UpdatesEachFrame() const { return true; }
+
   protected:
     virtual void Awake() {}
     virtual void Start() {}

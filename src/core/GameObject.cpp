@@ -30,6 +30,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.gameObject_ = this;
     components_.push_back(std::move(component));
+    if (!isTemplate_) scene_.Register(added);
     if (!isTemplate_ && activeInHierarchy_ && scene_.buildDepth_ == 0) {
         scene_.AwakeComponent(added);
     }

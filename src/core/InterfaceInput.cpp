@@ -83,17 +83,22 @@ void InterfaceInput::Up(int pointerId, Vector2 position) {
 
 const std::vector<Canvas*>& InterfaceInput::CanvasesTopFirst() {
     canvases_.clear();
-    for (Transform* root : scene_.Roots()) {
-        found_.clear();
-        root->GetGameObject().GetComponentsInChildren(found_);
-        for (Canvas* canvas : found_) {
-            const Transform* parent = canvas->GetTransform().Parent();
-            bool nested = parent && parent->GetGameObject().GetComponentInParent<Canvas>(true);
-            if (nested || !canvas->IsActiveAndEnabled()) continue;
-            canvas->SetScreenSize(screenSize_);
-            canvases_.push_back(canvas);
+    // The scene's canvases in hierarchy order (an insertion sort: there are only a few), those
+    // at the top of a tree and shown.
+    for (Canvas* canvas : scene_.Canvases()) {
+        if (!canvas->IsActiveAndEnabled()) continue;
+        const Transform* parent = canvas->GetTransform().Parent();
+        if (parent && parent->GetGameObject().GetComponentInParent<Canvas>(true)) continue;
+        std::size_t j = canvases_.size();
+        canvases_.push_back(canvas);
+        for (; j > 0 &&
+               scene_.PrecedesInHierarchy(canvas->GetTransform(), canvases_[j - 1]->GetTransform());
+             --j) {
+            canvases_[j] = canvases_[j - 1];
         }
+        canvases_[j] = canvas;
     }
+    for (Canvas* canvas : canvases_) canvas->SetScreenSize(screenSize_);
     // Later canvases are drawn later, so among equal orders they are on top. An insertion sort:
     // stable, without the buffer std::stable_sort takes, and there are only a few canvases.
     std::reverse(canvases_.begin(), canvases_.end());

@@ -85,7 +85,6 @@ class InterfaceInput {
     std::vector<QueuedEvent> walking_;
     std::vector<Pointer> pointers_;
     std::vector<Canvas*> canvases_;
-    std::vector<Canvas*> found_;
 };
 
 }  // namespace sizeway

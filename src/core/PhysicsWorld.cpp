@@ -1,6 +1,7 @@
 #include "core/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/Collider.h"
 #include "core/GameObject.h"
@@ -94,7 +95,8 @@ void PhysicsWorld::AttachCollider(Collider& collider, Rigidbody* body) {
     collider.body_ = body;
     collider.staticProxy_ = body == nullptr;
     if (body) {
-        moving_.push_back({collider.ComputeWorldShape(), &collider, body, collider.physicsId_});
+        moving_.emplace_back(
+            Proxy{collider.ComputeWorldShape(), &collider, body, collider.physicsId_, false});
         return;
     }
     pendingStatics_.push_back(&collider);
@@ -121,6 +123,7 @@ void PhysicsWorld::MarkStaticDead(Collider& collider) {
     for (; it != statics_.end() && MinZ(it->shape) == collider.proxyMinZ_; ++it) {
         if (it->collider != &collider || it->dead) continue;
         it->dead = true;
+        ++staticsVersion_;
         ++deadStatics_;
         return;
     }
@@ -131,7 +134,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (collider.staticProxy_) {
         MarkStaticDead(collider);
     } else {
-        std::erase_if(moving_, [&](const Proxy& p) { return p.collider == &collider; });
+        std::erase_if(moving_, [&](const MovingProxy& p) { return p.collider == &collider; });
     }
     collider.physicsId_ = 0;
     collider.body_ = nullptr;
@@ -164,7 +167,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
         if (collider->staticProxy_) {
             MarkStaticDead(*collider);
         } else {
-            std::erase_if(moving_, [&](const Proxy& p) { return p.collider == collider; });
+            std::erase_if(moving_, [&](const MovingProxy& p) { return p.collider == collider; });
         }
         AttachCollider(*collider, owner);
     }
@@ -177,7 +180,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         if (proxy.body == &body) orphans.push_back(proxy.collider);
     }
     for (Collider* collider : orphans) {
-        std::erase_if(moving_, [&](const Proxy& p) { return p.collider == collider; });
+        std::erase_if(moving_, [&](const MovingProxy& p) { return p.collider == collider; });
         AttachCollider(*collider, FindBody(*collider, &body));
     }
 }
@@ -220,11 +223,14 @@ void PhysicsWorld::ApplyRegistrations() {
     if (deadStatics_ > 0) {
         std::erase_if(statics_, [](const Proxy& p) { return p.dead; });
         deadStatics_ = 0;
+        ++staticsVersion_;
     }
     if (pendingStatics_.empty()) return;
+    ++staticsVersion_;
     const auto sortedEnd = static_cast<std::ptrdiff_t>(statics_.size());
     for (Collider* collider : pendingStatics_) {
-        PlaceStatic({collider->ComputeWorldShape(), collider, nullptr, collider->physicsId_});
+        PlaceStatic(
+            {collider->ComputeWorldShape(), collider, nullptr, collider->physicsId_, false});
     }
     pendingStatics_.clear();
     auto byZ = [](const Proxy& a, const Proxy& b) { return MinZ(a.shape) < MinZ(b.shape); };
@@ -262,7 +268,26 @@ void PhysicsWorld::IntegrateBodies(float step) {
 }
 
 void PhysicsWorld::RefreshMovingShapes() {
-    for (Proxy& proxy : moving_) proxy.shape = proxy.collider->ComputeWorldShape();
+    shapesRefreshed_ = 0;
+    for (MovingProxy& proxy : moving_) {
+        const uint32_t placement = proxy.collider->GetTransform().ChangeCount();
+        const Collider::ShapeSettings settings = proxy.collider->CurrentShapeSettings();
+        // Compared bit for bit: the shape is a fixed function of these and the Transform.
+        if (proxy.placed && settings.known && placement == proxy.placement) {
+            bool same = true;
+            for (std::size_t k = 0; k < settings.values.size() && same; ++k) {
+                same = std::bit_cast<uint32_t>(settings.values[k]) ==
+                       std::bit_cast<uint32_t>(proxy.settings.values[k]);
+            }
+            if (same) continue;
+        }
+        proxy.shape = proxy.collider->ComputeWorldShape();
+        proxy.placement = placement;
+        proxy.settings = settings;
+        proxy.placed = true;
+        proxy.nearValid = false;
+        ++shapesRefreshed_;
+    }
     // Insertion sort: the order barely changes between steps.
     for (std::size_t i = 1; i < moving_.size(); ++i) {
         for (std::size_t j = i; j > 0 && MinZ(moving_[j].shape) < MinZ(moving_[j - 1].shape); --j) {
@@ -275,16 +300,27 @@ void PhysicsWorld::FindPairs() {
     triggerPairs_.clear();
     contacts_.clear();
     for (std::size_t i = 0; i < moving_.size(); ++i) {
-        const Proxy& a = moving_[i];
+        MovingProxy& a = moving_[i];
         if (!a.collider->IsActiveAndEnabled()) continue;
         const float lowZ = a.shape.bounds.min.z, highZ = a.shape.bounds.max.z;
         for (std::size_t j = i + 1; j < moving_.size() && MinZ(moving_[j].shape) <= highZ; ++j) {
             TestPair(a, moving_[j]);
         }
-        auto it =
-            std::lower_bound(statics_.begin(), statics_.end(), lowZ - staticReach_, BelowZ<Proxy>);
-        for (; it != statics_.end() && MinZ(it->shape) <= highZ; ++it) {
-            if (!it->dead && it->shape.bounds.max.z >= lowZ) TestPair(a, *it);
+        if (a.nearValid && a.nearVersion == staticsVersion_) {
+            // At rest among unchanged statics: the search would meet the same ones, in order.
+            for (uint32_t index : a.nearStatics) TestPair(a, statics_[index]);
+        } else {
+            a.nearStatics.clear();
+            auto it = std::lower_bound(statics_.begin(), statics_.end(), lowZ - staticReach_,
+                                       BelowZ<Proxy>);
+            for (; it != statics_.end() && MinZ(it->shape) <= highZ; ++it) {
+                if (it->dead || it->shape.bounds.max.z < lowZ) continue;
+                if (!a.shape.bounds.Overlaps(it->shape.bounds)) continue;
+                a.nearStatics.push_back(static_cast<uint32_t>(it - statics_.begin()));
+                TestPair(a, *it);
+            }
+            a.nearVersion = staticsVersion_;
+            a.nearValid = true;
         }
         for (const Proxy& wide : longStatics_) TestPair(a, wide);
     }

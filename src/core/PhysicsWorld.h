@@ -6,7 +6,8 @@
 //   1. registrations since the last step take effect (static colliders are placed now);
 //   2. dynamic bodies integrate gravity, forces and velocity and write their Transforms;
 //      kinematic bodies derive their velocity from how code moved them;
-//   3. the shapes of moving colliders are re-read and kept sorted by their lowest z;
+//   3. the shapes of moving colliders whose Transform or settings changed are re-read, and the
+//      moving colliders are kept sorted by their lowest z;
 //   4. overlap pass: moving colliders against each other and against the static colliders near
 //      them; overlapping pairs become trigger contacts or solid contacts;
 //   5. solid contacts are resolved (impulses with a little friction, then positional correction);
@@ -23,6 +24,11 @@
 // tested against every moving collider (ground planes, walls). Moving colliders are few and are
 // re-sorted by insertion each step (nearly sorted data). Static pairs are never tested.
 //
+// Resting colliders. A moving collider whose shape was not re-read in a step (its body did not
+// move: a kinematic obstacle standing still, a sleeping body) keeps the static colliders its
+// bounds met when it last searched, and tests only those while the static set is unchanged. The
+// pairs, and so every contact and report, are the same as a full search would give.
+//
 // The registered lists are changed only between steps or by calls outside the walk: additions
 // wait in a pending list, removals are marked and compacted at the start of the next step.
 
@@ -32,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Collider.h"
 #include "core/Handle.h"
 #include "core/Math.h"
 #include "core/WorldShape.h"
@@ -88,6 +95,8 @@ class PhysicsWorld {
 
     /// Number of registered colliders (moving and static).
     std::size_t ColliderCount() const;
+    /// Moving colliders whose world shape the last step re-read (the others were at rest).
+    std::size_t ShapesRefreshed() const { return shapesRefreshed_; }
 
   private:
     struct Proxy {
@@ -96,6 +105,18 @@ class PhysicsWorld {
         Rigidbody* body = nullptr;
         uint32_t id = 0;
         bool dead = false;
+    };
+    struct MovingProxy : Proxy {
+        explicit MovingProxy(const Proxy& proxy) : Proxy(proxy) {}
+        // What the shape was made from, to tell whether it must be re-read.
+        uint32_t placement = 0;
+        Collider::ShapeSettings settings;
+        bool placed = false;
+        // Indices in statics_ whose bounds met this shape at the last search, valid while
+        // staticsVersion_ equals nearVersion and the shape is unchanged.
+        std::vector<uint32_t> nearStatics;
+        uint64_t nearVersion = 0;
+        bool nearValid = false;
     };
     struct TriggerPair {
         uint64_t key;
@@ -142,11 +163,13 @@ class PhysicsWorld {
     float stepSeconds_ = 0.02f;
 
     std::vector<Rigidbody*> bodies_;
-    std::vector<Proxy> moving_;   // sorted by bounds.min.z each step
-    std::vector<Proxy> statics_;  // sorted by bounds.min.z; dead entries until compacted
+    std::vector<MovingProxy> moving_;  // sorted by bounds.min.z each step
+    std::vector<Proxy> statics_;       // sorted by bounds.min.z; dead entries until compacted
     std::vector<Proxy> longStatics_;
     std::vector<Collider*> pendingStatics_;
     std::size_t deadStatics_ = 0;
+    uint64_t staticsVersion_ = 1;  // grows whenever statics_ changes
+    std::size_t shapesRefreshed_ = 0;
     float staticReach_ = 0;  // the longest z extent among statics_
     uint32_t nextId_ = 1;
 

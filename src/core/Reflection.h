@@ -435,6 +435,9 @@ bool FromJson(std::string_view text, R& record, std::vector<std::string>* errors
     }                                                                                    \
     const ::sizeway::TypeInfo& GetType() const override {                                \
         return StaticType();                                                             \
+    }                                                                                    \
+    bool UpdatesEachFrame() const override {                                             \
+        return !std::is_same_v<decltype(&Self::Update), void (::sizeway::Component::*)()>; \
     }
 
 /// Declares the reflected type of a plain record.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Camera.h"
+#include "core/Canvas.h"
 #include "core/Hierarchy.h"
 #include "core/PhysicsWorld.h"
 
@@ -195,6 +197,49 @@ void Scene::Invoke(Component& target, const OperationInfo& operation, float dela
     delayedCalls_.push_back({Handle<Component>(&target), &operation, time_.SceneTime() + delay});
 }
 
+void Scene::Register(Component& component) {
+    if (auto* camera = dynamic_cast<Camera*>(&component)) cameras_.push_back(camera);
+    if (auto* canvas = dynamic_cast<Canvas*>(&component)) canvases_.push_back(canvas);
+}
+
+void Scene::CompactRegistries() {
+    std::erase_if(cameras_, [](const Camera* c) { return c->destroyed_; });
+    std::erase_if(canvases_, [](const Canvas* c) { return c->destroyed_; });
+}
+
+bool Scene::PrecedesInHierarchy(const Transform& a, const Transform& b) const {
+    auto depth = [](const Transform* t) {
+        int d = 0;
+        for (; t->Parent(); t = t->Parent()) ++d;
+        return d;
+    };
+    const Transform* x = &a;
+    const Transform* y = &b;
+    if (x == y) return false;
+    int dx = depth(x), dy = depth(y);
+    // Bring both to the same depth; meeting the other on the way means it is an ancestor.
+    for (; dx > dy; --dx) {
+        x = x->Parent();
+        if (x == y) return false;
+    }
+    for (; dy > dx; --dy) {
+        y = y->Parent();
+        if (y == x) return true;
+    }
+    while (x->Parent() != y->Parent()) {
+        x = x->Parent();
+        y = y->Parent();
+    }
+    const Transform* parent = x->Parent();
+    const std::vector<Transform*>& siblings =
+        parent ? parent->Children() : (x->GetGameObject().IsTemplate() ? templateRoots_ : roots_);
+    for (const Transform* sibling : siblings) {
+        if (sibling == x) return true;
+        if (sibling == y) return false;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Frame
 
@@ -232,10 +277,16 @@ void Scene::RunFixedSteps() {
 
 void Scene::RunUpdates() {
     // Components awoken during this walk are appended beyond `count` and update next frame.
+    // Started components whose Update does nothing leave the list as the walk passes them (it
+    // is compacted in place, keeping the order), so a frame walks only what does work.
     const std::size_t count = updateList_.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = updateList_[i];
-        if (component->destroyed_ || !component->IsActiveAndEnabled()) continue;
+        if (component->destroyed_) continue;
+        if (component->started_ && !component->UpdatesEachFrame()) continue;
+        updateList_[kept++] = component;
+        if (!component->IsActiveAndEnabled()) continue;
         if (!component->started_) {
             component->started_ = true;
             component->Start();
@@ -243,6 +294,11 @@ void Scene::RunUpdates() {
         }
         component->Update();
     }
+    if (kept == count) return;
+    // Whatever woke during the walk follows the kept part.
+    std::move(updateList_.begin() + static_cast<std::ptrdiff_t>(count), updateList_.end(),
+              updateList_.begin() + static_cast<std::ptrdiff_t>(kept));
+    updateList_.resize(updateList_.size() - (count - kept));
 }
 
 void Scene::RunDelayedCalls() {
@@ -328,6 +384,7 @@ void Scene::DestroyComponentNow(Component& component) {
 
 void Scene::CompactUpdateList() {
     std::erase_if(updateList_, [](Component* c) { return c->destroyed_; });
+    CompactRegistries();
 }
 
 void Scene::EraseObject(GameObject& object) {

@@ -32,6 +32,8 @@
 namespace sizeway {
 
 class PhysicsWorld;
+class Camera;
+class Canvas;
 enum class WalkStep;
 class Storage;
 class Preferences;
@@ -100,6 +102,17 @@ class Scene {
     /// Queues a delayed call of `operation` on `target` (see Component::Invoke).
     void Invoke(Component& target, const OperationInfo& operation, float delay);
 
+    // --- Registries ---
+
+    /// The cameras and canvases of the scene's objects (templates excluded), from when they are
+    /// added until they are destroyed, in the order they were added, whatever their active and
+    /// enabled flags; lookups use these instead of walking the tree.
+    const std::vector<Camera*>& Cameras() const { return cameras_; }
+    const std::vector<Canvas*>& Canvases() const { return canvases_; }
+    /// True when `a` comes before `b` in hierarchy order (an ancestor before its descendants,
+    /// siblings in order); false for the same object.
+    bool PrecedesInHierarchy(const Transform& a, const Transform& b) const;
+
     // --- Platform services set by the front end ---
 
     Storage* GetStorage() const { return storage_; }
@@ -129,6 +142,10 @@ class Scene {
     std::vector<Transform*>& RootList(const GameObject& object) {
         return object.IsTemplate() ? templateRoots_ : roots_;
     }
+    /// Lists a component just added to a scene object in the registry of its kind.
+    void Register(Component& component);
+    /// Drops destroyed components from the registries.
+    void CompactRegistries();
     void AwakeComponent(Component& component);
     void AwakeTree(GameObject& object);
     /// Wakes one object's components during a hierarchy walk; templates and dying objects are
@@ -154,6 +171,8 @@ class Scene {
     std::vector<Transform*> roots_;
     std::vector<Transform*> templateRoots_;
     std::vector<Component*> updateList_;
+    std::vector<Camera*> cameras_;
+    std::vector<Canvas*> canvases_;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<PendingDestroy> walkingDestroys_;
     std::vector<DelayedCall> delayedCalls_;

@@ -24,24 +24,31 @@ void Transform::Describe(TypeBuilder<Transform>& type) {
         .Property("scale", &Transform::LocalScale, &Transform::SetLocalScale);
 }
 
-Vector3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::MarkSubtreeChanged() {
+    stale_ = true;
+    ++changeCount_;
+    for (Transform* child : children_) child->MarkChanged();
+}
+
+void Transform::Refresh() const {
+    if (parent_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        worldRotation_ = parent_->Rotation() * localRotation_;
+        worldScale_ = Vector3::Scale(parent_->LossyScale(), localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ = false;
 }
 
 void Transform::SetPosition(Vector3 position) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
-}
-
-Quaternion Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    localRotation_ = parent_ ? parent_->Rotation().Inverse() * rotation : rotation;
-}
-
-Vector3 Transform::LossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
+    SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * rotation : rotation);
 }
 
 Vector3 Transform::TransformPoint(Vector3 point) const {
@@ -77,14 +84,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     oldSiblings.erase(std::find(oldSiblings.rbegin(), oldSiblings.rend(), this).base() - 1);
     parent_ = parent;
     SiblingList().push_back(this);
+    MarkChanged();
 
     if (worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
         Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
         auto safeDivide = [](float v, float s) { return s == 0 ? v : v / s; };
-        localScale_ = {safeDivide(scale.x, parentScale.x), safeDivide(scale.y, parentScale.y),
-                       safeDivide(scale.z, parentScale.z)};
+        SetLocalScale({safeDivide(scale.x, parentScale.x), safeDivide(scale.y, parentScale.y),
+                       safeDivide(scale.z, parentScale.z)});
     }
     bool parentActive = !parent_ || parent_->GetGameObject().ActiveInHierarchy();
     GetGameObject().RefreshActiveInHierarchy(parentActive);

@@ -1,8 +1,11 @@
 #pragma once
 
 // Placement of a game object: local position, rotation and scale relative to its parent, and the
-// ordered list of its children. World placement is derived on request from the parent chain.
+// ordered list of its children. World position, rotation and scale are kept per object and
+// recomputed on the first read after this object or an ancestor changed: a write marks its whole
+// subtree stale, so reads are a lookup on objects that did not move.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,24 +24,49 @@ class Transform final : public Component {
     static const TypeInfo& StaticType();
     const TypeInfo& GetType() const override { return StaticType(); }
     static void Describe(TypeBuilder<Transform>& type);
+    bool UpdatesEachFrame() const override { return false; }
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vector3 position) {
+        localPosition_ = position;
+        MarkChanged();
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation; }
+    void SetLocalRotation(Quaternion rotation) {
+        localRotation_ = rotation;
+        MarkChanged();
+    }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale) {
+        localScale_ = scale;
+        MarkChanged();
+    }
 
     /// World position.
-    Vector3 Position() const;
+    Vector3 Position() const {
+        if (stale_) Refresh();
+        return worldPosition_;
+    }
     void SetPosition(Vector3 position);
     /// World rotation.
-    Quaternion Rotation() const;
+    Quaternion Rotation() const {
+        if (stale_) Refresh();
+        return worldRotation_;
+    }
     void SetRotation(Quaternion rotation);
     /// World scale, ignoring skew from rotated parents.
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const {
+        if (stale_) Refresh();
+        return worldScale_;
+    }
+    /// Grows each time this object's world placement may have changed (a write to it or to an
+    /// ancestor, or a new parent); equal counts mean the world placement is unchanged.
+    uint32_t ChangeCount() const {
+        if (stale_) Refresh();
+        return changeCount_;
+    }
 
     /// Local point to world point.
     Vector3 TransformPoint(Vector3 point) const;
@@ -74,12 +102,26 @@ class Transform final : public Component {
     friend class GameObject;
 
     std::vector<Transform*>& SiblingList();
+    /// Marks this subtree's world placement stale. A stale object's descendants are all stale
+    /// (an object is refreshed only after its ancestors), so the walk stops at stale ones.
+    void MarkChanged() {
+        if (!stale_) MarkSubtreeChanged();
+    }
+    void MarkSubtreeChanged();
+    /// Recomputes the world placement from the parent's, with the same operations as deriving
+    /// it from the whole parent chain, so the values are the same to the bit.
+    void Refresh() const;
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_ = Vector3::One();
+    mutable uint32_t changeCount_ = 0;
+    mutable bool stale_ = false;
 };
 
 }  // namespace sizeway

@@ -69,6 +69,64 @@ TEST_F(FrameTest, ClockScalesFrameTimeAndRealTimeFollowsFrames) {
     EXPECT_FLOAT_EQ(time.UnscaledDeltaTime(), time.MaximumDeltaTime());
 }
 
+// Starts but has no Update of its own.
+class StartOnly : public Component {
+  public:
+    SIZEWAY_COMPONENT(StartOnly, Component)
+    std::vector<std::string>* journal = nullptr;
+    void Start() override { journal->push_back("start " + GetGameObject().Name()); }
+};
+
+// Updates, noting its object's name.
+class NamedUpdate : public Component {
+  public:
+    SIZEWAY_COMPONENT(NamedUpdate, Component)
+    std::vector<std::string>* journal = nullptr;
+    void Update() override { journal->push_back(GetGameObject().Name()); }
+};
+
+// A class below one with an Update inherits the work.
+class InheritedUpdate : public NamedUpdate {
+  public:
+    SIZEWAY_COMPONENT(InheritedUpdate, NamedUpdate)
+};
+
+TEST_F(FrameTest, OnlyComponentsWithAnUpdateStayInTheFrameAndKeepTheirOrder) {
+    EXPECT_FALSE(StartOnly().UpdatesEachFrame());
+    EXPECT_TRUE(NamedUpdate().UpdatesEachFrame());
+    EXPECT_TRUE(InheritedUpdate().UpdatesEachFrame());
+
+    std::vector<std::string> journal;
+    auto add = [&](const char* name, bool updates) {
+        GameObject& object = scene.CreateObject(name);
+        if (updates) {
+            object.AddComponent<InheritedUpdate>().journal = &journal;
+        } else {
+            object.AddComponent<StartOnly>().journal = &journal;
+        }
+        return &object;
+    };
+    add("a", true);
+    add("quiet", false);
+    GameObject* b = add("b", true);
+    GameObject* late = add("late", false);
+    late->GetComponent<StartOnly>()->SetEnabled(false);
+    add("c", true);
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "start quiet", "b", "c"}));
+    journal.clear();
+    // The disabled one has not started and starts once enabled, in its place among the others.
+    late->GetComponent<StartOnly>()->SetEnabled(true);
+    b->SetActive(false);
+    Step(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "start late", "c", "a", "c"}));
+    journal.clear();
+    b->SetActive(true);
+    add("d", true);
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
 TEST_F(FrameTest, ComponentsAddedDuringUpdateFirstUpdateNextFrame) {
     struct Spawner : Component {
         const TypeInfo& GetType() const override { return Component::StaticType(); }

@@ -217,6 +217,27 @@ TEST_F(PointerRouting, HigherSortOrderCanvasIsOnTop) {
     EXPECT_EQ(dragArea->events, (Names{"down", "up", "click"}));
 }
 
+TEST_F(PointerRouting, CanvasesOfEqualOrderAreHitInTheirCurrentHierarchyOrder) {
+    GameObject& overlay = scene.CreateObject("Overlay");
+    overlay.AddComponent<Canvas>();
+    AddButton("Cover", overlay, {400, 450}).onClick.AddListener([&] { clicks.push_back("Cover"); });
+    Tap({500, 500});  // the later canvas is on top
+    overlay.GetTransform().SetAsFirstSibling();
+    Tap({500, 500});  // now it comes first and lies below
+    overlay.GetTransform().SetAsLastSibling();
+    overlay.SetActive(false);
+    Tap({500, 500});  // hidden
+    overlay.SetActive(true);
+    Tap({500, 500});
+    // Nested in the first canvas it is part of that tree, above its earlier children.
+    overlay.GetTransform().SetParent(&scene.Find("Canvas")->GetTransform());
+    Tap({500, 500});
+    scene.Destroy(overlay);
+    Step();
+    Tap({500, 500});
+    EXPECT_EQ(clicks, (Names{"Cover", "Play", "Play", "Cover", "Cover", "Play"}));
+}
+
 TEST_F(PointerRouting, DisabledHandlersAndInactiveElementsAreSkipped) {
     play->SetEnabled(false);
     Tap({500, 500});

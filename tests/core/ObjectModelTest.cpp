@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,12 @@ class Rehomer : public Component {
         lateChild = &GetScene().CreateObject("late", &GetTransform()).GetTransform();
     }
 };
+
+// Binds a returned value to a reference for a byte comparison.
+template <class T>
+const T& ValueOf(const T& value) {
+    return value;
+}
 
 class ObjectModelTest : public testing::SceneFixture {
   protected:
@@ -157,6 +166,113 @@ TEST_F(ObjectModelTest, SetParentKeepsWorldOrLocalPlacement) {
     EXPECT_NEAR(world.x, 12, 1e-4);
     EXPECT_NEAR(world.z, 0, 1e-4);
 }
+
+// World placement derived from the whole parent chain, the way a Transform without a kept
+// placement would, to check the kept one against it bit for bit.
+Quaternion ChainRotation(const Transform& t) {
+    return t.Parent() ? ChainRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+Vector3 ChainScale(const Transform& t) {
+    return t.Parent() ? Vector3::Scale(ChainScale(*t.Parent()), t.LocalScale()) : t.LocalScale();
+}
+Vector3 ChainPosition(const Transform& t) {
+    return t.Parent() ? t.Parent()->TransformPoint(t.LocalPosition()) : t.LocalPosition();
+}
+
+struct PlacementChange {
+    const char* name;
+    // root > mid > leaf, and other (a second root); `change` moves one of them.
+    std::function<void(Transform& root, Transform& mid, Transform& leaf, Transform& other)> change;
+};
+
+class KeptPlacement : public ObjectModelTest,
+                      public ::testing::WithParamInterface<PlacementChange> {};
+
+TEST_P(KeptPlacement, FollowsEveryChangeUpAndDownTheChain) {
+    Transform& root = Make("root").GetTransform();
+    Transform& mid = Make("mid", &root.GetGameObject()).GetTransform();
+    Transform& leaf = Make("leaf", &mid.GetGameObject()).GetTransform();
+    Transform& other = Make("other").GetTransform();
+    Transform& bystander = Make("bystander", &other.GetGameObject()).GetTransform();
+    root.SetLocalPosition({3, -1, 7});
+    root.SetLocalRotation(Quaternion::Euler({10, 33, -5}));
+    root.SetLocalScale({1.5f, 0.75f, 2});
+    mid.SetLocalPosition({0.3f, 2, -4});
+    mid.SetLocalRotation(Quaternion::Euler({-20, 5, 71}));
+    leaf.SetLocalPosition({1, 1, 1});
+    leaf.SetLocalScale({0.5f, 3, 1});
+    other.SetLocalPosition({-6, 0, 2});
+    other.SetLocalRotation(Quaternion::Euler({0, -45, 0}));
+    // Read first, so that the change has kept values to make stale.
+    (void)leaf.Position();
+    (void)bystander.Position();
+    const uint32_t leafCount = leaf.ChangeCount();
+    const uint32_t bystanderCount = bystander.ChangeCount();
+
+    GetParam().change(root, mid, leaf, other);
+
+    for (const Transform* t : {&root, &mid, &leaf}) {
+        const std::string& name = t->GetGameObject().Name();
+        Vector3 position = ChainPosition(*t), scale = ChainScale(*t);
+        Quaternion rotation = ChainRotation(*t);
+        EXPECT_EQ(std::memcmp(&position, &ValueOf(t->Position()), sizeof position), 0) << name;
+        EXPECT_EQ(std::memcmp(&scale, &ValueOf(t->LossyScale()), sizeof scale), 0) << name;
+        EXPECT_EQ(std::memcmp(&rotation, &ValueOf(t->Rotation()), sizeof rotation), 0) << name;
+    }
+    EXPECT_NE(leaf.ChangeCount(), leafCount) << "the leaf lies below what changed";
+    EXPECT_EQ(bystander.ChangeCount(), bystanderCount) << "nothing above the bystander changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptPlacement,
+    ::testing::Values(PlacementChange{"root moved",
+                                      [](Transform& r, Transform&, Transform&, Transform&) {
+                                          r.SetLocalPosition({-2, 5, 1});
+                                      }},
+                      PlacementChange{"root turned",
+                                      [](Transform& r, Transform&, Transform&, Transform&) {
+                                          r.SetLocalEulerAngles({0, 120, 30});
+                                      }},
+                      PlacementChange{"root scaled",
+                                      [](Transform& r, Transform&, Transform&, Transform&) {
+                                          r.SetLocalScale({2, 2, 0.5f});
+                                      }},
+                      PlacementChange{"mid placed in the world",
+                                      [](Transform&, Transform& m, Transform&, Transform&) {
+                                          m.SetPosition({9, 9, 9});
+                                          m.SetRotation(Quaternion::Euler({45, 0, 0}));
+                                      }},
+                      PlacementChange{"leaf moved itself",
+                                      [](Transform&, Transform&, Transform& l, Transform&) {
+                                          l.SetLocalPosition({0, -3, 2});
+                                      }},
+                      PlacementChange{"mid reparented keeping its world placement",
+                                      [](Transform&, Transform& m, Transform&, Transform& o) {
+                                          m.SetParent(&o, true);
+                                      }},
+                      PlacementChange{"mid reparented keeping its local placement",
+                                      [](Transform&, Transform& m, Transform&, Transform& o) {
+                                          m.SetParent(&o, false);
+                                      }},
+                      PlacementChange{"leaf moved to the scene root",
+                                      [](Transform&, Transform&, Transform& l, Transform&) {
+                                          l.SetParent(nullptr, false);
+                                      }},
+                      PlacementChange{"set through the reflected field",
+                                      [](Transform& r, Transform&, Transform&, Transform&) {
+                                          const FieldInfo* field =
+                                              Transform::StaticType().FindField("position");
+                                          ASSERT_NE(field, nullptr);
+                                          Transform source;
+                                          source.SetLocalPosition({4, 4, 4});
+                                          field->copy(static_cast<Component*>(&r),
+                                                      static_cast<const Component*>(&source));
+                                      }}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 TEST_F(ObjectModelTest, LifecycleRunsAwakeAtCreationStartBeforeFirstUpdate) {
     GameObject& o = Make("o");

@@ -95,5 +95,39 @@ TEST_F(RenderData, MainCameraIsTheTaggedOneElseTheFirst) {
     EXPECT_EQ(Camera::Main(scene), &first);
 }
 
+TEST_F(RenderData, MainCameraFollowsTheHierarchyAsCamerasComeAndGo) {
+    GameObject& early = scene.CreateObject("Early");
+    auto& later = scene.CreateObject("Later").AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(scene), &later);
+    // Added after, but earlier in hierarchy order: first.
+    auto& nested = scene.CreateObject("Nested", &early.GetTransform()).AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(scene), &nested);
+    later.GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(Camera::Main(scene), &later);
+    later.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(scene), &nested);
+    // Two tagged cameras: the one first in hierarchy order, wherever it woke.
+    GameObject& taggedLate = scene.CreateObject("TaggedLate");
+    taggedLate.SetTag("MainCamera");
+    auto& mainLate = taggedLate.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(scene), &mainLate);
+    GameObject& taggedEarly = scene.CreateObject("TaggedEarly", &early.GetTransform());
+    taggedEarly.SetTag("MainCamera");
+    taggedEarly.SetActive(false);
+    auto& mainEarly = taggedEarly.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(scene), &mainLate) << "not shown yet";
+    taggedEarly.SetActive(true);
+    EXPECT_EQ(Camera::Main(scene), &mainEarly);
+    scene.Destroy(mainEarly);
+    Step();
+    EXPECT_EQ(Camera::Main(scene), &mainLate);
+    scene.Destroy(taggedLate);
+    Step();
+    EXPECT_EQ(Camera::Main(scene), &nested);
+    scene.Destroy(early);
+    Step();
+    EXPECT_EQ(Camera::Main(scene), nullptr) << "the only other camera is disabled";
+}
+
 }  // namespace
 }  // namespace sizeway

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "core/CapsuleCollider.h"
 #include "support/PhysicsFixture.h"
 
 namespace sizeway {
@@ -12,7 +13,10 @@ using Names = std::vector<std::string>;
 // A runner (kinematic body with a trigger capsule) moved along z through a gate (a static box).
 class TriggerContacts : public PhysicsFixture {
   public:
+    using PhysicsFixture::Box;
     using PhysicsFixture::Physics;
+    using PhysicsFixture::scene;
+    using PhysicsFixture::Step;
 
     TriggerContacts()
         : runner(Capsule("Runner", {0, 1, 0}, 2, 0.5f)),
@@ -112,6 +116,98 @@ INSTANTIATE_TEST_SUITE_P(
         for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// The runner stands still just short of the gate, long enough to rest (its shape is no longer
+// re-read), then something changes without the runner's own Transform being written or with it:
+// each change must reach the contacts as it would for a runner that never rested.
+struct RestCase {
+    const char* name;
+    std::function<void(TriggerContacts&)> change;
+    bool reported;
+};
+
+class RestingRunner : public TriggerContacts, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(RestingRunner, WakesOnEveryChangeThatReachesItsShape) {
+    runner.GetTransform().SetPosition({0, 1, 3.7f});
+    Step(10);
+    ASSERT_TRUE(gateLog.entered.empty());
+    EXPECT_EQ(Physics().ShapesRefreshed(), 0u) << "a runner standing still is at rest";
+    GetParam().change(*this);
+    Step(2);
+    EXPECT_EQ(gateLog.entered.size(), GetParam().reported ? 1u : 0u) << GetParam().name;
+    EXPECT_EQ(runnerLog.entered.size(), GetParam().reported ? 1u : 0u) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RestingRunner,
+    ::testing::Values(RestCase{"nothing changes", [](TriggerContacts&) {}, false},
+                      RestCase{"moved into the gate",
+                               [](TriggerContacts& t) {
+                                   t.runner.GetTransform().SetPosition({0, 1, 4.2f});
+                               },
+                               true},
+                      RestCase{"its capsule grows",
+                               [](TriggerContacts& t) {
+                                   t.runner.GetComponent<CapsuleCollider>()->radius = 1.5f;
+                               },
+                               true},
+                      RestCase{"its capsule's centre shifts",
+                               [](TriggerContacts& t) {
+                                   t.runner.GetComponent<CapsuleCollider>()->center = {0, 0, 0.8f};
+                               },
+                               true},
+                      RestCase{"a parent carries it in",
+                               [](TriggerContacts& t) {
+                                   GameObject& carrier = t.scene.CreateObject("Carrier");
+                                   t.runner.GetTransform().SetParent(&carrier.GetTransform());
+                                   t.Step();
+                                   carrier.GetTransform().SetPosition({0, 0, 0.5f});
+                               },
+                               true},
+                      RestCase{"a new gate appears around it",
+                               [](TriggerContacts& t) {
+                                   GameObject& second = t.Box("Gate", {0, 1, 3.7f}, {4, 2, 1});
+                                   // Its report stands in for the first gate's.
+                                   second.AddComponent<TriggerRecorder>();
+                                   t.gateLog.entered.push_back("Runner");
+                               },
+                               true},
+                      RestCase{"the gate is synced to where it now stands",
+                               [](TriggerContacts& t) {
+                                   t.gate.GetTransform().SetPosition({0, 1, 3.7f});
+                                   t.gate.GetComponent<Collider>()->SyncTransform();
+                               },
+                               true},
+                      RestCase{"the gate is switched off, then the runner moves in",
+                               [](TriggerContacts& t) {
+                                   t.gate.SetActive(false);
+                                   t.runner.GetTransform().SetPosition({0, 1, 4.2f});
+                               },
+                               false}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST_F(TriggerContacts, ARestingOverlapGoesOnWithoutNewReports) {
+    runner.GetTransform().SetPosition({0, 1, 5});
+    Step(10);
+    EXPECT_EQ(Physics().ShapesRefreshed(), 0u);
+    // Leaving and coming back is a new overlap start, as for a runner that never rested.
+    gate.GetComponent<Collider>()->SetEnabled(false);
+    Step();
+    gate.GetComponent<Collider>()->SetEnabled(true);
+    Step(10);
+    runner.GetTransform().SetPosition({0, 1, 9});
+    Step();
+    EXPECT_EQ(Physics().ShapesRefreshed(), 1u);
+    runner.GetTransform().SetPosition({0, 1, 5});
+    Step();
+    EXPECT_EQ(gateLog.entered, (Names{"Runner", "Runner", "Runner"}));
+    EXPECT_EQ(runnerLog.entered, (Names{"Gate", "Gate", "Gate"}));
+}
 
 TEST_F(TriggerContacts, ReenabledColliderReportsAgain) {
     runner.GetTransform().SetPosition({0, 1, 5});
