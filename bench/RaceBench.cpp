@@ -3,7 +3,8 @@
 //   BM_RaceFrame        the game-logic cost of one frame while a race runs (both runners, both
 //                       roads, the bot, the progress and the HUD; the player's look and the
 //                       input's dispatch are outside the timing) and the heap allocations per
-//                       such frame (goal: zero);
+//                       such frame (goal: zero), also without the frame that ends each race
+//                       (the save, the level reports and the windows of the outcome);
 //   BM_WholeRace/L      the time to simulate one whole race of level L (the look and the input
 //                       included, as a headless run does them), and how many times faster than
 //                       real time that is; L = 26 is the last and one of the longest levels;
@@ -152,6 +153,9 @@ void BM_RaceFrame(benchmark::State& state) {
     int64_t allocatingFrames = 0;
     // The player's pointer events and their dispatch (hit tests, drags), outside the timing.
     uint64_t inputAllocations = 0;
+    // The same over the frames after which the race still runs (all but its last).
+    uint64_t racingAllocations = 0;
+    int64_t racingFrames = 0;
     for (auto _ : state) {
         if (!game.Racing() && !game.PlayUntilRacing()) {
             state.SkipWithError("no further race began");
@@ -168,12 +172,19 @@ void BM_RaceFrame(benchmark::State& state) {
         allocations += made;
         allocatingFrames += made > 0 ? 1 : 0;
         ++frames;
+        // The frame that ends the race saves, reports and opens the windows; the others only race.
+        if (game.Racing()) {
+            racingAllocations += made;
+            ++racingFrames;
+        }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
     state.counters["allocating_frames"] =
         benchmark::Counter(static_cast<double>(allocatingFrames) / static_cast<double>(frames));
+    state.counters["allocations_per_frame_before_the_end"] = benchmark::Counter(
+        static_cast<double>(racingAllocations) / static_cast<double>(racingFrames));
     state.counters["input_allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(inputAllocations) / static_cast<double>(frames));
 }
