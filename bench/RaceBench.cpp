@@ -34,9 +34,9 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "progression/PlayerData.h"
 #include "progression/SaveLoadMaster.h"
+#include "support/AllocationCounter.h"
 #include "track/ComplexRoadMaster.h"
 #include "track/pool/ObjectPool.h"
-#include "support/AllocationCounter.h"
 
 namespace sizeway {
 namespace {

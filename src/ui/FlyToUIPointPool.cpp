@@ -36,14 +36,14 @@ void ResetToTemplate(FlyToUIPoint& effect, const FlyToUIPoint& templ) {
 
 }  // namespace
 
-FlyToUIPointPool::Taken FlyToUIPointPool::Take(const FlyToUIPoint& templ) {
+FlyToUIPointPool::Taken FlyToUIPointPool::Take(FlyToUIPoint& templ) {
     Scene& scene = templ.GetScene();
     if (template_.Get() != &templ) {
         for (const Handle<FlyToUIPoint>& effect : waiting_) {
             if (effect) scene.Destroy(effect->GetGameObject());
         }
         waiting_.clear();
-        template_ = const_cast<FlyToUIPoint*>(&templ);
+        template_ = &templ;
     }
     while (!waiting_.empty()) {
         Handle<FlyToUIPoint> effect = waiting_.back();
@@ -52,15 +52,17 @@ FlyToUIPointPool::Taken FlyToUIPointPool::Take(const FlyToUIPoint& templ) {
         ResetToTemplate(*effect, templ);
         return {effect.Get(), false};
     }
-    GameObject& copy = scene.Instantiate(templ.GetGameObject(), templ.GetTransform().Parent(), false);
+    GameObject& copy =
+        scene.Instantiate(templ.GetGameObject(), templ.GetTransform().Parent(), false);
     auto* effect = copy.GetComponent<FlyToUIPoint>();
     if (effect) effect->ReturnAfterLanding(this);
     return {effect, true};
 }
 
 void FlyToUIPointPool::Put(FlyToUIPoint& effect) {
-    const bool waiting = std::any_of(waiting_.begin(), waiting_.end(),
-                                     [&](const Handle<FlyToUIPoint>& e) { return e.Get() == &effect; });
+    const bool waiting =
+        std::any_of(waiting_.begin(), waiting_.end(),
+                    [&](const Handle<FlyToUIPoint>& e) { return e.Get() == &effect; });
     if (waiting) return;
     effect.GetGameObject().SetActive(false);
     waiting_.emplace_back(&effect);

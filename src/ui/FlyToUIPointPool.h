@@ -6,7 +6,6 @@
 // makes no scene object once an effect is waiting, and the HUD's listeners see the same
 // flights, landings and drawing order as with a copy per coin.
 
-#include <cstddef>
 #include <vector>
 
 #include "core/Handle.h"
@@ -27,11 +26,9 @@ class FlyToUIPointPool {
     /// An effect ready to fly, under the template's parent: a waiting one, reset to the
     /// template's state, or a new copy of `templ`. Effects made from another template than the
     /// last one are destroyed instead of reused. Null only when the copy has no FlyToUIPoint.
-    Taken Take(const FlyToUIPoint& templ);
+    Taken Take(FlyToUIPoint& templ);
     /// Hides a landed effect and keeps it for the next Take (once, however often it is given).
     void Put(FlyToUIPoint& effect);
-    /// Effects waiting for a flight (destroyed ones included until the next Take skips them).
-    std::size_t Waiting() const { return waiting_.size(); }
 
   private:
     Handle<FlyToUIPoint> template_;
