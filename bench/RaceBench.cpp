@@ -1,19 +1,23 @@
 // A race of the shipped game, headless, played by the perfect player through pointer events as
 // in a `--headless --player perfect` run:
-//   BM_RaceFrame   the game-logic cost of one frame while a race runs (both runners, both
-//                  roads, the bot, the progress and the HUD; the player's look and the input's
-//                  dispatch are outside the timing) and the heap allocations per such frame
-//                  (goal: zero);
-//   BM_WholeRace   the time to simulate one race from its start to its end, and how many times
-//                  faster than real time that is.
-// Both report an error and stop when the default scene has no complete game yet.
+//   BM_RaceFrame        the game-logic cost of one frame while a race runs (both runners, both
+//                       roads, the bot, the progress and the HUD; the player's look and the
+//                       input's dispatch are outside the timing) and the heap allocations per
+//                       such frame (goal: zero), also without the frame that ends each race
+//                       (the save, the level reports and the windows of the outcome);
+//   BM_WholeRace/L      the time to simulate one whole race of level L (the look and the input
+//                       included, as a headless run does them), and how many times faster than
+//                       real time that is; L = 26 is the last and one of the longest levels;
+//   BM_WholeRaceLevels  levels 1 to 26 raced in turn, one race each, as one iteration: the ratio
+//                       to real time over the whole designer's list.
+// Saves go to a data directory of their own without waiting for the disk (as with --no-sync).
+// They report an error and stop when the default scene has no complete game yet.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "app/Application.h"
 #include "app/RaceRecorder.h"
@@ -22,11 +26,17 @@
 #include "core/Preferences.h"
 #include "core/Random.h"
 #include "core/Scene.h"
+#include "core/SceneLoader.h"
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
+#include "flow/LevelMaster.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
+#include "progression/PlayerData.h"
+#include "progression/SaveLoadMaster.h"
 #include "support/AllocationCounter.h"
+#include "track/ComplexRoadMaster.h"
+#include "track/pool/ObjectPool.h"
 
 namespace sizeway {
 namespace {
@@ -35,21 +45,49 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Frames after which a race that has not begun or ended counts as stuck.
 constexpr int kStuck = 120 * 60;
 
-// The shipped game in a fresh data directory, with the perfect player at the controls.
+// The levels of the shipped scene's designer list.
+constexpr int kListedLevels = 26;
+
+// The player's record starts at `level` (1-based) instead of the first.
+bool PlaceStart(Scene& scene, int level) {
+    auto* levels = FindFirstInScene<LevelMaster>(scene.Roots());
+    if (!levels || level < 1 || level > static_cast<int>(levels->levels.size())) return false;
+    const int index = level - 1;
+    // The last listed level is otherwise only drawn at random; a copy after it keeps it in play.
+    if (level == static_cast<int>(levels->levels.size())) {
+        levels->levels.push_back(levels->levels.back());
+    }
+    levels->startLevel = index;
+    if (auto* save = FindFirstInScene<SaveLoadMaster>(scene.Roots())) {
+        save->saveLoadData.playerSaveLoadData->level = index;
+    }
+    if (levels->playerData) levels->playerData->playerSaveLoadData->level = index;
+    return true;
+}
+
+// The shipped game in a fresh data directory, with the perfect player at the controls, from
+// the first level or from `level`.
 class BenchGame {
   public:
-    explicit BenchGame(const char* name)
+    explicit BenchGame(const char* name, int level = 1)
         : storage_(std::filesystem::temp_directory_path() / name),
           preferences_(storage_.DataDirectory() / "prefs.json") {
+        SetDurableWrites(false);
         std::filesystem::remove_all(storage_.DataDirectory());
         storage_.EnsureDataDirectory();
+        // Whatever ran before in this process, each game starts from the same shared state.
+        ComplexRoadMaster::ClearSharedTwinRoadParts();
+        ObjectPool::Clear();
         Random::Seed(1);
         RegisterAllTypes(types_);
         scene_ = std::make_unique<Scene>();
         scene_->SetStorage(&storage_);
         scene_->SetPreferences(&preferences_);
-        std::ostringstream faults;
-        if (LoadGameScene(*scene_, types_, DefaultScenePath(), {}, faults) != 0) return;
+        SceneLoader loader(types_);
+        std::vector<std::string> errors;
+        if (!loader.LoadFile(*scene_, DefaultScenePath(), errors, LoadMode::Check)) return;
+        if (!PlaceStart(*scene_, level)) return;
+        scene_->EndBuild();
         recorder_ = std::make_unique<RaceRecorder>(*scene_, 0);
         input_ = std::make_unique<InterfaceInput>(*scene_);
         input_->SetScreenSize(HeadlessFrontEnd::kScreenSize);
@@ -59,11 +97,16 @@ class BenchGame {
         input_.reset();
         scene_.reset();
         std::filesystem::remove_all(storage_.DataDirectory());
+        SetDurableWrites(true);
     }
 
     /// Whether the scene holds a game the recorder can watch.
     bool Playable() const { return recorder_ && recorder_->Watching(); }
     bool Racing() const { return recorder_->Racing(); }
+    /// The level of the race that ended last (1-based), 0 before any.
+    int LastRaceLevel() const {
+        return recorder_->Races().empty() ? 0 : recorder_->Races().back().level;
+    }
     std::size_t RacesEnded() const { return recorder_->Races().size(); }
 
     /// The player looks and queues its events, the input dispatches them.
@@ -110,6 +153,9 @@ void BM_RaceFrame(benchmark::State& state) {
     int64_t allocatingFrames = 0;
     // The player's pointer events and their dispatch (hit tests, drags), outside the timing.
     uint64_t inputAllocations = 0;
+    // The same over the frames after which the race still runs (all but its last).
+    uint64_t racingAllocations = 0;
+    int64_t racingFrames = 0;
     for (auto _ : state) {
         if (!game.Racing() && !game.PlayUntilRacing()) {
             state.SkipWithError("no further race began");
@@ -126,30 +172,33 @@ void BM_RaceFrame(benchmark::State& state) {
         allocations += made;
         allocatingFrames += made > 0 ? 1 : 0;
         ++frames;
+        // The frame that ends the race saves, reports and opens the windows; the others only race.
+        if (game.Racing()) {
+            racingAllocations += made;
+            ++racingFrames;
+        }
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
     state.counters["allocating_frames"] =
         benchmark::Counter(static_cast<double>(allocatingFrames) / static_cast<double>(frames));
+    state.counters["allocations_per_frame_before_the_end"] = benchmark::Counter(
+        static_cast<double>(racingAllocations) / static_cast<double>(racingFrames));
     state.counters["input_allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(inputAllocations) / static_cast<double>(frames));
 }
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_WholeRace(benchmark::State& state) {
-    BenchGame game("sizeway-bench-whole-race");
-    if (!game.Playable()) {
-        state.SkipWithError("the default scene is not complete yet: no game to race");
-        return;
-    }
+// Game seconds and wall seconds of whole races; the ratio is the simulation's speed.
+struct RaceClock {
     double simulated = 0;
     double spent = 0;
-    for (auto _ : state) {
-        if (!game.PlayUntilRacing()) {
-            state.SkipWithError("no race began");
-            return;
-        }
+    int races = 0;
+
+    /// Plays one race from where it begins to where it ends; false when none begins or ends.
+    bool Race(BenchGame& game) {
+        if (!game.PlayUntilRacing()) return false;
         const std::size_t ended = game.RacesEnded();
         const auto start = std::chrono::steady_clock::now();
         int frames = 0;
@@ -158,16 +207,60 @@ void BM_WholeRace(benchmark::State& state) {
             ++frames;
         }
         const auto end = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
+        spent += std::chrono::duration<double>(end - start).count();
         simulated += frames * static_cast<double>(kFrame);
-        spent += seconds;
+        ++races;
+        return game.RacesEnded() != ended;
     }
-    state.counters["race_seconds"] =
-        benchmark::Counter(simulated / static_cast<double>(state.iterations()));
-    state.counters["times_real_time"] = benchmark::Counter(spent > 0 ? simulated / spent : 0);
+
+    void Report(benchmark::State& state) const {
+        state.counters["race_seconds"] = benchmark::Counter(races > 0 ? simulated / races : 0);
+        state.counters["times_real_time"] = benchmark::Counter(spent > 0 ? simulated / spent : 0);
+    }
+};
+
+void BM_WholeRace(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    RaceClock clock;
+    for (auto _ : state) {
+        // A fresh game each time: a won race would move on to the next level.
+        BenchGame game("sizeway-bench-whole-race", level);
+        const double before = clock.spent;
+        if (!game.Playable() || !clock.Race(game)) {
+            state.SkipWithError("the default scene has no race at this level");
+            return;
+        }
+        if (game.LastRaceLevel() != level) {
+            state.SkipWithError("the race was not of the level asked for");
+            return;
+        }
+        state.SetIterationTime(clock.spent - before);
+    }
+    clock.Report(state);
 }
-BENCHMARK(BM_WholeRace)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRace)
+    ->Arg(1)
+    ->Arg(kListedLevels)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_WholeRaceLevels(benchmark::State& state) {
+    RaceClock clock;
+    for (auto _ : state) {
+        const double before = clock.spent;
+        for (int level = 1; level <= kListedLevels; ++level) {
+            BenchGame game("sizeway-bench-whole-race-levels", level);
+            if (!game.Playable() || !clock.Race(game)) {
+                state.SkipWithError("the default scene has no race at one of its levels");
+                return;
+            }
+        }
+        state.SetIterationTime(clock.spent - before);
+    }
+    clock.Report(state);
+}
+BENCHMARK(BM_WholeRaceLevels)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sizeway

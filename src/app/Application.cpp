@@ -136,6 +136,8 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
         return 0;
     }
     if (!options.checkScene.empty()) return CheckScene(options.checkScene, out, err);
+    // Set for every run, so one run's choice never carries over into the next in this process.
+    SetDurableWrites(!options.noSync);
     auto session = std::make_shared<Session>();
     // A script is read before anything starts, so a fault in it stops the run at once.
     if (!options.player.empty()) {

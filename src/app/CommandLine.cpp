@@ -121,6 +121,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
                     "--races expects a whole number of races (at least 1), got \"" + text + "\"";
                 return false;
             }
+        } else if (arg == "--no-sync") {
+            options.noSync = true;
         } else if (arg == "--summary") {
             if (!path(options.summary) || !CheckSummaryPath(options.summary, error)) return false;
         } else {
@@ -155,6 +157,8 @@ std::string Usage() {
            "  --races N           stop after N races have ended (won, lost or died)\n"
            "  --summary FILE      at the end, write the races, coins, saved level and worn hat\n"
            "                      to FILE as JSON\n"
+           "  --no-sync           save without waiting for the disk (the saves stay atomic, but a\n"
+           "                      power cut may lose the latest); for simulation runs\n"
            "  --help              show this text\n";
 }
 

@@ -33,6 +33,9 @@ struct Options {
     int races = 0;
     /// Where the summary of the run's races is written; empty: nowhere.
     std::string summary;
+    /// Leave out the flushes to the disk when saving (the saves stay atomic): for simulation
+    /// runs whose data directory is thrown away.
+    bool noSync = false;
 };
 
 /// Reads `args` (without the program name) into `options`; false with `error` set on a fault.

@@ -37,18 +37,19 @@ class Hierarchy {
     /// return nothing (walk everything) or a WalkStep. Returns true when a visit stopped it.
     template <class Visit>
     static bool ForEach(Transform& root, bool includeInactive, Visit&& visit) {
-        std::vector<Waiting> pending{{&root, root.Parent()}};
-        return Walk(pending, includeInactive, visit);
+        PendingList pending;
+        pending.items.push_back({&root, root.Parent()});
+        return Walk(pending.items, includeInactive, visit);
     }
     /// The same over several trees, in the order of `roots`.
     template <class Visit>
     static bool ForEach(const std::vector<Transform*>& roots, bool includeInactive, Visit&& visit) {
-        std::vector<Waiting> pending;
-        pending.reserve(roots.size());
+        PendingList pending;
+        pending.items.reserve(roots.size());
         for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-            pending.push_back({*it, (*it)->Parent()});
+            pending.items.push_back({*it, (*it)->Parent()});
         }
-        return Walk(pending, includeInactive, visit);
+        return Walk(pending.items, includeInactive, visit);
     }
 
     /// The first component of type T (or derived) in hierarchy order, or nullptr.
@@ -85,6 +86,31 @@ class Hierarchy {
         Transform* transform;
         Transform* parent;
     };
+
+    // The list of one walk, taken from lists that earlier walks gave back, so that walks on
+    // per-frame and per-event paths (waking an object shown again, finding its components)
+    // allocate nothing once the lists have grown. Walks nest (a visit may walk again), so each
+    // walk holds its own list while it runs. Kept per thread and never freed: a walk made while
+    // the program ends still finds them.
+    struct PendingList {
+        std::vector<Waiting> items;
+        PendingList() {
+            std::vector<std::vector<Waiting>>& spare = Spare();
+            if (spare.empty()) return;
+            items = std::move(spare.back());
+            spare.pop_back();
+        }
+        ~PendingList() {
+            items.clear();
+            Spare().push_back(std::move(items));
+        }
+        PendingList(const PendingList&) = delete;
+        PendingList& operator=(const PendingList&) = delete;
+    };
+    static std::vector<std::vector<Waiting>>& Spare() {
+        thread_local auto* spare = new std::vector<std::vector<Waiting>>();
+        return *spare;
+    }
 
     // `pending` holds the objects still to visit, the next one last.
     template <class Visit>

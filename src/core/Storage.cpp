@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -18,6 +19,16 @@ namespace sizeway {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::atomic<bool> durableWrites{true};
+std::atomic<std::uint64_t> syncCalls{0};
+
+// Flushes a file or directory to the disk when writes are durable; 0 or -1 with errno set.
+int SyncToDisk(int fd) {
+    if (!durableWrites.load(std::memory_order_relaxed)) return 0;
+    syncCalls.fetch_add(1, std::memory_order_relaxed);
+    return ::fsync(fd);
+}
 
 bool Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -84,7 +95,7 @@ int WriteTemporary(const fs::path& tmp, std::string_view bytes) {
     FileDescriptor file(CreateTemporary(tmp));
     if (file.Get() < 0) return errno;
     if (int result = WriteAll(file.Get(), bytes)) return result;
-    if (::fsync(file.Get()) != 0) return errno;
+    if (SyncToDisk(file.Get()) != 0) return errno;
     if (file.Close() != 0) return errno;
     return 0;
 }
@@ -122,13 +133,25 @@ std::string Megabytes(std::size_t bytes) {
 void SyncDirectory(const fs::path& directory) {
 #ifdef O_DIRECTORY
     FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0) ::fsync(dir.Get());
+    if (dir.Get() >= 0) SyncToDisk(dir.Get());
 #else
     (void)directory;
 #endif
 }
 
 }  // namespace
+
+void SetDurableWrites(bool durable) {
+    durableWrites.store(durable, std::memory_order_relaxed);
+}
+
+bool DurableWrites() {
+    return durableWrites.load(std::memory_order_relaxed);
+}
+
+std::uint64_t DiskSyncCount() {
+    return syncCalls.load(std::memory_order_relaxed);
+}
 
 fs::path DefaultDataDirectory() {
     const std::string xdg = EnvOrEmpty("XDG_DATA_HOME");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,6 +9,17 @@
 #include <vector>
 
 namespace sizeway {
+
+// Whether WriteFileAtomic and KeepAside flush to the disk: the new file before it is renamed
+// into place, and the directory after. On by default, so a player's progress survives a power
+// cut. A simulation run whose files are thrown away afterwards turns it off (`--no-sync`): the
+// writes stay atomic for the running program (temporary file, then rename), only the flushes
+// that wait for the disk are left out. Process-wide.
+void SetDurableWrites(bool durable);
+/// Whether writes flush to the disk (see SetDurableWrites).
+bool DurableWrites();
+/// How many flushes to the disk (fsync of a file or a directory) this process has asked for.
+std::uint64_t DiskSyncCount();
 
 // The per-user data directory: $XDG_DATA_HOME/sizeway when XDG_DATA_HOME is set and not empty,
 // else $HOME/.local/share/sizeway, else ./sizeway-data.
@@ -66,7 +78,8 @@ bool FileExists(const std::filesystem::path& path);
 // Replaces the file's content so that, whatever happens (a failed write, a full disk, the
 // process killed midway), the file afterwards holds either its old content or `bytes`, whole.
 // The bytes go to "<name>.tmp" in the same directory, are flushed to the disk, and the temporary
-// file is renamed over the target; the directory is then synced so the rename itself persists.
+// file is renamed over the target; the directory is then synced so the rename itself persists
+// (both flushes only while DurableWrites() holds).
 // The temporary file is always created afresh (exclusively, never through a link): whatever is
 // found at its name (a file left by a killed run, a planted link) is removed first, so only the
 // target's own directory entry is ever replaced, never a link's target.

@@ -1,12 +1,35 @@
 #include "runners/BotPlayer.h"
 
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+namespace {
+
+// The difficulty lines of the log, each made once: the bot changes difficulty several times a
+// race, and a line built afresh each time cost a heap allocation in the middle of the race.
+std::string_view DifficultyLine(bool harder, BotLevel level) {
+    const char* prefix = harder ? "Harder: new bot level: " : "Easier: new bot level: ";
+    const int value = static_cast<int>(level);
+    constexpr int kLevels = 4;
+    if (value < 0 || value >= kLevels) {
+        static std::string other;
+        other = prefix + BotLevelName(level);
+        return other;
+    }
+    static std::string lines[2][kLevels];
+    std::string& line = lines[harder ? 1 : 0][value];
+    if (line.empty()) line = prefix + BotLevelName(level);
+    return line;
+}
+
+}  // namespace
 
 void BotPlayer::Init() {
     BasePlayer::Init();
@@ -136,14 +159,14 @@ void BotPlayer::SetHarder() {
     if (_currentBotLevel != BotLevel::Hard) {
         _currentBotLevel = static_cast<BotLevel>(static_cast<int>(_currentBotLevel) + 1);
     }
-    Log::Write("Harder: new bot level: " + BotLevelName(_currentBotLevel));
+    Log::Write(DifficultyLine(true, _currentBotLevel));
 }
 
 void BotPlayer::SetEasier() {
     if (_currentBotLevel == BotLevel::Normal || _currentBotLevel == BotLevel::Hard) {
         _currentBotLevel = static_cast<BotLevel>(static_cast<int>(_currentBotLevel) - 1);
     }
-    Log::Write("Easier: new bot level: " + BotLevelName(_currentBotLevel));
+    Log::Write(DifficultyLine(false, _currentBotLevel));
 }
 
 void BotPlayer::ChangeBotSettings(BotLevel newBotLevel) {

@@ -3,6 +3,7 @@
 #include "core/Camera.h"
 #include "core/Canvas.h"
 #include "core/Scene.h"
+#include "ui/FlyToUIPointPool.h"
 #include "ui/RotationLerp.h"
 
 namespace sizeway {
@@ -98,7 +99,16 @@ void FlyToUIPoint::Land() {
     _landed = true;
     onEndFlying.Raise(this);
     isFlyRunning = false;
+    if (_pool) {
+        _pool->Put(*this);
+        return;
+    }
     Die();
+}
+
+void FlyToUIPoint::PrepareNextFlight() {
+    _landed = false;
+    isFlyRunning = false;
 }
 
 void FlyToUIPoint::Die() {

@@ -13,6 +13,8 @@
 
 namespace sizeway {
 
+class FlyToUIPointPool;
+
 class FlyToUIPoint : public Component {
   public:
     SIZEWAY_COMPONENT(FlyToUIPoint, Component)
@@ -51,6 +53,11 @@ class FlyToUIPoint : public Component {
     void Die();
     /// Restores the anchored position, local scale and world rotation captured at creation.
     void ResetTransform();
+    /// Where a landing puts the element instead of destroying it (none: it is destroyed). Die
+    /// always destroys.
+    void ReturnAfterLanding(FlyToUIPointPool* pool) { _pool = pool; }
+    /// Readies a landed element for another flight, as a fresh copy would start it.
+    void PrepareNextFlight();
 
     static void Describe(TypeBuilder<FlyToUIPoint>& type);
 
@@ -69,6 +76,7 @@ class FlyToUIPoint : public Component {
 
     Handle<RectTransform> _transform;
     bool _landed = false;
+    FlyToUIPointPool* _pool = nullptr;
 };
 
 }  // namespace sizeway

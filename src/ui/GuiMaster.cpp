@@ -174,17 +174,18 @@ void GuiMaster::CollectableItemCollected(CollectableItem* collectableItem) {
 }
 
 // The landing listener goes on before the flight starts: a flight of no duration lands inside
-// StartFly, and its coin must still count. Without an effect template the coin counts at once.
+// StartFly, and its coin must still count. A reused effect keeps the listener it got when it was
+// made. Without an effect template the coin counts at once.
 void GuiMaster::StartCoinFlight(Vector3 worldPosition) {
     if (!flyCoinTemplate) {
         ReceiveCoin(nullptr);
         return;
     }
-    Transform* parent = flyCoinTemplate->GetTransform().Parent();
-    GameObject& copy = GetScene().Instantiate(flyCoinTemplate->GetGameObject(), parent, false);
-    FlyToUIPoint* effect = copy.GetComponent<FlyToUIPoint>();
+    const FlyToUIPointPool::Taken taken = _flyCoinPool.Take(*flyCoinTemplate);
+    FlyToUIPoint* effect = taken.effect;
+    if (!effect) return;
     flyToUIPoints.emplace_back(effect);
-    effect->onEndFlying.AddListener(this, &GuiMaster::ReceiveCoin);
+    if (taken.made) effect->onEndFlying.AddListener(this, &GuiMaster::ReceiveCoin);
     effect->StartFly(worldPosition);
 }
 

@@ -27,6 +27,7 @@
 #include "track/Level.h"
 #include "ui/FieldConnector.h"
 #include "ui/FlyToUIPoint.h"
+#include "ui/FlyToUIPointPool.h"
 #include "ui/WindowsManager.h"
 
 namespace sizeway {
@@ -154,6 +155,8 @@ class GuiMaster : public Component {
     bool _openPending = false;
     /// The level in play was lost: its coins are taken back and none still landing counts.
     bool _levelLost = false;
+    /// Landed coin effects, reused by the next coins.
+    FlyToUIPointPool _flyCoinPool;
 };
 
 }  // namespace sizeway

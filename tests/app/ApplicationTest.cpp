@@ -23,7 +23,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(
         ParseCommandLine({"--headless", "--frames", "600", "--scene", "s.json", "--data-dir",
-                          "/tmp/d", "--seed", "7", "--set", "A.b=1", "--set", "C.d=x"},
+                          "/tmp/d", "--seed", "7", "--set", "A.b=1", "--set", "C.d=x", "--no-sync"},
                          options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -32,6 +32,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(options.dataDir, "/tmp/d");
     EXPECT_EQ(options.seed, 7u);
     EXPECT_EQ(options.overrides, (std::vector<std::string>{"A.b=1", "C.d=x"}));
+    EXPECT_TRUE(options.noSync);
 }
 
 TEST(CommandLineTest, FaultsSayWhatIsWrong) {
@@ -83,6 +84,30 @@ TEST_F(ApplicationTest, RunsAGoodSceneHeadless) {
     ASSERT_TRUE(shipped);
     EXPECT_EQ(Run(*shipped), 0) << err.str();
     EXPECT_TRUE(std::filesystem::is_directory(dir / "data"));
+}
+
+// A player's run waits for the disk at every save; --no-sync writes the same save without it.
+// Each run sets the choice afresh, so a --no-sync run leaves the next one durable.
+TEST_F(ApplicationTest, SavesWaitForTheDiskUnlessTheRunSaysNoSync) {
+    const std::optional<std::string> shipped = ReadTextFile(DefaultScenePath());
+    ASSERT_TRUE(shipped);
+    struct Case {
+        std::vector<std::string> extra;
+        bool syncs;
+    };
+    const Case cases[] = {{{}, true}, {{"--no-sync"}, false}, {{}, true}};
+    std::optional<std::string> firstSave;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.syncs ? "durable run" : "--no-sync run");
+        std::filesystem::remove_all(dir / "data");
+        const std::uint64_t before = DiskSyncCount();
+        ASSERT_EQ(Run(*shipped, c.extra), 0) << err.str();
+        EXPECT_EQ(DiskSyncCount() > before, c.syncs);
+        const std::optional<std::string> save = ReadTextFile(dir / "data" / "save.json");
+        ASSERT_TRUE(save);
+        if (!firstSave) firstSave = save;
+        EXPECT_EQ(save, firstSave);
+    }
 }
 
 TEST_F(ApplicationTest, ABadSceneExitsWithStatusTwoAndNamesThePlace) {

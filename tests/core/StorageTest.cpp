@@ -133,6 +133,32 @@ TEST_F(StorageTest, WriteReplacesTheOldFileAndLeavesNoTemporary) {
     EXPECT_FALSE(fs::exists(dir_ / "save.json.tmp"));
 }
 
+// Durable writes flush the new file before the rename and the directory after it; without them
+// the write is just as atomic and whole, only nothing waits for the disk. KeepAside flushes the
+// directory it moved the entry in.
+TEST_F(StorageTest, DurableWritesFlushFileAndDirectoryAndCanBeLeftOut) {
+    struct Case {
+        bool durable;
+        std::uint64_t writeSyncs;
+        std::uint64_t keepAsideSyncs;
+    };
+    for (const Case& c : {Case{true, 2, 1}, Case{false, 0, 0}}) {
+        SCOPED_TRACE(c.durable ? "durable" : "not durable");
+        SetDurableWrites(c.durable);
+        EXPECT_EQ(DurableWrites(), c.durable);
+        const std::uint64_t before = DiskSyncCount();
+        ASSERT_TRUE(WriteFileAtomic(dir_ / "save.json", "old"));
+        ASSERT_TRUE(WriteFileAtomic(dir_ / "save.json", "new"));
+        EXPECT_EQ(DiskSyncCount() - before, 2 * c.writeSyncs);
+        EXPECT_EQ(Read(dir_ / "save.json"), "new");
+        EXPECT_FALSE(fs::exists(dir_ / "save.json.tmp"));
+        const std::uint64_t beforeAside = DiskSyncCount();
+        ASSERT_TRUE(KeepAside(dir_ / "save.json"));
+        EXPECT_EQ(DiskSyncCount() - beforeAside, c.keepAsideSyncs);
+    }
+    SetDurableWrites(true);
+}
+
 TEST_F(StorageTest, MissingFileGivesNothingAndAnErrorNamingThePath) {
     const fs::path missing = dir_ / "nothing.json";
     std::string error;

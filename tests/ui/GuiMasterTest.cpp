@@ -6,6 +6,7 @@
 #include "core/CanvasScaler.h"
 #include "core/RectTransform.h"
 #include "core/Slider.h"
+#include "support/AllocationCounter.h"
 #include "track/CollectableItem.h"
 #include "ui/GuiMaster.h"
 #include "ui/UiFixture.h"
@@ -115,7 +116,71 @@ TEST_F(GuiMasterTest, ACoinCountsWhenItsFlightLands) {
     EXPECT_EQ(gui->coinsText->text, "1");
     EXPECT_TRUE(gui->flyToUIPoints.empty());
     Step();
-    EXPECT_FALSE(effect) << "the effect destroys itself after landing";
+    ASSERT_TRUE(effect) << "a landed effect waits for the next coin";
+    EXPECT_FALSE(effect->GetGameObject().ActiveSelf()) << "and is hidden meanwhile";
+}
+
+// A landed effect flies the next coin as a fresh copy of the template would: from the template's
+// scale (not the shrunk one it landed with), last among its siblings (drawn over what came
+// before), and counted once (the HUD's listener is not added again).
+TEST_F(GuiMasterTest, LandedCoinEffectsFlyAgainAsFreshCopies) {
+    FlyToUIPoint& templ = *gui->flyCoinTemplate;
+    templ.targetScaleMult = 0.5f;
+    templ.GetTransform().SetLocalScale({2, 2, 2});
+    templ.GetComponent<RectTransform>()->anchoredPosition = {-40, 25};
+    gui->Init();
+    Coins(2);
+    const std::vector<Handle<FlyToUIPoint>> first = gui->flyToUIPoints;
+    StepSeconds(1.2f);
+    ASSERT_EQ(gui->_coins, 2);
+    Transform& parent = *templ.GetTransform().Parent();
+    scene.CreateObject("Later", &parent);
+    const std::size_t objects = parent.Children().size();
+
+    Coins(2);
+    ASSERT_EQ(gui->flyToUIPoints.size(), 2u);
+    EXPECT_EQ(parent.Children().size(), objects) << "no new copies";
+    for (const Handle<FlyToUIPoint>& effect : gui->flyToUIPoints) {
+        const bool reused = effect == first[0] || effect == first[1];
+        EXPECT_TRUE(reused);
+        EXPECT_TRUE(effect->GetGameObject().ActiveSelf());
+        EXPECT_TRUE(effect->isFlyRunning);
+        EXPECT_EQ(effect->GetTransform().LocalScale(), (Vector3{2, 2, 2}));
+        EXPECT_EQ(effect->startPos, (Vector2{-40, 25}));
+    }
+    const int last = static_cast<int>(objects) - 1;
+    EXPECT_EQ(gui->flyToUIPoints[0]->GetTransform().GetSiblingIndex(), last - 1);
+    EXPECT_EQ(gui->flyToUIPoints[1]->GetTransform().GetSiblingIndex(), last);
+    StepSeconds(1.2f);
+    EXPECT_EQ(gui->_coins, 4);
+    EXPECT_EQ(player->GetCoins(), 4);
+
+    // Die still destroys: an effect ended that way is never handed out again.
+    Coins(1);
+    Handle<FlyToUIPoint> died = gui->flyToUIPoints.back();
+    died->Die();
+    Step();
+    EXPECT_FALSE(died);
+    Coins(2);
+    ASSERT_GE(gui->flyToUIPoints.size(), 2u);
+    for (auto it = gui->flyToUIPoints.end() - 2; it != gui->flyToUIPoints.end(); ++it) {
+        EXPECT_TRUE(*it);
+        EXPECT_TRUE((*it)->isFlyRunning);
+    }
+}
+
+// Once an effect waits, a picked-up coin's whole flight, from the pick-up to the landing and
+// the count, makes no heap allocation.
+TEST_F(GuiMasterTest, ACoinFlownByAWaitingEffectAllocatesNothing) {
+    gui->Init();
+    Coins(1);
+    StepSeconds(1.2f);
+    ASSERT_EQ(gui->_coins, 1);
+    const uint64_t before = AllocationCount();
+    Coins(1);
+    StepSeconds(1.2f);
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(gui->_coins, 2);
 }
 
 TEST_F(GuiMasterTest, CoinsInFlightLandBeforeTheCompleteWindowReadsTheCounts) {

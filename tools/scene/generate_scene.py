@@ -19,7 +19,7 @@ import sys
 import actors
 import content as C
 import interface
-from scene_json import obj, r
+from scene_json import obj, r, scene_text
 
 ROAD_WIDTH = 3.6
 HALF = ROAD_WIDTH / 2
@@ -632,7 +632,7 @@ def build_scene():
 
 
 def to_text(scene):
-    return json.dumps(scene, indent=1, ensure_ascii=False) + "\n"
+    return scene_text(scene)
 
 
 # --- Preview: a level laid on both tracks, as the roads would lay it ---------------------------

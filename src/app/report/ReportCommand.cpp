@@ -107,6 +107,8 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         out << ReportUsage();
         return 0;
     }
+    // A simulation: as with --no-sync, nothing it writes waits for the disk.
+    SetDurableWrites(false);
     for (const std::string& player : options.players) {
         if (!MakeAutomaticPlayer(player, error)) {
             err << "sizeway report: " << error << "\n";
