@@ -3,6 +3,7 @@
 #include "app/GameTurn.h"
 #include "app/RaceRecorder.h"
 #include "app/WebProbe.h"
+#include "app/WindowModule.h"
 #include "app/players/PlayerFactory.h"
 
 #include <chrono>
@@ -29,8 +30,6 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/WebFrontEnd.h"
-#else
-#include "platform/sdl/SdlFrontEnd.h"
 #endif
 
 namespace sizeway {
@@ -102,12 +101,14 @@ int LoadGameScene(Scene& scene, const TypeRegistry& types, const std::string& pa
 
 namespace {
 
-std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options) {
+// Null with `error` set when the window cannot be had at all.
+std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options, std::string& error) {
     if (options.headless) return std::make_unique<HeadlessFrontEnd>();
 #if defined(__EMSCRIPTEN__)
+    (void)error;
     return std::make_unique<WebFrontEnd>();
 #else
-    return std::make_unique<SdlFrontEnd>(720, 1280);
+    return WindowModule::MakeFrontEnd(720, 1280, error);
 #endif
 }
 
@@ -158,7 +159,10 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     // the failed write instead, which it handles as a full disk (logged, the old file kept).
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    session->frontEnd = MakeFrontEnd(options);
+    if (std::string error; !(session->frontEnd = MakeFrontEnd(options, error))) {
+        err << error << "; run with --headless to play without a window.\n";
+        return 1;
+    }
     FrontEnd& frontEnd = *session->frontEnd;
     session->storage =
         std::make_unique<Storage>(options.dataDir.empty() ? frontEnd.DataDirectory()

@@ -92,6 +92,14 @@ float SdlFrontEnd::FrameTime() {
     return delta;
 }
 
+int SdlFrontEnd::DrawCalls() const {
+    return renderer_ ? renderer_->DrawCalls() : 0;
+}
+
+int SdlFrontEnd::UniformCalls() const {
+    return renderer_ ? renderer_->UniformCalls() : 0;
+}
+
 std::filesystem::path SdlFrontEnd::DataDirectory() const {
     return DefaultDataDirectory();
 }
