@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -192,8 +193,30 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     scene.SetPreferences(session->preferences.get());
 
     const std::string scenePath = options.scene.empty() ? DefaultScenePath() : options.scene;
-    if (const int status = LoadGameScene(scene, AllTypes(), scenePath, options.overrides, err)) {
-        return status;
+    auto load = [&] { return LoadGameScene(scene, AllTypes(), scenePath, options.overrides, err); };
+    std::string openError;
+    bool opened = false;
+    int loaded = 0;
+#if !defined(__EMSCRIPTEN__)
+    if (!options.headless) {
+        // A window takes longer to open than the scene to load (the display, the GL context,
+        // the shaders, the font), so the scene loads on a second thread meanwhile. The two
+        // share nothing: opening touches neither the scene, its services nor the log, and
+        // `err` is written only by the load until both are done.
+        std::future<int> loading = std::async(std::launch::async, load);
+        opened = frontEnd.Open(openError);
+        loaded = loading.get();
+    } else
+#endif
+    {
+        loaded = load();
+        if (loaded == 0) opened = frontEnd.Open(openError);
+    }
+    // A fault in the scene is told first, as it would be without a window.
+    if (loaded != 0) return loaded;
+    if (!opened) {
+        err << openError << "; run with --headless to play without a window.\n";
+        return 1;
     }
 
     session->recorder = std::make_unique<RaceRecorder>(scene, options.races);
@@ -206,10 +229,6 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     session->input = std::make_unique<InterfaceInput>(scene);
 
     std::string error;
-    if (!frontEnd.Open(error)) {
-        err << error << "; run with --headless to play without a window.\n";
-        return 1;
-    }
     if (!frontEnd.Warning().empty()) err << frontEnd.Warning() << "\n";
     HapticMaster::pulse = [&frontEnd] { frontEnd.Pulse(); };
     InstallWebProbe(scene, frontEnd);
