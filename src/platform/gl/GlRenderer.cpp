@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <utility>
 
 #include "platform/gl/PrimitiveGeometry.h"
 #include "platform/gl/Shaders.h"
@@ -47,6 +48,13 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Open(const std::string& fontPath, std::string& error) {
+    FontAtlas font;
+    std::string fontProblem;
+    font.Load(fontPath, fontProblem);
+    return Open(std::move(font), fontProblem, error);
+}
+
+bool GlRenderer::Open(FontAtlas font, const std::string& fontProblem, std::string& error) {
     Close();
     if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
     if (!interfaceProgram_.Build(shaders::kInterfaceVertex, shaders::kInterfaceFragment, error)) {
@@ -60,8 +68,9 @@ bool GlRenderer::Open(const std::string& fontPath, std::string& error) {
     fontUniform_ = interfaceProgram_.Uniform("uFont");
     BuildMeshes();
     BuildInterfaceBuffers();
+    font_ = std::move(font);
     fontProblem_.clear();
-    if (!font_.Load(fontPath, fontProblem_)) fontProblem_ = "text is not drawn: " + fontProblem_;
+    if (!font_.Loaded()) fontProblem_ = "text is not drawn: " + fontProblem;
     UploadFont();
     open_ = true;
     return true;

@@ -40,6 +40,9 @@ class GlRenderer final : public Renderer {
     /// fails. A font that cannot be read is not fatal: text is then left out and `FontProblem`
     /// says why.
     bool Open(const std::string& fontPath, std::string& error);
+    /// As above with the font already read: `font` baked, or empty with `fontProblem` saying
+    /// why. A front end bakes it on another thread while its window opens.
+    bool Open(FontAtlas font, const std::string& fontProblem, std::string& error);
     /// Deletes the GL resources; call while the context is still current.
     void Close();
     /// Why text is not drawn ("" when the font loaded).
