@@ -3,12 +3,14 @@
 #include "app/GameTurn.h"
 #include "app/RaceRecorder.h"
 #include "app/WebProbe.h"
+#include "app/WindowModule.h"
 #include "app/players/PlayerFactory.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -29,8 +31,6 @@
 #include "runners/HapticMaster.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/WebFrontEnd.h"
-#else
-#include "platform/sdl/SdlFrontEnd.h"
 #endif
 
 namespace sizeway {
@@ -102,12 +102,14 @@ int LoadGameScene(Scene& scene, const TypeRegistry& types, const std::string& pa
 
 namespace {
 
-std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options) {
+// Null with `error` set when the window cannot be had at all.
+std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options, std::string& error) {
     if (options.headless) return std::make_unique<HeadlessFrontEnd>();
 #if defined(__EMSCRIPTEN__)
+    (void)error;
     return std::make_unique<WebFrontEnd>();
 #else
-    return std::make_unique<SdlFrontEnd>(720, 1280);
+    return WindowModule::MakeFrontEnd(720, 1280, error);
 #endif
 }
 
@@ -160,7 +162,10 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     // the failed write instead, which it handles as a full disk (logged, the old file kept).
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    session->frontEnd = MakeFrontEnd(options);
+    if (std::string error; !(session->frontEnd = MakeFrontEnd(options, error))) {
+        err << error << "; run with --headless to play without a window.\n";
+        return 1;
+    }
     FrontEnd& frontEnd = *session->frontEnd;
     session->storage =
         std::make_unique<Storage>(options.dataDir.empty() ? frontEnd.DataDirectory()
@@ -190,8 +195,30 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     scene.SetPreferences(session->preferences.get());
 
     const std::string scenePath = options.scene.empty() ? DefaultScenePath() : options.scene;
-    if (const int status = LoadGameScene(scene, AllTypes(), scenePath, options.overrides, err)) {
-        return status;
+    auto load = [&] { return LoadGameScene(scene, AllTypes(), scenePath, options.overrides, err); };
+    std::string openError;
+    bool opened = false;
+    int loaded = 0;
+#if !defined(__EMSCRIPTEN__)
+    if (!options.headless) {
+        // A window takes longer to open than the scene to load (the display, the GL context,
+        // the shaders, the font), so the scene loads on a second thread meanwhile. The two
+        // share nothing: opening touches neither the scene, its services nor the log, and
+        // `err` is written only by the load until both are done.
+        std::future<int> loading = std::async(std::launch::async, load);
+        opened = frontEnd.Open(openError);
+        loaded = loading.get();
+    } else
+#endif
+    {
+        loaded = load();
+        if (loaded == 0) opened = frontEnd.Open(openError);
+    }
+    // A fault in the scene is told first, as it would be without a window.
+    if (loaded != 0) return loaded;
+    if (!opened) {
+        err << openError << "; run with --headless to play without a window.\n";
+        return 1;
     }
 
     session->recorder = std::make_unique<RaceRecorder>(scene, options.races);
@@ -204,10 +231,6 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     session->input = std::make_unique<InterfaceInput>(scene);
 
     std::string error;
-    if (!frontEnd.Open(error)) {
-        err << error << "; run with --headless to play without a window.\n";
-        return 1;
-    }
     if (!frontEnd.Warning().empty()) err << frontEnd.Warning() << "\n";
     HapticMaster::pulse = [&frontEnd] { frontEnd.Pulse(); };
     InstallWebProbe(scene, frontEnd);

@@ -5,14 +5,28 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <vector>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/GameTurn.h"
+#include "app/RaceRecorder.h"
+#include "app/players/PerfectPlayer.h"
+#include "core/InterfaceInput.h"
 #include "core/Log.h"
+#include "core/Preferences.h"
+#include "core/Random.h"
+#include "core/Scene.h"
+#include "core/Storage.h"
+#include "core/TypeInfo.h"
+#include "game/GameRegistry.h"
+#include "platform/sdl/SdlFrontEnd.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {
@@ -66,6 +80,58 @@ TEST(WindowRaceTest, AScreenshotOfARaceShowsTheTracksAndTheInterface) {
     }
     EXPECT_GT(light, 200) << "no text in the top bar";
     EXPECT_GT(dark, width * height / 12 / 2) << "no top bar";
+}
+
+// The busiest shipped level (the 23rd: about 550 meshes in a racing frame, both tracks, the
+// runners and the coins) still draws in a few calls: one per primitive and winding, a few for
+// see-through runs, one for the interface. Drawn one call per object it would take over 500.
+TEST(WindowRaceTest, TheBusiestLevelDrawsInFewCalls) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    testing::TempDirectory temp("window-draw-calls");
+    constexpr int kBusiestLevel = 22;  // 0-based, as the save keeps it
+    std::filesystem::create_directories(temp / "data");
+    std::ofstream(temp / "data" / "save.json")
+        << R"({"playerSaveLoadData":{"coins":0,"level":)" << kBusiestLevel
+        << R"(,"currentWearHat":""}})";
+    LogCapture quiet;
+    Storage storage(temp / "data");
+    Preferences preferences(temp / "data" / "prefs.json");
+    Random::Seed(1);
+    auto scene = std::make_unique<Scene>();
+    scene->SetStorage(&storage);
+    scene->SetPreferences(&preferences);
+    std::ostringstream faults;
+    ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, faults), 0)
+        << faults.str();
+    RaceRecorder recorder(*scene, 0);
+    InterfaceInput input(*scene);
+    SdlFrontEnd window(360, 640);
+    std::string error;
+    if (!window.Open(error)) {
+        if (error == "no display is available") GTEST_SKIP() << error;
+        FAIL() << error;
+    }
+    PerfectPlayer player;
+    int racingFrames = 0;
+    int mostDraws = 0;
+    int mostUniforms = 0;
+    auto look = [&](Scene& played, InterfaceInput& pointers) {
+        // The counts are those of the frame drawn last.
+        if (recorder.Racing()) {
+            ++racingFrames;
+            mostDraws = std::max(mostDraws, window.DrawCalls());
+            mostUniforms = std::max(mostUniforms, window.UniformCalls());
+        }
+        player.BeforeFrame(played, pointers);
+    };
+    ASSERT_TRUE(PlayToEnd(window, *scene, input, {480, "", look}, error)) << error;
+    window.Close();
+    ASSERT_GT(racingFrames, 100) << "the race did not run";
+    RecordProperty("draw_calls", mostDraws);
+    RecordProperty("uniform_calls", mostUniforms);
+    EXPECT_GT(mostDraws, 2);
+    EXPECT_LE(mostDraws, 40);
+    EXPECT_LE(mostUniforms, 20);
 }
 
 }  // namespace

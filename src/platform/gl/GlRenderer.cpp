@@ -2,7 +2,10 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <utility>
 
 #include "platform/gl/PrimitiveGeometry.h"
 #include "platform/gl/Shaders.h"
@@ -17,6 +20,14 @@ constexpr PrimitiveMesh kMeshes[] = {PrimitiveMesh::Box,      PrimitiveMesh::Sph
 
 // A light from above, slightly from the left and behind the camera's usual place.
 const Vector3 kToLight = Vector3{-0.35f, 0.85f, -0.4f}.Normalized();
+
+// The attribute locations the mesh shader reads per instance: four for the world matrix's
+// columns, three for the normal matrix's, the colour, and emission with glossiness.
+constexpr unsigned kInstanceFirst = 2;
+constexpr unsigned kInstanceEnd = 11;
+
+// Opaque items go to one bucket per primitive and winding.
+constexpr std::size_t kBuckets = std::size(kMeshes) * 2;
 
 const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
@@ -37,6 +48,13 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Open(const std::string& fontPath, std::string& error) {
+    FontAtlas font;
+    std::string fontProblem;
+    font.Load(fontPath, fontProblem);
+    return Open(std::move(font), fontProblem, error);
+}
+
+bool GlRenderer::Open(FontAtlas font, const std::string& fontProblem, std::string& error) {
     Close();
     if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
     if (!interfaceProgram_.Build(shaders::kInterfaceVertex, shaders::kInterfaceFragment, error)) {
@@ -44,16 +62,15 @@ bool GlRenderer::Open(const std::string& fontPath, std::string& error) {
         return false;
     }
     auto u = [&](const char* name) { return meshProgram_.Uniform(name); };
-    mesh_ = {u("uViewProjection"), u("uModel"),         u("uNormalMatrix"),   u("uColor"),
-             u("uEmission"),       u("uGlossiness"),    u("uToLight"),        u("uLightColor"),
-             u("uSkyAmbient"),     u("uGroundAmbient"), u("uCameraPosition"), u("uFogColor"),
-             u("uFogRange")};
+    mesh_ = {u("uViewProjection"), u("uToLight"),        u("uLightColor"), u("uSkyAmbient"),
+             u("uGroundAmbient"),  u("uCameraPosition"), u("uFogColor"),   u("uFogRange")};
     screenUniform_ = interfaceProgram_.Uniform("uScreen");
     fontUniform_ = interfaceProgram_.Uniform("uFont");
     BuildMeshes();
     BuildInterfaceBuffers();
+    font_ = std::move(font);
     fontProblem_.clear();
-    if (!font_.Load(fontPath, fontProblem_)) fontProblem_ = "text is not drawn: " + fontProblem_;
+    if (!font_.Loaded()) fontProblem_ = "text is not drawn: " + fontProblem;
     UploadFont();
     open_ = true;
     return true;
@@ -63,12 +80,14 @@ void GlRenderer::Close() {
     if (!open_) return;
     meshProgram_.Release();
     interfaceProgram_.Release();
-    const GLuint buffers[] = {meshVertices_, meshIndices_, interfaceVertices_, interfaceIndices_};
-    glDeleteBuffers(4, buffers);
+    const GLuint buffers[] = {meshVertices_, meshIndices_, meshInstances_, interfaceVertices_,
+                              interfaceIndices_};
+    glDeleteBuffers(5, buffers);
     const GLuint arrays[] = {meshArray_, interfaceArray_};
     glDeleteVertexArrays(2, arrays);
     glDeleteTextures(1, &fontTexture_);
-    meshArray_ = meshVertices_ = meshIndices_ = 0;
+    meshArray_ = meshVertices_ = meshIndices_ = meshInstances_ = 0;
+    instanceCapacity_ = 0;
     interfaceArray_ = interfaceVertices_ = interfaceIndices_ = 0;
     fontTexture_ = 0;
     interfaceQuadCapacity_ = 0;
@@ -103,6 +122,13 @@ void GlRenderer::BuildMeshes() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           Offset(offsetof(MeshVertex, normal)));
+    // The per-instance attributes advance once per instance; DrawBatches points them at each
+    // batch's first instance.
+    glGenBuffers(1, &meshInstances_);
+    for (GLuint location = kInstanceFirst; location < kInstanceEnd; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
     glBindVertexArray(0);
 }
 
@@ -166,6 +192,8 @@ void GlRenderer::UploadFont() {
 void GlRenderer::Begin(int width, int height) {
     width_ = width;
     height_ = height;
+    drawCalls_ = 0;
+    uniformCalls_ = 0;
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(kSky.r, kSky.g, kSky.b, kSky.a);
@@ -176,6 +204,7 @@ void GlRenderer::DrawScene(const Scene& scene) {
     if (!open_ || width_ <= 0 || height_ <= 0) return;
     float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     if (!drawList_.Collect(scene, aspect)) return;
+    BatchItems();
     glUseProgram(meshProgram_.Id());
     glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, drawList_.ViewProjection().m);
     glUniform3f(mesh_.toLight, kToLight.x, kToLight.y, kToLight.z);
@@ -186,34 +215,109 @@ void GlRenderer::DrawScene(const Scene& scene) {
     glUniform3f(mesh_.cameraPosition, eye.x, eye.y, eye.z);
     glUniform3f(mesh_.fogColor, kSky.r, kSky.g, kSky.b);
     glUniform2f(mesh_.fogRange, drawList_.FogStart(), drawList_.FogEnd());
+    uniformCalls_ += 8;
     glBindVertexArray(meshArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, meshInstances_);
+    if (instances_.size() > instanceCapacity_) {
+        instanceCapacity_ = std::max<std::size_t>(instances_.size(), instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    if (!instances_.empty()) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
+                        instances_.data());
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    DrawItems(drawList_.Opaque());
+    DrawBatches(0, opaqueBatches_);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawItems(drawList_.Transparent());
+    DrawBatches(opaqueBatches_, batches_.size());
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
-    for (const DrawItem& item : items) {
-        const MeshRange& range = ranges_[static_cast<int>(item.mesh)];
-        glFrontFace(Mirrored(item.model) ? GL_CW : GL_CCW);
-        glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, item.model.m);
-        glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, item.normalMatrix);
-        glUniform4f(mesh_.color, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform1f(mesh_.emission, item.emission);
-        glUniform1f(mesh_.glossiness, item.glossiness);
-        glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_SHORT,
-                       Offset(static_cast<std::size_t>(range.firstIndex) * sizeof(uint16_t)));
+void GlRenderer::BatchItems() {
+    instances_.clear();
+    batches_.clear();
+    auto append = [this](const DrawItem& item) {
+        MeshInstance& instance = instances_.emplace_back();
+        std::copy(std::begin(item.model.m), std::end(item.model.m), instance.model);
+        std::copy(std::begin(item.normalMatrix), std::end(item.normalMatrix),
+                  instance.normalMatrix);
+        instance.color[0] = item.color.r;
+        instance.color[1] = item.color.g;
+        instance.color[2] = item.color.b;
+        instance.color[3] = item.color.a;
+        instance.surface[0] = item.emission;
+        instance.surface[1] = item.glossiness;
+    };
+    // Opaque items: the depth test makes their order free but for ties, so each primitive and
+    // winding becomes one batch, in hierarchy order within it.
+    const std::vector<DrawItem>& opaque = drawList_.Opaque();
+    for (auto& bucket : buckets_) bucket.clear();
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+        const DrawItem& item = opaque[i];
+        const std::size_t bucket =
+            static_cast<std::size_t>(item.mesh) * 2 + (Mirrored(item.model) ? 1 : 0);
+        buckets_[bucket].push_back(static_cast<int>(i));
+    }
+    for (std::size_t bucket = 0; bucket < kBuckets; ++bucket) {
+        if (buckets_[bucket].empty()) continue;
+        batches_.push_back({static_cast<PrimitiveMesh>(bucket / 2), bucket % 2 == 1,
+                            static_cast<int>(instances_.size()),
+                            static_cast<int>(buckets_[bucket].size())});
+        for (int index : buckets_[bucket]) append(opaque[static_cast<std::size_t>(index)]);
+    }
+    opaqueBatches_ = batches_.size();
+    // See-through items blend over what is behind them: their far-to-near order stays, and
+    // only neighbours of one primitive and winding share a batch.
+    for (const DrawItem& item : drawList_.Transparent()) {
+        const bool mirrored = Mirrored(item.model);
+        if (batches_.size() > opaqueBatches_ && batches_.back().mesh == item.mesh &&
+            batches_.back().mirrored == mirrored) {
+            ++batches_.back().count;
+        } else {
+            batches_.push_back(
+                {item.mesh, mirrored, static_cast<int>(instances_.size()), 1});
+        }
+        append(item);
+    }
+}
+
+void GlRenderer::DrawBatches(std::size_t from, std::size_t to) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (std::size_t b = from; b < to; ++b) {
+        const MeshBatch& batch = batches_[b];
+        const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(MeshInstance);
+        for (unsigned column = 0; column < 4; ++column) {
+            glVertexAttribPointer(kInstanceFirst + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                  Offset(base + offsetof(MeshInstance, model) +
+                                         column * 4 * sizeof(float)));
+        }
+        for (unsigned column = 0; column < 3; ++column) {
+            glVertexAttribPointer(kInstanceFirst + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                                  Offset(base + offsetof(MeshInstance, normalMatrix) +
+                                         column * 3 * sizeof(float)));
+        }
+        glVertexAttribPointer(kInstanceFirst + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, color)));
+        glVertexAttribPointer(kInstanceFirst + 8, 2, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(MeshInstance, surface)));
+        const MeshRange& range = ranges_[static_cast<int>(batch.mesh)];
+        glFrontFace(batch.mirrored ? GL_CW : GL_CCW);
+        glDrawElementsInstanced(
+            GL_TRIANGLES, range.indexCount, GL_UNSIGNED_SHORT,
+            Offset(static_cast<std::size_t>(range.firstIndex) * sizeof(uint16_t)), batch.count);
+        ++drawCalls_;
     }
 }
 
@@ -226,6 +330,7 @@ void GlRenderer::DrawInterface(const Scene& scene) {
     glUseProgram(interfaceProgram_.Id());
     glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
     glUniform1i(fontUniform_, 0);
+    uniformCalls_ += 2;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glBindVertexArray(interfaceArray_);
@@ -238,6 +343,7 @@ void GlRenderer::DrawInterface(const Scene& scene) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, Offset(0));
+    ++drawCalls_;
     glBindVertexArray(0);
 }
 

@@ -3,12 +3,19 @@
 // The OpenGL ES 3.0 renderer (GLSL ES 3.00 only, so it also runs on WebGL2). Open builds the
 // shaders, the six primitive meshes in one vertex buffer and the font bitmap texture once; each
 // frame then draws from lists that keep their storage (SceneDrawList, InterfaceBatch), uploads
-// the interface quads into a buffer that only grows, and allocates nothing in steady frames.
+// the objects' instance data and the interface quads into buffers that only grow, and allocates
+// nothing in steady frames.
 //
 // Opaque meshes draw first with depth test and back-face culling, then see-through ones far to
 // near with blending and no depth writes, then the interface on top with blending and no depth.
+// Meshes are drawn instanced: the opaque ones in one call per primitive and winding (mirrored
+// objects turn their triangles the other way), keeping hierarchy order within a call; the
+// see-through ones in one call per run of neighbours, far to near, that share both. A frame
+// costs a handful of calls however many objects it shows.
 
 #include <array>
+#include <cstddef>
+#include <vector>
 #include <string>
 
 #include "platform/gl/FontAtlas.h"
@@ -33,6 +40,9 @@ class GlRenderer final : public Renderer {
     /// fails. A font that cannot be read is not fatal: text is then left out and `FontProblem`
     /// says why.
     bool Open(const std::string& fontPath, std::string& error);
+    /// As above with the font already read: `font` baked, or empty with `fontProblem` saying
+    /// why. A front end bakes it on another thread while its window opens.
+    bool Open(FontAtlas font, const std::string& fontProblem, std::string& error);
     /// Deletes the GL resources; call while the context is still current.
     void Close();
     /// Why text is not drawn ("" when the font loaded).
@@ -44,20 +54,42 @@ class GlRenderer final : public Renderer {
     void End() override;
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
+    /// GL draw calls issued since the last Begin (the whole frame once it has been drawn).
+    int DrawCalls() const { return drawCalls_; }
+    /// GL uniform calls issued since the last Begin.
+    int UniformCalls() const { return uniformCalls_; }
+
   private:
     struct MeshRange {
         int firstIndex = 0;
         int indexCount = 0;
     };
     struct MeshUniforms {
-        int viewProjection, model, normalMatrix, color, emission, glossiness;
+        int viewProjection;
         int toLight, lightColor, skyAmbient, groundAmbient, cameraPosition, fogColor, fogRange;
+    };
+    /// What the mesh shader reads per instance, as the instance buffer holds it.
+    struct MeshInstance {
+        float model[16];
+        float normalMatrix[9];
+        float color[4];
+        float surface[2];  // emission, glossiness
+        float unused = 0;  // keeps an instance at 128 bytes
+    };
+    /// Instances [first, first + count) of the instance buffer, all of one primitive and winding.
+    struct MeshBatch {
+        PrimitiveMesh mesh;
+        bool mirrored;
+        int first;
+        int count;
     };
 
     void BuildMeshes();
     void BuildInterfaceBuffers();
     void UploadFont();
-    void DrawItems(const std::vector<DrawItem>& items);
+    /// Fills the instance list and the batches from the draw list.
+    void BatchItems();
+    void DrawBatches(std::size_t from, std::size_t to);
     void GrowInterfaceBuffers(std::size_t quads);
 
     GlProgram meshProgram_;
@@ -65,7 +97,8 @@ class GlRenderer final : public Renderer {
     MeshUniforms mesh_{};
     int screenUniform_ = -1;
     int fontUniform_ = -1;
-    unsigned meshArray_ = 0, meshVertices_ = 0, meshIndices_ = 0;
+    unsigned meshArray_ = 0, meshVertices_ = 0, meshIndices_ = 0, meshInstances_ = 0;
+    std::size_t instanceCapacity_ = 0;
     unsigned interfaceArray_ = 0, interfaceVertices_ = 0, interfaceIndices_ = 0;
     std::size_t interfaceQuadCapacity_ = 0;
     unsigned fontTexture_ = 0;
@@ -73,9 +106,15 @@ class GlRenderer final : public Renderer {
     FontAtlas font_;
     std::string fontProblem_;
     SceneDrawList drawList_;
+    std::vector<MeshInstance> instances_;
+    std::vector<MeshBatch> batches_;
+    std::size_t opaqueBatches_ = 0;  // the first batches_; the see-through ones follow
+    std::array<std::vector<int>, 12> buckets_;  // opaque items per primitive and winding
     InterfaceBatch interface_;
     int width_ = 0;
     int height_ = 0;
+    int drawCalls_ = 0;
+    int uniformCalls_ = 0;
     bool open_ = false;
 };
 

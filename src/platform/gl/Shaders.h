@@ -5,19 +5,28 @@
 namespace sizeway::shaders {
 
 // Lit meshes: one directional light, a sky-to-ground ambient, a highlight scaled by glossiness,
-// an unlit share by emission, and distance fog towards the sky colour (the track is long).
+// an unlit share by emission, and distance fog towards the sky colour (the track is long). Drawn
+// instanced: what differs between objects comes per instance, so one call draws every object of
+// one primitive.
 inline constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+// Per instance: the world matrix, the normal matrix, the colour, emission and glossiness.
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec2 aSurface;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
+flat out vec4 vColor;
+flat out vec2 vSurface;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aColor;
+    vSurface = aSurface;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -26,9 +35,8 @@ inline constexpr const char* kMeshFragment = R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColor;
-uniform float uEmission;
-uniform float uGlossiness;
+flat in vec4 vColor;
+flat in vec2 vSurface;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -41,14 +49,14 @@ void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse);
     vec3 toEye = normalize(uCameraPosition - vWorld);
     vec3 halfway = normalize(toEye + uToLight);
-    lit += uLightColor * (0.6 * uGlossiness * pow(max(dot(n, halfway), 0.0), 40.0));
-    vec3 color = mix(lit, uColor.rgb, uEmission);
+    lit += uLightColor * (0.6 * vSurface.y * pow(max(dot(n, halfway), 0.0), 40.0));
+    vec3 color = mix(lit, vColor.rgb, vSurface.x);
     float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) /
                       max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
+    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
 }
 )";
 

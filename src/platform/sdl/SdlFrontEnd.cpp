@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <future>
+#include <utility>
 #include <vector>
 
 #include "core/InterfaceInput.h"
@@ -19,7 +21,27 @@ SdlFrontEnd::~SdlFrontEnd() {
     Close();
 }
 
+namespace {
+
+struct BakedFont {
+    FontAtlas atlas;
+    std::string problem;
+};
+
+}  // namespace
+
 bool SdlFrontEnd::Open(std::string& error) {
+    // The font bakes on a second thread while the display and the GL context open, which take
+    // far longer; the renderer takes it once the context is there.
+    const char* fontPath = SDL_getenv("SIZEWAY_FONT");
+    std::future<BakedFont> baking =
+        std::async(std::launch::async, [path = std::string(fontPath && *fontPath
+                                                                ? fontPath
+                                                                : FontAtlas::kDefaultFont)] {
+            BakedFont font;
+            font.atlas.Load(path, font.problem);
+            return font;
+        });
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -58,8 +80,8 @@ bool SdlFrontEnd::Open(std::string& error) {
     window_ = window;
     context_ = context;
     renderer_ = std::make_unique<GlRenderer>();
-    const char* font = SDL_getenv("SIZEWAY_FONT");
-    if (!renderer_->Open(font && *font ? font : FontAtlas::kDefaultFont, error)) {
+    BakedFont font = baking.get();
+    if (!renderer_->Open(std::move(font.atlas), font.problem, error)) {
         Close();
         return false;
     }
@@ -90,6 +112,14 @@ float SdlFrontEnd::FrameTime() {
     lastTick_ = now;
     frameTick_ = now;
     return delta;
+}
+
+int SdlFrontEnd::DrawCalls() const {
+    return renderer_ ? renderer_->DrawCalls() : 0;
+}
+
+int SdlFrontEnd::UniformCalls() const {
+    return renderer_ ? renderer_->UniformCalls() : 0;
 }
 
 std::filesystem::path SdlFrontEnd::DataDirectory() const {

@@ -42,6 +42,9 @@ class SdlFrontEnd : public FrontEnd {
     void Present(const Scene& scene) override;
     /// Closes the renderer and the window.
     void Close() override;
+    /// GL draw calls and uniform calls of the last frame drawn (0 before the first).
+    int DrawCalls() const;
+    int UniformCalls() const;
 
   private:
     /// Handles one window event; false when it ends the run.
