@@ -34,6 +34,8 @@
 
 namespace sizeway {
 
+struct TweenMotion;
+
 class GameObject;
 class Transform;
 class Scene;
@@ -63,6 +65,10 @@ class Component : public Object {
     void StopRoutine(RoutineId id);
     /// Stops every running routine of this component.
     void StopAllRoutines();
+    /// A routine that runs `motion` on this component by its scene's scaled time: steps at
+    /// t = elapsed / duration from 0, once a frame at the end of the frame, then the finish
+    /// (core/Tween.h).
+    Routine Tween(TweenMotion motion);
     /// Calls this component's operation `operation` (registered with its type) once after
     /// `delay` seconds of scaled time. Nothing cancels it; it does not run after a destroy.
     void Invoke(std::string_view operation, float delay);

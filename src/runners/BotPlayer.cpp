@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Scene.h"
+#include "track/RoadPartKind.h"
 
 namespace sizeway {
 
@@ -92,7 +93,7 @@ void BotPlayer::MakeStep() {
         current->roadPartType == RoadPartType::Empty ? data.nextRoadPart.Get() : current;
     if (!target) return;
     const BotRoadSettings& settings = target->botRoadSettings;
-    if (target->roadPartType == RoadPartType::Hammer) {
+    if (KindOf(target->roadPartType).botAim == BotAim::RandomShare) {
         const float share = Random::Value();
         return SmoothChangeScale(share * GetScaleFactor(settings), 0);
     }

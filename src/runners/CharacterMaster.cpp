@@ -319,79 +319,57 @@ void CharacterMaster::OnRoadPartTriggerEnter(RoadPart* roadPart) {
     if (part) part->PassRoadPart();
 }
 
+// The kind's row says what happens; the steps run in the order PartOutcome lists them.
 void CharacterMaster::ResolvePart(RoadPart& roadPart) {
-    const bool in = IsRightInterval(_currentScale, roadPart);
+    const RoadPartKind& kind = KindOf(roadPart.roadPartType);
     const float k = GetForceK(roadPart);
-    switch (roadPart.roadPartType) {
-        case RoadPartType::SmallHole:
-            return ResolveHole(roadPart, in, "");
-        case RoadPartType::BigHole:
-            return ResolveHole(roadPart, in, longJumpTriggerName);
-        case RoadPartType::BrickWall:
-            return ResolveBrickWall(roadPart, in);
-        case RoadPartType::BrickFloor:
-            return ResolveBrickFloor(roadPart);
-        case RoadPartType::Narrow:
-            return ResolveNarrow(roadPart, in);
-        case RoadPartType::SmallPillars:
-        case RoadPartType::BigPillars:
-        case RoadPartType::SmallGates:
-        case RoadPartType::BigGates:
-        case RoadPartType::SmallWideGates:
-        case RoadPartType::BigWideGates:
-            return ResolvePillarsOrGates(roadPart, in);
-        case RoadPartType::Twister:
-            if (roadPart.GetIsActivated())
-                Fall(-k * Vector3::Forward(), 0);
-            else
-                roadPart.Interact();
-            return;
-        case RoadPartType::FinalLevelPoint:
-            return ResolveFinalLevelPoint(roadPart);
-        case RoadPartType::Hammer:
-            return Fall(-k * Vector3::Up(), kKnockDelay);
+    if (kind.firstTouchActivates && !roadPart.GetIsActivated()) return roadPart.Interact();
+    const PartOutcome& outcome =
+        IsRightInterval(_currentScale, roadPart) ? kind.inside : kind.outside;
+    if (outcome.trigger == PartTrigger::Hook) animator->SetTrigger(hookTriggerName);
+    if (outcome.interact) roadPart.Interact();
+    if (outcome.removeStub) roadPart.DelayedRemoveStubObj(kStubRemoveDelay);
+    if (outcome.haptic) PlayerHaptic();
+    switch (outcome.motion) {
+        case PartMotion::Jump:
+            return Jump(0.5f * k * Vector3::Up(),
+                        outcome.trigger == PartTrigger::LongJump ? longJumpTriggerName : "");
+        case PartMotion::Fall:
+            return Fall(FallForce(outcome.force, k), FallDelay(outcome.delay));
+        case PartMotion::Finish:
+            return Finish(roadPart);
         default:
-            return;  // plain road, and any kind this body does not know: only passed
+            return;
     }
 }
 
-void CharacterMaster::ResolveHole(RoadPart& roadPart, bool in, const std::string& jumpTrigger) {
-    const float k = GetForceK(roadPart);
-    if (in) return Jump(0.5f * k * Vector3::Up(), jumpTrigger);
-    roadPart.Interact();
-    Fall(-k * Vector3::Up(), charFellDelay);
+Vector3 CharacterMaster::FallForce(PartForce force, float k) {
+    switch (force) {
+        case PartForce::Down:
+            return -k * Vector3::Up();
+        case PartForce::Back:
+            return -k * Vector3::Forward();
+        case PartForce::Side: {
+            const Vector3 right = -Vector3::Left();
+            return Random::Value() > 0.5f ? k * right : k * Vector3::Left();
+        }
+        default:
+            return Vector3::Zero();
+    }
 }
 
-void CharacterMaster::ResolveBrickWall(RoadPart& roadPart, bool in) {
-    if (!in) return Fall(-GetForceK(roadPart) * Vector3::Forward(), kKnockDelay);
-    animator->SetTrigger(hookTriggerName);
-    roadPart.Interact();
-    PlayerHaptic();
+float CharacterMaster::FallDelay(PartDelay delay) const {
+    switch (delay) {
+        case PartDelay::Fell:
+            return charFellDelay;
+        case PartDelay::Knock:
+            return kKnockDelay;
+        default:
+            return 0;
+    }
 }
 
-void CharacterMaster::ResolveBrickFloor(RoadPart& roadPart) {
-    if (!roadPart.GetIsActivated()) return roadPart.Interact();
-    if (IsRightInterval(_currentScale, roadPart))
-        return Jump(0.5f * GetForceK(roadPart) * Vector3::Up(), "");
-    Fall(Vector3::Zero(), charFellDelay);
-}
-
-void CharacterMaster::ResolveNarrow(RoadPart& roadPart, bool in) {
-    if (in) return;
-    roadPart.Interact();
-    const float k = GetForceK(roadPart);
-    const Vector3 right = -Vector3::Left();
-    Fall(Random::Value() > 0.5f ? k * right : k * Vector3::Left(), 0);
-}
-
-void CharacterMaster::ResolvePillarsOrGates(RoadPart& roadPart, bool in) {
-    if (in) return roadPart.Interact();
-    roadPart.DelayedRemoveStubObj(kStubRemoveDelay);
-    Fall(-GetForceK(roadPart) * Vector3::Forward(), 0);
-}
-
-void CharacterMaster::ResolveFinalLevelPoint(RoadPart& roadPart) {
-    PlayerHaptic();
+void CharacterMaster::Finish(RoadPart& roadPart) {
     roadPart.FinalLevelPointReached();
     ChangeIsRunning(false);
     isFinished = true;

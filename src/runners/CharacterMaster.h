@@ -32,6 +32,7 @@
 #include "track/CollectableItem.h"
 #include "track/CollectableItemCollectedEvent.h"
 #include "track/RoadPart.h"
+#include "track/RoadPartKind.h"
 
 namespace sizeway {
 
@@ -180,7 +181,8 @@ class CharacterMaster : public Component {
 
     // --- Obstacle resolution ---
 
-    /// Resolves a touched road part by its kind and the current scale, then passes it.
+    /// Resolves a touched road part by its kind's row (track/RoadPartKind.h) and the current
+    /// scale, then passes it.
     void OnRoadPartTriggerEnter(RoadPart* roadPart);
     /// Passes a touched collectable on to the runner.
     void OnCollectableItemTriggerEnter(CollectableItem* collectableItem);
@@ -212,12 +214,12 @@ class CharacterMaster : public Component {
     /// Haptic pulse for the player's body only.
     void PlayerHaptic() const;
     void ResolvePart(RoadPart& roadPart);
-    void ResolveHole(RoadPart& roadPart, bool in, const std::string& jumpTrigger);
-    void ResolveBrickWall(RoadPart& roadPart, bool in);
-    void ResolveBrickFloor(RoadPart& roadPart);
-    void ResolveNarrow(RoadPart& roadPart, bool in);
-    void ResolvePillarsOrGates(RoadPart& roadPart, bool in);
-    void ResolveFinalLevelPoint(RoadPart& roadPart);
+    /// The push of a fall in `force`'s direction with strength `k` (a side push picks its side).
+    static Vector3 FallForce(PartForce force, float k);
+    /// Scaled seconds before a fall of `delay`'s kind.
+    float FallDelay(PartDelay delay) const;
+    /// Marks the runner finished at the final point and stops its running animation.
+    void Finish(RoadPart& roadPart);
     void TakeBodyParts();
     void ReportMissing(const char* what) const;
 };

@@ -1,6 +1,7 @@
 #include "ui/FlyToPoint.h"
 
 #include "core/Scene.h"
+#include "core/Tween.h"
 #include "ui/RotationLerp.h"
 
 namespace sizeway {
@@ -36,22 +37,26 @@ void FlyToPoint::StartFly(Vector3 finalPosition) {
 }
 
 Routine FlyToPoint::StepJump(Vector3 finalPosition, float moveDuration) {
-    float elapsed = 0;
-    Transform& transform = GetTransform();
-    const Vector3 position = transform.Position();
-    const Vector3 scale = transform.LocalScale();
-    const Quaternion rotation = transform.Rotation();
-    const Quaternion finalRotation = Quaternion::Euler(targetRotation);
-    while (elapsed < moveDuration) {
-        const float t = elapsed / moveDuration;
-        transform.SetPosition(Vector3::Lerp(position, finalPosition, t));
-        transform.SetLocalScale(Vector3::Lerp(scale, scale * targetScaleMult, t));
-        transform.SetRotation(NlerpRotation(rotation, finalRotation, t));
-        elapsed += GetScene().GetTime().DeltaTime();
-        co_await EndOfFrame();
-    }
-    onEndFlying.Raise();
-    isFlyRunning = false;
+    const Transform& transform = GetTransform();
+    TweenMotion motion;
+    motion.duration = moveDuration;
+    motion.step = [](Component& owner, const TweenEnds& ends, float t) {
+        auto& self = static_cast<FlyToPoint&>(owner);
+        Transform& moved = self.GetTransform();
+        moved.SetPosition(Vector3::Lerp(ends.fromPosition, ends.toPosition, t));
+        moved.SetLocalScale(
+            Vector3::Lerp(ends.fromScale, ends.fromScale * self.targetScaleMult, t));
+        moved.SetRotation(NlerpRotation(ends.fromRotation, ends.toRotation, t));
+        return true;
+    };
+    motion.finish = [](Component& owner) {
+        auto& self = static_cast<FlyToPoint&>(owner);
+        self.onEndFlying.Raise();
+        self.isFlyRunning = false;
+    };
+    motion.ends = {transform.Position(), finalPosition, transform.LocalScale(),
+                   transform.Rotation(), Quaternion::Euler(targetRotation)};
+    return Tween(motion);
 }
 
 void FlyToPoint::ResetTransform() {

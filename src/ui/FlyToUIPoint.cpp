@@ -3,6 +3,7 @@
 #include "core/Camera.h"
 #include "core/Canvas.h"
 #include "core/Scene.h"
+#include "core/Tween.h"
 #include "ui/FlyToUIPointPool.h"
 #include "ui/RotationLerp.h"
 
@@ -71,22 +72,31 @@ Vector2 FlyToUIPoint::StartPoint(Vector3 worldPosition) {
     return local;
 }
 
+// The anchored positions ride in the x and y of the motion's positions.
 Routine FlyToUIPoint::StepFly(Vector2 startPosition, Vector2 finalPosition, float moveDuration) {
-    float elapsed = 0;
-    Transform& transform = GetTransform();
-    const Vector3 scale = transform.LocalScale();
-    const Quaternion rotation = transform.Rotation();
-    const Quaternion finalRotation = Quaternion::Euler(targetRotation);
-    while (elapsed < moveDuration) {
-        const float t = elapsed / moveDuration;
-        if (RectTransform* rect = OwnRect())
-            rect->anchoredPosition = startPosition + (finalPosition - startPosition) * t;
-        transform.SetLocalScale(Vector3::Lerp(scale, scale * targetScaleMult, t));
-        transform.SetRotation(NlerpRotation(rotation, finalRotation, t));
-        elapsed += GetScene().GetTime().DeltaTime();
-        co_await EndOfFrame();
-    }
-    Land();
+    const Transform& transform = GetTransform();
+    TweenMotion motion;
+    motion.duration = moveDuration;
+    motion.step = [](Component& owner, const TweenEnds& ends, float t) {
+        auto& self = static_cast<FlyToUIPoint&>(owner);
+        if (RectTransform* rect = self.OwnRect()) {
+            const Vector2 start{ends.fromPosition.x, ends.fromPosition.y};
+            const Vector2 end{ends.toPosition.x, ends.toPosition.y};
+            rect->anchoredPosition = start + (end - start) * t;
+        }
+        Transform& moved = self.GetTransform();
+        moved.SetLocalScale(
+            Vector3::Lerp(ends.fromScale, ends.fromScale * self.targetScaleMult, t));
+        moved.SetRotation(NlerpRotation(ends.fromRotation, ends.toRotation, t));
+        return true;
+    };
+    motion.finish = [](Component& owner) { static_cast<FlyToUIPoint&>(owner).Land(); };
+    motion.ends = {{startPosition.x, startPosition.y, 0},
+                   {finalPosition.x, finalPosition.y, 0},
+                   transform.LocalScale(),
+                   transform.Rotation(),
+                   Quaternion::Euler(targetRotation)};
+    return Tween(motion);
 }
 
 void FlyToUIPoint::ReceiveNow() {

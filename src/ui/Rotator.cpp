@@ -1,6 +1,7 @@
 #include "ui/Rotator.h"
 
 #include "core/Scene.h"
+#include "core/Tween.h"
 #include "ui/RotationLerp.h"
 
 namespace sizeway {
@@ -43,18 +44,19 @@ std::optional<Vector3> Rotator::GetRotationByName(const std::string& rotationNam
     return std::nullopt;
 }
 
+// Every step starts from the rotation captured at Awake; a target gone ends the turn unfinished.
 Routine Rotator::StepRotate() {
-    float elapsed = 0;
-    const Quaternion finalRotation = Quaternion::Euler(targetRotation);
-    for (;;) {
-        if (elapsed >= rotateDuration) break;
-        if (!targetTransform) co_return;
-        targetTransform->SetRotation(
-            NlerpRotation(_startRotation, finalRotation, elapsed / rotateDuration));
-        elapsed += GetScene().GetTime().DeltaTime();
-        co_await EndOfFrame();
-    }
-    onEndRotation.Raise();
+    TweenMotion motion;
+    motion.duration = rotateDuration;
+    motion.step = [](Component& owner, const TweenEnds& ends, float t) {
+        auto& self = static_cast<Rotator&>(owner);
+        if (!self.targetTransform) return false;
+        self.targetTransform->SetRotation(NlerpRotation(self._startRotation, ends.toRotation, t));
+        return true;
+    };
+    motion.finish = [](Component& owner) { static_cast<Rotator&>(owner).onEndRotation.Raise(); };
+    motion.ends.toRotation = Quaternion::Euler(targetRotation);
+    return Tween(motion);
 }
 
 }  // namespace sizeway

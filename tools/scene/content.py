@@ -5,6 +5,9 @@ Edit the tables, run `python3 tools/scene/generate_scene.py`, commit both files.
 docs/content.md explains each table.
 """
 
+import json
+import os
+
 # --- Tuning -------------------------------------------------------------------------------------
 
 # Forward speed = boardSpeed * speedScaleRatio * (1 + scale): 4 u/s flat, 6 at the neutral 0.5,
@@ -95,8 +98,17 @@ KINDS = {
     "BigWideGates":    {"interval": (0.55, 1.0), "tight": (0.6, 0.9),   "look": "tall",   "easy_wrong": False},
 }
 
-# Parts whose activation is shared by the two roads (one body drawn across both).
-TWIN_KINDS = ("BrickFloor", "Twister")
+# What a touch does to a runner, per kind: the game's own table (src/track/RoadPartKind.cpp),
+# written out as road_kinds.json. Do not edit that file by hand; the track tests rewrite it.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "road_kinds.json")) as _f:
+    ROAD_KINDS = json.load(_f)
+if set(ROAD_KINDS) != set(KINDS):
+    raise SystemExit("content.py: KINDS and road_kinds.json name different kinds: " +
+                     ", ".join(sorted(set(ROAD_KINDS) ^ set(KINDS))))
+
+# Parts whose activation is shared by the two roads (one body drawn across both): the first
+# touch only activates them.
+TWIN_KINDS = tuple(k for k, row in ROAD_KINDS.items() if row["firstTouchActivates"])
 
 # The bot's scale factors. Normal aims at the middle of the interval, hard near its fast (tall)
 # end, easy at BOT_EASY_SHARE of it, or outside it where easy_wrong is set. Empty parts and the
@@ -113,7 +125,7 @@ BOT_HARD_INSET = 0.25
 BOT_GENTLE_ROAD = {"easy": 0.35, "normal": 0.45, "hard": 0.55}
 BOT_GENTLE_SHARE = 0.15
 # Negative: the bot snaps to its scale at once (used before the narrowest tall parts).
-BOT_SNAP_KINDS = ("BigHole", "BigGates", "BigPillars", "BrickWall", "SmallWideGates")
+BOT_SNAP_KINDS = tuple(k for k, row in ROAD_KINDS.items() if row["botSnaps"])
 
 # --- Section templates --------------------------------------------------------------------------
 # Each section: its parts in road order (a kind, or (kind, "tight") for the hard variant), and the

@@ -6,6 +6,7 @@
 #include "track/ComplexRoadPart.h"
 #include "track/LevelMaster.h"
 #include "track/RoadPart.h"
+#include "track/RoadPartKind.h"
 
 namespace sizeway {
 
@@ -13,15 +14,7 @@ namespace {
 
 // Kinds whose resolution compares the scale with the interval.
 bool TestsScale(RoadPartType type) {
-    switch (type) {
-        case RoadPartType::Empty:
-        case RoadPartType::Twister:
-        case RoadPartType::FinalLevelPoint:
-        case RoadPartType::Hammer:
-            return false;
-        default:
-            return true;
-    }
+    return KindOf(type).ScaleDecides();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "track/ComplexRoadMaster.h"
 #include "track/ComplexRoadPart.h"
 #include "track/RoadPart.h"
+#include "track/RoadPartKind.h"
 
 namespace sizeway {
 
@@ -97,7 +98,7 @@ void RaceWatch::Watch(Runner& runner) {
 void RaceWatch::Touched(Runner& runner, RoadPart* part) {
     if (!part || runner.fell) return;
     const RoadPartType type = part->roadPartType;
-    if (type == RoadPartType::Empty || type == RoadPartType::FinalLevelPoint) return;
+    if (!KindOf(type).CanFell()) return;
     runner.lastKind = KindName(type);
     const CharacterMaster* body = runner.player ? runner.player->characterMaster.Get() : nullptr;
     runner.lastAt = body ? body->GetCurrentZ() - body->charMoverStartPos.z : 0;
