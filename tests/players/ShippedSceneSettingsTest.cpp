@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/Application.h"
 #include "app/players/AutomaticPlayer.h"
@@ -185,6 +186,30 @@ TEST_F(ShippedSceneSettingsTest, StoredSwitchesHoldAtTheNextStart) {
     ASSERT_TRUE(Tap(*settings, "SoundButton"));
     EXPECT_EQ(preferences.GetInt(SettingsWindow::kSoundKey, -1), 1);
     EXPECT_EQ(sounds, std::vector<bool>{true});
+}
+
+// The hat and settings windows open over the start window; the start window's visual object is
+// hidden until the one over it has closed, so their texts never show through each other.
+TEST_F(ShippedSceneSettingsTest, AWindowOverTheStartWindowHidesItUntilItHasClosed) {
+    Load();
+    const std::pair<const char*, const char*> cases[] = {{"HatsButton", "SelectHatWindow"},
+                                                         {"SettingsButton", "SettingsWindow"}};
+    for (const auto& [button, name] : cases) {
+        SCOPED_TRACE(name);
+        WindowBase* over = Window(name);
+        ASSERT_NE(over, nullptr);
+        ASSERT_TRUE(WaitOpen(*start));
+        ASSERT_TRUE(StartShown());
+        ASSERT_TRUE(Tap(*start, button));
+        EXPECT_FALSE(StartShown()) << "hidden from the start of the opening";
+        ASSERT_TRUE(WaitOpen(*over));
+        EXPECT_FALSE(StartShown());
+        ASSERT_TRUE(Tap(*over, "CloseButton"));
+        EXPECT_FALSE(StartShown()) << "still hidden while the window over it closes";
+        Step(60);
+        EXPECT_EQ(over->GetState(), WindowState::Closed);
+        EXPECT_TRUE(StartShown());
+    }
 }
 
 // The players tap only the buttons of their table, in the window the manager holds; the gear is
