@@ -175,7 +175,9 @@ void GameMaster::InitGame() {
 
 // The Settings value is the designers' switch (a build without vibration turns it off); the
 // player's stored switch can only turn haptics off on top of it.
-void GameMaster::SetHapticOn(bool on) { HapticMaster::Init(settings && settings->useHaptic && on); }
+void GameMaster::SetHapticOn(bool on) {
+    HapticMaster::Init(settings && settings->useHaptic && on);
+}
 
 void GameMaster::SetUpEngine() {
     PhysicsWorld& physics = GetScene().Physics();

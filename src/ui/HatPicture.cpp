@@ -47,8 +47,9 @@ void PlacementIn(const GameObject& root, const GameObject& object, Vector3& posi
     for (const Transform* t = &object.GetTransform(); t && &t->GetGameObject() != &root;
          t = t->Parent()) {
         const Vector3 s = t->LocalScale();
-        position = t->LocalPosition() + t->LocalRotation() * Vector3{position.x * s.x, position.y * s.y,
-                                                                     position.z * s.z};
+        position =
+            t->LocalPosition() +
+            t->LocalRotation() * Vector3{position.x * s.x, position.y * s.y, position.z * s.z};
         rotation = t->LocalRotation() * rotation;
         scale = {scale.x * s.x, scale.y * s.y, scale.z * s.z};
     }
@@ -69,7 +70,8 @@ void AddPieces(const GameObject& root, const MeshRenderer& renderer, std::vector
     const Vector3 az = rotation * Vector3{0, 0, half.z};
     const float hx = std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x);
     const float hy = std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y);
-    const bool round = renderer.mesh == PrimitiveMesh::Sphere || renderer.mesh == PrimitiveMesh::Capsule;
+    const bool round =
+        renderer.mesh == PrimitiveMesh::Sphere || renderer.mesh == PrimitiveMesh::Capsule;
     if (renderer.mesh != PrimitiveMesh::Cone) {
         pieces.push_back({position.x - hx, position.y - hy, position.x + hx, position.y + hy,
                           position.z, color, round});
@@ -79,8 +81,8 @@ void AddPieces(const GameObject& root, const MeshRenderer& renderer, std::vector
     for (int i = 0; i < kConeSteps; ++i) {
         const float width = hx * static_cast<float>(kConeSteps - i) / kConeSteps;
         const float y0 = position.y - hy + step * static_cast<float>(i);
-        pieces.push_back({position.x - width, y0, position.x + width, y0 + step, position.z, color,
-                          false});
+        pieces.push_back(
+            {position.x - width, y0, position.x + width, y0 + step, position.z, color, false});
     }
 }
 
@@ -118,7 +120,8 @@ void HatPicture::Draw(const GameObject& model, GameObject& area, bool locked) {
         rect.anchoredPosition = {((p.x0 + p.x1) * 0.5f - cx) * units,
                                  ((p.y0 + p.y1) * 0.5f - cy) * units};
         // At least a line's width, so a flat brim still shows.
-        rect.sizeDelta = {std::max((p.x1 - p.x0) * units, 2.0f), std::max((p.y1 - p.y0) * units, 4.0f)};
+        rect.sizeDelta = {std::max((p.x1 - p.x0) * units, 2.0f),
+                          std::max((p.y1 - p.y0) * units, 4.0f)};
         auto& image = part.AddComponent<Image>();
         image.color = p.color;
         image.raycastTarget = false;

@@ -22,30 +22,35 @@ bool SettingsWindow::GetSwitch(const Preferences* preferences, const std::string
 
 void SettingsWindow::InitContextData() {
     WindowBase::InitContextData();
+    const Preferences* preferences = GetScene().GetPreferences();
+    _soundOn = GetSwitch(preferences, kSoundKey);
+    _hapticOn = GetSwitch(preferences, kHapticKey);
     ShowStates();
 }
 
-void SettingsWindow::SwitchSound() { Switch(kSoundKey, onSoundSwitched); }
+void SettingsWindow::SwitchSound() {
+    Switch(kSoundKey, _soundOn, onSoundSwitched);
+}
 
-void SettingsWindow::SwitchHaptic() { Switch(kHapticKey, onHapticSwitched); }
+void SettingsWindow::SwitchHaptic() {
+    Switch(kHapticKey, _hapticOn, onHapticSwitched);
+}
 
-void SettingsWindow::Switch(const std::string& key, EventChannel<bool>& channel) {
+void SettingsWindow::Switch(const char* key, bool& state, EventChannel<bool>& channel) {
     if (!ControlsLive()) return;
-    Preferences* preferences = GetScene().GetPreferences();
-    const bool on = !GetSwitch(preferences, key);
+    state = !state;
     // Without a store the switch still applies for this run; it is only not remembered.
-    if (preferences) preferences->SetInt(key, on ? 1 : 0);
+    if (Preferences* preferences = GetScene().GetPreferences())
+        preferences->SetInt(key, state ? 1 : 0);
     ShowStates();
-    channel.Raise(on);
+    channel.Raise(state);
 }
 
 void SettingsWindow::ShowStates() {
     if (!windowObject) return;
-    const Preferences* preferences = GetScene().GetPreferences();
     const std::vector<Text*> texts = windowObject->GetComponentsInChildren<Text>(true);
-    auto caption = [&](const char* key) { return GetSwitch(preferences, key) ? onCaption : offCaption; };
-    SetTextField(soundStateName, caption(kSoundKey), texts);
-    SetTextField(hapticStateName, caption(kHapticKey), texts);
+    SetTextField(soundStateName, _soundOn ? onCaption : offCaption, texts);
+    SetTextField(hapticStateName, _hapticOn ? onCaption : offCaption, texts);
 }
 
 }  // namespace sizeway

@@ -40,7 +40,7 @@ class SettingsWindow : public WindowBase {
     /// Raised with the new state after the player switched haptics.
     EventChannel<bool> onHapticSwitched;
 
-    /// Base binding, then both state texts from the stored switches.
+    /// Base binding, then reads both stored switches and shows them.
     void InitContextData() override;
     /// Flips the sound switch, stores it, shows it and raises onSoundSwitched; only while the
     /// window's controls are live.
@@ -54,8 +54,12 @@ class SettingsWindow : public WindowBase {
     static void Describe(TypeBuilder<SettingsWindow>& type);
 
   private:
-    void Switch(const std::string& key, EventChannel<bool>& channel);
+    void Switch(const char* key, bool& state, EventChannel<bool>& channel);
     void ShowStates();
+
+    /// The switches as the current opening shows them, read from the store at each opening.
+    bool _soundOn = true;
+    bool _hapticOn = true;
 };
 
 }  // namespace sizeway

@@ -176,7 +176,8 @@ TEST(WindowRaceTest, TheHatScreenAfterThreeWonLevelsShowsNineDistinctHatsOneInCo
             auto* mesh = hat.hatTemplate->GetComponentInChildren<MeshRenderer>(true);
             if (mesh && mesh->DrawnMaterial()) {
                 const Color colour = mesh->DrawnMaterial()->color;
-                own = {static_cast<int>(colour.r * 255 + 0.5f), static_cast<int>(colour.g * 255 + 0.5f),
+                own = {static_cast<int>(colour.r * 255 + 0.5f),
+                       static_cast<int>(colour.g * 255 + 0.5f),
                        static_cast<int>(colour.b * 255 + 0.5f)};
             }
         }
