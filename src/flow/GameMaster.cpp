@@ -6,6 +6,7 @@
 #include "core/PhysicsWorld.h"
 #include "core/Scene.h"
 #include "runners/HapticMaster.h"
+#include "ui/SettingsWindow.h"
 
 namespace sizeway {
 
@@ -34,6 +35,7 @@ void GameMaster::Describe(TypeBuilder<GameMaster>& type) {
     type.Operation("RestoreTime", &GameMaster::RestoreTime);
     type.Operation("PrepareCurrentLevel", &GameMaster::PrepareCurrentLevel);
     type.Operation("NextLevel", &GameMaster::NextLevel);
+    type.Operation("SetHapticOn", &GameMaster::SetHapticOn);
 }
 
 void GameMaster::Awake() {
@@ -167,8 +169,14 @@ void GameMaster::InitGame() {
     // The start window of the level in play, the haptics switch, then the level itself.
     guiMaster->SetLevelNum(levelMaster->GetCurrentLevelNumber());
     guiMaster->OpenLevelStartWindow(levelMaster->GetCurrentLevel());
-    HapticMaster::Init(settings->useHaptic);
+    SetHapticOn(SettingsWindow::GetSwitch(GetScene().GetPreferences(), SettingsWindow::kHapticKey));
     CreateLevel();
+}
+
+// The Settings value is the designers' switch (a build without vibration turns it off); the
+// player's stored switch can only turn haptics off on top of it.
+void GameMaster::SetHapticOn(bool on) {
+    HapticMaster::Init(settings && settings->useHaptic && on);
 }
 
 void GameMaster::SetUpEngine() {

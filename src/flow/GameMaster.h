@@ -119,6 +119,8 @@ class GameMaster : public TutorialRace {
     void BotLevelComplete();
     /// The player's track is complete: settles the race, unless it is already decided.
     void HumanLevelComplete();
+    /// The player's haptics switch: pulses while it and the Settings' useHaptic are both on.
+    void SetHapticOn(bool on);
 
     /// True from StartGame until ClearGame.
     bool IsRaceUnderWay() const { return raceUnderWay_; }

@@ -19,7 +19,7 @@ class Settings : public Component {
     float distanceToEasierBot = 20;
     /// Gap below which the bot gets harder.
     float distanceToHarderBot = -20;
-    /// Copied into HapticMaster at start-up.
+    /// The designers' haptics switch, applied at start-up under the player's stored one.
     bool useHaptic = true;
 
     static void Describe(TypeBuilder<Settings>& type) {

@@ -1,13 +1,18 @@
 #include "ui/HatVisual.h"
 
+#include "ui/HatPicture.h"
+
 namespace sizeway {
 
 void HatVisual::Init(Hat* currentHat, bool currentChosenHat) {
     hat = currentHat;
     if (!currentHat) return;
     hatIsOpened = currentHat->GetIsOpened();
-    if (currentImage)
+    if (currentImage) {
         currentImage->sprite = hatIsOpened ? currentHat->coloredSprite : currentHat->graySprite;
+        if (currentHat->hatTemplate)
+            HatPicture::Draw(*currentHat->hatTemplate, currentImage->GetGameObject(), !hatIsOpened);
+    }
     if (button) button->interactable = hatIsOpened;
     if (hatIsOpened && currentChosenHat) UpdateCurrentHat(true);
     if (button) button->onClick.AddListener(this, &HatVisual::Clicked);

@@ -2,6 +2,8 @@
 
 // One cell of the hat selection window: an open hat shows its coloured picture and can be
 // clicked; a locked hat shows its gray picture and cannot. The worn hat's cell shows a marker.
+// Inside the picture element the hat's model is drawn (HatPicture): in colour when open, in grey
+// while locked.
 
 #include "core/Button.h"
 #include "core/Image.h"
@@ -15,7 +17,7 @@ class HatVisual : public Component {
   public:
     SIZEWAY_COMPONENT(HatVisual, Component)
 
-    /// Shows the hat's picture.
+    /// Shows the hat's picture; the hat's model is drawn inside it.
     Handle<Image> currentImage;
     /// Shows the hat's progress as its fill.
     Handle<Image> progressImage;

@@ -10,6 +10,7 @@
 #include "ui/PointerListener.h"
 #include "ui/Rotator.h"
 #include "ui/SelectHatWindow.h"
+#include "ui/SettingsWindow.h"
 #include "ui/UIHatController.h"
 #include "ui/WindowBase.h"
 #include "ui/WindowPop.h"
@@ -31,6 +32,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add(Rotator::StaticType());
     types.Add(CanvasReferenceScaler::StaticType());
     types.Add(WindowPop::StaticType());
+    types.Add(SettingsWindow::StaticType());
 }
 
 }  // namespace sizeway

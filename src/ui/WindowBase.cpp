@@ -22,6 +22,7 @@ void WindowBase::Describe(TypeBuilder<WindowBase>& type) {
     type.Field("onWindowClosed", &WindowBase::onWindowClosed);
     type.Operation("OpenWindow", static_cast<void (WindowBase::*)()>(&WindowBase::OpenWindow));
     type.Operation("CloseWindow", &WindowBase::CloseWindow);
+    type.Operation("ShowWindowObject", &WindowBase::ShowWindowObject);
 }
 
 void WindowBase::OpenWindow(std::vector<FieldConnector> newFieldsValues) {
@@ -170,6 +171,10 @@ bool WindowBase::HoldArea(int pointerListenerConnector, bool held) {
     const bool was = _heldAreas[index];
     _heldAreas[index] = held;
     return was;
+}
+
+void WindowBase::ShowWindowObject(bool shown) {
+    if (windowObject) windowObject->SetActive(shown);
 }
 
 void WindowBase::ChangeStubImageActive(bool newActive) {

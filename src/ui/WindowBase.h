@@ -20,6 +20,9 @@
 // that closes the window cannot run the button's work again, nor can another button of the
 // closing window. A pointer area that relayed a press still relays its release.
 //
+// A window opened over another one (not through the manager) hides the one beneath through
+// ShowWindowObject, bound in the scene to its own opening and closing channels.
+//
 // The window knows nothing of the game: what its buttons do is what the scene binds to the
 // connectors' channels and to the window's channels.
 
@@ -104,6 +107,9 @@ class WindowBase : public Component {
     void WindowOpened();
     /// Ends the closing: stub hidden, onWindowClosed raised, visual object destroyed.
     void WindowClosed();
+    /// Shows or hides the visual object of the current opening, if any (bound in the scene: a
+    /// window opened over this one hides it, so the two windows' texts never mix).
+    void ShowWindowObject(bool shown);
 
     WindowState GetState() const { return _state; }
     /// True while the controls of the current opening relay (Opening or Open).

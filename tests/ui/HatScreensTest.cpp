@@ -1,8 +1,12 @@
 // Hat screens: the unlock step applied once by the level-complete window, the one-second fill
-// and its marker, and the selection window's cells and choice.
+// and its marker, and the selection window's cells, their pictures and choice.
+
+#include <memory>
 
 #include "core/Image.h"
+#include "core/MeshRenderer.h"
 #include "ui/CompleteLevelWindow.h"
+#include "ui/HatPicture.h"
 #include "ui/SelectHatWindow.h"
 #include "ui/UIHatController.h"
 #include "ui/UiFixture.h"
@@ -194,6 +198,32 @@ TEST_F(HatScreensTest, SelectionCellsShowLockedHatsGrayAndMarkTheWornHat) {
         EXPECT_EQ(cell.currentChosenHatObject->ActiveSelf(), marked[i]) << i;
     }
     EXPECT_FLOAT_EQ(window.hatsVisual[2]->progressImage->FillAmount(), 0.5f);
+}
+
+TEST_F(HatScreensTest, SelectionCellsDrawTheirHatsModelGreyWhileLocked) {
+    const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& part = scene.CreateObject("Part", &hats[i]->hatTemplate->GetTransform());
+        auto& mesh = part.AddComponent<MeshRenderer>();
+        mesh.sharedMaterial = std::make_shared<Material>();
+        mesh.sharedMaterial->color = colours[i];
+    }
+    hats[1]->hatSaveLoadData->isOpened = true;
+    hatsMaster->Init();
+    SelectHatWindow& window = MakeSelection(3);
+    manager->OpenWindow("SelectHatWindow");
+
+    ASSERT_EQ(window.hatsVisual.size(), 3u);
+    const char* sprites[] = {"part_gray", "part", "part_gray"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        GameObject& picture = window.hatsVisual[i]->currentImage->GetGameObject();
+        Transform* drawn = picture.GetTransform().Find(HatPicture::kPartName);
+        ASSERT_NE(drawn, nullptr) << "the cell shows its hat";
+        const Image* image = drawn->GetGameObject().GetComponent<Image>();
+        EXPECT_EQ(image->color, colours[i]) << "each cell shows its own hat";
+        EXPECT_EQ(image->sprite, sprites[i]);
+    }
 }
 
 TEST_F(HatScreensTest, ChoosingAnOpenHatWearsItAtOnceAndMovesTheMarker) {

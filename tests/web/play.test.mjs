@@ -1,6 +1,7 @@
 // The browser build (build/web/sizeway.html, made by scripts/web) played in headless Chromium on
-// a touch phone's screen: start, a level won by touch, progress kept over a reload, a second
-// finger, a lost WebGL context, a race screenshot and a clean console.
+// a touch phone's screen: start, a level won by touch, progress kept over a reload, the sound
+// switched off in the settings and kept over a reload, a second finger, a lost WebGL context, a
+// race screenshot and a clean console.
 //
 // The page answers Module._sizeway_probe() (src/app/WebProbe.h) with what the interface shows
 // and the scale the perfect automatic player wants; every input here is a real touch event.
@@ -219,6 +220,30 @@ test('a reload keeps the progress: the start window offers level 2 with the coin
   assert.equal(after.level, before.level);
   assert.equal(after.coins, before.coins);
   assert.ok(state.texts.includes(String(before.coins)), `the coins are shown: ${state.texts}`);
+});
+
+// The state text the settings window shows beside a switch's label (undefined while closed).
+function switchShown(state, label) {
+  const at = state.texts.indexOf(label);
+  return at >= 0 ? state.texts[at + 1] : undefined;
+}
+
+test('the settings window opened by touch switches sound off, and it stays off over a reload', async () => {
+  await tapButton('SettingsButton');
+  await waitFor('the settings window', (s) => switchShown(s, 'Sound') === 'ON');
+  await tapButton('SoundButton');
+  await waitFor('sound off', (s) => switchShown(s, 'Sound') === 'OFF');
+  await storageWritten();
+  await page.reload();
+  await waitFor('the start window after the reload', (s) => s.buttons.some((b) => b.name === 'PlayButton'));
+  await tapButton('SettingsButton');
+  const state = await waitFor('the settings window after the reload',
+    (s) => switchShown(s, 'Sound') !== undefined);
+  assert.equal(switchShown(state, 'Sound'), 'OFF');
+  assert.equal(switchShown(state, 'Vibration'), 'ON');
+  assert.ok(!state.buttons.some((b) => b.name === 'PlayButton'), 'the start window is hidden beneath');
+  await tapButton('CloseButton');
+  await waitFor('the start window again', (s) => s.buttons.some((b) => b.name === 'PlayButton'));
 });
 
 test('a second finger during the drag changes nothing', async () => {

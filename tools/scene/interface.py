@@ -1,4 +1,4 @@
-"""The interface of the default scene: the canvas with the drag area and the HUD, the four windows
+"""The interface of the default scene: the canvas with the drag area and the HUD, the five windows
 (templates for their visual objects, scene objects for the windows themselves), the hat screens,
 the slider hint and the tutorial stages, and the analytics objects.
 
@@ -37,6 +37,7 @@ START_WINDOW = "StartLevelWindow"
 COMPLETE_WINDOW = "CompleteLevelWindow"
 RESTART_WINDOW = "RestartLevelWindow"
 HATS_WINDOW = "SelectHatWindow"
+SETTINGS_WINDOW = "SettingsWindow"
 
 WHITE = "#ffffff"
 INK = "#1d2030"
@@ -282,7 +283,24 @@ def start_window_visual():
               (0, 90), (800, 200), 44, WHITE),
         button("PlayButton", "PLAY", (0, -150), (520, 160), GO),
         button("HatsButton", "HATS", (0, -360), (360, 120), ACCENT),
+        _gear_button("SettingsButton", (360, 410)),
     ])])
+
+
+def _gear_button(name, pos, size=110):
+    """A round button with a gear drawn on it: a disc with eight teeth and a hole."""
+    tooth = size * 0.22
+    reach = size * 0.42
+    teeth = []
+    for i, (dx, dy) in enumerate([(1, 0), (0.7071, 0.7071), (0, 1), (-0.7071, 0.7071),
+                                  (-1, 0), (-0.7071, -0.7071), (0, -1), (0.7071, -0.7071)]):
+        teeth.append(node(f"Tooth {i + 1}", [rect((reach * dx, reach * dy), (tooth, tooth)),
+                                             image(WHITE, "tooth")]))
+    return node(name, [rect(pos, (size, size)), image([1, 1, 1, 0], raycast=True),
+                       {"type": "Button"}], teeth + [
+        node("Wheel", [rect((0, 0), (size * 0.72, size * 0.72)), image(WHITE, "gear_round")]),
+        node("Hole", [rect((0, 0), (size * 0.3, size * 0.3)), image(PANEL, "dot")]),
+    ])
 
 
 def _hat_widget():
@@ -348,8 +366,8 @@ def _hat_cell(index, column, row):
             "button": {"object": base, "component": "Button"},
         }},
     ], [
-        # Gold when open; the locked hat's "_gray" sprite draws the same gold in grey.
-        node("Picture", [rect((0, 15), (150, 150)), image(ACCENT)]),
+        # A soft backdrop; the cell draws the hat's model inside it, grey while locked.
+        node("Picture", [rect((0, 15), (170, 170)), image([1, 1, 1, 0.12])]),
         node("Progress", [rect((0, -88), (180, 16)), image(ACCENT, "bar_round", fill=0)]),
         node("Worn", [rect((78, 78), (48, 48)), image(GO, "dot")], active=False),
     ])
@@ -366,6 +384,28 @@ def hats_window_visual():
             node("Cells", [rect((0, 40), (800, 800))], cells),
             button("CloseButton", "DONE", (0, -height / 2 + 100), (400, 130), GO),
         ], size=(900, height), pos=(0, 0)),
+    ])
+
+
+def _switch_button(name, state_name, pos):
+    """A switch: its caption is the state text the settings window writes ("ON" or "OFF")."""
+    return node(name, [rect(pos, (260, 120)), image(ACCENT, "button_round", raycast=True),
+                       {"type": "Button"}],
+                [node(state_name, [stretch(), text("ON", 60, INK)])])
+
+
+def settings_window_visual():
+    return node(f"{SETTINGS_WINDOW} Visual", [stretch(), window_animator(), window_pop()], [
+        # Over the start window: nothing below takes the pointer while the settings are shown.
+        node("Dim", [stretch(), image([0.03, 0.04, 0.08, 0.6], raycast=True)]),
+        _panel([
+            label("Title", "Settings", (0, 250), (800, 100), 72, ACCENT),
+            label("Sound Label", "Sound", (-150, 90), (420, 100), 60, WHITE, "MiddleLeft"),
+            _switch_button("SoundButton", "SoundState", (220, 90)),
+            label("Haptic Label", "Vibration", (-150, -70), (420, 100), 60, WHITE, "MiddleLeft"),
+            _switch_button("HapticButton", "HapticState", (220, -70)),
+            button("CloseButton", "DONE", (0, -250), (400, 130), GO),
+        ], size=(900, 700), pos=(0, 0)),
     ])
 
 
@@ -390,14 +430,20 @@ def _connector(button_name, clicked=(), closed=()):
 def windows():
     """The window objects. Start and restart go at once on their button; the next level is
     prepared only once the complete window has closed, so that its start window (opened 0.1 s
-    later) finds the manager free. The hat window is opened by the start window's button
-    directly, on top of it, and closes back to it."""
+    later) finds the manager free. The hat and settings windows are opened by the start window's
+    buttons directly, on top of it, and close back to it; while one of them shows, the start
+    window's visual object is hidden, so the two windows' texts never show through each other."""
     w = "Windows"
     start = _window("WindowBase", START_WINDOW, start_window_visual(), [
         _connector("PlayButton", [binding(f"{w}/{START_WINDOW}", "CloseWindow"),
                                   binding("GameMaster", "StartGame")]),
         _connector("HatsButton", [binding(f"{w}/{HATS_WINDOW}", "OpenWindow")]),
+        _connector("SettingsButton", [binding(f"{w}/{SETTINGS_WINDOW}", "OpenWindow")]),
     ])
+    over_start = {
+        "onWindowStartOpening": [binding(f"{w}/{START_WINDOW}", "ShowWindowObject", False)],
+        "onWindowClosed": [binding(f"{w}/{START_WINDOW}", "ShowWindowObject", True)],
+    }
     complete = _window("CompleteLevelWindow", COMPLETE_WINDOW, complete_window_visual(), [
         _connector("NextButton", [binding(f"{w}/{COMPLETE_WINDOW}", "CloseWindow")],
                    [binding("GameMaster", "NextLevel")]),
@@ -408,8 +454,14 @@ def windows():
     ], before_open=1.0)
     hats = _window("SelectHatWindow", HATS_WINDOW, hats_window_visual(), [
         _connector("CloseButton", [binding(f"{w}/{HATS_WINDOW}", "CloseWindow")]),
-    ], stub=False, extra={"hatsMaster": "HatsMaster", "playerData": "PlayerData"})
-    children = [start, complete, restart, hats]
+    ], stub=False, extra={"hatsMaster": "HatsMaster", "playerData": "PlayerData", **over_start})
+    settings = _window("SettingsWindow", SETTINGS_WINDOW, settings_window_visual(), [
+        _connector("SoundButton", [binding(f"{w}/{SETTINGS_WINDOW}", "SwitchSound")]),
+        _connector("HapticButton", [binding(f"{w}/{SETTINGS_WINDOW}", "SwitchHaptic")]),
+        _connector("CloseButton", [binding(f"{w}/{SETTINGS_WINDOW}", "CloseWindow")]),
+    ], stub=False, extra={"onHapticSwitched": [binding("GameMaster", "SetHapticOn")],
+                          **over_start})
+    children = [start, complete, restart, hats, settings]
     manager = {"type": "WindowsManager", "fields": {
         "windows": [f"{w}/{c['name']}" for c in children]}}
     return node(w, [manager], children)
@@ -492,7 +544,7 @@ def analytics():
 
 def templates():
     return [start_window_visual(), complete_window_visual(), restart_window_visual(),
-            hats_window_visual()] + [_overlay(s["name"], s["text"]) for s in STAGES]
+            hats_window_visual(), settings_window_visual()] + [_overlay(s["name"], s["text"]) for s in STAGES]
 
 
 def objects():

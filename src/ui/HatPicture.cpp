@@ -1,0 +1,132 @@
+#include "ui/HatPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/Image.h"
+#include "core/MeshRenderer.h"
+#include "core/RectTransform.h"
+#include "core/Scene.h"
+
+namespace sizeway {
+
+namespace {
+
+// One bar of a part's front view, in model units.
+struct Piece {
+    float x0, y0, x1, y1;
+    float depth;  // model z: larger is nearer the viewer
+    Color color;
+    bool round;
+};
+
+// A cone's outline is drawn as this many bars, widest at the base.
+constexpr int kConeSteps = 4;
+
+// The mesh's half size along its own axes at scale 1 (see the renderer's unit primitives).
+Vector3 UnitHalfSize(PrimitiveMesh mesh) {
+    switch (mesh) {
+        case PrimitiveMesh::Cylinder:
+        case PrimitiveMesh::Capsule:
+            return {0.5f, 1.0f, 0.5f};
+        case PrimitiveMesh::Quad:
+            return {0.5f, 0.5f, 0.0f};
+        default:
+            return {0.5f, 0.5f, 0.5f};
+    }
+}
+
+// Position, rotation and scale of `object` relative to `root` (a chain of local placements).
+void PlacementIn(const GameObject& root, const GameObject& object, Vector3& position,
+                 Quaternion& rotation, Vector3& scale) {
+    position = {0, 0, 0};
+    rotation = Quaternion::Identity();
+    scale = {1, 1, 1};
+    for (const Transform* t = &object.GetTransform(); t && &t->GetGameObject() != &root;
+         t = t->Parent()) {
+        const Vector3 s = t->LocalScale();
+        position =
+            t->LocalPosition() +
+            t->LocalRotation() * Vector3{position.x * s.x, position.y * s.y, position.z * s.z};
+        rotation = t->LocalRotation() * rotation;
+        scale = {scale.x * s.x, scale.y * s.y, scale.z * s.z};
+    }
+}
+
+void AddPieces(const GameObject& root, const MeshRenderer& renderer, std::vector<Piece>& pieces) {
+    const Material* material = renderer.DrawnMaterial();
+    const Color color = material ? material->color : Color{1, 1, 1, 1};
+    Vector3 position, scale;
+    Quaternion rotation;
+    PlacementIn(root, renderer.GetGameObject(), position, rotation, scale);
+    const Vector3 unit = UnitHalfSize(renderer.mesh);
+    const Vector3 half{unit.x * std::abs(scale.x), unit.y * std::abs(scale.y),
+                       unit.z * std::abs(scale.z)};
+    // The outline of the rotated part, as the box around its rotated half-size axes.
+    const Vector3 ax = rotation * Vector3{half.x, 0, 0};
+    const Vector3 ay = rotation * Vector3{0, half.y, 0};
+    const Vector3 az = rotation * Vector3{0, 0, half.z};
+    const float hx = std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x);
+    const float hy = std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y);
+    const bool round =
+        renderer.mesh == PrimitiveMesh::Sphere || renderer.mesh == PrimitiveMesh::Capsule;
+    if (renderer.mesh != PrimitiveMesh::Cone) {
+        pieces.push_back({position.x - hx, position.y - hy, position.x + hx, position.y + hy,
+                          position.z, color, round});
+        return;
+    }
+    const float step = 2 * hy / kConeSteps;
+    for (int i = 0; i < kConeSteps; ++i) {
+        const float width = hx * static_cast<float>(kConeSteps - i) / kConeSteps;
+        const float y0 = position.y - hy + step * static_cast<float>(i);
+        pieces.push_back(
+            {position.x - width, y0, position.x + width, y0 + step, position.z, color, false});
+    }
+}
+
+}  // namespace
+
+void HatPicture::Draw(const GameObject& model, GameObject& area, bool locked) {
+    Scene& scene = area.GetScene();
+    for (Transform* child : area.GetTransform().Children()) {
+        if (child->GetGameObject().Name() == kPartName) scene.Destroy(child->GetGameObject());
+    }
+    std::vector<Piece> pieces;
+    for (const MeshRenderer* renderer : model.GetComponentsInChildren<MeshRenderer>(true))
+        AddPieces(model, *renderer, pieces);
+    if (pieces.empty()) return;
+
+    float x0 = pieces[0].x0, y0 = pieces[0].y0, x1 = pieces[0].x1, y1 = pieces[0].y1;
+    for (const Piece& p : pieces) {
+        x0 = std::min(x0, p.x0);
+        y0 = std::min(y0, p.y0);
+        x1 = std::max(x1, p.x1);
+        y1 = std::max(y1, p.y1);
+    }
+    const auto* areaRect = area.GetComponent<RectTransform>();
+    const Rect box = areaRect ? areaRect->LocalRect() : Rect{0, 0, 100, 100};
+    const float extent = std::max({x1 - x0, y1 - y0, 1e-4f});
+    const float units = kFill * std::min(box.width, box.height) / extent;
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+
+    // Farther parts first, so nearer ones are drawn over them.
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.depth < b.depth; });
+    for (const Piece& p : pieces) {
+        GameObject& part = scene.CreateObject(kPartName, &area.GetTransform());
+        auto& rect = part.AddComponent<RectTransform>();
+        rect.anchoredPosition = {((p.x0 + p.x1) * 0.5f - cx) * units,
+                                 ((p.y0 + p.y1) * 0.5f - cy) * units};
+        // At least a line's width, so a flat brim still shows.
+        rect.sizeDelta = {std::max((p.x1 - p.x0) * units, 2.0f),
+                          std::max((p.y1 - p.y0) * units, 4.0f)};
+        auto& image = part.AddComponent<Image>();
+        image.color = p.color;
+        image.raycastTarget = false;
+        image.sprite = std::string(p.round ? "dot" : "part") + (locked ? "_gray" : "");
+    }
+}
+
+}  // namespace sizeway

@@ -1,0 +1,65 @@
+#pragma once
+
+// The settings window: the player's sound and haptics switches. Each switch is kept in the
+// preferences store as an integer (1 on, 0 off; an absent key counts as on) and is applied at
+// once through its channel, which the scene binds to whatever plays the sound or drives the
+// vibration. The window shows each switch's state in a text element named by the fields below.
+//
+// The switch operations are bound in the scene to the window's button connectors. Like the
+// window's controls they do nothing unless the window is Opening or Open, so a tap that lands
+// while the window closes changes nothing.
+
+#include <string>
+
+#include "core/EventChannel.h"
+#include "core/Reflection.h"
+#include "ui/WindowBase.h"
+
+namespace sizeway {
+
+class Preferences;
+
+class SettingsWindow : public WindowBase {
+  public:
+    SIZEWAY_COMPONENT(SettingsWindow, WindowBase)
+
+    /// Preferences key of the sound switch.
+    static constexpr const char* kSoundKey = "useSound";
+    /// Preferences key of the haptics switch.
+    static constexpr const char* kHapticKey = "useHaptic";
+
+    /// The text element inside the visual object that shows the sound switch.
+    std::string soundStateName = "SoundState";
+    /// The text element inside the visual object that shows the haptics switch.
+    std::string hapticStateName = "HapticState";
+    /// What a state text reads for a switch that is on, and for one that is off.
+    std::string onCaption = "ON";
+    std::string offCaption = "OFF";
+    /// Raised with the new state after the player switched the sound.
+    EventChannel<bool> onSoundSwitched;
+    /// Raised with the new state after the player switched haptics.
+    EventChannel<bool> onHapticSwitched;
+
+    /// Base binding, then reads both stored switches and shows them.
+    void InitContextData() override;
+    /// Flips the sound switch, stores it, shows it and raises onSoundSwitched; only while the
+    /// window's controls are live.
+    void SwitchSound();
+    /// Flips the haptics switch, stores it, shows it and raises onHapticSwitched; only while the
+    /// window's controls are live.
+    void SwitchHaptic();
+    /// The stored switch under `key` in `preferences`: true when absent or when there is no store.
+    static bool GetSwitch(const Preferences* preferences, const std::string& key);
+
+    static void Describe(TypeBuilder<SettingsWindow>& type);
+
+  private:
+    void Switch(const char* key, bool& state, EventChannel<bool>& channel);
+    void ShowStates();
+
+    /// The switches as the current opening shows them, read from the store at each opening.
+    bool _soundOn = true;
+    bool _hapticOn = true;
+};
+
+}  // namespace sizeway
