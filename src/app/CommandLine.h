@@ -33,6 +33,8 @@ struct Options {
     int races = 0;
     /// Where the summary of the run's races is written; empty: nowhere.
     std::string summary;
+    /// Headless: where the run's sound is written as a WAV file; empty: nowhere.
+    std::string audioOut;
 };
 
 /// Reads `args` (without the program name) into `options`; false with `error` set on a fault.

@@ -14,6 +14,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     RegisterUiTypes(types);
     RegisterTutorialTypes(types);
     RegisterServiceTypes(types);
+    RegisterSoundTypes(types);
 }
 
 const TypeRegistry& AllTypes() {

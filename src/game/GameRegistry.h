@@ -14,6 +14,7 @@ void RegisterProgressionTypes(TypeRegistry& types);
 void RegisterUiTypes(TypeRegistry& types);
 void RegisterTutorialTypes(TypeRegistry& types);
 void RegisterServiceTypes(TypeRegistry& types);
+void RegisterSoundTypes(TypeRegistry& types);
 
 /// The engine's types and every subsystem's.
 void RegisterAllTypes(TypeRegistry& types);

@@ -66,6 +66,7 @@ void CharacterMaster::Describe(TypeBuilder<CharacterMaster>& type) {
     type.Field("downYPos", &CharacterMaster::downYPos);
     type.Field("onCharDead", &CharacterMaster::onCharDead);
     type.Field("onCharFell", &CharacterMaster::onCharFell);
+    type.Field("onCharKnocked", &CharacterMaster::onCharKnocked);
     type.Field("charFellDelay", &CharacterMaster::charFellDelay);
     type.Field("onCollectableItemCollected", &CharacterMaster::onCollectableItemCollected);
     type.Field("useRagdoll", &CharacterMaster::useRagdoll);
@@ -310,6 +311,11 @@ void CharacterMaster::Fall(Vector3 force, float delay) {
     StartRoutine(CharFellByForceDelayed(force, delay));
 }
 
+void CharacterMaster::Knock(Vector3 force, float delay) {
+    onCharKnocked.Raise();
+    Fall(force, delay);
+}
+
 void CharacterMaster::OnRoadPartTriggerEnter(RoadPart* roadPart) {
     // Without a body there is nothing to resolve, and the part is not passed either.
     if (!animator || !roadPart) return;
@@ -342,14 +348,14 @@ void CharacterMaster::ResolvePart(RoadPart& roadPart) {
             return ResolvePillarsOrGates(roadPart, in);
         case RoadPartType::Twister:
             if (roadPart.GetIsActivated())
-                Fall(-k * Vector3::Forward(), 0);
+                Knock(-k * Vector3::Forward(), 0);
             else
                 roadPart.Interact();
             return;
         case RoadPartType::FinalLevelPoint:
             return ResolveFinalLevelPoint(roadPart);
         case RoadPartType::Hammer:
-            return Fall(-k * Vector3::Up(), kKnockDelay);
+            return Knock(-k * Vector3::Up(), kKnockDelay);
         default:
             return;  // plain road, and any kind this body does not know: only passed
     }
@@ -363,7 +369,7 @@ void CharacterMaster::ResolveHole(RoadPart& roadPart, bool in, const std::string
 }
 
 void CharacterMaster::ResolveBrickWall(RoadPart& roadPart, bool in) {
-    if (!in) return Fall(-GetForceK(roadPart) * Vector3::Forward(), kKnockDelay);
+    if (!in) return Knock(-GetForceK(roadPart) * Vector3::Forward(), kKnockDelay);
     animator->SetTrigger(hookTriggerName);
     roadPart.Interact();
     PlayerHaptic();
@@ -381,13 +387,13 @@ void CharacterMaster::ResolveNarrow(RoadPart& roadPart, bool in) {
     roadPart.Interact();
     const float k = GetForceK(roadPart);
     const Vector3 right = -Vector3::Left();
-    Fall(Random::Value() > 0.5f ? k * right : k * Vector3::Left(), 0);
+    Knock(Random::Value() > 0.5f ? k * right : k * Vector3::Left(), 0);
 }
 
 void CharacterMaster::ResolvePillarsOrGates(RoadPart& roadPart, bool in) {
     if (in) return roadPart.Interact();
     roadPart.DelayedRemoveStubObj(kStubRemoveDelay);
-    Fall(-GetForceK(roadPart) * Vector3::Forward(), 0);
+    Knock(-GetForceK(roadPart) * Vector3::Forward(), 0);
 }
 
 void CharacterMaster::ResolveFinalLevelPoint(RoadPart& roadPart) {

@@ -116,6 +116,9 @@ class CharacterMaster : public Component {
     EventChannel<> onCharDead;
     /// Raised when the runner falls.
     EventChannel<> onCharFell;
+    /// Raised when an obstacle knocks the runner back, down or aside, at the blow (its fall
+    /// follows); a drop into a hole or through a floor is no knock.
+    EventChannel<> onCharKnocked;
     /// Scaled seconds before a fall on holes and brick floors.
     float charFellDelay = 0.8f;
     /// Raised with each collectable the runner touches.
@@ -209,6 +212,8 @@ class CharacterMaster : public Component {
 
     void Jump(Vector3 force, const std::string& triggerName);
     void Fall(Vector3 force, float delay);
+    /// Raises onCharKnocked, then Fall.
+    void Knock(Vector3 force, float delay);
     /// Haptic pulse for the player's body only.
     void PlayerHaptic() const;
     void ResolvePart(RoadPart& roadPart);
