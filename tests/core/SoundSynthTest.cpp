@@ -56,9 +56,11 @@ TEST(SoundSynthTest, ToneLengthPitchAndSweepFollowTheRecipe) {
     EXPECT_NEAR(clip.Seconds(), 1.0, 1.0 / kAudioSampleRate) << "the last tone's end";
     EXPECT_NEAR(Crossings(clip, 0, 0.5), 220, 2) << "440 Hz over half a second";
     EXPECT_EQ(Peak(clip, 0.5, 0.6), 0) << "nothing between the tones";
-    // An exponential sweep from 200 to 800 Hz: 283 Hz at a quarter, 566 Hz at three quarters.
-    EXPECT_NEAR(Crossings(clip, 0.6, 0.7), 28, 3);
-    EXPECT_NEAR(Crossings(clip, 0.9, 1.0), 57, 4);
+    // An exponential sweep from 200 to 800 Hz over 0.4 s: its first tenth of a second holds
+    // 0.4 * 200 * (4^0.25 - 1) / ln 4 = 24 cycles, its last 0.4 * 200 * (4 - 4^0.75) / ln 4 = 68
+    // (a linear sweep would give 27 and 63).
+    EXPECT_NEAR(Crossings(clip, 0.6, 0.7), 24, 1);
+    EXPECT_NEAR(Crossings(clip, 0.9, 1.0), 68, 1);
 }
 
 TEST(SoundSynthTest, EnvelopeRisesFadesAndDecays) {
@@ -106,7 +108,7 @@ TEST(SoundSynthTest, NonsenseValuesAreTamedNotFaults) {
         {"endless tone", Tone(SoundWave::Sine, 0, inf, 440, 440), kMaxRecipeSeconds},
         {"late start", Tone(SoundWave::Sine, 1e9f, 1, 440, 440), kMaxRecipeSeconds},
         {"silly pitches", Tone(SoundWave::Triangle, 0, 0.1f, -5, nan), 0.1},
-        {"huge gain", [] {
+        {"huge gain", [nan] {
              SoundTone t = Tone(SoundWave::Square, 0, 0.1f, 300, 300);
              t.gain = 1e9f;
              t.attack = 5;
