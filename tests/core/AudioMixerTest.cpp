@@ -54,104 +54,128 @@ TEST_P(AudioMixerCases, OneBlockHoldsWhatTheVoicesPlay) {
     EXPECT_EQ(mixer.ActiveVoices(), c.voicesAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Voices, AudioMixerCases,
-    ::testing::Values(
-        MixCase{"Silence", [](AudioMixer&, auto&, auto&) {}, 5, 0, 0, 0},
-        MixCase{"Centre",
-                [](AudioMixer& m, const AudioClip& c, auto&) { m.Play(c); }, 5, kCentre, kCentre,
-                1},
-        MixCase{"HardLeft",
-                [](AudioMixer& m, const AudioClip& c, auto&) { m.Play(c, {1, 1, -1}); }, 5, 1, 0,
-                1},
-        MixCase{"HardRight",
-                [](AudioMixer& m, const AudioClip& c, auto&) { m.Play(c, {1, 1, 1}); }, 5, 0, 1,
-                1},
-        MixCase{"PanBeyondTheEdgeIsTheEdge",
-                [](AudioMixer& m, const AudioClip& c, auto&) { m.Play(c, {1, 1, -7}); }, 5, 1, 0,
-                1},
-        MixCase{"HalfVolume",
-                [](AudioMixer& m, const AudioClip& c, auto&) { m.Play(c, {0.5f, 1, 0}); }, 5,
-                0.5f * kCentre, 0.5f * kCentre, 1},
-        MixCase{"TwoVoicesAdd",
-                [](AudioMixer& m, const AudioClip& c, auto&) {
-                    m.Play(c, {0.25f, 1, 0});
-                    m.Play(c, {0.5f, 1, 0});
-                },
-                5, 0.75f * kCentre, 0.75f * kCentre, 2},
-        MixCase{"LoudSumIsClipped",
-                [](AudioMixer& m, const AudioClip& c, auto&) {
-                    for (int i = 0; i < 4; ++i) m.Play(c);
-                },
-                5, 1, 1, 4},
-        MixCase{"MasterVolume",
-                [](AudioMixer& m, const AudioClip& c, auto&) {
-                    m.SetMasterVolume(0.5f);
-                    m.Play(c, {1, 1, -1});
-                },
-                5, 0.5f, 0, 1},
-        MixCase{"PitchTwoReadsEveryOtherSample",
-                [](AudioMixer& m, auto&, const AudioClip& r) { m.Play(r, {1, 2, -1}); }, 3,
-                0.006f, 0, 1},
-        MixCase{"HalfPitchInterpolates",
-                [](AudioMixer& m, auto&, const AudioClip& r) { m.Play(r, {1, 0.5f, -1}); }, 3,
-                0.0015f, 0, 1},
-        MixCase{"SetPitchWhilePlaying",
-                [](AudioMixer& m, auto&, const AudioClip& r) {
-                    EXPECT_TRUE(m.SetPitch(m.Play(r, {1, 1, -1}), 3));
-                },
-                2, 0.006f, 0, 1},
-        MixCase{"SetVolumeAndPanWhilePlaying",
-                [](AudioMixer& m, const AudioClip& c, auto&) {
-                    const VoiceId id = m.Play(c);
-                    EXPECT_TRUE(m.SetVolume(id, 0.5f));
-                    EXPECT_TRUE(m.SetPan(id, 1));
-                },
-                5, 0, 0.5f, 1},
-        MixCase{"StoppedVoiceIsSilent",
-                [](AudioMixer& m, const AudioClip& c, auto&) { m.Stop(m.Play(c)); }, 5, 0, 0, 0},
-        MixCase{"StopAll",
-                [](AudioMixer& m, const AudioClip& c, auto&) {
-                    m.Play(c);
-                    m.Play(c);
-                    m.StopAll();
-                },
-                5, 0, 0, 0},
-        MixCase{"MutedStartsNothing",
-                [](AudioMixer& m, const AudioClip& c, auto&) {
-                    m.SetMuted(true);
-                    EXPECT_EQ(m.Play(c), 0u);
-                },
-                5, 0, 0, 0},
-        MixCase{"MutingSilencesWhatPlays",
-                [](AudioMixer& m, const AudioClip& c, auto&) {
-                    m.Play(c);
-                    m.SetMuted(true);
-                    m.SetMuted(false);
-                },
-                5, 0, 0, 0},
-        MixCase{"NonsenseSettingsAreTamed",
-                [](AudioMixer& m, const AudioClip& c, auto&) {
-                    m.Play(c, {std::nanf(""), INFINITY, std::nanf("")});
-                    m.Play(c, {-3, -1, 0});
-                },
-                5, 0, 0, 2},
-        MixCase{"AVoiceEndsWithItsClip",
-                [](AudioMixer& m, auto&, auto&) {
-                    static const AudioClip shortClip = Constant(10);
-                    m.Play(shortClip, {1, 1, -1});
-                },
-                10, 0, 0, 0},
-        MixCase{"AVoiceSoundsToItsLastSample",
-                [](AudioMixer& m, auto&, auto&) {
-                    static const AudioClip shortClip = Constant(10);
-                    m.Play(shortClip, {1, 1, -1});
-                },
-                9, 1, 0, 0},
-        MixCase{"AnEmptyClipStartsNothing",
-                [](AudioMixer& m, auto&, auto&) { EXPECT_EQ(m.Play(AudioClip{}), 0u); }, 0, 0,
-                0, 0}),
-    [](const ::testing::TestParamInfo<MixCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Voices, AudioMixerCases,
+                         ::
+                             testing::
+                                 Values(
+                                     MixCase{"Silence", [](AudioMixer&, auto&, auto&) {}, 5, 0, 0,
+                                             0},
+                                     MixCase{"Centre",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c);
+                                             },
+                                             5, kCentre, kCentre, 1},
+                                     MixCase{"HardLeft",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c, {1, 1, -1});
+                                             },
+                                             5, 1, 0, 1},
+                                     MixCase{"HardRight",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c, {1, 1, 1});
+                                             },
+                                             5, 0, 1, 1},
+                                     MixCase{"PanBeyondTheEdgeIsTheEdge",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c, {1, 1, -7});
+                                             },
+                                             5, 1, 0, 1},
+                                     MixCase{"HalfVolume",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c, {0.5f, 1, 0});
+                                             },
+                                             5, 0.5f * kCentre, 0.5f * kCentre, 1},
+                                     MixCase{"TwoVoicesAdd",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c, {0.25f, 1, 0});
+                                                 m.Play(c, {0.5f, 1, 0});
+                                             },
+                                             5, 0.75f * kCentre, 0.75f * kCentre, 2},
+                                     MixCase{"LoudSumIsClipped",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 for (int i = 0; i < 4; ++i) m.Play(c);
+                                             },
+                                             5, 1, 1, 4},
+                                     MixCase{"MasterVolume",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.SetMasterVolume(0.5f);
+                                                 m.Play(c, {1, 1, -1});
+                                             },
+                                             5, 0.5f, 0, 1},
+                                     MixCase{"PitchTwoReadsEveryOtherSample",
+                                             [](AudioMixer& m, auto&, const AudioClip& r) {
+                                                 m.Play(r, {1, 2, -1});
+                                             },
+                                             3, 0.006f, 0, 1},
+                                     MixCase{"HalfPitchInterpolates",
+                                             [](AudioMixer& m, auto&, const AudioClip& r) {
+                                                 m.Play(r, {1, 0.5f, -1});
+                                             },
+                                             3, 0.0015f, 0, 1},
+                                     MixCase{"SetPitchWhilePlaying",
+                                             [](AudioMixer& m, auto&, const AudioClip& r) {
+                                                 EXPECT_TRUE(m.SetPitch(m.Play(r, {1, 1, -1}), 3));
+                                             },
+                                             2, 0.006f, 0, 1},
+                                     MixCase{"SetVolumeAndPanWhilePlaying",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 const VoiceId id = m.Play(c);
+                                                 EXPECT_TRUE(m.SetVolume(id, 0.5f));
+                                                 EXPECT_TRUE(m.SetPan(id, 1));
+                                             },
+                                             5, 0, 0.5f, 1},
+                                     MixCase{"StoppedVoiceIsSilent",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Stop(m.Play(c));
+                                             },
+                                             5, 0, 0, 0},
+                                     MixCase{"StopAll",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c);
+                                                 m.Play(c);
+                                                 m.StopAll();
+                                             },
+                                             5, 0, 0, 0},
+                                     MixCase{"MutedStartsNothing",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.SetMuted(true);
+                                                 EXPECT_EQ(m.Play(c), 0u);
+                                             },
+                                             5, 0, 0, 0},
+                                     MixCase{"MutingSilencesWhatPlays",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c);
+                                                 m.SetMuted(true);
+                                                 m.SetMuted(false);
+                                             },
+                                             5, 0, 0, 0},
+                                     MixCase{
+                                         "NonsenseSettingsAreTamed",
+                                         [](AudioMixer& m, const AudioClip& c, auto&) {
+                                             m.Play(c, {std::nanf(""), INFINITY, std::nanf("")});
+                                             m.Play(c, {-3, -1, 0});
+                                         },
+                                         5, 0, 0, 2},
+                                     MixCase{"AVoiceEndsWithItsClip",
+                                             [](AudioMixer& m, auto&, auto&) {
+                                                 static const AudioClip shortClip = Constant(10);
+                                                 m.Play(shortClip, {1, 1, -1});
+                                             },
+                                             10, 0, 0, 0},
+                                     MixCase{"AVoiceSoundsToItsLastSample",
+                                             [](AudioMixer& m, auto&, auto&) {
+                                                 static const AudioClip shortClip = Constant(10);
+                                                 m.Play(shortClip, {1, 1, -1});
+                                             },
+                                             9, 1, 0, 0},
+                                     MixCase{"AnEmptyClipStartsNothing",
+                                             [](AudioMixer& m, auto&, auto&) {
+                                                 EXPECT_EQ(m.Play(AudioClip{}), 0u);
+                                             },
+                                             0, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<MixCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST(AudioMixerTest, AFullMixerGivesUpTheQuietestVoiceThenTheOldest) {
     const AudioClip clip = Constant(1000);

@@ -33,7 +33,8 @@ SoundTone Tone(SoundWave wave, float start, float duration, float fromHz, float 
 int Crossings(const AudioClip& clip, double from, double to) {
     int count = 0;
     const auto first = static_cast<std::size_t>(from * kAudioSampleRate);
-    const auto last = std::min(clip.samples.size(), static_cast<std::size_t>(to * kAudioSampleRate));
+    const auto last =
+        std::min(clip.samples.size(), static_cast<std::size_t>(to * kAudioSampleRate));
     for (std::size_t i = first + 1; i < last; ++i) {
         if (clip.samples[i - 1] < 0 && clip.samples[i] >= 0) ++count;
     }
@@ -43,7 +44,8 @@ int Crossings(const AudioClip& clip, double from, double to) {
 float Peak(const AudioClip& clip, double from, double to) {
     float peak = 0;
     const auto first = static_cast<std::size_t>(from * kAudioSampleRate);
-    const auto last = std::min(clip.samples.size(), static_cast<std::size_t>(to * kAudioSampleRate));
+    const auto last =
+        std::min(clip.samples.size(), static_cast<std::size_t>(to * kAudioSampleRate));
     for (std::size_t i = first; i < last; ++i) peak = std::max(peak, std::fabs(clip.samples[i]));
     return peak;
 }
@@ -83,7 +85,8 @@ TEST(SoundSynthTest, EnvelopeRisesFadesAndDecays) {
 TEST(SoundSynthTest, TheSameRecipeMakesTheSameClipAndDrawsNoGameRandom) {
     SoundRecipe recipe;
     recipe.name = "wall";
-    recipe.tones = {Tone(SoundWave::Noise, 0, 0.3f, 2000, 300), Tone(SoundWave::Saw, 0, 0.2f, 90, 60)};
+    recipe.tones = {Tone(SoundWave::Noise, 0, 0.3f, 2000, 300),
+                    Tone(SoundWave::Saw, 0, 0.2f, 90, 60)};
     Random::Seed(11);
     const float expected = Random::Value();
     Random::Seed(11);
@@ -108,14 +111,16 @@ TEST(SoundSynthTest, NonsenseValuesAreTamedNotFaults) {
         {"endless tone", Tone(SoundWave::Sine, 0, inf, 440, 440), kMaxRecipeSeconds},
         {"late start", Tone(SoundWave::Sine, 1e9f, 1, 440, 440), kMaxRecipeSeconds},
         {"silly pitches", Tone(SoundWave::Triangle, 0, 0.1f, -5, nan), 0.1},
-        {"huge gain", [nan] {
+        {"huge gain",
+         [nan] {
              SoundTone t = Tone(SoundWave::Square, 0, 0.1f, 300, 300);
              t.gain = 1e9f;
              t.attack = 5;
              t.release = -2;
              t.decay = nan;
              return t;
-         }(), 0.1},
+         }(),
+         0.1},
     };
     for (const Case& c : cases) {
         SoundRecipe recipe;
