@@ -635,11 +635,11 @@ def build_scene():
     templates += [hat_template(name, pieces) for name, pieces in C.HATS]
     templates += actors.templates() + interface.templates()
     # The analytics SDK wakes before the game controller, which starts everything else.
-    objects = world_objects() + interface.objects_before_game_master()
-    # The sounds are made before anything that could play one wakes.
-    objects += [sound.sound_object(actors.PLAYER_ROOT)] + flow_objects()
+    objects = world_objects() + interface.objects_before_game_master() + flow_objects()
     objects += [track_object(C.PLAYER_TRACK, True), track_object(C.BOT_TRACK, False)]
     objects += actors.objects() + interface.objects()
+    # Last, so the places of the others stay as they were; nothing sounds while the scene wakes.
+    objects += [sound.sound_object(actors.PLAYER_ROOT)]
     return {"templates": templates, "objects": objects}
 
 
