@@ -1,9 +1,12 @@
 #include "platform/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/AudioMixer.h"
 
@@ -15,9 +18,35 @@ constexpr uint32_t kBytesPerFrame = 2 * sizeof(float);
 constexpr uint32_t kMaxQueuedBytes = kAudioSampleRate / 10 * kBytesPerFrame;
 // An empty queue first gets this much silence, so the next frame arrives before it runs dry.
 constexpr uint32_t kCushionFrames = kAudioSampleRate / 30;
+// While the device is looked for, standard error goes nowhere: on a machine without a sound card
+// the sound libraries under SDL write lines of their own, and the one line the game says is
+// enough.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
 }  // namespace
 
 bool SdlAudioDevice::Open(std::string& problem) {
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem = std::string("no sound: ") + SDL_GetError() + "; the game plays silent";
         return false;
