@@ -15,6 +15,7 @@
 #include <memory>
 #include <ostream>
 
+#include "core/AudioClip.h"
 #include "core/DataDirectoryLock.h"
 #include "core/Hierarchy.h"
 #include "core/InterfaceInput.h"
@@ -25,10 +26,11 @@
 #include "core/ScenePlaces.h"
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
+#include "core/WavFile.h"
+#include "runners/HapticMaster.h"
 #include "game/ContentCheck.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
-#include "runners/HapticMaster.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/WebFrontEnd.h"
 #endif
@@ -167,6 +169,9 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
         return 1;
     }
     FrontEnd& frontEnd = *session->frontEnd;
+    // Only a headless run takes --audio-out (the command line says so).
+    auto* capture = options.audioOut.empty() ? nullptr : dynamic_cast<HeadlessFrontEnd*>(&frontEnd);
+    if (capture) capture->CaptureAudio(true);
     session->storage =
         std::make_unique<Storage>(options.dataDir.empty() ? frontEnd.DataDirectory()
                                                           : std::filesystem::path(options.dataDir));
@@ -239,6 +244,11 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     if (!frontEnd.Run([session] { return session->turn->Play(); })) return 0;
     if (!session->turn->Error().empty()) {
         err << session->turn->Error() << "\n";
+        return 1;
+    }
+    if (capture &&
+        !WriteWav(options.audioOut, capture->CapturedAudio(), kAudioSampleRate, 2, error)) {
+        err << error << "\n";
         return 1;
     }
     if (options.summary.empty()) return 0;

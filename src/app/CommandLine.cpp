@@ -26,31 +26,32 @@ bool CheckScreenshot(const Options& options, std::string& error) {
     return true;
 }
 
-// The summary is written when the run ends; a place it can never be written to is refused now,
-// not after the whole run. A disk that fills during the run is still reported at the end.
-bool CheckSummaryPath(const std::string& path, std::string& error) {
+// The summary and the sound are written when the run ends; a place they can never be written
+// to is refused now, not after the whole run. A disk that fills during the run is still reported at
+// the end.
+bool CheckWritablePath(const std::string& option, const std::string& path, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path file(path);
     const fs::file_status status = fs::status(file, ec);
     if (fs::exists(status)) {
         if (fs::is_directory(status)) {
-            error = "--summary " + path + ": is a directory; name a file";
+            error = option + " " + path + ": is a directory; name a file";
             return false;
         }
         if (::access(file.c_str(), W_OK) != 0) {
-            error = "--summary " + path + ": cannot be written";
+            error = option + " " + path + ": cannot be written";
             return false;
         }
         return true;
     }
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     if (!fs::is_directory(folder, ec)) {
-        error = "--summary " + path + ": no directory " + folder.string() + " to write it in";
+        error = option + " " + path + ": no directory " + folder.string() + " to write it in";
         return false;
     }
     if (::access(folder.c_str(), W_OK) != 0) {
-        error = "--summary " + path + ": cannot be written in " + folder.string();
+        error = option + " " + path + ": cannot be written in " + folder.string();
         return false;
     }
     return true;
@@ -124,11 +125,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
         } else if (arg == "--no-sync") {
             options.noSync = true;
         } else if (arg == "--summary") {
-            if (!path(options.summary) || !CheckSummaryPath(options.summary, error)) return false;
+            if (!path(options.summary) || !CheckWritablePath("--summary", options.summary, error))
+                return false;
+        } else if (arg == "--audio-out") {
+            if (!path(options.audioOut) ||
+                !CheckWritablePath("--audio-out", options.audioOut, error))
+                return false;
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;
         }
+    }
+    if (!options.audioOut.empty() && !options.headless) {
+        error = "--audio-out needs --headless: the window plays its sound on the device";
+        return false;
     }
     return CheckScreenshot(options, error);
 }
@@ -159,6 +169,8 @@ std::string Usage() {
            "                      to FILE as JSON\n"
            "  --no-sync           save without waiting for the disk (the saves stay atomic, but a\n"
            "                      power cut may lose the latest); for simulation runs\n"
+           "  --audio-out FILE    with --headless: write the run's sound (the mix a player\n"
+           "                      would hear, 44,100 Hz stereo) to FILE as a 16-bit WAV\n"
            "  --help              show this text\n";
 }
 

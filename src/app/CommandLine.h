@@ -36,6 +36,8 @@ struct Options {
     /// Leave out the flushes to the disk when saving (the saves stay atomic): for simulation
     /// runs whose data directory is thrown away.
     bool noSync = false;
+    /// Headless: where the run's sound is written as a WAV file; empty: nowhere.
+    std::string audioOut;
 };
 
 /// Reads `args` (without the program name) into `options`; false with `error` set on a fault.

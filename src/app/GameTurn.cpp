@@ -2,6 +2,7 @@
 
 #include "core/InterfaceInput.h"
 #include "core/Scene.h"
+#include "core/SceneAudio.h"
 
 namespace sizeway {
 
@@ -27,14 +28,17 @@ bool GameTurn::Play() {
     input_.Dispatch();
     // 5. The frame; the front end's clock runs on in a limited run, whose frames are fixed.
     const float measured = frontEnd_.FrameTime();
-    scene_.RunFrame(run_.frames < 0 ? measured : kFixedFrame);
+    const float frame = run_.frames < 0 ? measured : kFixedFrame;
+    scene_.RunFrame(frame);
     ++frames_;
-    // 6. The picture, read back before the frame is shown.
+    // 6. The frame's sound, as long as the frame, so a fixed-time run mixes the same every time.
+    frontEnd_.PlayAudio(scene_.Audio().Mixer(), frame);
+    // 7. The picture, read back before the frame is shown.
     if (frames_ == run_.frames && !run_.screenshot.empty() &&
         !frontEnd_.SaveScreenshot(run_.screenshot, error_)) {
         return false;
     }
-    // 7.
+    // 8.
     frontEnd_.Present(scene_);
     return run_.frames < 0 || frames_ < run_.frames;
 }

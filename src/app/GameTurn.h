@@ -6,8 +6,9 @@
 //   3. the run's beforeFrame hook (an automatic player) may queue its own pointer events;
 //   4. the input dispatches them;
 //   5. the scene runs one frame, whose render step draws through the front end;
-//   6. after the last frame of a limited run, the picture is saved when asked;
-//   7. the front end shows the frame.
+//   6. the front end mixes the frame's sound, as long as the frame;
+//   7. after the last frame of a limited run, the picture is saved when asked;
+//   8. the front end shows the frame.
 // The run ends after its frames, when the scene asks to quit, or when the picture cannot be
 // saved.
 

@@ -1,6 +1,7 @@
 #include "core/CoreTypes.h"
 
 #include "core/Animator.h"
+#include "core/AudioSource.h"
 #include "core/BoxCollider.h"
 #include "core/Button.h"
 #include "core/Camera.h"
@@ -43,6 +44,8 @@ void RegisterCoreTypes(TypeRegistry& types) {
     types.Add(PointerHandler::StaticType());
     types.Add(Button::StaticType());
     types.Add(Slider::StaticType());
+    // Sound.
+    types.Add(AudioSource::StaticType());
 }
 
 }  // namespace sizeway

@@ -6,6 +6,7 @@
 #include "core/Canvas.h"
 #include "core/Hierarchy.h"
 #include "core/PhysicsWorld.h"
+#include "core/SceneAudio.h"
 
 namespace sizeway {
 
@@ -15,7 +16,10 @@ namespace {
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
-Scene::Scene() : scheduler_(time_), physics_(std::make_unique<PhysicsWorld>(*this)) {}
+Scene::Scene()
+    : scheduler_(time_),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      audio_(std::make_unique<SceneAudio>()) {}
 
 Scene::~Scene() {
     // No frame runs again, so the update list is dropped at once rather than searched after every

@@ -34,6 +34,7 @@ namespace sizeway {
 class PhysicsWorld;
 class Camera;
 class Canvas;
+class SceneAudio;
 enum class WalkStep;
 class Storage;
 class Preferences;
@@ -98,6 +99,8 @@ class Scene {
     const Time& GetTime() const { return time_; }
     RoutineScheduler& Routines() { return scheduler_; }
     PhysicsWorld& Physics() { return *physics_; }
+    /// The scene's sound: mixer, clips and listener (the front end drains the mixer).
+    SceneAudio& Audio() { return *audio_; }
 
     /// Queues a delayed call of `operation` on `target` (see Component::Invoke).
     void Invoke(Component& target, const OperationInfo& operation, float delay);
@@ -167,6 +170,8 @@ class Scene {
     Time time_;
     RoutineScheduler scheduler_;
     std::unique_ptr<PhysicsWorld> physics_;
+    // Made before the objects and gone after them: sources stop their sounds as they go.
+    std::unique_ptr<SceneAudio> audio_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Transform*> templateRoots_;

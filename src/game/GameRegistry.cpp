@@ -6,6 +6,7 @@
 #include "progression/ProgressionTypes.h"
 #include "runners/RunnerTypes.h"
 #include "services/ServiceTypes.h"
+#include "sound/SoundTypes.h"
 #include "track/TrackTypes.h"
 #include "tutorial/TutorialTypes.h"
 #include "ui/UiTypes.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     RegisterUiTypes(types);
     RegisterTutorialTypes(types);
     RegisterServiceTypes(types);
+    RegisterSoundTypes(types);
 }
 
 const TypeRegistry& AllTypes() {

@@ -17,6 +17,7 @@ namespace sizeway {
 
 class Scene;
 class InterfaceInput;
+class AudioMixer;
 
 /// How long a run lasts, who plays it and what it leaves behind; the same for every front end.
 struct RunOptions {
@@ -57,6 +58,12 @@ class FrontEnd {
     virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
     /// Shows the drawn frame and holds to the scene's target frame rate where nothing else does.
     virtual void Present(const Scene& scene) = 0;
+    /// Mixes the sound of a frame that lasted `seconds` and hands it to the device (or keeps
+    /// it); the turn calls it after each frame. Silent front ends ignore it.
+    virtual void PlayAudio(AudioMixer& mixer, float seconds) {
+        (void)mixer;
+        (void)seconds;
+    }
     /// One short haptic pulse where the device has one.
     virtual void Pulse() {}
     /// Closes what Open opened (also done by the destructor).

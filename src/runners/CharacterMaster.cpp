@@ -66,6 +66,7 @@ void CharacterMaster::Describe(TypeBuilder<CharacterMaster>& type) {
     type.Field("downYPos", &CharacterMaster::downYPos);
     type.Field("onCharDead", &CharacterMaster::onCharDead);
     type.Field("onCharFell", &CharacterMaster::onCharFell);
+    type.Field("onCharKnocked", &CharacterMaster::onCharKnocked);
     type.Field("charFellDelay", &CharacterMaster::charFellDelay);
     type.Field("onCollectableItemCollected", &CharacterMaster::onCollectableItemCollected);
     type.Field("useRagdoll", &CharacterMaster::useRagdoll);
@@ -335,6 +336,8 @@ void CharacterMaster::ResolvePart(RoadPart& roadPart) {
             return Jump(0.5f * k * Vector3::Up(),
                         outcome.trigger == PartTrigger::LongJump ? longJumpTriggerName : "");
         case PartMotion::Fall:
+            // A push is a blow from an obstacle; a drop into a hole or through a floor is not.
+            if (outcome.force != PartForce::None) onCharKnocked.Raise();
             return Fall(FallForce(outcome.force, k), FallDelay(outcome.delay));
         case PartMotion::Finish:
             return Finish(roadPart);

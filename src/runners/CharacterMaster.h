@@ -117,6 +117,9 @@ class CharacterMaster : public Component {
     EventChannel<> onCharDead;
     /// Raised when the runner falls.
     EventChannel<> onCharFell;
+    /// Raised when an obstacle knocks the runner back, down or aside, at the blow (its fall
+    /// follows); a drop into a hole or through a floor is no knock.
+    EventChannel<> onCharKnocked;
     /// Scaled seconds before a fall on holes and brick floors.
     float charFellDelay = 0.8f;
     /// Raised with each collectable the runner touches.

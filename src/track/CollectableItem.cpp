@@ -18,6 +18,7 @@ void CollectableItem::SetParent(Transform* newParent) {
 
 void CollectableItem::Collect() {
     GetGameObject().SetActive(false);
+    onCollected.Raise();
 }
 
 void CollectableItem::DestroyObject() {

@@ -4,6 +4,7 @@
 // hidden and stays in the scene until its section (or, on the endless road, its road part's
 // Clear) destroys it.
 
+#include "core/EventChannel.h"
 #include "core/Math.h"
 #include "core/Reflection.h"
 #include "track/CollectableItemType.h"
@@ -18,6 +19,8 @@ class CollectableItem : public Component {
     CollectableItemType collectableItemType = CollectableItemType::Coin;
     /// Designer value carried for the scene; no operation reads it.
     float destroyDelay = 0.5f;
+    /// Raised when a runner picks the item up (after it is hidden); the scene binds its sound.
+    EventChannel<> onCollected;
 
     /// World position of the item.
     Vector3 GetWorldPos() const;
@@ -25,7 +28,7 @@ class CollectableItem : public Component {
     void SetPos(Vector3 pos);
     /// Moves the item under `newParent` (nullptr: the scene root), keeping its world position.
     void SetParent(Transform* newParent);
-    /// Hides the item's object; the item stays in the scene.
+    /// Hides the item's object, then raises onCollected; the item stays in the scene.
     void Collect();
     /// Destroys the item's object at the end of the frame.
     void DestroyObject();
@@ -33,6 +36,7 @@ class CollectableItem : public Component {
     static void Describe(TypeBuilder<CollectableItem>& type) {
         type.Field("collectableItemType", &CollectableItem::collectableItemType);
         type.Field("destroyDelay", &CollectableItem::destroyDelay);
+        type.Field("onCollected", &CollectableItem::onCollected);
         type.Operation("Collect", &CollectableItem::Collect);
         type.Operation("DestroyObject", &CollectableItem::DestroyObject);
     }

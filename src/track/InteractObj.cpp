@@ -38,6 +38,7 @@ void InteractObj::InteractDelayed() {
         default:
             return;
     }
+    onInteract.Raise();
     if (killAfter > 0) Invoke("Kill", killAfter);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Collider.h"
+#include "core/EventChannel.h"
 #include "core/Reflection.h"
 #include "core/Rigidbody.h"
 #include "track/InteractObjType.h"
@@ -33,10 +34,12 @@ class InteractObj : public Component {
     std::vector<Handle<Rigidbody>> _rigidBodies;
     /// Physics layer a wall's pieces move to when broken; empty keeps their layer.
     std::string newLayerName;
+    /// Raised at each break of a wall or a floor (the scene binds its sound).
+    EventChannel<> onInteract;
 
     /// Breaks the obstacle now, or after interactDelay scaled seconds.
     void Interact();
-    /// Breaks the obstacle as its type says; every call breaks again.
+    /// Breaks the obstacle as its type says, then raises onInteract; every call breaks again.
     void InteractDelayed();
     /// Destroys the obstacle with its pieces.
     void Kill();
@@ -50,6 +53,7 @@ class InteractObj : public Component {
         type.Field("disableAfter", &InteractObj::disableAfter);
         type.Field("forceK", &InteractObj::forceK);
         type.Field("newLayerName", &InteractObj::newLayerName);
+        type.Field("onInteract", &InteractObj::onInteract);
         type.Operation("Interact", &InteractObj::Interact);
         type.Operation("InteractDelayed", &InteractObj::InteractDelayed);
         type.Operation("Kill", &InteractObj::Kill);

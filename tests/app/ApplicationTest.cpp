@@ -42,6 +42,12 @@ TEST(CommandLineTest, FaultsSayWhatIsWrong) {
         {{"--frames", "-3"}, "--frames expects a whole number of frames, got \"-3\""},
         {{"--seed", "1.5"}, "--seed expects a whole number, got \"1.5\""},
         {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+        {{"--audio-out", "a.wav"},
+         "--audio-out needs --headless: the window plays its sound on the device"},
+        {{"--headless", "--audio-out", ""},
+         "--audio-out needs a file or directory name, got an empty text"},
+        {{"--headless", "--audio-out", "/no/such/dir/a.wav"},
+         "--audio-out /no/such/dir/a.wav: no directory /no/such/dir to write it in"},
     };
     for (const auto& [args, message] : cases) {
         Options options;

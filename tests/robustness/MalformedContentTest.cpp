@@ -118,7 +118,7 @@ const ContentCase kCases[] = {
          s["objects"].push_back(copy);
      },
      kExitDataFault,
-     "/objects/22: a second GameMaster (the first is on \"GameMaster\"); a scene holds exactly "
+     "/objects/23: a second GameMaster (the first is on \"GameMaster\"); a scene holds exactly "
      "one game"},
     // Values with which a race could not end: runners that stand still or run backwards, that
     // step over the finish between two physics steps, or that start where a float cannot hold

@@ -12,6 +12,7 @@ module relies on (tracks, Settings, HatsMaster, TutorialMaster) are listed in
 docs/content-actors.md.
 """
 
+import sound
 from scene_json import obj, r as _r
 
 
@@ -197,6 +198,11 @@ def _layered(o, layer):
 
 def _character_master(root, character_type, look):
     container = f"{root}/Mover/Container"
+    # The runner's own source is spatial: the bot's falls and knocks sound from its lane.
+    falls = {
+        "onCharFell": [sound.play("PlayClip", root, "fall", "AudioSource")],
+        "onCharKnocked": [sound.play("PlayClip", root, "knock", "AudioSource")],
+    }
     return {"type": "CharacterMaster", "fields": {
         "characterType": character_type,
         "hatsMaster": "HatsMaster",
@@ -215,6 +221,7 @@ def _character_master(root, character_type, look):
         "ragdollMainRigidbodyName": RAGDOLL_MAIN,
         "objMover": root,
         "charMover": f"{root}/Mover",
+        **falls,
     }}
 
 
@@ -260,13 +267,20 @@ def _flag_pole():
     return _obj("Flag Pole", (0.75, 0, -0.3), children=[pole, flag])
 
 
+# The player's runner: where the player hears the race from.
+PLAYER_ROOT = "HumanPlayer"
+
+
 def human_player():
-    root = "HumanPlayer"
+    root = PLAYER_ROOT
     track = _PLAYER_TRACK
     mover = _obj("Mover", (0, 0, 0), children=[_container(root, True), camera_rig()])
     return _layered(_obj(root, (track["x"], 0, 0), [
-        {"type": "HumanPlayer", "fields": {"characterMaster": root, "roadMaster": track["name"]}},
+        {"type": "HumanPlayer", "fields": {
+            "characterMaster": root, "roadMaster": track["name"],
+            "onPlayerWin": [sound.play(arg="win")], "onPlayerLose": [sound.play(arg="lose")]}},
         _character_master(root, "Player", PLAYER_LOOK),
+        sound.source(),
         {"type": "ObjMover", "fields": {"settings": "Settings"}},
     ], children=[mover]), track["layer"])
 
@@ -290,6 +304,7 @@ def bot_player():
             "maxHatsChanged": 30,
         }},
         _character_master(root, "Bot", BOT_LOOK),
+        sound.source(),
         {"type": "ObjMover", "fields": {"settings": "Settings"}},
     ], children=[mover]), track["layer"])
 

@@ -19,6 +19,7 @@ import sys
 import actors
 import content as C
 import interface
+import sound
 from scene_json import obj, r, scene_text
 
 ROAD_WIDTH = 3.6
@@ -306,7 +307,9 @@ def brick_wall_part(name, tpl_path, lo, hi):
     bricks = wall_bricks(cols, rows, size, z, ["flat", "flat_dark"])
     wall = obj("Bricks", (0, 0, 0), None,
                [{"type": "InteractObj", "fields": {"interactObjType": "BrickWall", "forceK": 8,
-                                                    "disableAfter": 1.5, "killAfter": 4}}],
+                                                    "disableAfter": 1.5, "killAfter": 4,
+                                                    "onInteract": [sound.own(f"{tpl_path}/Bricks")]}},
+                sound.source("wall")],
                children=bricks)
     children = [
         floor("Floor", 0, length),
@@ -332,8 +335,10 @@ def brick_floor_part(name, tpl_path, lo, hi):
     # The body over both roads is centred between the lanes (this part's road is the left one).
     shared = obj("Shared Body", (LANE_GAP / 2, 0, 0), None, None, children=[
         obj("Tiles", (0, 0, 0), None,
-            [{"type": "InteractObj", "fields": {"interactObjType": "BrickFloor",
-                                                 "interactDelay": 0.35, "killAfter": 5}}],
+            [{"type": "InteractObj", "fields": {
+                "interactObjType": "BrickFloor", "interactDelay": 0.35, "killAfter": 5,
+                "onInteract": [sound.own(f"{tpl_path}/Shared Body/Tiles")]}},
+             sound.source("floor")],
             children=tiles),
         solid("Pit", (0, -2.6, near + gap / 2), (span, 0.4, gap), "pit", collider=False),
         invisible_blocker("Supports", (0, -0.45, near + gap / 2), (span, 0.3, gap)),
@@ -422,8 +427,11 @@ def final_part(name, tpl_path, lo, hi):
         trigger(z),
         obj("Confetti", (0, 0, 0), None, None, children=confetti, active=False),
     ]
-    return part_root(name, "FinalLevelPoint", length, lo, hi, children, tpl_path,
+    part = part_root(name, "FinalLevelPoint", length, lo, hi, children, tpl_path,
                      hint_obj=False, final_effect="Confetti")
+    part["components"][0]["fields"]["onFinalLevelPointReached"] = [sound.own(tpl_path)]
+    part["components"].append(sound.source("finish"))
+    return part
 
 
 BUILDERS = {
@@ -460,8 +468,9 @@ def collectable_template(name, kind):
                   emission=0.35),
         ]
     return obj(name, (0, 0, 0), None,
-               [{"type": "CollectableItem", "fields": {"collectableItemType": kind}},
-                box_collider(True, (0.8, 0.8, 0.8))],
+               [{"type": "CollectableItem", "fields": {"collectableItemType": kind,
+                                                        "onCollected": [sound.own(f"#{name}")]}},
+                box_collider(True, (0.8, 0.8, 0.8)), sound.source(kind.lower())],
                children=body, tag=TRIGGER_TAG)
 
 
@@ -530,6 +539,7 @@ def hat_object(name):
         "hatTemplate": f"#Hat {name}",
         "graySprite": f"hat_{key}_gray",
         "coloredSprite": f"hat_{key}_colored",
+        "onNewHatOpened": [sound.play(arg="hat")],
     }}])
 
 
@@ -628,6 +638,8 @@ def build_scene():
     objects = world_objects() + interface.objects_before_game_master() + flow_objects()
     objects += [track_object(C.PLAYER_TRACK, True), track_object(C.BOT_TRACK, False)]
     objects += actors.objects() + interface.objects()
+    # Last, so the places of the others stay as they were; nothing sounds while the scene wakes.
+    objects += [sound.sound_object(actors.PLAYER_ROOT)]
     return {"templates": templates, "objects": objects}
 
 

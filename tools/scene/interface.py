@@ -17,6 +17,7 @@ generate_scene.py calls:
 The names this module relies on are listed in docs/content-actors.md.
 """
 
+import sound
 from scene_json import r as _r
 
 try:  # the hat table, when the generator runs beside it
@@ -423,7 +424,8 @@ def _window(type_name, name, visual, buttons, before_open=-1, stub=True, extra=N
 
 
 def _connector(button_name, clicked=(), closed=()):
-    return {"buttonName": button_name, "buttonClickedEvent": list(clicked),
+    # Every button taps first, whatever it then does.
+    return {"buttonName": button_name, "buttonClickedEvent": [sound.play(arg="tap")] + list(clicked),
             "windowClosedEvent": list(closed)}
 
 

@@ -1,5 +1,10 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/AudioMixer.h"
 #include "core/Storage.h"
 
 namespace sizeway {
@@ -30,5 +35,20 @@ bool HeadlessFrontEnd::SaveScreenshot(const std::string& path, std::string& erro
 }
 
 void HeadlessFrontEnd::Present(const Scene&) {}
+
+void HeadlessFrontEnd::PlayAudio(AudioMixer& mixer, float seconds) {
+    // Whole frames only; the fraction waits for the next frame, so no time is lost over a run.
+    pendingFrames_ += static_cast<double>(seconds) * kAudioSampleRate;
+    auto frames = static_cast<std::size_t>(std::floor(pendingFrames_ + 1e-6));
+    pendingFrames_ -= static_cast<double>(frames);
+    constexpr std::size_t kBlock = 256;
+    std::array<float, 2 * kBlock> block{};
+    while (frames > 0) {
+        const std::size_t count = std::min(frames, kBlock);
+        mixer.Mix(block.data(), count);
+        if (captureAudio_) audio_.insert(audio_.end(), block.begin(), block.begin() + 2 * count);
+        frames -= count;
+    }
+}
 
 }  // namespace sizeway

@@ -6,6 +6,7 @@
 // the scene asks to quit.
 
 #include <string>
+#include <vector>
 
 #include "platform/FrontEnd.h"
 
@@ -40,11 +41,22 @@ class HeadlessFrontEnd : public FrontEnd {
     /// Nothing to show; does not wait.
     void Present(const Scene& scene) override;
     void Close() override {}
+    /// Mixes the frame's sound into memory while capturing (see CaptureAudio); otherwise the
+    /// mixer still advances, so sounds end as they would on a device.
+    void PlayAudio(AudioMixer& mixer, float seconds) override;
+
+    /// Keeps the mix of every later frame (interleaved stereo at kAudioSampleRate).
+    void CaptureAudio(bool capture) { captureAudio_ = capture; }
+    /// The mix kept so far.
+    const std::vector<float>& CapturedAudio() const { return audio_; }
 
   private:
     float frameTime_;
     Vector2 screenSize_;
     std::string warning_;
+    bool captureAudio_ = false;
+    std::vector<float> audio_;
+    double pendingFrames_ = 0;
 };
 
 }  // namespace sizeway

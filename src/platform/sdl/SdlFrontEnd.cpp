@@ -86,6 +86,10 @@ bool SdlFrontEnd::Open(std::string& error) {
         return false;
     }
     warning_ = renderer_->FontProblem();
+    // A missing or busy sound device is one line; the game goes on silent.
+    if (std::string problem; !audio_.Open(problem)) {
+        warning_ += (warning_.empty() ? "" : "\n") + problem;
+    }
     return true;
 }
 
@@ -221,7 +225,12 @@ bool SdlFrontEnd::SaveScreenshot(const std::string& path, std::string& error) {
     return PngWriter::Write(path, width, height, pixels, error);
 }
 
+void SdlFrontEnd::PlayAudio(AudioMixer& mixer, float seconds) {
+    audio_.Queue(mixer, seconds);
+}
+
 void SdlFrontEnd::Close() {
+    audio_.Close();
     if (renderer_) {
         renderer_->Close();
         renderer_.reset();

@@ -11,6 +11,7 @@
 
 #include "platform/FrontEnd.h"
 #include "platform/sdl/PointerMapping.h"
+#include "platform/sdl/SdlAudioDevice.h"
 
 namespace sizeway {
 
@@ -45,6 +46,8 @@ class SdlFrontEnd : public FrontEnd {
     /// GL draw calls and uniform calls of the last frame drawn (0 before the first).
     int DrawCalls() const;
     int UniformCalls() const;
+    /// Queues the frame's sound on the audio device (mixed and dropped without one).
+    void PlayAudio(AudioMixer& mixer, float seconds) override;
 
   private:
     /// Handles one window event; false when it ends the run.
@@ -57,6 +60,7 @@ class SdlFrontEnd : public FrontEnd {
     void* context_ = nullptr;  // SDL_GLContext
     std::unique_ptr<GlRenderer> renderer_;
     PointerMapping pointers_;
+    SdlAudioDevice audio_;
     std::string warning_;
     bool mouseDown_ = false;
     uint64_t lastTick_ = 0;   // performance counter at the previous FrameTime

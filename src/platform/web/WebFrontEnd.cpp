@@ -190,7 +190,16 @@ bool WebFrontEnd::Open(std::string& error) {
     emscripten_set_visibilitychange_callback(this, EM_TRUE, VisibilityEvent);
     emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, ContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, ContextRestored);
+    // Without Web Audio the game plays silent; the warning is one line.
+    if (!audio_.Open()) {
+        warning_ += std::string(warning_.empty() ? "" : "\n") +
+                    "no sound: this browser offers no Web Audio; the game plays silent";
+    }
     return true;
+}
+
+void WebFrontEnd::PlayAudio(AudioMixer& mixer, float seconds) {
+    audio_.Queue(mixer, seconds);
 }
 
 bool WebFrontEnd::BuildRenderer(std::string& error) {

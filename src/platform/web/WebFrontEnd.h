@@ -24,6 +24,7 @@
 
 #include "platform/FrontEnd.h"
 #include "platform/sdl/PointerMapping.h"
+#include "platform/web/WebAudio.h"
 
 namespace sizeway {
 
@@ -68,6 +69,8 @@ class WebFrontEnd : public FrontEnd {
     /// navigator.vibrate, briefly, where the browser has it.
     void Pulse() override;
     void Close() override;
+    /// Schedules the frame's sound once the first touch has let the page play sound.
+    void PlayAudio(AudioMixer& mixer, float seconds) override;
 
     // Page event entry points (called by the emscripten callbacks in the source file).
     enum class Touch { Down, Move, Up };
@@ -91,6 +94,7 @@ class WebFrontEnd : public FrontEnd {
     intptr_t context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
     std::unique_ptr<GlRenderer> renderer_;
     PointerMapping pointers_;
+    WebAudio audio_;
     std::vector<Pending> pending_;
     std::function<bool()> turn_;
     std::string warning_;

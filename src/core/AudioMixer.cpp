@@ -1,0 +1,148 @@
+#include "core/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sizeway {
+
+namespace {
+constexpr float kMinPitch = 0.05f;
+constexpr float kMaxPitch = 8;
+constexpr float kQuarterPi = 0.785398163f;
+
+// Ids carry the voice's slot in the low byte and a generation above it, so an id outlives
+// nothing: a slot reused by a later sound gets a new id.
+constexpr uint32_t kSlotBits = 8;
+constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+
+float Finite(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+}  // namespace
+
+void AudioMixer::ApplyPan(Voice& voice, float pan) {
+    const float p = std::clamp(Finite(pan, 0), -1.0f, 1.0f);
+    // Equal power: the centre is 3 dB down on each side, so a sound keeps its loudness as it
+    // moves across.
+    const float angle = (p + 1) * kQuarterPi;
+    voice.left = std::cos(angle);
+    voice.right = std::sin(angle);
+}
+
+AudioMixer::Voice& AudioMixer::FreeOrWeakest() {
+    Voice* chosen = &voices_[0];
+    for (Voice& voice : voices_) {
+        if (!voice.clip) return voice;
+        if (voice.volume < chosen->volume ||
+            (voice.volume == chosen->volume && voice.startedAt < chosen->startedAt)) {
+            chosen = &voice;
+        }
+    }
+    return *chosen;
+}
+
+VoiceId AudioMixer::Play(const AudioClip& clip, VoiceSettings settings) {
+    if (muted_ || clip.samples.empty()) return 0;
+    Voice& voice = FreeOrWeakest();
+    const auto slot = static_cast<uint32_t>(&voice - voices_.data());
+    if (++generation_ > (0xffffffffu >> kSlotBits)) generation_ = 1;
+    voice = Voice{};
+    voice.clip = &clip;
+    voice.id = (generation_ << kSlotBits) | slot;
+    voice.startedAt = ++started_;
+    voice.volume = std::max(0.0f, Finite(settings.volume, 0));
+    voice.pitch = std::clamp(Finite(settings.pitch, 1), kMinPitch, kMaxPitch);
+    ApplyPan(voice, settings.pan);
+    return voice.id;
+}
+
+AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
+    if (id == 0) return nullptr;
+    Voice& voice = voices_[(id & kSlotMask) % kVoiceCount];
+    return voice.clip && voice.id == id ? &voice : nullptr;
+}
+
+const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
+    return const_cast<AudioMixer*>(this)->Find(id);
+}
+
+void AudioMixer::Stop(VoiceId id) {
+    if (Voice* voice = Find(id)) voice->clip = nullptr;
+}
+
+void AudioMixer::StopAll() {
+    for (Voice& voice : voices_) voice.clip = nullptr;
+}
+
+void AudioMixer::StopClip(const AudioClip& clip) {
+    for (Voice& voice : voices_) {
+        if (voice.clip == &clip) voice.clip = nullptr;
+    }
+}
+
+bool AudioMixer::SetVolume(VoiceId id, float volume) {
+    Voice* voice = Find(id);
+    if (!voice) return false;
+    voice->volume = std::max(0.0f, Finite(volume, 0));
+    return true;
+}
+
+bool AudioMixer::SetPitch(VoiceId id, float pitch) {
+    Voice* voice = Find(id);
+    if (!voice) return false;
+    voice->pitch = std::clamp(Finite(pitch, 1), kMinPitch, kMaxPitch);
+    return true;
+}
+
+bool AudioMixer::SetPan(VoiceId id, float pan) {
+    Voice* voice = Find(id);
+    if (!voice) return false;
+    ApplyPan(*voice, pan);
+    return true;
+}
+
+bool AudioMixer::IsPlaying(VoiceId id) const {
+    return Find(id) != nullptr;
+}
+
+std::size_t AudioMixer::ActiveVoices() const {
+    return static_cast<std::size_t>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip; }));
+}
+
+void AudioMixer::SetMuted(bool muted) {
+    muted_ = muted;
+    if (muted) StopAll();
+}
+
+void AudioMixer::Mix(float* out, std::size_t frames) {
+    std::fill(out, out + 2 * frames, 0.0f);
+    mixedFrames_ += frames;
+    for (Voice& voice : voices_) {
+        if (!voice.clip) continue;
+        const std::vector<float>& samples = voice.clip->samples;
+        const double end = static_cast<double>(samples.size());
+        const float left = voice.left * voice.volume;
+        const float right = voice.right * voice.volume;
+        double position = voice.position;
+        for (std::size_t frame = 0; frame < frames; ++frame) {
+            if (position >= end) break;
+            // Linear interpolation between the two samples around the read position.
+            const auto index = static_cast<std::size_t>(position);
+            const float fraction = static_cast<float>(position - static_cast<double>(index));
+            const float next = index + 1 < samples.size() ? samples[index + 1] : 0.0f;
+            const float sample = samples[index] + (next - samples[index]) * fraction;
+            out[2 * frame] += sample * left;
+            out[2 * frame + 1] += sample * right;
+            position += voice.pitch;
+        }
+        voice.position = position;
+        if (position >= end) voice.clip = nullptr;
+    }
+    const float master = masterVolume_;
+    for (std::size_t i = 0; i < 2 * frames; ++i) {
+        out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+    }
+}
+
+}  // namespace sizeway

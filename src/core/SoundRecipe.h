@@ -1,0 +1,84 @@
+#pragma once
+
+// A sound described as data, so designers tune it in the scene description and the program
+// builds the clip at start-up (SoundSynth) instead of shipping recordings. A recipe is a few
+// tones laid on one timeline; each tone is an oscillator or noise with a pitch sweep and an
+// envelope.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+/// The oscillator of a tone. Noise is white noise through a low-pass filter whose cut-off
+/// follows the tone's sweep.
+enum class SoundWave : int32_t { Sine = 0, Square = 1, Triangle = 2, Saw = 3, Noise = 4 };
+
+inline const EnumInfo& DescribeEnum(SoundWave*) {
+    static const EnumInfo info{
+        "SoundWave", {{"Sine", 0}, {"Square", 1}, {"Triangle", 2}, {"Saw", 3}, {"Noise", 4}}};
+    return info;
+}
+
+struct SoundTone {
+    SIZEWAY_RECORD(SoundTone)
+
+    SoundWave wave = SoundWave::Sine;
+    /// Seconds from the clip's start to the tone's.
+    float start = 0;
+    /// Seconds the tone lasts.
+    float duration = 0.1f;
+    /// Seconds of the rise from silence at the start.
+    float attack = 0.005f;
+    /// Seconds of the fall to silence at the end.
+    float release = 0.05f;
+    /// Time constant in seconds of an exponential fade over the tone; 0: none (held).
+    float decay = 0;
+    /// Frequency in Hz at the start and at the end (an exponential glide between).
+    float startHz = 440;
+    float endHz = 440;
+    /// Peak gain of the tone.
+    float gain = 0.5f;
+
+    static void Describe(TypeBuilder<SoundTone>& type) {
+        type.Field("wave", &SoundTone::wave);
+        type.Field("start", &SoundTone::start);
+        type.Field("duration", &SoundTone::duration);
+        type.Field("attack", &SoundTone::attack);
+        type.Field("release", &SoundTone::release);
+        type.Field("decay", &SoundTone::decay);
+        type.Field("startHz", &SoundTone::startHz);
+        type.Field("endHz", &SoundTone::endHz);
+        type.Field("gain", &SoundTone::gain);
+    }
+};
+
+struct SoundRecipe {
+    SIZEWAY_RECORD(SoundRecipe)
+
+    /// The name sources play it by.
+    std::string name;
+    /// Gain of the whole clip.
+    float volume = 1;
+    /// The same sound started again within this many seconds continues a run, each one
+    /// `runPitchStep` semitones above the last, up to `runMaxSteps` (a quick row of coins
+    /// climbs); 0: no runs.
+    float runWindow = 0;
+    float runPitchStep = 0;
+    int runMaxSteps = 0;
+    std::vector<SoundTone> tones;
+
+    static void Describe(TypeBuilder<SoundRecipe>& type) {
+        type.Field("name", &SoundRecipe::name);
+        type.Field("volume", &SoundRecipe::volume);
+        type.Field("runWindow", &SoundRecipe::runWindow);
+        type.Field("runPitchStep", &SoundRecipe::runPitchStep);
+        type.Field("runMaxSteps", &SoundRecipe::runMaxSteps);
+        type.Field("tones", &SoundRecipe::tones);
+    }
+};
+
+}  // namespace sizeway

@@ -1,0 +1,59 @@
+#include "sound/SoundMaster.h"
+
+#include "core/Log.h"
+#include "core/Preferences.h"
+#include "core/Scene.h"
+#include "core/SceneAudio.h"
+#include "core/SoundSynth.h"
+
+namespace sizeway {
+
+void SoundMaster::Describe(TypeBuilder<SoundMaster>& type) {
+    type.Field("recipes", &SoundMaster::recipes);
+    type.Field("listener", &SoundMaster::listener).Optional();
+    type.Field("sideDistance", &SoundMaster::sideDistance);
+    type.Field("sideVolume", &SoundMaster::sideVolume);
+    type.Field("sidePan", &SoundMaster::sidePan);
+    type.Field("masterVolume", &SoundMaster::masterVolume);
+    type.Field("volume", &SoundMaster::volume);
+    type.Operation("Play", &SoundMaster::Play);
+    type.Operation("SetSoundOn", &SoundMaster::SetSoundOn);
+}
+
+void SoundMaster::Awake() {
+    Component::Awake();
+    SceneAudio& audio = GetScene().Audio();
+    for (const SoundRecipe& recipe : recipes) {
+        if (recipe.name.empty()) {
+            Log::Write("SoundMaster: a recipe has no name; it is left out");
+            continue;
+        }
+        audio.AddClip(recipe.name, Synthesize(recipe),
+                      {recipe.runWindow, recipe.runPitchStep, recipe.runMaxSteps});
+    }
+    audio.SetListener({listener, sideDistance, sideVolume, sidePan});
+    bool on = true;
+    if (const Preferences* preferences = GetScene().GetPreferences()) {
+        on = preferences->GetInt(kUseSoundKey, 1) != 0;
+    }
+    SetSoundOn(on);
+}
+
+void SoundMaster::OnDestroy() {
+    GetScene().Audio().ClearClips();
+    Component::OnDestroy();
+}
+
+void SoundMaster::Play(std::string clipName) {
+    Scene& scene = GetScene();
+    scene.Audio().Play(clipName, {volume, 1, 0}, false, 0, scene.GetTime().RealtimeSinceStartup());
+}
+
+void SoundMaster::SetSoundOn(bool soundOn) {
+    _soundOn = soundOn;
+    AudioMixer& mixer = GetScene().Audio().Mixer();
+    mixer.SetMuted(!soundOn);
+    mixer.SetMasterVolume(soundOn ? masterVolume : 0.0f);
+}
+
+}  // namespace sizeway

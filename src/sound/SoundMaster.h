@@ -1,0 +1,55 @@
+#pragma once
+
+// The game's sound: builds every clip from the recipes the scene holds when it wakes, keeps the
+// player's sound switch (the preferences key "useSound": 1 on, 0 off, absent on) and plays the
+// sounds that belong to no place in the world (buttons, windows, the race's outcome). Sounds
+// made on the road play through AudioSource components on the runners and the road's parts,
+// which the listener set here places: the bot's lane is quieter and to its side.
+
+#include <string>
+#include <vector>
+
+#include "core/Reflection.h"
+#include "core/SoundRecipe.h"
+#include "core/Transform.h"
+
+namespace sizeway {
+
+class SoundMaster : public Component {
+  public:
+    SIZEWAY_COMPONENT(SoundMaster, Component)
+
+    /// The preferences key of the sound switch.
+    static constexpr const char* kUseSoundKey = "useSound";
+
+    /// Every sound the game plays, by name.
+    std::vector<SoundRecipe> recipes;
+    /// Where the player hears from (the player's runner); optional.
+    Handle<Transform> listener;
+    /// Sideways distance of the other lane, and how a sound from there plays.
+    float sideDistance = 5;
+    float sideVolume = 0.45f;
+    float sidePan = 0.8f;
+    /// Gain of the whole mix while the sound is on.
+    float masterVolume = 0.8f;
+    /// Gain of the sounds Play starts.
+    float volume = 1;
+    /// Sound on; read from the preferences when the scene wakes.
+    bool _soundOn = true;
+
+    /// Plays the clip `clipName` at the centre.
+    void Play(std::string clipName);
+    /// Switches all sound on or off at once; off also silences what is playing. The switch is
+    /// not stored: the preferences keep it.
+    void SetSoundOn(bool soundOn);
+    /// Whether sound is on.
+    bool IsSoundOn() const { return _soundOn; }
+
+    static void Describe(TypeBuilder<SoundMaster>& type);
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace sizeway

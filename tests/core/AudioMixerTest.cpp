@@ -1,0 +1,241 @@
+// The mixer: what one block holds for voices started with given settings, what a full mixer
+// gives up, that the block size never changes the mix, and that a block allocates nothing.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/AudioMixer.h"
+#include "support/AllocationCounter.h"
+
+namespace sizeway {
+namespace {
+
+constexpr float kCentre = 0.70710678f;  // equal-power pan at the centre
+
+AudioClip Constant(std::size_t frames, float value = 1) {
+    AudioClip clip;
+    clip.samples.assign(frames, value);
+    return clip;
+}
+
+// Sample i holds i / 1000: where a voice reads shows in what it plays.
+AudioClip Ramp(std::size_t frames) {
+    AudioClip clip;
+    for (std::size_t i = 0; i < frames; ++i) clip.samples.push_back(static_cast<float>(i) / 1000);
+    return clip;
+}
+
+struct MixCase {
+    std::string name;
+    // Starts the case's voices on the mixer (the clips outlive the mix).
+    std::function<void(AudioMixer&, const AudioClip& constant, const AudioClip& ramp)> act;
+    std::size_t frame;  // the frame looked at
+    float left;
+    float right;
+    std::size_t voicesAfter;  // voices still playing after 64 frames
+};
+
+class AudioMixerCases : public ::testing::TestWithParam<MixCase> {};
+
+TEST_P(AudioMixerCases, OneBlockHoldsWhatTheVoicesPlay) {
+    const MixCase& c = GetParam();
+    const AudioClip constant = Constant(1000);
+    const AudioClip ramp = Ramp(1000);
+    AudioMixer mixer;
+    c.act(mixer, constant, ramp);
+    std::vector<float> block(2 * 64, -9.0f);
+    mixer.Mix(block.data(), 64);
+    EXPECT_NEAR(block[2 * c.frame], c.left, 1e-4) << "left";
+    EXPECT_NEAR(block[2 * c.frame + 1], c.right, 1e-4) << "right";
+    EXPECT_EQ(mixer.ActiveVoices(), c.voicesAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, AudioMixerCases,
+                         ::
+                             testing::
+                                 Values(
+                                     MixCase{"Silence", [](AudioMixer&, auto&, auto&) {}, 5, 0, 0,
+                                             0},
+                                     MixCase{"Centre",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c);
+                                             },
+                                             5, kCentre, kCentre, 1},
+                                     MixCase{"HardLeft",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c, {1, 1, -1});
+                                             },
+                                             5, 1, 0, 1},
+                                     MixCase{"HardRight",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c, {1, 1, 1});
+                                             },
+                                             5, 0, 1, 1},
+                                     MixCase{"PanBeyondTheEdgeIsTheEdge",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c, {1, 1, -7});
+                                             },
+                                             5, 1, 0, 1},
+                                     MixCase{"HalfVolume",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c, {0.5f, 1, 0});
+                                             },
+                                             5, 0.5f * kCentre, 0.5f * kCentre, 1},
+                                     MixCase{"TwoVoicesAdd",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c, {0.25f, 1, 0});
+                                                 m.Play(c, {0.5f, 1, 0});
+                                             },
+                                             5, 0.75f * kCentre, 0.75f * kCentre, 2},
+                                     MixCase{"LoudSumIsClipped",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 for (int i = 0; i < 4; ++i) m.Play(c);
+                                             },
+                                             5, 1, 1, 4},
+                                     MixCase{"MasterVolume",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.SetMasterVolume(0.5f);
+                                                 m.Play(c, {1, 1, -1});
+                                             },
+                                             5, 0.5f, 0, 1},
+                                     MixCase{"PitchTwoReadsEveryOtherSample",
+                                             [](AudioMixer& m, auto&, const AudioClip& r) {
+                                                 m.Play(r, {1, 2, -1});
+                                             },
+                                             3, 0.006f, 0, 1},
+                                     MixCase{"HalfPitchInterpolates",
+                                             [](AudioMixer& m, auto&, const AudioClip& r) {
+                                                 m.Play(r, {1, 0.5f, -1});
+                                             },
+                                             3, 0.0015f, 0, 1},
+                                     MixCase{"SetPitchWhilePlaying",
+                                             [](AudioMixer& m, auto&, const AudioClip& r) {
+                                                 EXPECT_TRUE(m.SetPitch(m.Play(r, {1, 1, -1}), 3));
+                                             },
+                                             2, 0.006f, 0, 1},
+                                     MixCase{"SetVolumeAndPanWhilePlaying",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 const VoiceId id = m.Play(c);
+                                                 EXPECT_TRUE(m.SetVolume(id, 0.5f));
+                                                 EXPECT_TRUE(m.SetPan(id, 1));
+                                             },
+                                             5, 0, 0.5f, 1},
+                                     MixCase{"StoppedVoiceIsSilent",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Stop(m.Play(c));
+                                             },
+                                             5, 0, 0, 0},
+                                     MixCase{"StopAll",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c);
+                                                 m.Play(c);
+                                                 m.StopAll();
+                                             },
+                                             5, 0, 0, 0},
+                                     MixCase{"MutedStartsNothing",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.SetMuted(true);
+                                                 EXPECT_EQ(m.Play(c), 0u);
+                                             },
+                                             5, 0, 0, 0},
+                                     MixCase{"MutingSilencesWhatPlays",
+                                             [](AudioMixer& m, const AudioClip& c, auto&) {
+                                                 m.Play(c);
+                                                 m.SetMuted(true);
+                                                 m.SetMuted(false);
+                                             },
+                                             5, 0, 0, 0},
+                                     MixCase{
+                                         "NonsenseSettingsAreTamed",
+                                         [](AudioMixer& m, const AudioClip& c, auto&) {
+                                             m.Play(c, {std::nanf(""), INFINITY, std::nanf("")});
+                                             m.Play(c, {-3, -1, 0});
+                                         },
+                                         5, 0, 0, 2},
+                                     MixCase{"AVoiceEndsWithItsClip",
+                                             [](AudioMixer& m, auto&, auto&) {
+                                                 static const AudioClip shortClip = Constant(10);
+                                                 m.Play(shortClip, {1, 1, -1});
+                                             },
+                                             10, 0, 0, 0},
+                                     MixCase{"AVoiceSoundsToItsLastSample",
+                                             [](AudioMixer& m, auto&, auto&) {
+                                                 static const AudioClip shortClip = Constant(10);
+                                                 m.Play(shortClip, {1, 1, -1});
+                                             },
+                                             9, 1, 0, 0},
+                                     MixCase{"AnEmptyClipStartsNothing",
+                                             [](AudioMixer& m, auto&, auto&) {
+                                                 EXPECT_EQ(m.Play(AudioClip{}), 0u);
+                                             },
+                                             0, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<MixCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(AudioMixerTest, AFullMixerGivesUpTheQuietestVoiceThenTheOldest) {
+    const AudioClip clip = Constant(1000);
+    AudioMixer mixer;
+    std::vector<VoiceId> ids;
+    for (std::size_t i = 0; i < AudioMixer::kVoiceCount; ++i) {
+        // Every voice at 0.5 except one quiet voice in the middle.
+        const float volume = i == 7 ? 0.1f : 0.5f;
+        ids.push_back(mixer.Play(clip, {volume, 1, 0}));
+    }
+    ASSERT_EQ(mixer.ActiveVoices(), AudioMixer::kVoiceCount);
+    const VoiceId newest = mixer.Play(clip, {0.5f, 1, 0});
+    EXPECT_NE(newest, 0u);
+    EXPECT_FALSE(mixer.IsPlaying(ids[7])) << "the quietest voice went";
+    EXPECT_TRUE(mixer.IsPlaying(ids[0]));
+    EXPECT_EQ(mixer.ActiveVoices(), AudioMixer::kVoiceCount);
+    // All equal now: the oldest goes.
+    mixer.Play(clip, {0.5f, 1, 0});
+    EXPECT_FALSE(mixer.IsPlaying(ids[0])) << "the oldest voice went";
+    EXPECT_TRUE(mixer.IsPlaying(ids[1]));
+    EXPECT_TRUE(mixer.IsPlaying(newest));
+    // The replaced voice's id names nothing, although its slot plays again.
+    EXPECT_FALSE(mixer.SetVolume(ids[7], 1));
+    mixer.Stop(ids[7]);
+    EXPECT_TRUE(mixer.IsPlaying(newest)) << "stopping a stale id leaves its slot's new sound";
+}
+
+TEST(AudioMixerTest, TheBlockSizeNeverChangesTheMix) {
+    const AudioClip ramp = Ramp(3000);
+    const AudioClip constant = Constant(500, 0.3f);
+    auto render = [&](std::size_t block) {
+        AudioMixer mixer;
+        mixer.Play(ramp, {0.8f, 1.37f, -0.4f});
+        mixer.Play(constant, {0.5f, 0.71f, 0.9f});
+        std::vector<float> out(2 * 2205);
+        for (std::size_t at = 0; at < 2205; at += block) {
+            mixer.Mix(out.data() + 2 * at, std::min(block, 2205 - at));
+        }
+        EXPECT_EQ(mixer.MixedFrames(), 2205u);
+        return out;
+    };
+    const std::vector<float> whole = render(2205);
+    for (std::size_t block : {1u, 7u, 64u, 735u, 1024u}) {
+        EXPECT_EQ(render(block), whole) << "blocks of " << block;
+    }
+}
+
+TEST(AudioMixerTest, MixingABlockAllocatesNothing) {
+    const AudioClip clip = Ramp(44100);
+    AudioMixer mixer;
+    for (std::size_t i = 0; i < AudioMixer::kVoiceCount; ++i) {
+        mixer.Play(clip, {0.1f, 0.5f + 0.05f * static_cast<float>(i), 0});
+    }
+    std::vector<float> block(2 * 1024);
+    const uint64_t before = testing::AllocationCount();
+    for (int i = 0; i < 10; ++i) mixer.Mix(block.data(), 1024);
+    mixer.Play(clip);  // a full mixer's replacement, too
+    mixer.Mix(block.data(), 1024);
+    EXPECT_EQ(testing::AllocationCount() - before, 0u);
+}
+
+}  // namespace
+}  // namespace sizeway
