@@ -29,7 +29,7 @@
 #include "core/SceneLoader.h"
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
-#include "flow/LevelMaster.h"
+#include "track/LevelMaster.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "progression/PlayerData.h"

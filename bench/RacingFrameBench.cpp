@@ -23,7 +23,7 @@
 #include "core/Random.h"
 #include "core/Scene.h"
 #include "core/SceneLoader.h"
-#include "flow/LevelMaster.h"
+#include "track/LevelMaster.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "progression/PlayerSaveLoadData.h"
