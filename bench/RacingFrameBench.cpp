@@ -6,7 +6,8 @@
 //                      colliders, kinematic bodies and components).
 // The player's look and the input's dispatch are outside the timing. When a race ends the game
 // is built afresh at the same level, outside the timing too. Counters: heap allocations per
-// frame, the level raced (1-based) and the colliders registered with the physics world.
+// frame, the level raced (1-based), the colliders registered with the physics world, and per
+// frame the moving colliders and those whose shapes the last physics step had to re-read.
 
 #include <benchmark/benchmark.h>
 
@@ -132,6 +133,9 @@ void BM_RacingFrame(benchmark::State& state) {
     uint64_t allocations = 0;
     int64_t frames = 0;
     double colliders = 0;
+    // Moving colliders, and those whose shapes the frame's last physics step re-read.
+    double moving = 0;
+    double refreshed = 0;
     for (auto _ : state) {
         if (!game->Racing()) {
             game.reset();
@@ -147,6 +151,8 @@ void BM_RacingFrame(benchmark::State& state) {
         game->Frame();
         const auto end = std::chrono::steady_clock::now();
         allocations += testing::AllocationCount() - before;
+        refreshed += static_cast<double>(game->GetScene().Physics().ShapesRefreshed());
+        moving += static_cast<double>(game->GetScene().Physics().MovingColliderCount());
         ++frames;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
@@ -154,6 +160,8 @@ void BM_RacingFrame(benchmark::State& state) {
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
     state.counters["level"] = level + 1;
+    state.counters["moving_colliders"] = moving / static_cast<double>(frames);
+    state.counters["shapes_refreshed"] = refreshed / static_cast<double>(frames);
     state.counters["colliders"] = colliders;
 }
 BENCHMARK(BM_RacingFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -86,8 +86,9 @@ class Component : public Object {
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
 
     /// Whether Update does work of its own, so the scene must call it every frame. False only
-    /// when the most derived class inherits Update from Component (SIZEWAY_COMPONENT answers
-    /// this for every reflected type); such a component leaves the frame's walk once started.
+    /// when the class inherits Update from Component (SIZEWAY_COMPONENT answers this for every
+    /// reflected type, so a class that declares an Update also declares its type, or overrides
+    /// this); such a component leaves the frame's walk once started.
     virtual bool UpdatesEachFrame() const { return true; }
 
   protected:

@@ -95,6 +95,8 @@ class PhysicsWorld {
 
     /// Number of registered colliders (moving and static).
     std::size_t ColliderCount() const;
+    /// Colliders that move with a body.
+    std::size_t MovingColliderCount() const { return moving_.size(); }
     /// Moving colliders whose world shape the last step re-read (the others were at rest).
     std::size_t ShapesRefreshed() const { return shapesRefreshed_; }
 

@@ -425,9 +425,15 @@ bool FromJson(std::string_view text, R& record, std::vector<std::string>* errors
     return context.Ok();
 }
 
+/// True when `UpdateMember`, the type of `&T::Update` for a component class T, is not
+/// Component's own Update: T, or a class between it and Component, updates.
+template <class UpdateMember>
+inline constexpr bool kHasOwnUpdate = !std::is_same_v<UpdateMember, void (Component::*)()>;
+
 }  // namespace sizeway
 
-/// Declares the reflected type of a component class: StaticType() and GetType().
+/// Declares the reflected type of a component class: StaticType(), GetType() and whether it
+/// updates (UpdatesEachFrame).
 #define SIZEWAY_COMPONENT(Self, Base)                                                    \
     static const ::sizeway::TypeInfo& StaticType() {                                     \
         static const ::sizeway::TypeInfo type = ::sizeway::BuildType<Self, Base>(#Self); \
@@ -437,7 +443,7 @@ bool FromJson(std::string_view text, R& record, std::vector<std::string>* errors
         return StaticType();                                                             \
     }                                                                                    \
     bool UpdatesEachFrame() const override {                                             \
-        return !std::is_same_v<decltype(&Self::Update), void (::sizeway::Component::*)()>; \
+        return ::sizeway::kHasOwnUpdate<decltype(&Self::Update)>;                        \
     }
 
 /// Declares the reflected type of a plain record.

@@ -221,6 +221,12 @@ TEST_P(KeptPlacement, FollowsEveryChangeUpAndDownTheChain) {
     }
     EXPECT_NE(leaf.ChangeCount(), leafCount) << "the leaf lies below what changed";
     EXPECT_EQ(bystander.ChangeCount(), bystanderCount) << "nothing above the bystander changed";
+    // Writing back the values it already has changes nothing below.
+    const uint32_t settled = leaf.ChangeCount();
+    mid.SetLocalPosition(mid.LocalPosition());
+    mid.SetLocalRotation(mid.LocalRotation());
+    mid.SetLocalScale(mid.LocalScale());
+    EXPECT_EQ(leaf.ChangeCount(), settled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
