@@ -3,8 +3,8 @@
 // runs it next to the game's window program to see what the game adds on top of the system's
 // own cost of a window.
 
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 #include <elf.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -55,8 +55,8 @@ std::vector<std::string> NeededLibraries(const std::filesystem::path& path) {
             if (!read(at, entry) || entry.d_tag == DT_NULL) break;
             const std::size_t name = strings.sh_offset + entry.d_un.d_val;
             if (entry.d_tag == DT_NEEDED && name < file.size()) {
-                needed.emplace_back(file.data() + name, strnlen(file.data() + name,
-                                                                file.size() - name));
+                needed.emplace_back(file.data() + name,
+                                    strnlen(file.data() + name, file.size() - name));
             }
         }
     }
@@ -71,9 +71,9 @@ bool Names(const std::vector<std::string>& libraries, const std::string& prefix)
 }
 
 // The window's libraries, by the start of their file names.
-const char* const kWindowLibraries[] = {"libSDL2", "libGL",     "libEGL",  "libGLES", "libX11",
-                                        "libxcb",  "libwayland", "libpulse", "libasound",
-                                        "libdrm",  "libdecor"};
+const char* const kWindowLibraries[] = {"libSDL2",   "libGL",  "libEGL",     "libGLES",
+                                        "libX11",    "libxcb", "libwayland", "libpulse",
+                                        "libasound", "libdrm", "libdecor"};
 
 TEST(WindowModuleTest, TheProgramNeedsNoWindowLibraryAndTheModuleDoes) {
     const std::vector<std::string> program = NeededLibraries(SIZEWAY_PROGRAM);

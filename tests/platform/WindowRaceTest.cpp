@@ -90,9 +90,8 @@ TEST(WindowRaceTest, TheBusiestLevelDrawsInFewCalls) {
     testing::TempDirectory temp("window-draw-calls");
     constexpr int kBusiestLevel = 22;  // 0-based, as the save keeps it
     std::filesystem::create_directories(temp / "data");
-    std::ofstream(temp / "data" / "save.json")
-        << R"({"playerSaveLoadData":{"coins":0,"level":)" << kBusiestLevel
-        << R"(,"currentWearHat":""}})";
+    std::ofstream(temp / "data" / "save.json") << R"({"playerSaveLoadData":{"coins":0,"level":)"
+                                               << kBusiestLevel << R"(,"currentWearHat":""}})";
     LogCapture quiet;
     Storage storage(temp / "data");
     Preferences preferences(temp / "data" / "prefs.json");
@@ -101,8 +100,7 @@ TEST(WindowRaceTest, TheBusiestLevelDrawsInFewCalls) {
     scene->SetStorage(&storage);
     scene->SetPreferences(&preferences);
     std::ostringstream faults;
-    ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, faults), 0)
-        << faults.str();
+    ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, faults), 0) << faults.str();
     RaceRecorder recorder(*scene, 0);
     InterfaceInput input(*scene);
     SdlFrontEnd window(360, 640);

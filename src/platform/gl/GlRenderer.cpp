@@ -263,6 +263,7 @@ void GlRenderer::BatchItems() {
     // Opaque items: the depth test makes their order free but for ties, so each primitive and
     // winding becomes one batch, in hierarchy order within it.
     const std::vector<DrawItem>& opaque = drawList_.Opaque();
+    static_assert(std::tuple_size_v<decltype(buckets_)> == kBuckets);
     for (auto& bucket : buckets_) bucket.clear();
     for (std::size_t i = 0; i < opaque.size(); ++i) {
         const DrawItem& item = opaque[i];
@@ -286,8 +287,7 @@ void GlRenderer::BatchItems() {
             batches_.back().mirrored == mirrored) {
             ++batches_.back().count;
         } else {
-            batches_.push_back(
-                {item.mesh, mirrored, static_cast<int>(instances_.size()), 1});
+            batches_.push_back({item.mesh, mirrored, static_cast<int>(instances_.size()), 1});
         }
         append(item);
     }
@@ -299,14 +299,14 @@ void GlRenderer::DrawBatches(std::size_t from, std::size_t to) {
         const MeshBatch& batch = batches_[b];
         const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(MeshInstance);
         for (unsigned column = 0; column < 4; ++column) {
-            glVertexAttribPointer(kInstanceFirst + column, 4, GL_FLOAT, GL_FALSE, stride,
-                                  Offset(base + offsetof(MeshInstance, model) +
-                                         column * 4 * sizeof(float)));
+            glVertexAttribPointer(
+                kInstanceFirst + column, 4, GL_FLOAT, GL_FALSE, stride,
+                Offset(base + offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
         }
         for (unsigned column = 0; column < 3; ++column) {
-            glVertexAttribPointer(kInstanceFirst + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
-                                  Offset(base + offsetof(MeshInstance, normalMatrix) +
-                                         column * 3 * sizeof(float)));
+            glVertexAttribPointer(
+                kInstanceFirst + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                Offset(base + offsetof(MeshInstance, normalMatrix) + column * 3 * sizeof(float)));
         }
         glVertexAttribPointer(kInstanceFirst + 7, 4, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + offsetof(MeshInstance, color)));

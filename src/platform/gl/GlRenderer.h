@@ -15,8 +15,8 @@
 
 #include <array>
 #include <cstddef>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/GlProgram.h"
@@ -108,8 +108,8 @@ class GlRenderer final : public Renderer {
     SceneDrawList drawList_;
     std::vector<MeshInstance> instances_;
     std::vector<MeshBatch> batches_;
-    std::size_t opaqueBatches_ = 0;  // the first batches_; the see-through ones follow
-    std::array<std::vector<int>, 12> buckets_;  // opaque items per primitive and winding
+    std::size_t opaqueBatches_ = 0;             // the first batches_; the see-through ones follow
+    std::array<std::vector<int>, 12> buckets_;  // opaque items per primitive (6) and winding (2)
     InterfaceBatch interface_;
     int width_ = 0;
     int height_ = 0;

@@ -34,10 +34,9 @@ bool SdlFrontEnd::Open(std::string& error) {
     // The font bakes on a second thread while the display and the GL context open, which take
     // far longer; the renderer takes it once the context is there.
     const char* fontPath = SDL_getenv("SIZEWAY_FONT");
-    std::future<BakedFont> baking =
-        std::async(std::launch::async, [path = std::string(fontPath && *fontPath
-                                                                ? fontPath
-                                                                : FontAtlas::kDefaultFont)] {
+    std::future<BakedFont> baking = std::async(
+        std::launch::async,
+        [path = std::string(fontPath && *fontPath ? fontPath : FontAtlas::kDefaultFont)] {
             BakedFont font;
             font.atlas.Load(path, font.problem);
             return font;
