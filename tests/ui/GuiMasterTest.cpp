@@ -5,6 +5,7 @@
 #include "core/Canvas.h"
 #include "core/CanvasScaler.h"
 #include "core/RectTransform.h"
+#include "core/RoutineFramePool.h"
 #include "core/Slider.h"
 #include "support/AllocationCounter.h"
 #include "track/CollectableItem.h"
@@ -179,7 +180,8 @@ TEST_F(GuiMasterTest, ACoinFlownByAWaitingEffectAllocatesNothing) {
     const uint64_t before = AllocationCount();
     Coins(1);
     StepSeconds(1.2f);
-    EXPECT_EQ(AllocationCount() - before, 0u);
+    // Sanitizer builds take every routine frame, the flight's too, from the heap.
+    EXPECT_EQ(AllocationCount() - before, RoutineFramePool::Pooling() ? 0u : 1u);
     EXPECT_EQ(gui->_coins, 2);
 }
 
