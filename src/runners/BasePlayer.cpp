@@ -1,6 +1,7 @@
 #include "runners/BasePlayer.h"
 
 #include "core/Log.h"
+#include "runners/DragPosChangedEvent.h"
 
 namespace sizeway {
 
@@ -31,10 +32,8 @@ void BasePlayer::StartLevel() {
     if (roadMaster) roadMaster->Run();
 }
 
-void BasePlayer::ChangeScaleCorrected(float newScale) {
-    const float scale = (newScale + 1) * 0.5f;
-    if (roadMaster) roadMaster->prevScale = scale;
-    ChangeScale(scale);
+void BasePlayer::ChangeScaleCorrected(float dragValue) {
+    ChangeScale(ScaleOfDrag(dragValue));
 }
 
 void BasePlayer::ChangeScale(float newScale) {

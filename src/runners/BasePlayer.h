@@ -52,8 +52,8 @@ class BasePlayer : public Component {
     virtual void CreateLevel();
     /// Sets body and road going (each builds itself first when missing: a restart).
     virtual void StartLevel();
-    /// Maps a drag value in [-1, 1] to the scale (v + 1) × 0.5 and applies it.
-    virtual void ChangeScaleCorrected(float newScale);
+    /// Maps a drag value in [-1, 1] to the scale (v + 1) × 0.5 (ScaleOfDrag) and applies it.
+    virtual void ChangeScaleCorrected(float dragValue);
     /// Applies a scale to the body when it differs from the current one.
     virtual void ChangeScale(float newScale);
     /// Removes body and road and stops the runner; the scale memory returns to neutral.

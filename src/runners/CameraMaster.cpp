@@ -12,11 +12,11 @@ void CameraMaster::Awake() {
     _startLocalPosition = GetTransform().LocalPosition();
 }
 
-void CameraMaster::ChangeScale(float newScale) {
+void CameraMaster::ChangeScale(float dragValue) {
     if (!isActive) return;
     StopAllRoutines();
     Vector3 target = _startLocalPosition;
-    target.z += (newScale + 1) * maxOffset;
+    target.z += (dragValue + 1) * maxOffset;
     StartRoutine(StepChange(target));
 }
 

@@ -25,8 +25,8 @@ class CameraMaster : public Component {
     /// Local position at creation: the rest position.
     Vector3 _startLocalPosition;
 
-    /// Starts a glide to the offset for drag value `newScale` in [-1, 1].
-    virtual void ChangeScale(float newScale);
+    /// Starts a glide to the offset (dragValue + 1) × maxOffset for a drag value in [-1, 1].
+    virtual void ChangeScale(float dragValue);
     /// Stops any glide and puts the rig back at its rest position.
     virtual void Clear();
 

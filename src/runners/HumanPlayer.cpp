@@ -4,7 +4,7 @@ namespace sizeway {
 
 void HumanPlayer::Init() {
     BasePlayer::Init();
-    if (roadMaster) roadMaster->onUpdateScale = ChannelRef<UpdateFloatEvent>(this, &onUpdateScale);
+    if (roadMaster) roadMaster->FollowRunnerScale(*this, onUpdateScale);
 }
 
 void HumanPlayer::ChangeScale(float newScale) {

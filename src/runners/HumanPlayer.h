@@ -1,10 +1,11 @@
 #pragma once
 
-// The player's runner: a BasePlayer that publishes every scale change on onUpdateScale (shared
-// with its road, which hands it to the active scale hint) and adds win and lose channels.
+// The player's runner: a BasePlayer that publishes every scale change (0..1) on onUpdateScale,
+// which its road follows and passes on to the shown scale hint, and adds win and lose channels.
+// The drag value reaches it in [-1, 1] (ChangeScaleCorrected) and leaves it as a scale.
 
 #include "runners/BasePlayer.h"
-#include "track/UpdateFloatEvent.h"
+#include "track/RunnerScaleEvent.h"
 
 namespace sizeway {
 
@@ -17,9 +18,9 @@ class HumanPlayer : public BasePlayer {
     /// Raised after the base loss.
     EventChannel<> onPlayerLose;
     /// Raised with every scale value, also one equal to the current scale.
-    UpdateFloatEvent onUpdateScale;
+    RunnerScaleEvent onUpdateScale;
 
-    /// The base Init, then the road's onUpdateScale refers to this player's channel.
+    /// The base Init, then the road follows onUpdateScale.
     void Init() override;
     /// The base ChangeScale, then onUpdateScale.
     void ChangeScale(float newScale) override;

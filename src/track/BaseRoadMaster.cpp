@@ -18,6 +18,18 @@ void BaseRoadMaster::Clear() {
     roadLength = 0;
 }
 
+void BaseRoadMaster::FollowRunnerScale(const Object& owner, RunnerScaleEvent& channel) {
+    if (RunnerScaleEvent* followed = followedScale_.Get())
+        followed->RemoveListener(this, &BaseRoadMaster::UpdateRunnerScale);
+    followedScale_ = ChannelRef<RunnerScaleEvent>(&owner, &channel);
+    channel.AddListener(this, &BaseRoadMaster::UpdateRunnerScale);
+}
+
+void BaseRoadMaster::UpdateRunnerScale(float scale) {
+    prevScale = scale;
+    runnerScale_.Raise(scale);
+}
+
 void BaseRoadMaster::LevelComplete() {
     onLevelComplete.Raise();
 }

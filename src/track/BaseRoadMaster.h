@@ -4,13 +4,13 @@
 // holds what every road offers the runners; ComplexRoadMaster (a level's sections) and
 // RoadMaster (the endless road) are the two kinds. Overrides call the base operation first.
 
+#include "core/ChannelRef.h"
 #include "core/EventChannel.h"
 #include "core/Reflection.h"
-#include "track/ChannelRef.h"
+#include "track/Settings.h"
 #include "track/CurrentRoadData.h"
 #include "track/CurrentRoadPartChanged.h"
-#include "track/Settings.h"
-#include "track/UpdateFloatEvent.h"
+#include "track/RunnerScaleEvent.h"
 
 namespace sizeway {
 
@@ -30,9 +30,7 @@ class BaseRoadMaster : public Component {
     CurrentRoadPartChanged onCurrentRoadPartChanged;
     /// Length of the whole track.
     float roadLength = 0;
-    /// The human runner's scale channel, stored here by the runner; none on the bot's road.
-    ChannelRef<UpdateFloatEvent> onUpdateScale;
-    /// The runner's latest corrected scale; reset to 0.5 by Create.
+    /// The runner's latest scale (0..1) as it published it; reset to 0.5 by Create.
     float prevScale = 0;
 
     /// Once, at start-up.
@@ -49,6 +47,14 @@ class BaseRoadMaster : public Component {
     virtual void LevelComplete();
     /// Follows the runner to track position `newPos`.
     virtual void UpdateCharPos(float newPos) { (void)newPos; }
+    /// From now on follows the runner's scale published on `channel`, a member of `owner`
+    /// (replacing a channel followed before). Only the player's road follows one.
+    void FollowRunnerScale(const Object& owner, RunnerScaleEvent& channel);
+    /// One scale (0..1) from the followed channel: kept as prevScale and passed on to the shown
+    /// scale hint. Nothing else writes prevScale but Create.
+    void UpdateRunnerScale(float scale);
+    /// The channel on which this road passes the runner's scale on to the shown hint.
+    const RunnerScaleEvent& RunnerScale() const { return runnerScale_; }
     /// The current and next road part.
     virtual CurrentRoadData GetCurrentRoadData(float offsetZ);
     /// Share of the road still ahead of track position `offsetZ`.
@@ -76,6 +82,11 @@ class BaseRoadMaster : public Component {
     }
 
   protected:
+    /// The runner's scale as this road passes it on; the shown scale hint follows it. Silent on
+    /// a road whose runner publishes no scale (the bot's).
+    RunnerScaleEvent runnerScale_;
+    /// The runner's channel this road follows; none on the bot's road.
+    ChannelRef<RunnerScaleEvent> followedScale_;
     /// The transform laid objects go under, or nullptr for the scene root.
     Transform* RoadParentTransform() const;
 };

@@ -273,7 +273,7 @@ void ComplexRoadMaster::UpdateCharPos(float newPos) {
     currentRoadPart = found;
     currentRoadPartSection_ = found ? section : nullptr;
     CurrentRoadData data{currentRoadPart, nextRoadPart};
-    if (onUpdateScale) prevRoadData = data;
+    if (followedScale_) prevRoadData = data;
     if (useHint) StartHints(currentPos);
     onCurrentRoadPartChanged.Raise(data);
 }
@@ -322,7 +322,7 @@ void ComplexRoadMaster::StartHints(float posZ) {
     RoadPart* part = FindHint(posZ);
     if (!part) return;
     currentHintRoadPart = part;
-    part->ActivateHint(prevScale, onUpdateScale);
+    part->ActivateHint(prevScale, ChannelRef<RunnerScaleEvent>(this, &runnerScale_));
     part->onCompleteHint.AddListener(this, &ComplexRoadMaster::UpdateHintRoadPart);
 }
 

@@ -60,7 +60,7 @@ class ComplexRoadMaster : public BaseRoadMaster {
     bool useHint = true;
     /// How far ahead of the runner a hint may start.
     float hintActivationRange = 100;
-    /// The latest change of current road part, kept when the runner has a scale channel.
+    /// The latest change of current road part, kept while the road follows a runner's scale.
     CurrentRoadData prevRoadData;
     /// The road part whose hint is being shown.
     Handle<RoadPart> currentHintRoadPart;

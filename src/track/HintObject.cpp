@@ -11,7 +11,7 @@ void HintObject::Awake() {
 
 void HintObject::OnDestroy() {
     Component::OnDestroy();
-    if (UpdateFloatEvent* channel = updateFloatEvent.Get()) {
+    if (RunnerScaleEvent* channel = updateFloatEvent.Get()) {
         channel->RemoveListener(this, &HintObject::ChangeScale);
     }
 }
@@ -21,14 +21,14 @@ void HintObject::FindRenderer() {
 }
 
 void HintObject::ActivateHint(float startScale, float minScale, float maxScale,
-                              ChannelRef<UpdateFloatEvent> updateEvent,
+                              ChannelRef<RunnerScaleEvent> updateEvent,
                               ChannelRef<EventChannel<>> completeEvent) {
     FindRenderer();
     _minScale = minScale;
     _maxScale = maxScale;
     ChangeScale(startScale);
     updateFloatEvent = updateEvent;
-    if (UpdateFloatEvent* channel = updateFloatEvent.Get()) {
+    if (RunnerScaleEvent* channel = updateFloatEvent.Get()) {
         channel->AddListener(this, &HintObject::ChangeScale);
     }
     GetGameObject().SetActive(true);
@@ -62,7 +62,7 @@ void HintObject::CompleteHint() {
 
 void HintObject::DeactivateHint() {
     GetGameObject().SetActive(false);
-    if (UpdateFloatEvent* channel = updateFloatEvent.Get()) {
+    if (RunnerScaleEvent* channel = updateFloatEvent.Get()) {
         channel->RemoveListener(this, &HintObject::ChangeScale);
     }
     _isComplete = true;

@@ -4,11 +4,11 @@
 // part's interval and hidden while it lies inside. A hint is shown once, follows the runner's
 // scale channel while shown, and is complete (for good) once deactivated or completed.
 
+#include "core/ChannelRef.h"
 #include "core/EventChannel.h"
 #include "core/MeshRenderer.h"
 #include "core/Reflection.h"
-#include "track/ChannelRef.h"
-#include "track/UpdateFloatEvent.h"
+#include "track/RunnerScaleEvent.h"
 
 namespace sizeway {
 
@@ -23,7 +23,7 @@ class HintObject : public Component {
     /// Upper bound (inclusive) of the accepted scale.
     float _maxScale = 0;
     /// The scale channel the hint follows while shown; none on the bot's track.
-    ChannelRef<UpdateFloatEvent> updateFloatEvent;
+    ChannelRef<RunnerScaleEvent> updateFloatEvent;
     /// Completion channel handed in by the road part.
     ChannelRef<EventChannel<>> onComplete;
     /// The hint has been completed or deactivated; never cleared.
@@ -34,7 +34,7 @@ class HintObject : public Component {
     /// Shows the hint for [minScale, maxScale], drawn for `startScale` and redrawn by every value
     /// `updateEvent` carries; `completeEvent` fires when the hint ends.
     void ActivateHint(float startScale, float minScale, float maxScale,
-                      ChannelRef<UpdateFloatEvent> updateEvent,
+                      ChannelRef<RunnerScaleEvent> updateEvent,
                       ChannelRef<EventChannel<>> completeEvent);
     /// Hides the marker inside the interval (both ends included), shows it outside.
     void ChangeScale(float newScale);

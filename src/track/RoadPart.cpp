@@ -142,7 +142,7 @@ void RoadPart::FinalLevelPointReached() {
     onFinalLevelPointReached.Raise();
 }
 
-void RoadPart::ActivateHint(float currentScale, ChannelRef<UpdateFloatEvent> updateEvent) {
+void RoadPart::ActivateHint(float currentScale, ChannelRef<RunnerScaleEvent> updateEvent) {
     if (!hintObject) return;
     hintObject->ActivateHint(currentScale, minScaleFactor, maxScaleFactor, updateEvent,
                              ChannelRef<EventChannel<>>(this, &onCompleteHint));

@@ -9,16 +9,16 @@
 
 #include <vector>
 
+#include "core/ChannelRef.h"
 #include "core/EventChannel.h"
 #include "core/Math.h"
 #include "core/Reflection.h"
 #include "core/Transform.h"
 #include "track/BotRoadSettings.h"
-#include "track/ChannelRef.h"
 #include "track/HintObject.h"
 #include "track/KillRoadPartEvent.h"
 #include "track/RoadPartType.h"
-#include "track/UpdateFloatEvent.h"
+#include "track/RunnerScaleEvent.h"
 
 namespace sizeway {
 
@@ -102,8 +102,9 @@ class RoadPart : public Component {
     void Kill();
     /// Fires onFinalLevelPointReached.
     void FinalLevelPointReached();
-    /// Shows the hint for this part's interval, following `updateEvent` (may be none).
-    void ActivateHint(float currentScale, ChannelRef<UpdateFloatEvent> updateEvent);
+    /// Shows the hint for this part's interval, following the runner's scale on `updateEvent`
+    /// (may be none).
+    void ActivateHint(float currentScale, ChannelRef<RunnerScaleEvent> updateEvent);
     /// Hides and completes the hint.
     void DeactivateHint();
     /// A hint object is set and its hint is not complete.

@@ -4,7 +4,8 @@
 
 namespace sizeway {
 
-/// Carries one float: a runner's scale, or the distance it advances in one frame.
+/// Carries one float: the distance a runner advances in one frame. (A runner's scale travels on
+/// RunnerScaleEvent.)
 using UpdateFloatEvent = EventChannel<float>;
 
 }  // namespace sizeway

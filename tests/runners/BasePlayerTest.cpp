@@ -115,8 +115,7 @@ TEST_F(BasePlayerTest, AnEqualScaleReachesTheChannelButNotTheBody) {
     player->ChangeScale(0.7f);
     EXPECT_EQ(body->_currentScale, -1);
     EXPECT_EQ(scales, (std::vector<float>{0.5f, 0.7f, 0.7f}));
-    EXPECT_TRUE(road->onUpdateScale) << "the road shares the player's channel";
-    EXPECT_EQ(road->onUpdateScale.Get(), &player->onUpdateScale);
+    EXPECT_EQ(road->prevScale, 0.7f) << "the road follows the player's channel";
 }
 
 TEST_F(BasePlayerTest, AFallReportsDeathAtTheFallAndAgainAtTheDeath) {

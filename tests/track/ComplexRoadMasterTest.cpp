@@ -14,7 +14,7 @@ namespace {
 class ScaleOwner : public Component {
   public:
     SIZEWAY_COMPONENT(ScaleOwner, Component)
-    UpdateFloatEvent onUpdateScale;
+    RunnerScaleEvent onUpdateScale;
 };
 
 class ComplexRoadMasterTest : public TrackFixture {};
@@ -165,10 +165,31 @@ TEST_F(ComplexRoadMasterTest, ChangesOfCurrentPartAreAnnouncedOnceEach) {
 TEST_F(ComplexRoadMasterTest, TheChangeIsKeptWhenTheRunnerHasAScaleChannel) {
     auto& road = Road(Level({&PlainSection("A", {10, 10})}));
     auto& owner = scene.CreateObject("Runner").AddComponent<ScaleOwner>();
-    road.onUpdateScale = ChannelRef<UpdateFloatEvent>(&owner, &owner.onUpdateScale);
+    road.FollowRunnerScale(owner, owner.onUpdateScale);
     road.Run();
     road.UpdateCharPos(12);
     EXPECT_EQ(road.prevRoadData.currentRoadPart.Get(), PartOf(road, 0, 1));
+}
+
+// The road follows one runner's channel: a later one replaces it, and a destroyed runner's
+// channel is followed no more.
+TEST_F(ComplexRoadMasterTest, TheRoadFollowsOnlyTheLatestLivingScaleChannel) {
+    auto& road = Road(Level({&PlainSection("A", {10, 10})}));
+    auto& first = scene.CreateObject("First").AddComponent<ScaleOwner>();
+    auto& second = scene.CreateObject("Second").AddComponent<ScaleOwner>();
+    road.FollowRunnerScale(first, first.onUpdateScale);
+    road.FollowRunnerScale(second, second.onUpdateScale);
+    first.onUpdateScale.Raise(0.1f);
+    EXPECT_FLOAT_EQ(road.prevScale, 0) << "the replaced channel is not heard";
+    second.onUpdateScale.Raise(0.8f);
+    EXPECT_FLOAT_EQ(road.prevScale, 0.8f);
+    EXPECT_EQ(first.onUpdateScale.ListenerCount(), 0);
+
+    scene.Destroy(second.GetGameObject());
+    Step();
+    road.Run();
+    road.UpdateCharPos(12);
+    EXPECT_EQ(road.prevRoadData.currentRoadPart, nullptr) << "no runner's scale is followed";
 }
 
 struct PosOnRoadCase {
@@ -192,7 +213,7 @@ TEST_F(ComplexRoadMasterTest, AHintIsOfferedOnceAtTheFirstPartChangeWithinRange)
     auto& road = Road(Level({&SectionTemplate(
         "A", std::vector<PartSpec>{{25}, {50}, {25}, {50}, {10, RoadPartType::Hammer, true}})}));
     auto& owner = scene.CreateObject("Runner").AddComponent<ScaleOwner>();
-    road.onUpdateScale = ChannelRef<UpdateFloatEvent>(&owner, &owner.onUpdateScale);
+    road.FollowRunnerScale(owner, owner.onUpdateScale);
     road.Run();
     RoadPart* hinted = PartOf(road, 0, 4);
     GameObject& marker = hinted->hintObject->GetGameObject();
@@ -210,7 +231,7 @@ TEST_F(ComplexRoadMasterTest, AHintIsOfferedOnceAtTheFirstPartChangeWithinRange)
         EXPECT_EQ(marker.ActiveSelf(), s.shown) << s.trackPos;
     }
     EXPECT_EQ(road.currentHintRoadPart.Get(), hinted);
-    EXPECT_EQ(owner.onUpdateScale.ListenerCount(), 1);
+    EXPECT_EQ(road.RunnerScale().ListenerCount(), 1) << "one hint follows the runner's scale";
 }
 
 TEST_F(ComplexRoadMasterTest, HintsComeOneAtATimeAndChainOnCompletion) {
@@ -218,7 +239,7 @@ TEST_F(ComplexRoadMasterTest, HintsComeOneAtATimeAndChainOnCompletion) {
         "A", std::vector<PartSpec>{
                  {10, RoadPartType::Hammer, true}, {10, RoadPartType::Narrow, true}, {10}})}));
     auto& owner = scene.CreateObject("Runner").AddComponent<ScaleOwner>();
-    road.onUpdateScale = ChannelRef<UpdateFloatEvent>(&owner, &owner.onUpdateScale);
+    road.FollowRunnerScale(owner, owner.onUpdateScale);
     road.Run();
     RoadPart* first = PartOf(road, 0, 0);
     RoadPart* second = PartOf(road, 0, 1);

@@ -11,7 +11,7 @@ namespace {
 class ChannelOwner : public Component {
   public:
     SIZEWAY_COMPONENT(ChannelOwner, Component)
-    UpdateFloatEvent scale;
+    RunnerScaleEvent scale;
     EventChannel<> complete;
 };
 
@@ -27,7 +27,7 @@ class HintObjectTest : public TrackFixture {
         owner->complete.AddListener([this] { ++completed; });
     }
     void Show(float start) {
-        hint->ActivateHint(start, 0.5f, 0.7f, ChannelRef<UpdateFloatEvent>(owner, &owner->scale),
+        hint->ActivateHint(start, 0.5f, 0.7f, ChannelRef<RunnerScaleEvent>(owner, &owner->scale),
                            ChannelRef<EventChannel<>>(owner, &owner->complete));
     }
     MeshRenderer* renderer = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
 // A reference to an event channel that lives inside a component or game object. It reads as
-// null once that owner is destroyed, the way a Handle does, so a hint may keep the runner's scale
-// channel across frames without pointing into a dead runner.
+// null once that owner is destroyed, the way a Handle does, so a listener may keep the channel it
+// follows across frames without pointing into a dead owner.
 
 #include <cstddef>
 #include <memory>
