@@ -68,7 +68,8 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function probe() {
   return page.evaluate(() => {
-    if (typeof Module === 'undefined' || !Module._sizeway_probe) return null;
+    // The page's functions exist before the runtime has started; until then there is no answer.
+    if (typeof Module === 'undefined' || !Module._sizeway_probe || !Module.calledRun) return null;
     return JSON.parse(UTF8ToString(Module._sizeway_probe()));
   });
 }
