@@ -22,6 +22,7 @@
 #include "core/Storage.h"
 #include "core/Text.h"
 #include "runners/HapticMaster.h"
+#include "sound/SoundMaster.h"
 #include "game/GameRegistry.h"
 #include "support/TempDirectory.h"
 #include "ui/SettingsWindow.h"
@@ -142,11 +143,19 @@ TEST_F(ShippedSceneSettingsTest, EachSwitchIsStoredShownAndAppliedAtOnce) {
         EXPECT_EQ(StateText(c.state), "ON");
         EXPECT_EQ(*c.raised, (std::vector<bool>{false, true}));
     }
-    // Haptics apply through the game's switch; the sound applies through its channel.
+    // Haptics apply through the game's switch; the sound through the channel the scene binds
+    // to the sound object.
     ASSERT_TRUE(Tap(*settings, "HapticButton"));
     EXPECT_FALSE(HapticMaster::useHaptic);
     ASSERT_TRUE(Tap(*settings, "HapticButton"));
     EXPECT_TRUE(HapticMaster::useHaptic);
+    GameObject* soundObject = scene->Find("Sound");
+    SoundMaster* sound = soundObject ? soundObject->GetComponent<SoundMaster>() : nullptr;
+    ASSERT_TRUE(sound);
+    ASSERT_TRUE(Tap(*settings, "SoundButton"));
+    EXPECT_FALSE(sound->IsSoundOn());
+    ASSERT_TRUE(Tap(*settings, "SoundButton"));
+    EXPECT_TRUE(sound->IsSoundOn());
 
     ASSERT_TRUE(Tap(*settings, "CloseButton"));
     Step(60);

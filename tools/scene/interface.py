@@ -462,6 +462,7 @@ def windows():
         _connector("HapticButton", [binding(f"{w}/{SETTINGS_WINDOW}", "SwitchHaptic")]),
         _connector("CloseButton", [binding(f"{w}/{SETTINGS_WINDOW}", "CloseWindow")]),
     ], stub=False, extra={"onHapticSwitched": [binding("GameMaster", "SetHapticOn")],
+                          "onSoundSwitched": [binding(sound.SOUND, "SetSoundOn")],
                           **over_start})
     children = [start, complete, restart, hats, settings]
     manager = {"type": "WindowsManager", "fields": {
