@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
@@ -17,7 +17,7 @@ inline const EnumInfo& DescribeEnum(AnimatorParameterType*) {
 }
 
 struct AnimatorParameter {
-    SIZEWAY_RECORD(AnimatorParameter)
+    SIZEWAY_DECLARE_RECORD(AnimatorParameter)
 
     /// Name used by Set/Get calls and transition conditions.
     std::string name;
@@ -25,11 +25,7 @@ struct AnimatorParameter {
     /// Starting value: the number for Float and Int, non-zero for true for Bool and Trigger.
     float defaultValue = 0;
 
-    static void Describe(TypeBuilder<AnimatorParameter>& type) {
-        type.Field("name", &AnimatorParameter::name);
-        type.Field("type", &AnimatorParameter::type);
-        type.Field("default", &AnimatorParameter::defaultValue);
-    }
+    static void Describe(TypeBuilder<AnimatorParameter>& type);
 };
 
 }  // namespace sizeway

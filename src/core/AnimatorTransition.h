@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
@@ -32,7 +32,7 @@ inline const EnumInfo& DescribeEnum(TransitionCondition*) {
 }
 
 struct AnimatorTransition {
-    SIZEWAY_RECORD(AnimatorTransition)
+    SIZEWAY_DECLARE_RECORD(AnimatorTransition)
 
     /// Name of the state this transition leads to.
     std::string to;
@@ -44,13 +44,7 @@ struct AnimatorTransition {
     /// Normalised time of the state from which the transition may be taken; below 0: none.
     float exitTime = -1;
 
-    static void Describe(TypeBuilder<AnimatorTransition>& type) {
-        type.Field("to", &AnimatorTransition::to);
-        type.Field("parameter", &AnimatorTransition::parameter);
-        type.Field("condition", &AnimatorTransition::condition);
-        type.Field("threshold", &AnimatorTransition::threshold);
-        type.Field("exitTime", &AnimatorTransition::exitTime);
-    }
+    static void Describe(TypeBuilder<AnimatorTransition>& type);
 };
 
 }  // namespace sizeway

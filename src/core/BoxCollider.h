@@ -9,16 +9,14 @@ namespace sizeway {
 
 class BoxCollider : public Collider {
   public:
-    SIZEWAY_COMPONENT(BoxCollider, Collider)
+    SIZEWAY_DECLARE_COMPONENT(BoxCollider, Collider)
 
     /// Edge lengths in the object's local space.
     Vector3 size = Vector3::One();
 
     WorldShape ComputeWorldShape() const override;
 
-    static void Describe(TypeBuilder<BoxCollider>& type) {
-        type.Field("size", &BoxCollider::size);
-    }
+    static void Describe(TypeBuilder<BoxCollider>& type);
 };
 
 }  // namespace sizeway

@@ -17,7 +17,7 @@ inline const EnumInfo& DescribeEnum(CapsuleDirection*) {
 
 class CapsuleCollider : public Collider {
   public:
-    SIZEWAY_COMPONENT(CapsuleCollider, Collider)
+    SIZEWAY_DECLARE_COMPONENT(CapsuleCollider, Collider)
 
     /// Total length from end to end, ends included, in local units.
     float height = 2;
@@ -28,11 +28,7 @@ class CapsuleCollider : public Collider {
 
     WorldShape ComputeWorldShape() const override;
 
-    static void Describe(TypeBuilder<CapsuleCollider>& type) {
-        type.Field("height", &CapsuleCollider::height);
-        type.Field("radius", &CapsuleCollider::radius);
-        type.Field("direction", &CapsuleCollider::direction);
-    }
+    static void Describe(TypeBuilder<CapsuleCollider>& type);
 };
 
 }  // namespace sizeway

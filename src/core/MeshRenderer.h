@@ -7,7 +7,7 @@
 
 #include "core/Component.h"
 #include "core/Material.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
@@ -22,7 +22,7 @@ inline const EnumInfo& DescribeEnum(PrimitiveMesh*) {
 
 class MeshRenderer : public Component {
   public:
-    SIZEWAY_COMPONENT(MeshRenderer, Component)
+    SIZEWAY_DECLARE_COMPONENT(MeshRenderer, Component)
 
     /// The unit primitive drawn, scaled by the object's Transform.
     PrimitiveMesh mesh = PrimitiveMesh::Box;
@@ -37,10 +37,7 @@ class MeshRenderer : public Component {
     /// True once material() has made an own instance.
     bool HasOwnMaterial() const { return instance_ != nullptr; }
 
-    static void Describe(TypeBuilder<MeshRenderer>& type) {
-        type.Field("mesh", &MeshRenderer::mesh);
-        type.Field("material", &MeshRenderer::sharedMaterial);
-    }
+    static void Describe(TypeBuilder<MeshRenderer>& type);
 
   private:
     std::unique_ptr<Material> instance_;

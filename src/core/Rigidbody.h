@@ -11,7 +11,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
@@ -32,7 +32,7 @@ inline const EnumInfo& DescribeEnum(RigidbodyInterpolation*) {
 
 class Rigidbody : public Component {
   public:
-    SIZEWAY_COMPONENT(Rigidbody, Component)
+    SIZEWAY_DECLARE_COMPONENT(Rigidbody, Component)
 
     /// Mass in kilograms (values below a small minimum are taken as that minimum).
     float mass = 1;
@@ -65,16 +65,7 @@ class Rigidbody : public Component {
     void Sleep();
     void WakeUp();
 
-    static void Describe(TypeBuilder<Rigidbody>& type) {
-        type.Field("mass", &Rigidbody::mass);
-        type.Field("drag", &Rigidbody::drag);
-        type.Field("angularDrag", &Rigidbody::angularDrag);
-        type.Field("useGravity", &Rigidbody::useGravity);
-        type.Field("isKinematic", &Rigidbody::isKinematic);
-        type.Field("interpolation", &Rigidbody::interpolation);
-        type.Operation("Sleep", &Rigidbody::Sleep);
-        type.Operation("WakeUp", &Rigidbody::WakeUp);
-    }
+    static void Describe(TypeBuilder<Rigidbody>& type);
 
   protected:
     void Awake() override;

@@ -36,7 +36,7 @@ inline const EnumInfo& DescribeEnum(TextAnchor*) {
 
 class Text : public Graphic {
   public:
-    SIZEWAY_COMPONENT(Text, Graphic)
+    SIZEWAY_DECLARE_COMPONENT(Text, Graphic)
 
     /// The string shown.
     std::string text;
@@ -45,11 +45,7 @@ class Text : public Graphic {
     /// Where the text sits in its rectangle.
     TextAnchor alignment = TextAnchor::UpperLeft;
 
-    static void Describe(TypeBuilder<Text>& type) {
-        type.Field("text", &Text::text);
-        type.Field("fontSize", &Text::fontSize);
-        type.Field("alignment", &Text::alignment);
-    }
+    static void Describe(TypeBuilder<Text>& type);
 };
 
 }  // namespace sizeway

@@ -4,10 +4,13 @@
 
 #include "core/Log.h"
 #include "core/PhysicsWorld.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "runners/HapticMaster.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(GameMaster)
 
 void GameMaster::Describe(TypeBuilder<GameMaster>& type) {
     type.Field("analyticsAndStats", &GameMaster::analyticsAndStats);

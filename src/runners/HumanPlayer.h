@@ -10,7 +10,7 @@ namespace sizeway {
 
 class HumanPlayer : public BasePlayer {
   public:
-    SIZEWAY_COMPONENT(HumanPlayer, BasePlayer)
+    SIZEWAY_DECLARE_COMPONENT(HumanPlayer, BasePlayer)
 
     /// Raised after the base win.
     EventChannel<> onPlayerWin;
@@ -28,11 +28,7 @@ class HumanPlayer : public BasePlayer {
     /// The base PlayerLose, then onPlayerLose.
     void PlayerLose() override;
 
-    static void Describe(TypeBuilder<HumanPlayer>& type) {
-        type.Field("onPlayerWin", &HumanPlayer::onPlayerWin);
-        type.Field("onPlayerLose", &HumanPlayer::onPlayerLose);
-        type.Field("onUpdateScale", &HumanPlayer::onUpdateScale);
-    }
+    static void Describe(TypeBuilder<HumanPlayer>& type);
 };
 
 }  // namespace sizeway

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "core/Reflection.h"
 #include "support/PhysicsFixture.h"
 
 namespace sizeway {

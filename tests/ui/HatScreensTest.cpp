@@ -2,6 +2,7 @@
 // and its marker, and the selection window's cells and choice.
 
 #include "core/Image.h"
+#include "core/Reflection.h"
 #include "ui/CompleteLevelWindow.h"
 #include "ui/SelectHatWindow.h"
 #include "ui/UIHatController.h"
