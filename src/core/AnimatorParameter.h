@@ -4,17 +4,17 @@
 
 #include <string>
 
+#include "core/EnumList.h"
 #include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
-enum class AnimatorParameterType { Float, Int, Bool, Trigger };
-
-inline const EnumInfo& DescribeEnum(AnimatorParameterType*) {
-    static const EnumInfo info{"AnimatorParameterType",
-                               {{"Float", 0}, {"Int", 1}, {"Bool", 2}, {"Trigger", 3}}};
-    return info;
-}
+#define SIZEWAY_ANIMATOR_PARAMETER_TYPE_MEMBERS(X) \
+    X(Float, 0)                                    \
+    X(Int, 1)                                      \
+    X(Bool, 2)                                     \
+    X(Trigger, 3)
+SIZEWAY_ENUM(AnimatorParameterType, int, SIZEWAY_ANIMATOR_PARAMETER_TYPE_MEMBERS)
 
 struct AnimatorParameter {
     SIZEWAY_DECLARE_RECORD(AnimatorParameter)

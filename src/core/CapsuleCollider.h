@@ -5,15 +5,15 @@
 // axes' scales.
 
 #include "core/Collider.h"
+#include "core/EnumList.h"
 
 namespace sizeway {
 
-enum class CapsuleDirection { X, Y, Z };
-
-inline const EnumInfo& DescribeEnum(CapsuleDirection*) {
-    static const EnumInfo info{"CapsuleDirection", {{"X", 0}, {"Y", 1}, {"Z", 2}}};
-    return info;
-}
+#define SIZEWAY_CAPSULE_DIRECTION_MEMBERS(X) \
+    X(X, 0)                                  \
+    X(Y, 1)                                  \
+    X(Z, 2)
+SIZEWAY_ENUM(CapsuleDirection, int, SIZEWAY_CAPSULE_DIRECTION_MEMBERS)
 
 class CapsuleCollider : public Collider {
   public:

@@ -20,7 +20,7 @@
 // A plain record uses SIZEWAY_RECORD(Name) and the same Describe. A type declared in a header
 // uses the declaring macros of core/ReflectionFwd.h there and is described in its source file.
 // An enumeration is described by an overload in its namespace, found by argument-dependent
-// lookup:
+// lookup (core/EnumList.h defines an enumeration and this overload from one list):
 //     inline const EnumInfo& DescribeEnum(FileFormat*) {
 //         static const EnumInfo info{"FileFormat", {{"Text", 0}, {"Binary", 1}, {"Prefs", 2}}};
 //         return info;
@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/EnumList.h"
 #include "core/EventChannel.h"
 #include "core/GameObject.h"
 #include "core/Handle.h"

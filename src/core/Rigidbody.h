@@ -10,6 +10,7 @@
 // a moving body touching it, or the loss of its support wakes it.
 
 #include "core/Component.h"
+#include "core/EnumList.h"
 #include "core/Math.h"
 #include "core/ReflectionFwd.h"
 
@@ -22,13 +23,11 @@ enum class ForceMode {
     VelocityChange,  // at once: added to the velocity, mass ignored
 };
 
-enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
-
-inline const EnumInfo& DescribeEnum(RigidbodyInterpolation*) {
-    static const EnumInfo info{"RigidbodyInterpolation",
-                               {{"None", 0}, {"Interpolate", 1}, {"Extrapolate", 2}}};
-    return info;
-}
+#define SIZEWAY_RIGIDBODY_INTERPOLATION_MEMBERS(X) \
+    X(None, 0)                                     \
+    X(Interpolate, 1)                              \
+    X(Extrapolate, 2)
+SIZEWAY_ENUM(RigidbodyInterpolation, int, SIZEWAY_RIGIDBODY_INTERPOLATION_MEMBERS)
 
 class Rigidbody : public Component {
   public:

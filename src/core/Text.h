@@ -4,35 +4,22 @@
 
 #include <string>
 
+#include "core/EnumList.h"
 #include "core/Graphic.h"
 
 namespace sizeway {
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
-
-inline const EnumInfo& DescribeEnum(TextAnchor*) {
-    static const EnumInfo info{"TextAnchor",
-                               {{"UpperLeft", 0},
-                                {"UpperCenter", 1},
-                                {"UpperRight", 2},
-                                {"MiddleLeft", 3},
-                                {"MiddleCenter", 4},
-                                {"MiddleRight", 5},
-                                {"LowerLeft", 6},
-                                {"LowerCenter", 7},
-                                {"LowerRight", 8}}};
-    return info;
-}
+#define SIZEWAY_TEXT_ANCHOR_MEMBERS(X) \
+    X(UpperLeft, 0)                    \
+    X(UpperCenter, 1)                  \
+    X(UpperRight, 2)                   \
+    X(MiddleLeft, 3)                   \
+    X(MiddleCenter, 4)                 \
+    X(MiddleRight, 5)                  \
+    X(LowerLeft, 6)                    \
+    X(LowerCenter, 7)                  \
+    X(LowerRight, 8)
+SIZEWAY_ENUM(TextAnchor, int, SIZEWAY_TEXT_ANCHOR_MEMBERS)
 
 class Text : public Graphic {
   public:
