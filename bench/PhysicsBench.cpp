@@ -11,6 +11,7 @@
 #include "core/BoxCollider.h"
 #include "core/CapsuleCollider.h"
 #include "core/PhysicsWorld.h"
+#include "core/Reflection.h"
 #include "core/Rigidbody.h"
 #include "core/Scene.h"
 #include "support/AllocationCounter.h"

@@ -14,6 +14,7 @@
 // They report an error and stop when the default scene has no complete game yet.
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>

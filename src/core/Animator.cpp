@@ -4,9 +4,24 @@
 
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(Animator)
+
+void Animator::Describe(TypeBuilder<Animator>& type) {
+    type.Field("states", &Animator::states);
+    type.Field("anyStateTransitions", &Animator::anyStateTransitions);
+    type.Field("parameters", &Animator::parameters);
+    type.Field("defaultState", &Animator::defaultState);
+    type.Field("speed", &Animator::speed);
+    type.Field("unscaledTime", &Animator::unscaledTime);
+    type.Operation("Play", &Animator::Play);
+    type.Operation("SetTrigger", &Animator::SetTrigger);
+    type.Operation("ResetTrigger", &Animator::ResetTrigger);
+}
 
 namespace {
 const std::string kNone;

@@ -20,13 +20,13 @@
 #include "core/AnimatorParameter.h"
 #include "core/AnimatorState.h"
 #include "core/Component.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class Animator : public Component {
   public:
-    SIZEWAY_COMPONENT(Animator, Component)
+    SIZEWAY_DECLARE_COMPONENT(Animator, Component)
 
     // --- Controller (scene fields) ---
 
@@ -69,17 +69,7 @@ class Animator : public Component {
     /// A Bool's value, or whether a Trigger is set.
     bool GetBool(const std::string& name) const;
 
-    static void Describe(TypeBuilder<Animator>& type) {
-        type.Field("states", &Animator::states);
-        type.Field("anyStateTransitions", &Animator::anyStateTransitions);
-        type.Field("parameters", &Animator::parameters);
-        type.Field("defaultState", &Animator::defaultState);
-        type.Field("speed", &Animator::speed);
-        type.Field("unscaledTime", &Animator::unscaledTime);
-        type.Operation("Play", &Animator::Play);
-        type.Operation("SetTrigger", &Animator::SetTrigger);
-        type.Operation("ResetTrigger", &Animator::ResetTrigger);
-    }
+    static void Describe(TypeBuilder<Animator>& type);
 
   protected:
     void Awake() override;

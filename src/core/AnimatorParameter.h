@@ -4,20 +4,20 @@
 
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/EnumList.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
-enum class AnimatorParameterType { Float, Int, Bool, Trigger };
-
-inline const EnumInfo& DescribeEnum(AnimatorParameterType*) {
-    static const EnumInfo info{"AnimatorParameterType",
-                               {{"Float", 0}, {"Int", 1}, {"Bool", 2}, {"Trigger", 3}}};
-    return info;
-}
+#define SIZEWAY_ANIMATOR_PARAMETER_TYPE_MEMBERS(X) \
+    X(Float, 0)                                    \
+    X(Int, 1)                                      \
+    X(Bool, 2)                                     \
+    X(Trigger, 3)
+SIZEWAY_ENUM(AnimatorParameterType, int, SIZEWAY_ANIMATOR_PARAMETER_TYPE_MEMBERS)
 
 struct AnimatorParameter {
-    SIZEWAY_RECORD(AnimatorParameter)
+    SIZEWAY_DECLARE_RECORD(AnimatorParameter)
 
     /// Name used by Set/Get calls and transition conditions.
     std::string name;
@@ -25,11 +25,7 @@ struct AnimatorParameter {
     /// Starting value: the number for Float and Int, non-zero for true for Bool and Trigger.
     float defaultValue = 0;
 
-    static void Describe(TypeBuilder<AnimatorParameter>& type) {
-        type.Field("name", &AnimatorParameter::name);
-        type.Field("type", &AnimatorParameter::type);
-        type.Field("default", &AnimatorParameter::defaultValue);
-    }
+    static void Describe(TypeBuilder<AnimatorParameter>& type);
 };
 
 }  // namespace sizeway

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/AnimatorTransition.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 struct AnimatorState {
-    SIZEWAY_RECORD(AnimatorState)
+    SIZEWAY_DECLARE_RECORD(AnimatorState)
 
     /// Name used by Play and transitions.
     std::string name;
@@ -24,13 +24,7 @@ struct AnimatorState {
     /// Checked in order after each advance; the first that holds is taken.
     std::vector<AnimatorTransition> transitions;
 
-    static void Describe(TypeBuilder<AnimatorState>& type) {
-        type.Field("name", &AnimatorState::name);
-        type.Field("clip", &AnimatorState::clip);
-        type.Field("length", &AnimatorState::length);
-        type.Field("loop", &AnimatorState::loop);
-        type.Field("transitions", &AnimatorState::transitions);
-    }
+    static void Describe(TypeBuilder<AnimatorState>& type);
 };
 
 }  // namespace sizeway

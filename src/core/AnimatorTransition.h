@@ -5,34 +5,23 @@
 
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/EnumList.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
-enum class TransitionCondition {
-    None,      // no parameter condition: needs an exit time
-    If,        // Bool true, or Trigger set (the trigger is consumed when taken)
-    IfNot,     // Bool false
-    Greater,   // Float or Int above the threshold
-    Less,      // Float or Int below the threshold
-    Equals,    // Int equal to the threshold
-    NotEqual,  // Int different from the threshold
-};
-
-inline const EnumInfo& DescribeEnum(TransitionCondition*) {
-    static const EnumInfo info{"TransitionCondition",
-                               {{"None", 0},
-                                {"If", 1},
-                                {"IfNot", 2},
-                                {"Greater", 3},
-                                {"Less", 4},
-                                {"Equals", 5},
-                                {"NotEqual", 6}}};
-    return info;
-}
+#define SIZEWAY_TRANSITION_CONDITION_MEMBERS(X)                                         \
+    X(None, 0)     /* no parameter condition: needs an exit time */                     \
+    X(If, 1)       /* Bool true, or Trigger set (the trigger is consumed when taken) */ \
+    X(IfNot, 2)    /* Bool false */                                                     \
+    X(Greater, 3)  /* Float or Int above the threshold */                               \
+    X(Less, 4)     /* Float or Int below the threshold */                               \
+    X(Equals, 5)   /* Int equal to the threshold */                                     \
+    X(NotEqual, 6) /* Int different from the threshold */
+SIZEWAY_ENUM(TransitionCondition, int, SIZEWAY_TRANSITION_CONDITION_MEMBERS)
 
 struct AnimatorTransition {
-    SIZEWAY_RECORD(AnimatorTransition)
+    SIZEWAY_DECLARE_RECORD(AnimatorTransition)
 
     /// Name of the state this transition leads to.
     std::string to;
@@ -44,13 +33,7 @@ struct AnimatorTransition {
     /// Normalised time of the state from which the transition may be taken; below 0: none.
     float exitTime = -1;
 
-    static void Describe(TypeBuilder<AnimatorTransition>& type) {
-        type.Field("to", &AnimatorTransition::to);
-        type.Field("parameter", &AnimatorTransition::parameter);
-        type.Field("condition", &AnimatorTransition::condition);
-        type.Field("threshold", &AnimatorTransition::threshold);
-        type.Field("exitTime", &AnimatorTransition::exitTime);
-    }
+    static void Describe(TypeBuilder<AnimatorTransition>& type);
 };
 
 }  // namespace sizeway

@@ -1,10 +1,24 @@
 #include "core/AudioSource.h"
 
 #include "core/GameObject.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "core/SceneAudio.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(AudioSource)
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
+    type.Field("clip", &AudioSource::clip);
+    type.Field("volume", &AudioSource::volume);
+    type.Field("pitch", &AudioSource::pitch);
+    type.Field("pan", &AudioSource::pan);
+    type.Field("spatial", &AudioSource::spatial);
+    type.Operation("Play", &AudioSource::Play);
+    type.Operation("PlayClip", &AudioSource::PlayClip);
+    type.Operation("Stop", &AudioSource::Stop);
+}
 
 void AudioSource::Play() {
     PlayClip(clip);

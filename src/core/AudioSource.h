@@ -7,13 +7,13 @@
 #include <string>
 
 #include "core/AudioMixer.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class AudioSource : public Component {
   public:
-    SIZEWAY_COMPONENT(AudioSource, Component)
+    SIZEWAY_DECLARE_COMPONENT(AudioSource, Component)
 
     /// The clip Play plays.
     std::string clip;
@@ -31,16 +31,7 @@ class AudioSource : public Component {
     /// Ends the last sound this source started.
     void Stop();
 
-    static void Describe(TypeBuilder<AudioSource>& type) {
-        type.Field("clip", &AudioSource::clip);
-        type.Field("volume", &AudioSource::volume);
-        type.Field("pitch", &AudioSource::pitch);
-        type.Field("pan", &AudioSource::pan);
-        type.Field("spatial", &AudioSource::spatial);
-        type.Operation("Play", &AudioSource::Play);
-        type.Operation("PlayClip", &AudioSource::PlayClip);
-        type.Operation("Stop", &AudioSource::Stop);
-    }
+    static void Describe(TypeBuilder<AudioSource>& type);
 
   private:
     VoiceId _voice = 0;

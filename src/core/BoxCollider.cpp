@@ -2,9 +2,16 @@
 
 #include <cmath>
 
+#include "core/Reflection.h"
 #include "core/Transform.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(BoxCollider)
+
+void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
+    type.Field("size", &BoxCollider::size);
+}
 
 namespace {
 Vector3 Abs(Vector3 v) {

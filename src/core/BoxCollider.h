@@ -9,7 +9,7 @@ namespace sizeway {
 
 class BoxCollider : public Collider {
   public:
-    SIZEWAY_COMPONENT(BoxCollider, Collider)
+    SIZEWAY_DECLARE_COMPONENT(BoxCollider, Collider)
 
     /// Edge lengths in the object's local space.
     Vector3 size = Vector3::One();
@@ -19,7 +19,7 @@ class BoxCollider : public Collider {
         return {{center.x, center.y, center.z, size.x, size.y, size.z}, true};
     }
 
-    static void Describe(TypeBuilder<BoxCollider>& type) { type.Field("size", &BoxCollider::size); }
+    static void Describe(TypeBuilder<BoxCollider>& type);
 };
 
 }  // namespace sizeway

@@ -1,6 +1,16 @@
 #include "core/Button.h"
 
+#include "core/Reflection.h"
+
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(Button)
+
+void Button::Describe(TypeBuilder<Button>& type) {
+    type.Field("interactable", &Button::interactable);
+    type.Field("onClick", &Button::onClick);
+    type.Operation("Click", &Button::Click);
+}
 
 uint32_t Button::HandledEvents() const {
     return pointer::kDown | pointer::kUp | pointer::kClick;

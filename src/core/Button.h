@@ -10,7 +10,7 @@ namespace sizeway {
 
 class Button : public PointerHandler {
   public:
-    SIZEWAY_COMPONENT(Button, PointerHandler)
+    SIZEWAY_DECLARE_COMPONENT(Button, PointerHandler)
 
     /// Whether a click raises onClick.
     bool interactable = true;
@@ -22,11 +22,7 @@ class Button : public PointerHandler {
     /// Clicks the button from code (as a click would, so only while interactable).
     void Click();
 
-    static void Describe(TypeBuilder<Button>& type) {
-        type.Field("interactable", &Button::interactable);
-        type.Field("onClick", &Button::onClick);
-        type.Operation("Click", &Button::Click);
-    }
+    static void Describe(TypeBuilder<Button>& type);
 };
 
 }  // namespace sizeway

@@ -3,9 +3,18 @@
 #include <cmath>
 
 #include "core/GameObject.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(Camera)
+
+void Camera::Describe(TypeBuilder<Camera>& type) {
+    type.Field("fieldOfView", &Camera::fieldOfView);
+    type.Field("nearClipPlane", &Camera::nearClipPlane);
+    type.Field("farClipPlane", &Camera::farClipPlane);
+}
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world, float screenWidth, float screenHeight) const {
     const Transform& t = GetTransform();

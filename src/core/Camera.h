@@ -4,7 +4,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
@@ -12,7 +12,7 @@ class Scene;
 
 class Camera : public Component {
   public:
-    SIZEWAY_COMPONENT(Camera, Component)
+    SIZEWAY_DECLARE_COMPONENT(Camera, Component)
 
     /// Vertical field of view in degrees.
     float fieldOfView = 60;
@@ -27,11 +27,7 @@ class Camera : public Component {
     /// the first enabled camera on an active object, else nullptr.
     static Camera* Main(const Scene& scene);
 
-    static void Describe(TypeBuilder<Camera>& type) {
-        type.Field("fieldOfView", &Camera::fieldOfView);
-        type.Field("nearClipPlane", &Camera::nearClipPlane);
-        type.Field("farClipPlane", &Camera::farClipPlane);
-    }
+    static void Describe(TypeBuilder<Camera>& type);
 };
 
 }  // namespace sizeway

@@ -2,8 +2,16 @@
 
 #include "core/CanvasScaler.h"
 #include "core/GameObject.h"
+#include "core/Reflection.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(Canvas)
+
+void Canvas::Describe(TypeBuilder<Canvas>& type) {
+    type.Field("sortOrder", &Canvas::sortOrder);
+    type.Field("scaleFactor", &Canvas::scaleFactor);
+}
 
 float Canvas::ScaleFactor() const {
     float factor = scaleFactor;

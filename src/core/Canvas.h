@@ -8,13 +8,13 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Rect.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class Canvas : public Component {
   public:
-    SIZEWAY_COMPONENT(Canvas, Component)
+    SIZEWAY_DECLARE_COMPONENT(Canvas, Component)
 
     /// Higher orders are drawn above lower ones.
     int sortOrder = 0;
@@ -31,10 +31,7 @@ class Canvas : public Component {
     /// A screen point in pixels as a point in canvas units.
     Vector2 ScreenToCanvas(Vector2 screenPoint) const;
 
-    static void Describe(TypeBuilder<Canvas>& type) {
-        type.Field("sortOrder", &Canvas::sortOrder);
-        type.Field("scaleFactor", &Canvas::scaleFactor);
-    }
+    static void Describe(TypeBuilder<Canvas>& type);
 
   private:
     Vector2 screenSize_{1080, 1920};

@@ -1,8 +1,17 @@
 #include "core/CanvasScaler.h"
 
+#include "core/Reflection.h"
+
 #include <cmath>
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(CanvasScaler)
+
+void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& type) {
+    type.Field("referenceResolution", &CanvasScaler::referenceResolution);
+    type.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+}
 
 float CanvasScaler::ScaleFactorFor(Vector2 screenSize) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;

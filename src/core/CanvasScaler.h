@@ -7,13 +7,13 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class CanvasScaler : public Component {
   public:
-    SIZEWAY_COMPONENT(CanvasScaler, Component)
+    SIZEWAY_DECLARE_COMPONENT(CanvasScaler, Component)
 
     /// The screen size the layout was made for, in pixels.
     Vector2 referenceResolution{800, 600};
@@ -23,10 +23,7 @@ class CanvasScaler : public Component {
     /// Pixels per canvas unit on a screen of `screenSize` pixels.
     float ScaleFactorFor(Vector2 screenSize) const;
 
-    static void Describe(TypeBuilder<CanvasScaler>& type) {
-        type.Field("referenceResolution", &CanvasScaler::referenceResolution);
-        type.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
-    }
+    static void Describe(TypeBuilder<CanvasScaler>& type);
 };
 
 }  // namespace sizeway

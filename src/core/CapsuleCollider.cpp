@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Reflection.h"
 #include "core/Transform.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(CapsuleCollider)
+
+void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
+    type.Field("height", &CapsuleCollider::height);
+    type.Field("radius", &CapsuleCollider::radius);
+    type.Field("direction", &CapsuleCollider::direction);
+}
 
 WorldShape CapsuleCollider::ComputeWorldShape() const {
     const Transform& t = GetTransform();

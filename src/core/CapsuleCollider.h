@@ -5,19 +5,19 @@
 // axes' scales.
 
 #include "core/Collider.h"
+#include "core/EnumList.h"
 
 namespace sizeway {
 
-enum class CapsuleDirection { X, Y, Z };
-
-inline const EnumInfo& DescribeEnum(CapsuleDirection*) {
-    static const EnumInfo info{"CapsuleDirection", {{"X", 0}, {"Y", 1}, {"Z", 2}}};
-    return info;
-}
+#define SIZEWAY_CAPSULE_DIRECTION_MEMBERS(X) \
+    X(X, 0)                                  \
+    X(Y, 1)                                  \
+    X(Z, 2)
+SIZEWAY_ENUM(CapsuleDirection, int, SIZEWAY_CAPSULE_DIRECTION_MEMBERS)
 
 class CapsuleCollider : public Collider {
   public:
-    SIZEWAY_COMPONENT(CapsuleCollider, Collider)
+    SIZEWAY_DECLARE_COMPONENT(CapsuleCollider, Collider)
 
     /// Total length from end to end, ends included, in local units.
     float height = 2;
@@ -32,11 +32,7 @@ class CapsuleCollider : public Collider {
                 true};
     }
 
-    static void Describe(TypeBuilder<CapsuleCollider>& type) {
-        type.Field("height", &CapsuleCollider::height);
-        type.Field("radius", &CapsuleCollider::radius);
-        type.Field("direction", &CapsuleCollider::direction);
-    }
+    static void Describe(TypeBuilder<CapsuleCollider>& type);
 };
 
 }  // namespace sizeway

@@ -16,7 +16,8 @@
 #include <cstdint>
 
 #include "core/Component.h"
-#include "core/Reflection.h"
+#include "core/Math.h"
+#include "core/ReflectionFwd.h"
 #include "core/WorldShape.h"
 
 namespace sizeway {
@@ -25,7 +26,7 @@ class Rigidbody;
 
 class Collider : public Component {
   public:
-    SIZEWAY_COMPONENT(Collider, Component)
+    SIZEWAY_DECLARE_COMPONENT(Collider, Component)
 
     /// Reports trigger contacts instead of pushing bodies apart.
     bool isTrigger = false;
@@ -48,10 +49,7 @@ class Collider : public Component {
     /// Re-reads the placement of a static collider that was moved (no effect on moving ones).
     void SyncTransform();
 
-    static void Describe(TypeBuilder<Collider>& type) {
-        type.Field("isTrigger", &Collider::isTrigger);
-        type.Field("center", &Collider::center);
-    }
+    static void Describe(TypeBuilder<Collider>& type);
 
   protected:
     void Awake() override;

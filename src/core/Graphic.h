@@ -5,13 +5,13 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class Graphic : public Component {
   public:
-    SIZEWAY_COMPONENT(Graphic, Component)
+    SIZEWAY_DECLARE_COMPONENT(Graphic, Component)
 
     /// Tint of the element.
     Color color;
@@ -21,10 +21,7 @@ class Graphic : public Component {
     /// A raycast target that is enabled and active in the hierarchy.
     bool CatchesPointer() const { return raycastTarget && IsActiveAndEnabled(); }
 
-    static void Describe(TypeBuilder<Graphic>& type) {
-        type.Field("color", &Graphic::color);
-        type.Field("raycastTarget", &Graphic::raycastTarget);
-    }
+    static void Describe(TypeBuilder<Graphic>& type);
 };
 
 }  // namespace sizeway

@@ -11,7 +11,7 @@ namespace sizeway {
 
 class Image : public Graphic {
   public:
-    SIZEWAY_COMPONENT(Image, Graphic)
+    SIZEWAY_DECLARE_COMPONENT(Image, Graphic)
 
     /// Name of the image shown; empty: a plain rectangle of the colour.
     std::string sprite;
@@ -21,10 +21,7 @@ class Image : public Graphic {
     /// Sets the share drawn, clamped to 0..1.
     void SetFillAmount(float amount) { fillAmount_ = math::Clamp01(amount); }
 
-    static void Describe(TypeBuilder<Image>& type) {
-        type.Field("sprite", &Image::sprite);
-        type.Field("fillAmount", &Image::fillAmount_);
-    }
+    static void Describe(TypeBuilder<Image>& type);
 
   private:
     float fillAmount_ = 1;

@@ -12,23 +12,20 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class Material {
   public:
-    SIZEWAY_RECORD(Material)
+    SIZEWAY_DECLARE_RECORD(Material)
 
     /// One named float parameter.
     struct NamedFloat {
-        SIZEWAY_RECORD(NamedFloat)
+        SIZEWAY_DECLARE_RECORD(NamedFloat)
         std::string name;
         float value = 0;
-        static void Describe(TypeBuilder<NamedFloat>& type) {
-            type.Field("name", &NamedFloat::name);
-            type.Field("value", &NamedFloat::value);
-        }
+        static void Describe(TypeBuilder<NamedFloat>& type);
     };
 
     std::string name;
@@ -41,30 +38,15 @@ class Material {
     float GetFloat(const std::string& parameter, float fallback = 0) const;
     bool HasFloat(const std::string& parameter) const;
 
-    static void Describe(TypeBuilder<Material>& type) {
-        type.Field("name", &Material::name);
-        type.Field("color", &Material::color);
-        type.Field("floats", &Material::floats);
-    }
+    static void Describe(TypeBuilder<Material>& type);
 };
 
 /// A shared material in a scene: written inline, or null for none.
 template <>
 struct JsonCodec<std::shared_ptr<Material>> {
-    static void Write(JsonWriter& out, const std::shared_ptr<Material>& value) {
-        if (!value) return out.Null();
-        JsonCodec<Material>::Write(out, *value);
-    }
+    static void Write(JsonWriter& out, const std::shared_ptr<Material>& value);
     static void Read(const nlohmann::json& in, std::shared_ptr<Material>& value,
-                     ReadContext& context) {
-        if (in.is_null()) {
-            value = nullptr;
-            return;
-        }
-        auto read = std::make_shared<Material>();
-        JsonCodec<Material>::Read(in, *read, context);
-        value = std::move(read);
-    }
+                     ReadContext& context);
 };
 
 }  // namespace sizeway

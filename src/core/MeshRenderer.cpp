@@ -1,6 +1,15 @@
 #include "core/MeshRenderer.h"
 
+#include "core/Reflection.h"
+
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(MeshRenderer)
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
+    type.Field("mesh", &MeshRenderer::mesh);
+    type.Field("material", &MeshRenderer::sharedMaterial);
+}
 
 Material& MeshRenderer::material() {
     if (!instance_) {

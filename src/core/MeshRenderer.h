@@ -6,23 +6,24 @@
 #include <memory>
 
 #include "core/Component.h"
+#include "core/EnumList.h"
 #include "core/Material.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
-enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Cone, Quad };
-
-inline const EnumInfo& DescribeEnum(PrimitiveMesh*) {
-    static const EnumInfo info{
-        "PrimitiveMesh",
-        {{"Box", 0}, {"Sphere", 1}, {"Cylinder", 2}, {"Capsule", 3}, {"Cone", 4}, {"Quad", 5}}};
-    return info;
-}
+#define SIZEWAY_PRIMITIVE_MESH_MEMBERS(X) \
+    X(Box, 0)                             \
+    X(Sphere, 1)                          \
+    X(Cylinder, 2)                        \
+    X(Capsule, 3)                         \
+    X(Cone, 4)                            \
+    X(Quad, 5)
+SIZEWAY_ENUM(PrimitiveMesh, int, SIZEWAY_PRIMITIVE_MESH_MEMBERS)
 
 class MeshRenderer : public Component {
   public:
-    SIZEWAY_COMPONENT(MeshRenderer, Component)
+    SIZEWAY_DECLARE_COMPONENT(MeshRenderer, Component)
 
     /// The unit primitive drawn, scaled by the object's Transform.
     PrimitiveMesh mesh = PrimitiveMesh::Box;
@@ -37,10 +38,7 @@ class MeshRenderer : public Component {
     /// True once material() has made an own instance.
     bool HasOwnMaterial() const { return instance_ != nullptr; }
 
-    static void Describe(TypeBuilder<MeshRenderer>& type) {
-        type.Field("mesh", &MeshRenderer::mesh);
-        type.Field("material", &MeshRenderer::sharedMaterial);
-    }
+    static void Describe(TypeBuilder<MeshRenderer>& type);
 
   private:
     std::unique_ptr<Material> instance_;

@@ -9,7 +9,7 @@
 
 #include "core/Component.h"
 #include "core/PointerEventData.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
@@ -27,7 +27,7 @@ enum Event : uint32_t {
 
 class PointerHandler : public Component {
   public:
-    SIZEWAY_COMPONENT(PointerHandler, Component)
+    SIZEWAY_DECLARE_COMPONENT(PointerHandler, Component)
 
     /// The pointer::Event kinds this handler takes; others pass on to its ancestors.
     virtual uint32_t HandledEvents() const { return pointer::kAll; }

@@ -2,8 +2,19 @@
 
 #include "core/Canvas.h"
 #include "core/GameObject.h"
+#include "core/Reflection.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(RectTransform)
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
+    type.Field("anchorMin", &RectTransform::anchorMin);
+    type.Field("anchorMax", &RectTransform::anchorMax);
+    type.Field("pivot", &RectTransform::pivot);
+    type.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    type.Field("sizeDelta", &RectTransform::sizeDelta);
+}
 
 namespace {
 Vector2 Times(Vector2 a, Vector2 b) {

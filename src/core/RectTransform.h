@@ -12,7 +12,7 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Rect.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
@@ -20,7 +20,7 @@ class Canvas;
 
 class RectTransform : public Component {
   public:
-    SIZEWAY_COMPONENT(RectTransform, Component)
+    SIZEWAY_DECLARE_COMPONENT(RectTransform, Component)
 
     /// Lower-left anchor as a fraction of the parent's rectangle.
     Vector2 anchorMin{0.5f, 0.5f};
@@ -48,13 +48,7 @@ class RectTransform : public Component {
     /// True when the screen point lies inside this element's rectangle.
     bool Contains(Vector2 screenPoint) const;
 
-    static void Describe(TypeBuilder<RectTransform>& type) {
-        type.Field("anchorMin", &RectTransform::anchorMin);
-        type.Field("anchorMax", &RectTransform::anchorMax);
-        type.Field("pivot", &RectTransform::pivot);
-        type.Field("anchoredPosition", &RectTransform::anchoredPosition);
-        type.Field("sizeDelta", &RectTransform::sizeDelta);
-    }
+    static void Describe(TypeBuilder<RectTransform>& type);
 
   private:
     Rect ParentRect() const;

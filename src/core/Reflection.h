@@ -17,8 +17,10 @@
 //             type.Operation("Stop", &Mover::Stop);
 //         }
 //     };
-// A plain record uses SIZEWAY_RECORD(Name) and the same Describe. An enumeration is described by
-// an overload in its namespace, found by argument-dependent lookup:
+// A plain record uses SIZEWAY_RECORD(Name) and the same Describe. A type declared in a header
+// uses the declaring macros of core/ReflectionFwd.h there and is described in its source file.
+// An enumeration is described by an overload in its namespace, found by argument-dependent
+// lookup (core/EnumList.h defines an enumeration and this overload from one list):
 //     inline const EnumInfo& DescribeEnum(FileFormat*) {
 //         static const EnumInfo info{"FileFormat", {{"Text", 0}, {"Binary", 1}, {"Prefs", 2}}};
 //         return info;
@@ -41,12 +43,14 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/EnumList.h"
 #include "core/EventChannel.h"
 #include "core/GameObject.h"
 #include "core/Handle.h"
 #include "core/Json.h"
 #include "core/Math.h"
 #include "core/ReadContext.h"
+#include "core/ReflectionFwd.h"
 #include "core/TypeInfo.h"
 
 namespace sizeway {
@@ -425,12 +429,16 @@ bool FromJson(std::string_view text, R& record, std::vector<std::string>* errors
     return context.Ok();
 }
 
-/// True when `UpdateMember`, the type of `&T::Update` for a component class T, is not
-/// Component's own Update: T, or a class between it and Component, updates.
-template <class UpdateMember>
-inline constexpr bool kHasOwnUpdate = !std::is_same_v<UpdateMember, void (Component::*)()>;
-
 }  // namespace sizeway
+
+/// Defines, in a source file, the reflected type that a header declared with
+/// SIZEWAY_DECLARE_COMPONENT or SIZEWAY_DECLARE_RECORD (`Self` may be a nested class's full name).
+#define SIZEWAY_DEFINE_TYPE(Self)                                                  \
+    const ::sizeway::TypeInfo& Self::StaticType() {                                \
+        static const ::sizeway::TypeInfo type =                                    \
+            ::sizeway::BuildType<Self, Self::ReflectedBase>(Self::kReflectedName); \
+        return type;                                                               \
+    }
 
 /// Declares the reflected type of a component class: StaticType(), GetType() and whether it
 /// updates (UpdatesEachFrame).

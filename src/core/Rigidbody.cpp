@@ -1,10 +1,24 @@
 #include "core/Rigidbody.h"
 
 #include "core/PhysicsWorld.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "core/Transform.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(Rigidbody)
+
+void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
+    type.Field("mass", &Rigidbody::mass);
+    type.Field("drag", &Rigidbody::drag);
+    type.Field("angularDrag", &Rigidbody::angularDrag);
+    type.Field("useGravity", &Rigidbody::useGravity);
+    type.Field("isKinematic", &Rigidbody::isKinematic);
+    type.Field("interpolation", &Rigidbody::interpolation);
+    type.Operation("Sleep", &Rigidbody::Sleep);
+    type.Operation("WakeUp", &Rigidbody::WakeUp);
+}
 
 namespace {
 constexpr float kMinimumMass = 1e-4f;

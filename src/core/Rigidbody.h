@@ -10,8 +10,9 @@
 // a moving body touching it, or the loss of its support wakes it.
 
 #include "core/Component.h"
+#include "core/EnumList.h"
 #include "core/Math.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
@@ -22,17 +23,15 @@ enum class ForceMode {
     VelocityChange,  // at once: added to the velocity, mass ignored
 };
 
-enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
-
-inline const EnumInfo& DescribeEnum(RigidbodyInterpolation*) {
-    static const EnumInfo info{"RigidbodyInterpolation",
-                               {{"None", 0}, {"Interpolate", 1}, {"Extrapolate", 2}}};
-    return info;
-}
+#define SIZEWAY_RIGIDBODY_INTERPOLATION_MEMBERS(X) \
+    X(None, 0)                                     \
+    X(Interpolate, 1)                              \
+    X(Extrapolate, 2)
+SIZEWAY_ENUM(RigidbodyInterpolation, int, SIZEWAY_RIGIDBODY_INTERPOLATION_MEMBERS)
 
 class Rigidbody : public Component {
   public:
-    SIZEWAY_COMPONENT(Rigidbody, Component)
+    SIZEWAY_DECLARE_COMPONENT(Rigidbody, Component)
 
     /// Mass in kilograms (values below a small minimum are taken as that minimum).
     float mass = 1;
@@ -65,16 +64,7 @@ class Rigidbody : public Component {
     void Sleep();
     void WakeUp();
 
-    static void Describe(TypeBuilder<Rigidbody>& type) {
-        type.Field("mass", &Rigidbody::mass);
-        type.Field("drag", &Rigidbody::drag);
-        type.Field("angularDrag", &Rigidbody::angularDrag);
-        type.Field("useGravity", &Rigidbody::useGravity);
-        type.Field("isKinematic", &Rigidbody::isKinematic);
-        type.Field("interpolation", &Rigidbody::interpolation);
-        type.Operation("Sleep", &Rigidbody::Sleep);
-        type.Operation("WakeUp", &Rigidbody::WakeUp);
-    }
+    static void Describe(TypeBuilder<Rigidbody>& type);
 
   protected:
     void Awake() override;

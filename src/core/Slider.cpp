@@ -4,8 +4,21 @@
 
 #include "core/GameObject.h"
 #include "core/RectTransform.h"
+#include "core/Reflection.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(Slider)
+
+void Slider::Describe(TypeBuilder<Slider>& type) {
+    type.Field("minValue", &Slider::minValue);
+    type.Field("maxValue", &Slider::maxValue);
+    type.Field("value", &Slider::value_);
+    type.Field("interactable", &Slider::interactable);
+    type.Field("onValueChanged", &Slider::onValueChanged);
+    type.Field("fillImage", &Slider::fillImage);
+    type.Operation("SetValue", &Slider::SetValue);
+}
 
 float Slider::Clamped(float value) const {
     float low = std::min(minValue, maxValue), high = std::max(minValue, maxValue);

@@ -13,7 +13,7 @@ namespace sizeway {
 
 class Slider : public PointerHandler {
   public:
-    SIZEWAY_COMPONENT(Slider, PointerHandler)
+    SIZEWAY_DECLARE_COMPONENT(Slider, PointerHandler)
 
     float minValue = 0;
     float maxValue = 1;
@@ -35,15 +35,7 @@ class Slider : public PointerHandler {
     void OnPointerDown(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
 
-    static void Describe(TypeBuilder<Slider>& type) {
-        type.Field("minValue", &Slider::minValue);
-        type.Field("maxValue", &Slider::maxValue);
-        type.Field("value", &Slider::value_);
-        type.Field("interactable", &Slider::interactable);
-        type.Field("onValueChanged", &Slider::onValueChanged);
-        type.Field("fillImage", &Slider::fillImage);
-        type.Operation("SetValue", &Slider::SetValue);
-    }
+    static void Describe(TypeBuilder<Slider>& type);
 
   protected:
     /// Shows the starting value in the fill image.

@@ -9,22 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/EnumList.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 /// The oscillator of a tone. Noise is white noise through a low-pass filter whose cut-off
 /// follows the tone's sweep.
-enum class SoundWave : int32_t { Sine = 0, Square = 1, Triangle = 2, Saw = 3, Noise = 4 };
-
-inline const EnumInfo& DescribeEnum(SoundWave*) {
-    static const EnumInfo info{
-        "SoundWave", {{"Sine", 0}, {"Square", 1}, {"Triangle", 2}, {"Saw", 3}, {"Noise", 4}}};
-    return info;
-}
+#define SIZEWAY_SOUND_WAVE_MEMBERS(X) \
+    X(Sine, 0)                        \
+    X(Square, 1)                      \
+    X(Triangle, 2)                    \
+    X(Saw, 3)                         \
+    X(Noise, 4)
+SIZEWAY_ENUM(SoundWave, int32_t, SIZEWAY_SOUND_WAVE_MEMBERS)
 
 struct SoundTone {
-    SIZEWAY_RECORD(SoundTone)
+    SIZEWAY_DECLARE_RECORD(SoundTone)
 
     SoundWave wave = SoundWave::Sine;
     /// Seconds from the clip's start to the tone's.
@@ -43,21 +44,11 @@ struct SoundTone {
     /// Peak gain of the tone.
     float gain = 0.5f;
 
-    static void Describe(TypeBuilder<SoundTone>& type) {
-        type.Field("wave", &SoundTone::wave);
-        type.Field("start", &SoundTone::start);
-        type.Field("duration", &SoundTone::duration);
-        type.Field("attack", &SoundTone::attack);
-        type.Field("release", &SoundTone::release);
-        type.Field("decay", &SoundTone::decay);
-        type.Field("startHz", &SoundTone::startHz);
-        type.Field("endHz", &SoundTone::endHz);
-        type.Field("gain", &SoundTone::gain);
-    }
+    static void Describe(TypeBuilder<SoundTone>& type);
 };
 
 struct SoundRecipe {
-    SIZEWAY_RECORD(SoundRecipe)
+    SIZEWAY_DECLARE_RECORD(SoundRecipe)
 
     /// The name sources play it by.
     std::string name;
@@ -71,14 +62,7 @@ struct SoundRecipe {
     int runMaxSteps = 0;
     std::vector<SoundTone> tones;
 
-    static void Describe(TypeBuilder<SoundRecipe>& type) {
-        type.Field("name", &SoundRecipe::name);
-        type.Field("volume", &SoundRecipe::volume);
-        type.Field("runWindow", &SoundRecipe::runWindow);
-        type.Field("runPitchStep", &SoundRecipe::runPitchStep);
-        type.Field("runMaxSteps", &SoundRecipe::runMaxSteps);
-        type.Field("tones", &SoundRecipe::tones);
-    }
+    static void Describe(TypeBuilder<SoundRecipe>& type);
 };
 
 }  // namespace sizeway

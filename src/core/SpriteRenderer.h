@@ -8,23 +8,20 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class SpriteRenderer : public Component {
   public:
-    SIZEWAY_COMPONENT(SpriteRenderer, Component)
+    SIZEWAY_DECLARE_COMPONENT(SpriteRenderer, Component)
 
     /// Name of the image shown.
     std::string sprite;
     /// Tint multiplied with the image.
     Color color;
 
-    static void Describe(TypeBuilder<SpriteRenderer>& type) {
-        type.Field("sprite", &SpriteRenderer::sprite);
-        type.Field("color", &SpriteRenderer::color);
-    }
+    static void Describe(TypeBuilder<SpriteRenderer>& type);
 };
 
 }  // namespace sizeway

@@ -4,39 +4,26 @@
 
 #include <string>
 
+#include "core/EnumList.h"
 #include "core/Graphic.h"
 
 namespace sizeway {
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
-
-inline const EnumInfo& DescribeEnum(TextAnchor*) {
-    static const EnumInfo info{"TextAnchor",
-                               {{"UpperLeft", 0},
-                                {"UpperCenter", 1},
-                                {"UpperRight", 2},
-                                {"MiddleLeft", 3},
-                                {"MiddleCenter", 4},
-                                {"MiddleRight", 5},
-                                {"LowerLeft", 6},
-                                {"LowerCenter", 7},
-                                {"LowerRight", 8}}};
-    return info;
-}
+#define SIZEWAY_TEXT_ANCHOR_MEMBERS(X) \
+    X(UpperLeft, 0)                    \
+    X(UpperCenter, 1)                  \
+    X(UpperRight, 2)                   \
+    X(MiddleLeft, 3)                   \
+    X(MiddleCenter, 4)                 \
+    X(MiddleRight, 5)                  \
+    X(LowerLeft, 6)                    \
+    X(LowerCenter, 7)                  \
+    X(LowerRight, 8)
+SIZEWAY_ENUM(TextAnchor, int, SIZEWAY_TEXT_ANCHOR_MEMBERS)
 
 class Text : public Graphic {
   public:
-    SIZEWAY_COMPONENT(Text, Graphic)
+    SIZEWAY_DECLARE_COMPONENT(Text, Graphic)
 
     /// The string shown.
     std::string text;
@@ -45,11 +32,7 @@ class Text : public Graphic {
     /// Where the text sits in its rectangle.
     TextAnchor alignment = TextAnchor::UpperLeft;
 
-    static void Describe(TypeBuilder<Text>& type) {
-        type.Field("text", &Text::text);
-        type.Field("fontSize", &Text::fontSize);
-        type.Field("alignment", &Text::alignment);
-    }
+    static void Describe(TypeBuilder<Text>& type);
 };
 
 }  // namespace sizeway

@@ -4,13 +4,13 @@
 // resets, so every tap after the threshold raises the channel again.
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class DebugMaster : public Component {
   public:
-    SIZEWAY_COMPONENT(DebugMaster, Component)
+    SIZEWAY_DECLARE_COMPONENT(DebugMaster, Component)
 
     /// Taps so far.
     int count = 0;
@@ -25,12 +25,7 @@ class DebugMaster : public Component {
         if (count >= activateCount) onStartDebug.Raise();
     }
 
-    static void Describe(TypeBuilder<DebugMaster>& type) {
-        type.Field("count", &DebugMaster::count);
-        type.Field("activateCount", &DebugMaster::activateCount);
-        type.Field("onStartDebug", &DebugMaster::onStartDebug);
-        type.Operation("IncreaseCount", &DebugMaster::IncreaseCount);
-    }
+    static void Describe(TypeBuilder<DebugMaster>& type);
 };
 
 }  // namespace sizeway

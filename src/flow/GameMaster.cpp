@@ -4,11 +4,14 @@
 
 #include "core/Log.h"
 #include "core/PhysicsWorld.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "runners/HapticMaster.h"
 #include "ui/SettingsWindow.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(GameMaster)
 
 void GameMaster::Describe(TypeBuilder<GameMaster>& type) {
     type.Field("analyticsAndStats", &GameMaster::analyticsAndStats);

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "flow/StatsMaster.h"
 #include "progression/HatsMaster.h"
 #include "progression/SaveLoadMaster.h"
@@ -44,7 +44,7 @@ namespace sizeway {
 
 class GameMaster : public TutorialRace {
   public:
-    SIZEWAY_COMPONENT(GameMaster, TutorialRace)
+    SIZEWAY_DECLARE_COMPONENT(GameMaster, TutorialRace)
 
     /// The start-up step after which a connection is added: the last component it needs.
     enum class WiredAfter { Hats, HumanPlayer, Interface, Analytics, Bot };

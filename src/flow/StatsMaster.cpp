@@ -1,6 +1,24 @@
 #include "flow/StatsMaster.h"
 
+#include "core/Reflection.h"
+
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(StatsMaster)
+
+void StatsMaster::Describe(TypeBuilder<StatsMaster>& type) {
+    type.Field("onUpdatePlayerProgress", &StatsMaster::onUpdatePlayerProgress);
+    type.Field("onUpdateBotProgress", &StatsMaster::onUpdateBotProgress);
+    type.Field("onUpdateDistanceBetweenPlayerAndBot",
+               &StatsMaster::onUpdateDistanceBetweenPlayerAndBot);
+    type.Field("playerCharMaster", &StatsMaster::playerCharMaster);
+    type.Field("playerRoadMaster", &StatsMaster::playerRoadMaster);
+    type.Field("botCharMaster", &StatsMaster::botCharMaster);
+    type.Field("botRoadMaster", &StatsMaster::botRoadMaster);
+    type.Operation("Run", &StatsMaster::Run);
+    type.Operation("Stop", &StatsMaster::Stop);
+    type.Operation("Clear", &StatsMaster::Clear);
+}
 
 void StatsMaster::Init(int initCoins) {
     (void)initCoins;

@@ -7,7 +7,7 @@
 // after a death, so without it every race that ends at the finish would leave one more routine
 // reporting beside the next race's.
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "flow/UpdateProgressEvent.h"
 #include "runners/CharacterMaster.h"
 #include "track/ComplexRoadMaster.h"
@@ -16,7 +16,7 @@ namespace sizeway {
 
 class StatsMaster : public Component {
   public:
-    SIZEWAY_COMPONENT(StatsMaster, Component)
+    SIZEWAY_DECLARE_COMPONENT(StatsMaster, Component)
 
     /// The player's share of its road still ahead.
     UpdateProgressEvent onUpdatePlayerProgress;
@@ -42,19 +42,7 @@ class StatsMaster : public Component {
     /// Tears the race down: stops every report routine.
     virtual void Clear();
 
-    static void Describe(TypeBuilder<StatsMaster>& type) {
-        type.Field("onUpdatePlayerProgress", &StatsMaster::onUpdatePlayerProgress);
-        type.Field("onUpdateBotProgress", &StatsMaster::onUpdateBotProgress);
-        type.Field("onUpdateDistanceBetweenPlayerAndBot",
-                   &StatsMaster::onUpdateDistanceBetweenPlayerAndBot);
-        type.Field("playerCharMaster", &StatsMaster::playerCharMaster);
-        type.Field("playerRoadMaster", &StatsMaster::playerRoadMaster);
-        type.Field("botCharMaster", &StatsMaster::botCharMaster);
-        type.Field("botRoadMaster", &StatsMaster::botRoadMaster);
-        type.Operation("Run", &StatsMaster::Run);
-        type.Operation("Stop", &StatsMaster::Stop);
-        type.Operation("Clear", &StatsMaster::Clear);
-    }
+    static void Describe(TypeBuilder<StatsMaster>& type);
 
   private:
     /// One report per frame until stopped.

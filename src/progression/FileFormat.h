@@ -2,19 +2,15 @@
 
 // Where the save text is kept.
 
+#include "core/EnumList.h"
 #include "core/TypeInfo.h"
 
 namespace sizeway {
 
-enum class FileFormat : int {
-    Text = 0,    ///< a text file holding the JSON text
-    Binary = 1,  ///< a binary file holding one LEB128-length-prefixed string
-    Prefs = 2,   ///< the preferences store, under SaveLoadMaster::prefsString
-};
-
-inline const EnumInfo& DescribeEnum(FileFormat*) {
-    static const EnumInfo info{"FileFormat", {{"Text", 0}, {"Binary", 1}, {"Prefs", 2}}};
-    return info;
-}
+#define SIZEWAY_FILE_FORMAT_MEMBERS(X)                                         \
+    X(Text, 0)   /* a text file holding the JSON text */                       \
+    X(Binary, 1) /* a binary file holding one LEB128-length-prefixed string */ \
+    X(Prefs, 2)  /* the preferences store, under SaveLoadMaster::prefsString */
+SIZEWAY_ENUM(FileFormat, int, SIZEWAY_FILE_FORMAT_MEMBERS)
 
 }  // namespace sizeway

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/ReflectionFwd.h"
 #include "progression/HatSaveLoadData.h"
 #include "progression/NewHatOpenedEvent.h"
 #include "progression/RecordRef.h"
@@ -15,7 +16,7 @@ namespace sizeway {
 
 class Hat : public Component {
   public:
-    SIZEWAY_COMPONENT(Hat, Component)
+    SIZEWAY_DECLARE_COMPONENT(Hat, Component)
 
     /// The unlock record; linking points it at the save root's record of this name.
     RecordRef<HatSaveLoadData> hatSaveLoadData;
@@ -44,17 +45,7 @@ class Hat : public Component {
     /// Raises onChanged.
     void SetSomth() { onChanged.Raise(); }
 
-    static void Describe(TypeBuilder<Hat>& type) {
-        type.Field("hatSaveLoadData", &Hat::hatSaveLoadData);
-        type.Field("hatTemplate", &Hat::hatTemplate);
-        type.Field("graySprite", &Hat::graySprite);
-        type.Field("coloredSprite", &Hat::coloredSprite);
-        type.Field("onChanged", &Hat::onChanged);
-        type.Field("onNewHatOpened", &Hat::onNewHatOpened);
-        type.Operation("UpdateProgress", &Hat::UpdateProgress);
-        type.Operation("Reset", &Hat::Reset);
-        type.Operation("SetSomth", &Hat::SetSomth);
-    }
+    static void Describe(TypeBuilder<Hat>& type);
 };
 
 }  // namespace sizeway

@@ -4,8 +4,17 @@
 #include <cmath>
 
 #include "core/NumberText.h"
+#include "core/Reflection.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(HatSaveLoadData)
+
+void HatSaveLoadData::Describe(TypeBuilder<HatSaveLoadData>& type) {
+    type.Field("name", &HatSaveLoadData::name);
+    type.Field("progress", &HatSaveLoadData::progress);
+    type.Field("isOpened", &HatSaveLoadData::isOpened);
+}
 
 bool HatSaveLoadData::UpdateProgress(float newDelta) {
     if (isOpened) return false;

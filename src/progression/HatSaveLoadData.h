@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 struct HatSaveLoadData {
-    SIZEWAY_RECORD(HatSaveLoadData)
+    SIZEWAY_DECLARE_RECORD(HatSaveLoadData)
 
     /// Progress above which a hat opens (strict, as a 32-bit float).
     static constexpr float kOpenThreshold = 0.99f;
@@ -32,11 +32,7 @@ struct HatSaveLoadData {
     /// Back to locked with no progress.
     void Reset();
 
-    static void Describe(TypeBuilder<HatSaveLoadData>& type) {
-        type.Field("name", &HatSaveLoadData::name);
-        type.Field("progress", &HatSaveLoadData::progress);
-        type.Field("isOpened", &HatSaveLoadData::isOpened);
-    }
+    static void Describe(TypeBuilder<HatSaveLoadData>& type);
 };
 
 }  // namespace sizeway

@@ -1,8 +1,22 @@
 #include "progression/HatsMaster.h"
 
 #include "core/Random.h"
+#include "core/Reflection.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(HatsMaster)
+
+void HatsMaster::Describe(TypeBuilder<HatsMaster>& type) {
+    type.Field("playerData", &HatsMaster::playerData);
+    type.Field("hats", &HatsMaster::hats);
+    type.Field("hatUpdateDelta", &HatsMaster::hatUpdateDelta);
+    type.Field("onHatProgressChanged", &HatsMaster::onHatProgressChanged);
+    type.Field("onCurrentHatChanged", &HatsMaster::onCurrentHatChanged);
+    type.Operation("Init", &HatsMaster::Init);
+    type.Operation("HatProgressChanged", &HatsMaster::HatProgressChanged);
+    type.Operation("CurrentHatChanged", &HatsMaster::CurrentHatChanged);
+}
 
 void HatsMaster::Init() {
     for (const Handle<Hat>& hat : hats) {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/ReflectionFwd.h"
 #include "progression/CurrentHatChangedEvent.h"
 #include "progression/Hat.h"
 #include "progression/PlayerData.h"
@@ -16,7 +17,7 @@ namespace sizeway {
 
 class HatsMaster : public Component {
   public:
-    SIZEWAY_COMPONENT(HatsMaster, Component)
+    SIZEWAY_DECLARE_COMPONENT(HatsMaster, Component)
 
     /// Where the worn hat is recorded.
     Handle<PlayerData> playerData;
@@ -50,16 +51,7 @@ class HatsMaster : public Component {
     /// The template of a hat drawn from the whole list, locked ones included; nullptr when empty.
     GameObject* GetRandomHatTemplate() const;
 
-    static void Describe(TypeBuilder<HatsMaster>& type) {
-        type.Field("playerData", &HatsMaster::playerData);
-        type.Field("hats", &HatsMaster::hats);
-        type.Field("hatUpdateDelta", &HatsMaster::hatUpdateDelta);
-        type.Field("onHatProgressChanged", &HatsMaster::onHatProgressChanged);
-        type.Field("onCurrentHatChanged", &HatsMaster::onCurrentHatChanged);
-        type.Operation("Init", &HatsMaster::Init);
-        type.Operation("HatProgressChanged", &HatsMaster::HatProgressChanged);
-        type.Operation("CurrentHatChanged", &HatsMaster::CurrentHatChanged);
-    }
+    static void Describe(TypeBuilder<HatsMaster>& type);
 };
 
 }  // namespace sizeway

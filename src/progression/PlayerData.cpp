@@ -1,6 +1,21 @@
 #include "progression/PlayerData.h"
 
+#include "core/Reflection.h"
+#include "progression/RecordRefCodec.h"
+
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(PlayerData)
+
+void PlayerData::Describe(TypeBuilder<PlayerData>& type) {
+    type.Field("playerSaveLoadData", &PlayerData::playerSaveLoadData);
+    type.Field("onChanged", &PlayerData::onChanged);
+    type.Field("onHatChanged", &PlayerData::onHatChanged);
+    type.Operation("SetCoins", &PlayerData::SetCoins);
+    type.Operation("SetLevel", &PlayerData::SetLevel);
+    type.Operation("SetCurrentHat", &PlayerData::SetCurrentHat);
+    type.Operation("Reset", &PlayerData::Reset);
+}
 
 void PlayerData::SetCoins(int coinsReceived) {
     playerSaveLoadData->coins = coinsReceived;

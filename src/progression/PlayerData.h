@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "progression/PlayerSaveLoadData.h"
 #include "progression/RecordRef.h"
 
@@ -15,7 +15,7 @@ namespace sizeway {
 
 class PlayerData : public Component {
   public:
-    SIZEWAY_COMPONENT(PlayerData, Component)
+    SIZEWAY_DECLARE_COMPONENT(PlayerData, Component)
 
     /// The live player record: the scene's starting record until the save is linked, then the
     /// save root's.
@@ -37,15 +37,7 @@ class PlayerData : public Component {
     /// Zero coins, level 0, no hat; then raises onChanged once.
     void Reset();
 
-    static void Describe(TypeBuilder<PlayerData>& type) {
-        type.Field("playerSaveLoadData", &PlayerData::playerSaveLoadData);
-        type.Field("onChanged", &PlayerData::onChanged);
-        type.Field("onHatChanged", &PlayerData::onHatChanged);
-        type.Operation("SetCoins", &PlayerData::SetCoins);
-        type.Operation("SetLevel", &PlayerData::SetLevel);
-        type.Operation("SetCurrentHat", &PlayerData::SetCurrentHat);
-        type.Operation("Reset", &PlayerData::Reset);
-    }
+    static void Describe(TypeBuilder<PlayerData>& type);
 };
 
 }  // namespace sizeway

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 struct PlayerSaveLoadData {
-    SIZEWAY_RECORD(PlayerSaveLoadData)
+    SIZEWAY_DECLARE_RECORD(PlayerSaveLoadData)
 
     /// Coin total of the player.
     int coins = 0;
@@ -19,11 +19,7 @@ struct PlayerSaveLoadData {
     /// Name of the worn hat; empty means none.
     std::string currentWearHat;
 
-    static void Describe(TypeBuilder<PlayerSaveLoadData>& type) {
-        type.Field("coins", &PlayerSaveLoadData::coins);
-        type.Field("level", &PlayerSaveLoadData::level);
-        type.Field("currentWearHat", &PlayerSaveLoadData::currentWearHat);
-    }
+    static void Describe(TypeBuilder<PlayerSaveLoadData>& type);
 };
 
 }  // namespace sizeway

@@ -7,12 +7,11 @@
 // Copying a RecordRef copies the record (a copied component gets a record of its own, as a copied
 // plain field would); only Share makes two RecordRefs point at one record. Moves keep the record,
 // so a list of RecordRefs may grow without breaking the links into it; a moved-from RecordRef
-// still points at the record, so none is ever empty.
+// still points at the record, so none is ever empty. Its JSON codec is in
+// progression/RecordRefCodec.h, for the source files that describe RecordRef fields.
 
 #include <memory>
 #include <utility>
-
-#include "core/Reflection.h"
 
 namespace sizeway {
 
@@ -52,17 +51,6 @@ class RecordRef {
   private:
     // Never null.
     std::shared_ptr<R> record_;
-};
-
-/// In JSON a RecordRef is its record, written and read in place.
-template <Record R>
-struct JsonCodec<RecordRef<R>> {
-    static void Write(JsonWriter& out, const RecordRef<R>& value) {
-        JsonCodec<R>::Write(out, *value);
-    }
-    static void Read(const nlohmann::json& in, RecordRef<R>& value, ReadContext& context) {
-        JsonCodec<R>::Read(in, *value, context);
-    }
 };
 
 }  // namespace sizeway

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "progression/HatSaveLoadData.h"
 #include "progression/PlayerSaveLoadData.h"
 #include "progression/RecordRef.h"
@@ -13,17 +13,14 @@
 namespace sizeway {
 
 struct SaveLoadData {
-    SIZEWAY_RECORD(SaveLoadData)
+    SIZEWAY_DECLARE_RECORD(SaveLoadData)
 
     /// The player record.
     RecordRef<PlayerSaveLoadData> playerSaveLoadData;
     /// The hat records, stored ones first, then those of hats that had none.
     std::vector<RecordRef<HatSaveLoadData>> hatSaveLoadData;
 
-    static void Describe(TypeBuilder<SaveLoadData>& type) {
-        type.Field("playerSaveLoadData", &SaveLoadData::playerSaveLoadData);
-        type.Field("hatSaveLoadData", &SaveLoadData::hatSaveLoadData);
-    }
+    static void Describe(TypeBuilder<SaveLoadData>& type);
 };
 
 }  // namespace sizeway

@@ -5,10 +5,28 @@
 #include "core/BinaryStream.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "core/Storage.h"
+#include "progression/RecordRefCodec.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(SaveLoadMaster)
+
+void SaveLoadMaster::Describe(TypeBuilder<SaveLoadMaster>& type) {
+    type.Field("saveLoadData", &SaveLoadMaster::saveLoadData);
+    type.Field("playerData", &SaveLoadMaster::playerData);
+    type.Field("hatsMaster", &SaveLoadMaster::hatsMaster);
+    type.Field("fileFormat", &SaveLoadMaster::fileFormat);
+    type.Field("fileName", &SaveLoadMaster::fileName);
+    type.Field("prefsString", &SaveLoadMaster::prefsString);
+    type.Operation("Init", &SaveLoadMaster::Init);
+    type.Operation("Load", &SaveLoadMaster::Load);
+    type.Operation("Save", &SaveLoadMaster::Save);
+    type.Operation("Reset", &SaveLoadMaster::Reset);
+    type.Operation("SyncLinksAndData", &SaveLoadMaster::SyncLinksAndData);
+}
 
 namespace {
 

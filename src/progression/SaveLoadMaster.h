@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "progression/FileFormat.h"
 #include "progression/HatsMaster.h"
 #include "progression/PlayerData.h"
@@ -31,7 +31,7 @@ class Preferences;
 
 class SaveLoadMaster : public Component {
   public:
-    SIZEWAY_COMPONENT(SaveLoadMaster, Component)
+    SIZEWAY_DECLARE_COMPONENT(SaveLoadMaster, Component)
 
     /// Writes the JSON text in one storage form.
     using SaveData = void (SaveLoadMaster::*)(const std::string& jsonString);
@@ -91,19 +91,7 @@ class SaveLoadMaster : public Component {
     void SaveDataPrefs(const std::string& jsonString);
     StoredText LoadDataPrefs();
 
-    static void Describe(TypeBuilder<SaveLoadMaster>& type) {
-        type.Field("saveLoadData", &SaveLoadMaster::saveLoadData);
-        type.Field("playerData", &SaveLoadMaster::playerData);
-        type.Field("hatsMaster", &SaveLoadMaster::hatsMaster);
-        type.Field("fileFormat", &SaveLoadMaster::fileFormat);
-        type.Field("fileName", &SaveLoadMaster::fileName);
-        type.Field("prefsString", &SaveLoadMaster::prefsString);
-        type.Operation("Init", &SaveLoadMaster::Init);
-        type.Operation("Load", &SaveLoadMaster::Load);
-        type.Operation("Save", &SaveLoadMaster::Save);
-        type.Operation("Reset", &SaveLoadMaster::Reset);
-        type.Operation("SyncLinksAndData", &SaveLoadMaster::SyncLinksAndData);
-    }
+    static void Describe(TypeBuilder<SaveLoadMaster>& type);
 
   private:
     bool UsesFile() const { return fileFormat != FileFormat::Prefs; }

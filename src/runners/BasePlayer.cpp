@@ -1,9 +1,33 @@
 #include "runners/BasePlayer.h"
 
 #include "core/Log.h"
+#include "core/Reflection.h"
 #include "runners/DragPosChangedEvent.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(BasePlayer)
+
+void BasePlayer::Describe(TypeBuilder<BasePlayer>& type) {
+    type.Field("characterMaster", &BasePlayer::characterMaster);
+    type.Field("roadMaster", &BasePlayer::roadMaster);
+    type.Field("onPlayerDead", &BasePlayer::onPlayerDead);
+    type.Field("onCollectableItemCollected", &BasePlayer::onCollectableItemCollected);
+    type.Field("onLevelComplete", &BasePlayer::onLevelComplete);
+    type.Operation("Init", &BasePlayer::Init);
+    type.Operation("CreateLevel", &BasePlayer::CreateLevel);
+    type.Operation("StartLevel", &BasePlayer::StartLevel);
+    type.Operation("ChangeScaleCorrected", &BasePlayer::ChangeScaleCorrected);
+    type.Operation("ChangeScale", &BasePlayer::ChangeScale);
+    type.Operation("ClearLevel", &BasePlayer::ClearLevel);
+    type.Operation("RestartLevel", &BasePlayer::RestartLevel);
+    type.Operation("LevelComplete", &BasePlayer::LevelComplete);
+    type.Operation("PlayerWin", &BasePlayer::PlayerWin);
+    type.Operation("PlayerLose", &BasePlayer::PlayerLose);
+    type.Operation("PlayerFell", &BasePlayer::PlayerFell);
+    type.Operation("PlayerDead", &BasePlayer::PlayerDead);
+    type.Operation("StopPlayer", &BasePlayer::StopPlayer);
+}
 
 void BasePlayer::Init() {
     if (!characterMaster || !roadMaster) {

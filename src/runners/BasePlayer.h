@@ -15,7 +15,7 @@
 // restarted race starts from there.
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "runners/CharacterMaster.h"
 #include "track/BaseRoadMaster.h"
 #include "track/CollectableItem.h"
@@ -25,7 +25,7 @@ namespace sizeway {
 
 class BasePlayer : public Component {
   public:
-    SIZEWAY_COMPONENT(BasePlayer, Component)
+    SIZEWAY_DECLARE_COMPONENT(BasePlayer, Component)
 
     /// The runner's body; required.
     Handle<CharacterMaster> characterMaster;
@@ -77,26 +77,7 @@ class BasePlayer : public Component {
     /// Stops this runner's routines, its road's routines and the body's motion.
     virtual void StopPlayer();
 
-    static void Describe(TypeBuilder<BasePlayer>& type) {
-        type.Field("characterMaster", &BasePlayer::characterMaster);
-        type.Field("roadMaster", &BasePlayer::roadMaster);
-        type.Field("onPlayerDead", &BasePlayer::onPlayerDead);
-        type.Field("onCollectableItemCollected", &BasePlayer::onCollectableItemCollected);
-        type.Field("onLevelComplete", &BasePlayer::onLevelComplete);
-        type.Operation("Init", &BasePlayer::Init);
-        type.Operation("CreateLevel", &BasePlayer::CreateLevel);
-        type.Operation("StartLevel", &BasePlayer::StartLevel);
-        type.Operation("ChangeScaleCorrected", &BasePlayer::ChangeScaleCorrected);
-        type.Operation("ChangeScale", &BasePlayer::ChangeScale);
-        type.Operation("ClearLevel", &BasePlayer::ClearLevel);
-        type.Operation("RestartLevel", &BasePlayer::RestartLevel);
-        type.Operation("LevelComplete", &BasePlayer::LevelComplete);
-        type.Operation("PlayerWin", &BasePlayer::PlayerWin);
-        type.Operation("PlayerLose", &BasePlayer::PlayerLose);
-        type.Operation("PlayerFell", &BasePlayer::PlayerFell);
-        type.Operation("PlayerDead", &BasePlayer::PlayerDead);
-        type.Operation("StopPlayer", &BasePlayer::StopPlayer);
-    }
+    static void Describe(TypeBuilder<BasePlayer>& type);
 };
 
 }  // namespace sizeway

@@ -3,9 +3,31 @@
 #include <cmath>
 
 #include "core/GameObject.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(BodyPose)
+
+void BodyPose::Describe(TypeBuilder<BodyPose>& type) {
+    type.Field("flatHeight", &BodyPose::flatHeight);
+    type.Field("flatWidth", &BodyPose::flatWidth);
+    type.Field("tallHeight", &BodyPose::tallHeight);
+    type.Field("tallWidth", &BodyPose::tallWidth);
+    type.Field("headHeight", &BodyPose::headHeight);
+    type.Field("scaleParameter", &BodyPose::scaleParameter);
+    type.Field("fallParameter", &BodyPose::fallParameter);
+    type.Field("runSwing", &BodyPose::runSwing);
+    type.Field("jumpHeight", &BodyPose::jumpHeight);
+    type.Field("longJumpHeight", &BodyPose::longJumpHeight);
+    type.Field("ragdollTumbleSeconds", &BodyPose::ragdollTumbleSeconds);
+    type.Field("head", &BodyPose::head);
+    type.Field("leftArm", &BodyPose::leftArm);
+    type.Field("rightArm", &BodyPose::rightArm);
+    type.Field("leftLeg", &BodyPose::leftLeg);
+    type.Field("rightLeg", &BodyPose::rightLeg);
+}
 
 namespace {
 

@@ -22,7 +22,9 @@
 #include <string>
 
 #include "core/Animator.h"
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/ReflectionFwd.h"
 #include "core/Transform.h"
 #include "runners/BodyPoseFrame.h"
 #include "runners/PoseClip.h"
@@ -31,7 +33,7 @@ namespace sizeway {
 
 class BodyPose : public Component {
   public:
-    SIZEWAY_COMPONENT(BodyPose, Component)
+    SIZEWAY_DECLARE_COMPONENT(BodyPose, Component)
 
     // --- Silhouette (world units of the rest model) ---
 
@@ -78,24 +80,7 @@ class BodyPose : public Component {
     /// The pose last applied.
     const BodyPoseFrame& Current() const { return _frame; }
 
-    static void Describe(TypeBuilder<BodyPose>& type) {
-        type.Field("flatHeight", &BodyPose::flatHeight);
-        type.Field("flatWidth", &BodyPose::flatWidth);
-        type.Field("tallHeight", &BodyPose::tallHeight);
-        type.Field("tallWidth", &BodyPose::tallWidth);
-        type.Field("headHeight", &BodyPose::headHeight);
-        type.Field("scaleParameter", &BodyPose::scaleParameter);
-        type.Field("fallParameter", &BodyPose::fallParameter);
-        type.Field("runSwing", &BodyPose::runSwing);
-        type.Field("jumpHeight", &BodyPose::jumpHeight);
-        type.Field("longJumpHeight", &BodyPose::longJumpHeight);
-        type.Field("ragdollTumbleSeconds", &BodyPose::ragdollTumbleSeconds);
-        type.Field("head", &BodyPose::head);
-        type.Field("leftArm", &BodyPose::leftArm);
-        type.Field("rightArm", &BodyPose::rightArm);
-        type.Field("leftLeg", &BodyPose::leftLeg);
-        type.Field("rightLeg", &BodyPose::rightLeg);
-    }
+    static void Describe(TypeBuilder<BodyPose>& type);
 
   protected:
     /// Finds the animator and records the rest placement of the root and the posed nodes.

@@ -3,23 +3,18 @@
 #include <cstdint>
 #include <string>
 
+#include "core/EnumList.h"
 #include "core/TypeInfo.h"
 
 namespace sizeway {
 
 /// The bot's difficulty. Harder means a higher value; Random stands below Easy.
-enum class BotLevel : int32_t {
-    Random = 0,
-    Easy = 1,
-    Normal = 2,
-    Hard = 3,
-};
-
-inline const EnumInfo& DescribeEnum(BotLevel*) {
-    static const EnumInfo info{"BotLevel",
-                               {{"Random", 0}, {"Easy", 1}, {"Normal", 2}, {"Hard", 3}}};
-    return info;
-}
+#define SIZEWAY_BOT_LEVEL_MEMBERS(X) \
+    X(Random, 0)                     \
+    X(Easy, 1)                       \
+    X(Normal, 2)                     \
+    X(Hard, 3)
+SIZEWAY_ENUM(BotLevel, int32_t, SIZEWAY_BOT_LEVEL_MEMBERS)
 
 /// The member name of `level` ("Normal"), or its number for a value outside the enumeration.
 inline std::string BotLevelName(BotLevel level) {

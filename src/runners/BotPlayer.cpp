@@ -6,10 +6,31 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "track/RoadPartKind.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(BotPlayer)
+
+void BotPlayer::Describe(TypeBuilder<BotPlayer>& type) {
+    type.Field("startBotLevel", &BotPlayer::startBotLevel);
+    type.Field("gameSettings", &BotPlayer::gameSettings);
+    type.Field("updateTime", &BotPlayer::updateTime);
+    type.Field("scaleTime", &BotPlayer::scaleTime);
+    type.Field("updateDifficultyInterval", &BotPlayer::updateDifficultyInterval);
+    type.Field("flagsList", &BotPlayer::flagsList);
+    type.Field("flagSprite", &BotPlayer::flagSprite);
+    type.Field("updateFlagAndHatTime", &BotPlayer::updateFlagAndHatTime);
+    type.Field("maxHatsChanged", &BotPlayer::maxHatsChanged);
+    type.Operation("UpdateDistanceBetweenPlayerAndBot",
+                   &BotPlayer::UpdateDistanceBetweenPlayerAndBot);
+    type.Operation("SetHarder", &BotPlayer::SetHarder);
+    type.Operation("SetEasier", &BotPlayer::SetEasier);
+    type.Operation("ChangeBotSettings", &BotPlayer::ChangeBotSettings);
+    type.Operation("GenHatAndFlag", &BotPlayer::GenHatAndFlag);
+}
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "core/SpriteRenderer.h"
 #include "runners/BasePlayer.h"
 #include "runners/BotLevel.h"
@@ -21,7 +21,7 @@ namespace sizeway {
 
 class BotPlayer : public BasePlayer {
   public:
-    SIZEWAY_COMPONENT(BotPlayer, BasePlayer)
+    SIZEWAY_DECLARE_COMPONENT(BotPlayer, BasePlayer)
 
     /// Level taken at boot.
     BotLevel startBotLevel = BotLevel::Easy;
@@ -82,23 +82,7 @@ class BotPlayer : public BasePlayer {
     /// A random hat on the bot's body and a random flag.
     void GenHatAndFlag();
 
-    static void Describe(TypeBuilder<BotPlayer>& type) {
-        type.Field("startBotLevel", &BotPlayer::startBotLevel);
-        type.Field("gameSettings", &BotPlayer::gameSettings);
-        type.Field("updateTime", &BotPlayer::updateTime);
-        type.Field("scaleTime", &BotPlayer::scaleTime);
-        type.Field("updateDifficultyInterval", &BotPlayer::updateDifficultyInterval);
-        type.Field("flagsList", &BotPlayer::flagsList);
-        type.Field("flagSprite", &BotPlayer::flagSprite);
-        type.Field("updateFlagAndHatTime", &BotPlayer::updateFlagAndHatTime);
-        type.Field("maxHatsChanged", &BotPlayer::maxHatsChanged);
-        type.Operation("UpdateDistanceBetweenPlayerAndBot",
-                       &BotPlayer::UpdateDistanceBetweenPlayerAndBot);
-        type.Operation("SetHarder", &BotPlayer::SetHarder);
-        type.Operation("SetEasier", &BotPlayer::SetEasier);
-        type.Operation("ChangeBotSettings", &BotPlayer::ChangeBotSettings);
-        type.Operation("GenHatAndFlag", &BotPlayer::GenHatAndFlag);
-    }
+    static void Describe(TypeBuilder<BotPlayer>& type);
 
   private:
     /// MakeStep every updateTime, until the runner's routines are stopped.

@@ -2,9 +2,20 @@
 
 #include <limits>
 
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(CameraMaster)
+
+void CameraMaster::Describe(TypeBuilder<CameraMaster>& type) {
+    type.Field("maxOffset", &CameraMaster::maxOffset);
+    type.Field("isActive", &CameraMaster::isActive);
+    type.Field("speed", &CameraMaster::speed);
+    type.Operation("ChangeScale", &CameraMaster::ChangeScale);
+    type.Operation("Clear", &CameraMaster::Clear);
+}
 
 void CameraMaster::Awake() {
     Component::Awake();

@@ -5,14 +5,16 @@
 // axis by (v + 1) × maxOffset. It follows the raw drag value, not the runner's scale, and glides
 // to each new offset.
 
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/ReflectionFwd.h"
 #include "core/Transform.h"
 
 namespace sizeway {
 
 class CameraMaster : public Component {
   public:
-    SIZEWAY_COMPONENT(CameraMaster, Component)
+    SIZEWAY_DECLARE_COMPONENT(CameraMaster, Component)
 
     /// Offset along the local z axis per unit of (v + 1).
     float maxOffset = -7;
@@ -30,13 +32,7 @@ class CameraMaster : public Component {
     /// Stops any glide and puts the rig back at its rest position.
     virtual void Clear();
 
-    static void Describe(TypeBuilder<CameraMaster>& type) {
-        type.Field("maxOffset", &CameraMaster::maxOffset);
-        type.Field("isActive", &CameraMaster::isActive);
-        type.Field("speed", &CameraMaster::speed);
-        type.Operation("ChangeScale", &CameraMaster::ChangeScale);
-        type.Operation("Clear", &CameraMaster::Clear);
-    }
+    static void Describe(TypeBuilder<CameraMaster>& type);
 
   protected:
     /// Records the rest position.

@@ -1,11 +1,23 @@
 #include "runners/CharTriggerController.h"
 
+#include "core/Reflection.h"
 #include "track/CollectableItem.h"
 #include "track/InteractObj.h"
 #include "track/RoadPart.h"
 #include "track/TutorialRoadPartStarter.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(CharTriggerController)
+
+void CharTriggerController::Describe(TypeBuilder<CharTriggerController>& type) {
+    type.Field("tutorialMaster", &CharTriggerController::tutorialMaster);
+    type.Field("onCollectableItemTriggerEnter",
+               &CharTriggerController::onCollectableItemTriggerEnter);
+    type.Field("onRoadPartTriggerEnter", &CharTriggerController::onRoadPartTriggerEnter);
+    type.Field("roadPartTag", &CharTriggerController::roadPartTag);
+    type.Field("characterMaster", &CharTriggerController::characterMaster);
+}
 
 void CharTriggerController::OnTriggerEnter(Collider& other) {
     Component::OnTriggerEnter(other);

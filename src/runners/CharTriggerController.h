@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/Collider.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "runners/CharacterMaster.h"
 #include "runners/TutorialStageStarter.h"
 #include "track/CollectableItemTriggerEnterEvent.h"
@@ -21,7 +21,7 @@ namespace sizeway {
 
 class CharTriggerController : public Component {
   public:
-    SIZEWAY_COMPONENT(CharTriggerController, Component)
+    SIZEWAY_DECLARE_COMPONENT(CharTriggerController, Component)
 
     /// When set, touched markers start tutorial stages.
     Handle<TutorialStageStarter> tutorialMaster;
@@ -37,14 +37,7 @@ class CharTriggerController : public Component {
     /// Sorts one contact of the runner's trigger volume.
     void OnTriggerEnter(Collider& other) override;
 
-    static void Describe(TypeBuilder<CharTriggerController>& type) {
-        type.Field("tutorialMaster", &CharTriggerController::tutorialMaster);
-        type.Field("onCollectableItemTriggerEnter",
-                   &CharTriggerController::onCollectableItemTriggerEnter);
-        type.Field("onRoadPartTriggerEnter", &CharTriggerController::onRoadPartTriggerEnter);
-        type.Field("roadPartTag", &CharTriggerController::roadPartTag);
-        type.Field("characterMaster", &CharTriggerController::characterMaster);
-    }
+    static void Describe(TypeBuilder<CharTriggerController>& type);
 };
 
 }  // namespace sizeway

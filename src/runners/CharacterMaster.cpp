@@ -2,10 +2,13 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "runners/HapticMaster.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(CharacterMaster)
 
 namespace {
 

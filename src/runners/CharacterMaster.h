@@ -20,9 +20,11 @@
 #include "core/BoxCollider.h"
 #include "core/CapsuleCollider.h"
 #include "core/EventChannel.h"
+#include "core/GameObject.h"
 #include "core/Material.h"
+#include "core/Math.h"
 #include "core/MeshRenderer.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "core/Rigidbody.h"
 #include "core/Transform.h"
 #include "progression/HatsMaster.h"
@@ -38,7 +40,7 @@ namespace sizeway {
 
 class CharacterMaster : public Component {
   public:
-    SIZEWAY_COMPONENT(CharacterMaster, Component)
+    SIZEWAY_DECLARE_COMPONENT(CharacterMaster, Component)
 
     /// Name of the body node the hat is put on.
     static constexpr const char* kHeadBoneName = "Bip01 Head";

@@ -2,20 +2,16 @@
 
 #include <cstdint>
 
+#include "core/EnumList.h"
 #include "core/TypeInfo.h"
 
 namespace sizeway {
 
 /// Whose body a CharacterMaster drives. Only the player's body wears the chosen hat, follows hat
 /// changes, requests haptic pulses and switches its main body's interpolation.
-enum class CharacterType : int32_t {
-    Player = 0,
-    Bot = 1,
-};
-
-inline const EnumInfo& DescribeEnum(CharacterType*) {
-    static const EnumInfo info{"CharacterType", {{"Player", 0}, {"Bot", 1}}};
-    return info;
-}
+#define SIZEWAY_CHARACTER_TYPE_MEMBERS(X) \
+    X(Player, 0)                          \
+    X(Bot, 1)
+SIZEWAY_ENUM(CharacterType, int32_t, SIZEWAY_CHARACTER_TYPE_MEMBERS)
 
 }  // namespace sizeway

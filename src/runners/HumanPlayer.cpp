@@ -1,6 +1,16 @@
 #include "runners/HumanPlayer.h"
 
+#include "core/Reflection.h"
+
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(HumanPlayer)
+
+void HumanPlayer::Describe(TypeBuilder<HumanPlayer>& type) {
+    type.Field("onPlayerWin", &HumanPlayer::onPlayerWin);
+    type.Field("onPlayerLose", &HumanPlayer::onPlayerLose);
+    type.Field("onUpdateScale", &HumanPlayer::onUpdateScale);
+}
 
 void HumanPlayer::Init() {
     BasePlayer::Init();

@@ -11,7 +11,7 @@ namespace sizeway {
 
 class HumanPlayer : public BasePlayer {
   public:
-    SIZEWAY_COMPONENT(HumanPlayer, BasePlayer)
+    SIZEWAY_DECLARE_COMPONENT(HumanPlayer, BasePlayer)
 
     /// Raised after the base win.
     EventChannel<> onPlayerWin;
@@ -29,11 +29,7 @@ class HumanPlayer : public BasePlayer {
     /// The base PlayerLose, then onPlayerLose.
     void PlayerLose() override;
 
-    static void Describe(TypeBuilder<HumanPlayer>& type) {
-        type.Field("onPlayerWin", &HumanPlayer::onPlayerWin);
-        type.Field("onPlayerLose", &HumanPlayer::onPlayerLose);
-        type.Field("onUpdateScale", &HumanPlayer::onUpdateScale);
-    }
+    static void Describe(TypeBuilder<HumanPlayer>& type);
 };
 
 }  // namespace sizeway

@@ -3,9 +3,27 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(InputMaster)
+
+void InputMaster::Describe(TypeBuilder<InputMaster>& type) {
+    type.Field("currentDragPos", &InputMaster::currentDragPos);
+    type.Field("uiCanvas", &InputMaster::uiCanvas);
+    type.Field("maxY", &InputMaster::maxY);
+    type.Field("maxYPercentageForNormalize", &InputMaster::maxYPercentageForNormalize);
+    type.Field("onDragPosChanged", &InputMaster::onDragPosChanged);
+    type.Field("isActive", &InputMaster::isActive);
+    type.Field("useSmoothChange", &InputMaster::useSmoothChange);
+    type.Field("speed", &InputMaster::speed);
+    type.Field("isFirstTap", &InputMaster::isFirstTap);
+    type.Field("onFirstTap", &InputMaster::onFirstTap);
+    type.Operation("ChangeIsActive", &InputMaster::ChangeIsActive);
+    type.Operation("Clear", &InputMaster::Clear);
+}
 
 void InputMaster::Awake() {
     PointerHandler::Awake();

@@ -14,15 +14,17 @@
 #include <optional>
 
 #include "core/CanvasScaler.h"
+#include "core/EventChannel.h"
+#include "core/Math.h"
 #include "core/PointerHandler.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "runners/DragPosChangedEvent.h"
 
 namespace sizeway {
 
 class InputMaster : public PointerHandler {
   public:
-    SIZEWAY_COMPONENT(InputMaster, PointerHandler)
+    SIZEWAY_DECLARE_COMPONENT(InputMaster, PointerHandler)
 
     /// Reference point of the drag: where the pointer went down, in screen pixels.
     Vector2 currentDragPos;
@@ -68,20 +70,7 @@ class InputMaster : public PointerHandler {
     void OnDrag(const PointerEventData& data) override;
     void OnEndDrag(const PointerEventData& data) override;
 
-    static void Describe(TypeBuilder<InputMaster>& type) {
-        type.Field("currentDragPos", &InputMaster::currentDragPos);
-        type.Field("uiCanvas", &InputMaster::uiCanvas);
-        type.Field("maxY", &InputMaster::maxY);
-        type.Field("maxYPercentageForNormalize", &InputMaster::maxYPercentageForNormalize);
-        type.Field("onDragPosChanged", &InputMaster::onDragPosChanged);
-        type.Field("isActive", &InputMaster::isActive);
-        type.Field("useSmoothChange", &InputMaster::useSmoothChange);
-        type.Field("speed", &InputMaster::speed);
-        type.Field("isFirstTap", &InputMaster::isFirstTap);
-        type.Field("onFirstTap", &InputMaster::onFirstTap);
-        type.Operation("ChangeIsActive", &InputMaster::ChangeIsActive);
-        type.Operation("Clear", &InputMaster::Clear);
-    }
+    static void Describe(TypeBuilder<InputMaster>& type);
 
   protected:
     /// Takes maxY from the canvas reference height, once.

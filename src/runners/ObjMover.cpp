@@ -1,8 +1,23 @@
 #include "runners/ObjMover.h"
 
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(ObjMover)
+
+void ObjMover::Describe(TypeBuilder<ObjMover>& type) {
+    type.Field("settings", &ObjMover::settings);
+    type.Field("speedScaleRatio", &ObjMover::speedScaleRatio);
+    type.Field("currentObjSpeed", &ObjMover::currentObjSpeed);
+    type.Field("onUpdatePosition", &ObjMover::onUpdatePosition);
+    type.Operation("Init", &ObjMover::Init);
+    type.Operation("Run", &ObjMover::Run);
+    type.Operation("Stop", &ObjMover::Stop);
+    type.Operation("Clear", &ObjMover::Clear);
+    type.Operation("ChangeObjSpeed", &ObjMover::ChangeObjSpeed);
+}
 
 void ObjMover::Init() {
     if (settings) {

@@ -4,7 +4,7 @@
 // also sets its pace: base × ratio × (1 + scale). While running it reports once per frame how far
 // the runner advances in that frame; the body applies the distance and passes the position on.
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "track/Settings.h"
 #include "track/UpdateFloatEvent.h"
 
@@ -12,7 +12,7 @@ namespace sizeway {
 
 class ObjMover : public Component {
   public:
-    SIZEWAY_COMPONENT(ObjMover, Component)
+    SIZEWAY_DECLARE_COMPONENT(ObjMover, Component)
 
     /// Optional source of the base speed and the ratio.
     Handle<Settings> settings;
@@ -41,17 +41,7 @@ class ObjMover : public Component {
     /// Sets the speed in use from a scale value: base × ratio × (1 + newMod).
     void ChangeObjSpeed(float newMod);
 
-    static void Describe(TypeBuilder<ObjMover>& type) {
-        type.Field("settings", &ObjMover::settings);
-        type.Field("speedScaleRatio", &ObjMover::speedScaleRatio);
-        type.Field("currentObjSpeed", &ObjMover::currentObjSpeed);
-        type.Field("onUpdatePosition", &ObjMover::onUpdatePosition);
-        type.Operation("Init", &ObjMover::Init);
-        type.Operation("Run", &ObjMover::Run);
-        type.Operation("Stop", &ObjMover::Stop);
-        type.Operation("Clear", &ObjMover::Clear);
-        type.Operation("ChangeObjSpeed", &ObjMover::ChangeObjSpeed);
-    }
+    static void Describe(TypeBuilder<ObjMover>& type);
 
   private:
     /// One report per frame, speed × the frame's scaled time, until stopped.

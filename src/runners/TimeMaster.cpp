@@ -3,9 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(TimeMaster)
+
+void TimeMaster::Describe(TypeBuilder<TimeMaster>& type) {
+    type.Field("slowTimeMod", &TimeMaster::slowTimeMod);
+    type.Field("speed", &TimeMaster::speed);
+    type.Operation("PauseTime", &TimeMaster::PauseTime);
+    type.Operation("RestoreTime", &TimeMaster::RestoreTime);
+    type.Operation("SlowTime", &TimeMaster::SlowTime);
+    type.Operation("Clear", &TimeMaster::Clear);
+    type.Operation("SmoothSlowTime", &TimeMaster::SmoothSlowTime);
+    type.Operation("SmoothRestoreTime", &TimeMaster::SmoothRestoreTime);
+}
 
 void TimeMaster::Awake() {
     Component::Awake();

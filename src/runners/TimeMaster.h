@@ -5,13 +5,13 @@
 // slow motion as at full speed, and it is paced in real time, so it completes as fast in slow
 // motion as at full speed. At most one glide runs: each smooth operation stops the previous one.
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class TimeMaster : public Component {
   public:
-    SIZEWAY_COMPONENT(TimeMaster, Component)
+    SIZEWAY_DECLARE_COMPONENT(TimeMaster, Component)
 
     /// Real seconds between two steps of a glide.
     static constexpr float kStepWait = 0.02f;
@@ -36,16 +36,7 @@ class TimeMaster : public Component {
     /// Glides back to time scale 1.
     void SmoothRestoreTime();
 
-    static void Describe(TypeBuilder<TimeMaster>& type) {
-        type.Field("slowTimeMod", &TimeMaster::slowTimeMod);
-        type.Field("speed", &TimeMaster::speed);
-        type.Operation("PauseTime", &TimeMaster::PauseTime);
-        type.Operation("RestoreTime", &TimeMaster::RestoreTime);
-        type.Operation("SlowTime", &TimeMaster::SlowTime);
-        type.Operation("Clear", &TimeMaster::Clear);
-        type.Operation("SmoothSlowTime", &TimeMaster::SmoothSlowTime);
-        type.Operation("SmoothRestoreTime", &TimeMaster::SmoothRestoreTime);
-    }
+    static void Describe(TypeBuilder<TimeMaster>& type);
 
   protected:
     void Awake() override;

@@ -1,6 +1,17 @@
 #include "runners/TriggerVolumeShape.h"
 
+#include "core/Reflection.h"
+
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(TriggerVolumeShape)
+
+void TriggerVolumeShape::Describe(TypeBuilder<TriggerVolumeShape>& type) {
+    type.Field("characterMaster", &TriggerVolumeShape::characterMaster);
+    type.Field("flatHeight", &TriggerVolumeShape::flatHeight);
+    type.Field("neutralHeight", &TriggerVolumeShape::neutralHeight);
+    type.Field("tallHeight", &TriggerVolumeShape::tallHeight);
+}
 
 float TriggerVolumeShape::HeightRatio(float scale) const {
     if (neutralHeight <= 0) return 1;

@@ -6,14 +6,14 @@
 // the neutral scale, so that what the runner touches (a hammer head it must duck under, a bar it
 // must stand tall for) is what the player sees. Sits on the volume's node.
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "runners/CharacterMaster.h"
 
 namespace sizeway {
 
 class TriggerVolumeShape : public Component {
   public:
-    SIZEWAY_COMPONENT(TriggerVolumeShape, Component)
+    SIZEWAY_DECLARE_COMPONENT(TriggerVolumeShape, Component)
 
     /// The body whose scale the volume follows.
     Handle<CharacterMaster> characterMaster;
@@ -25,12 +25,7 @@ class TriggerVolumeShape : public Component {
     /// The node's upright stretch at `scale` (clamped to 0..1): 1 at the neutral scale.
     float HeightRatio(float scale) const;
 
-    static void Describe(TypeBuilder<TriggerVolumeShape>& type) {
-        type.Field("characterMaster", &TriggerVolumeShape::characterMaster);
-        type.Field("flatHeight", &TriggerVolumeShape::flatHeight);
-        type.Field("neutralHeight", &TriggerVolumeShape::neutralHeight);
-        type.Field("tallHeight", &TriggerVolumeShape::tallHeight);
-    }
+    static void Describe(TypeBuilder<TriggerVolumeShape>& type);
 
   protected:
     void Update() override;

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class TutorialStageStarter : public Component {
   public:
-    SIZEWAY_COMPONENT(TutorialStageStarter, Component)
+    SIZEWAY_DECLARE_COMPONENT(TutorialStageStarter, Component)
 
     /// Starts every stage named `tutorialStageName` (a track marker was touched).
     virtual void StartTutorialStage(const std::string& tutorialStageName) = 0;

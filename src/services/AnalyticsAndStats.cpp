@@ -1,8 +1,11 @@
 #include "services/AnalyticsAndStats.h"
 
 #include "core/Log.h"
+#include "core/Reflection.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(AnalyticsAndStats)
 
 void AnalyticsAndStats::Describe(TypeBuilder<AnalyticsAndStats>& type) {
     type.Field("guiMaster", &AnalyticsAndStats::guiMaster);

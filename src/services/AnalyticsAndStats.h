@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "services/ILevel.h"
 #include "services/QuorrinSDK.h"
 #include "services/clients/EventServiceClient.h"
@@ -19,7 +19,7 @@ namespace sizeway {
 
 class AnalyticsAndStats : public Component {
   public:
-    SIZEWAY_COMPONENT(AnalyticsAndStats, Component)
+    SIZEWAY_DECLARE_COMPONENT(AnalyticsAndStats, Component)
 
     /// Source of the level's coin count.
     Handle<GuiMaster> guiMaster;

@@ -1,8 +1,11 @@
 #include "services/AttributionManager.h"
 
 #include "core/Log.h"
+#include "core/Reflection.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(AttributionManager)
 
 void AttributionManager::Describe(TypeBuilder<AttributionManager>& type) {
     type.Field("appToken", &AttributionManager::appToken);

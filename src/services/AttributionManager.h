@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "services/IAnalyticsManager.h"
 #include "services/clients/AttributionServiceClient.h"
 
@@ -14,7 +14,7 @@ namespace sizeway {
 
 class AttributionManager : public Component, public IAnalyticsManager {
   public:
-    SIZEWAY_COMPONENT(AttributionManager, Component)
+    SIZEWAY_DECLARE_COMPONENT(AttributionManager, Component)
 
     /// Publisher configuration handed to the attribution client at Initialize.
     std::string appToken;

@@ -1,9 +1,12 @@
 #include "services/QuorrinSDK.h"
 
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "core/Storage.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(QuorrinSDK)
 
 QuorrinSDK::~QuorrinSDK() {
     if (live_ == this) live_ = nullptr;

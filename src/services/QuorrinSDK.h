@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "services/AnalyticsFront.h"
 #include "services/AnalyticsManager.h"
 #include "services/clients/AnalyticsClients.h"
@@ -18,7 +18,7 @@ namespace sizeway {
 
 class QuorrinSDK : public Component {
   public:
-    SIZEWAY_COMPONENT(QuorrinSDK, Component)
+    SIZEWAY_DECLARE_COMPONENT(QuorrinSDK, Component)
 
     /// Folder of the data directory that the clients record into.
     static constexpr const char* kAnalyticsFolder = "analytics";

@@ -2,11 +2,14 @@
 
 #include "core/Log.h"
 #include "core/Preferences.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "core/SceneAudio.h"
 #include "core/SoundSynth.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(SoundMaster)
 
 void SoundMaster::Describe(TypeBuilder<SoundMaster>& type) {
     type.Field("recipes", &SoundMaster::recipes);

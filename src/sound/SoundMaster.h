@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "core/SoundRecipe.h"
 #include "core/Transform.h"
 
@@ -17,7 +17,7 @@ namespace sizeway {
 
 class SoundMaster : public Component {
   public:
-    SIZEWAY_COMPONENT(SoundMaster, Component)
+    SIZEWAY_DECLARE_COMPONENT(SoundMaster, Component)
 
     /// The preferences key of the sound switch.
     static constexpr const char* kUseSoundKey = "useSound";

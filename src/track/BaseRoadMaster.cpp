@@ -1,8 +1,28 @@
 #include "track/BaseRoadMaster.h"
 
 #include "core/GameObject.h"
+#include "core/Reflection.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(BaseRoadMaster)
+
+void BaseRoadMaster::Describe(TypeBuilder<BaseRoadMaster>& type) {
+    type.Field("settings", &BaseRoadMaster::settings);
+    type.Field("roadPartParent", &BaseRoadMaster::roadPartParent);
+    type.Field("onLevelComplete", &BaseRoadMaster::onLevelComplete);
+    type.Field("onCurrentRoadPartChanged", &BaseRoadMaster::onCurrentRoadPartChanged);
+    type.Field("roadLength", &BaseRoadMaster::roadLength);
+    type.Field("prevScale", &BaseRoadMaster::prevScale);
+    type.Operation("Init", &BaseRoadMaster::Init);
+    type.Operation("Create", &BaseRoadMaster::Create);
+    type.Operation("Run", &BaseRoadMaster::Run);
+    type.Operation("Clear", &BaseRoadMaster::Clear);
+    type.Operation("Stop", &BaseRoadMaster::Stop);
+    type.Operation("LevelComplete", &BaseRoadMaster::LevelComplete);
+    type.Operation("UpdateCharPos", &BaseRoadMaster::UpdateCharPos);
+    type.Operation("StartWinAnim", &BaseRoadMaster::StartWinAnim);
+}
 
 void BaseRoadMaster::Create() {
     _isCreated = true;

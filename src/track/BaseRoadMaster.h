@@ -6,7 +6,9 @@
 
 #include "core/ChannelRef.h"
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/ChannelRef.h"
+#include "core/GameObject.h"
+#include "core/ReflectionFwd.h"
 #include "track/Settings.h"
 #include "track/CurrentRoadData.h"
 #include "track/CurrentRoadPartChanged.h"
@@ -16,7 +18,7 @@ namespace sizeway {
 
 class BaseRoadMaster : public Component {
   public:
-    SIZEWAY_COMPONENT(BaseRoadMaster, Component)
+    SIZEWAY_DECLARE_COMPONENT(BaseRoadMaster, Component)
 
     /// The Settings asset; no road operation reads it.
     Handle<Settings> settings;
@@ -64,22 +66,7 @@ class BaseRoadMaster : public Component {
     /// Stops every routine running on the road.
     void Stop() { StopAllRoutines(); }
 
-    static void Describe(TypeBuilder<BaseRoadMaster>& type) {
-        type.Field("settings", &BaseRoadMaster::settings);
-        type.Field("roadPartParent", &BaseRoadMaster::roadPartParent);
-        type.Field("onLevelComplete", &BaseRoadMaster::onLevelComplete);
-        type.Field("onCurrentRoadPartChanged", &BaseRoadMaster::onCurrentRoadPartChanged);
-        type.Field("roadLength", &BaseRoadMaster::roadLength);
-        type.Field("prevScale", &BaseRoadMaster::prevScale);
-        type.Operation("Init", &BaseRoadMaster::Init);
-        type.Operation("Create", &BaseRoadMaster::Create);
-        type.Operation("Run", &BaseRoadMaster::Run);
-        type.Operation("Clear", &BaseRoadMaster::Clear);
-        type.Operation("Stop", &BaseRoadMaster::Stop);
-        type.Operation("LevelComplete", &BaseRoadMaster::LevelComplete);
-        type.Operation("UpdateCharPos", &BaseRoadMaster::UpdateCharPos);
-        type.Operation("StartWinAnim", &BaseRoadMaster::StartWinAnim);
-    }
+    static void Describe(TypeBuilder<BaseRoadMaster>& type);
 
   protected:
     /// The runner's scale as this road passes it on; the shown scale hint follows it. Silent on

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 /// The bot's choices for one road part, set by the designer per part.
 struct BotRoadSettings {
-    SIZEWAY_RECORD(BotRoadSettings)
+    SIZEWAY_DECLARE_RECORD(BotRoadSettings)
 
     /// Scale the bot aims for on this part at the easy difficulty.
     float easyLevelScaleFactor = 0;
@@ -17,12 +17,7 @@ struct BotRoadSettings {
     /// Below 0: the bot takes the scale at once; otherwise it glides there over its own time.
     float customScaleTime = 0;
 
-    static void Describe(TypeBuilder<BotRoadSettings>& type) {
-        type.Field("easyLevelScaleFactor", &BotRoadSettings::easyLevelScaleFactor);
-        type.Field("normalLevelScaleFactor", &BotRoadSettings::normalLevelScaleFactor);
-        type.Field("hardLevelScaleFactor", &BotRoadSettings::hardLevelScaleFactor);
-        type.Field("customScaleTime", &BotRoadSettings::customScaleTime);
-    }
+    static void Describe(TypeBuilder<BotRoadSettings>& type);
 };
 
 }  // namespace sizeway

@@ -1,8 +1,19 @@
 #include "track/CollectableItem.h"
 
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(CollectableItem)
+
+void CollectableItem::Describe(TypeBuilder<CollectableItem>& type) {
+    type.Field("collectableItemType", &CollectableItem::collectableItemType);
+    type.Field("destroyDelay", &CollectableItem::destroyDelay);
+    type.Field("onCollected", &CollectableItem::onCollected);
+    type.Operation("Collect", &CollectableItem::Collect);
+    type.Operation("DestroyObject", &CollectableItem::DestroyObject);
+}
 
 Vector3 CollectableItem::GetWorldPos() const {
     return GetTransform().Position();

@@ -5,15 +5,16 @@
 // Clear) destroys it.
 
 #include "core/EventChannel.h"
+#include "core/GameObject.h"
 #include "core/Math.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "track/CollectableItemType.h"
 
 namespace sizeway {
 
 class CollectableItem : public Component {
   public:
-    SIZEWAY_COMPONENT(CollectableItem, Component)
+    SIZEWAY_DECLARE_COMPONENT(CollectableItem, Component)
 
     /// Coin or key.
     CollectableItemType collectableItemType = CollectableItemType::Coin;
@@ -33,13 +34,7 @@ class CollectableItem : public Component {
     /// Destroys the item's object at the end of the frame.
     void DestroyObject();
 
-    static void Describe(TypeBuilder<CollectableItem>& type) {
-        type.Field("collectableItemType", &CollectableItem::collectableItemType);
-        type.Field("destroyDelay", &CollectableItem::destroyDelay);
-        type.Field("onCollected", &CollectableItem::onCollected);
-        type.Operation("Collect", &CollectableItem::Collect);
-        type.Operation("DestroyObject", &CollectableItem::DestroyObject);
-    }
+    static void Describe(TypeBuilder<CollectableItem>& type);
 };
 
 }  // namespace sizeway

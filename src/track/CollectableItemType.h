@@ -2,16 +2,15 @@
 
 #include <cstdint>
 
+#include "core/EnumList.h"
 #include "core/TypeInfo.h"
 
 namespace sizeway {
 
 /// What a collectable on the road counts as.
-enum class CollectableItemType : int32_t { Coin = 0, Key = 1 };
-
-inline const EnumInfo& DescribeEnum(CollectableItemType*) {
-    static const EnumInfo info{"CollectableItemType", {{"Coin", 0}, {"Key", 1}}};
-    return info;
-}
+#define SIZEWAY_COLLECTABLE_ITEM_TYPE_MEMBERS(X) \
+    X(Coin, 0)                                   \
+    X(Key, 1)
+SIZEWAY_ENUM(CollectableItemType, int32_t, SIZEWAY_COLLECTABLE_ITEM_TYPE_MEMBERS)
 
 }  // namespace sizeway

@@ -4,10 +4,25 @@
 
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "track/LevelMaster.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(ComplexRoadMaster)
+
+void ComplexRoadMaster::Describe(TypeBuilder<ComplexRoadMaster>& type) {
+    type.Field("levelMaster", &ComplexRoadMaster::levelMaster);
+    type.Field("defaultStartPos", &ComplexRoadMaster::defaultStartPos);
+    type.Field("roadType", &ComplexRoadMaster::roadType);
+    type.Field("useHint", &ComplexRoadMaster::useHint);
+    type.Field("hintActivationRange", &ComplexRoadMaster::hintActivationRange);
+    type.Operation("SummonNextNParts", &ComplexRoadMaster::SummonNextNParts);
+    type.Operation("SummonNextComplexPart", &ComplexRoadMaster::SummonNextComplexPart);
+    type.Operation("StartHints", &ComplexRoadMaster::StartHints);
+    type.Operation("UpdateHintRoadPart", &ComplexRoadMaster::UpdateHintRoadPart);
+}
 
 RoadPartQueue& ComplexRoadMaster::SharedTwinRoadParts() {
     static RoadPartQueue queue;

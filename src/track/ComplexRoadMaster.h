@@ -26,7 +26,8 @@
 #include <limits>
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/ReflectionFwd.h"
 #include "track/BaseRoadMaster.h"
 #include "track/ComplexRoadPart.h"
 #include "track/LevelMaster.h"
@@ -36,7 +37,7 @@ namespace sizeway {
 
 class ComplexRoadMaster : public BaseRoadMaster {
   public:
-    SIZEWAY_COMPONENT(ComplexRoadMaster, BaseRoadMaster)
+    SIZEWAY_DECLARE_COMPONENT(ComplexRoadMaster, BaseRoadMaster)
 
     /// The level sequence: gives the current level's section templates.
     Handle<LevelMaster> levelMaster;
@@ -114,17 +115,7 @@ class ComplexRoadMaster : public BaseRoadMaster {
     /// Shows the final effect of the last road part of the last section.
     void StartWinAnim() override;
 
-    static void Describe(TypeBuilder<ComplexRoadMaster>& type) {
-        type.Field("levelMaster", &ComplexRoadMaster::levelMaster);
-        type.Field("defaultStartPos", &ComplexRoadMaster::defaultStartPos);
-        type.Field("roadType", &ComplexRoadMaster::roadType);
-        type.Field("useHint", &ComplexRoadMaster::useHint);
-        type.Field("hintActivationRange", &ComplexRoadMaster::hintActivationRange);
-        type.Operation("SummonNextNParts", &ComplexRoadMaster::SummonNextNParts);
-        type.Operation("SummonNextComplexPart", &ComplexRoadMaster::SummonNextComplexPart);
-        type.Operation("StartHints", &ComplexRoadMaster::StartHints);
-        type.Operation("UpdateHintRoadPart", &ComplexRoadMaster::UpdateHintRoadPart);
-    }
+    static void Describe(TypeBuilder<ComplexRoadMaster>& type);
 
   private:
     static constexpr std::size_t kNoIndex = std::numeric_limits<std::size_t>::max();

@@ -3,9 +3,26 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/PhysicsWorld.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(ComplexRoadPart)
+
+void ComplexRoadPart::Describe(TypeBuilder<ComplexRoadPart>& type) {
+    type.Field("roadParts", &ComplexRoadPart::roadParts);
+    type.Field("collectableItems", &ComplexRoadPart::collectableItems);
+    type.Field("totalLength", &ComplexRoadPart::totalLength);
+    type.Field("destroyPointZ", &ComplexRoadPart::destroyPointZ);
+    type.Field("finalLevelPoint", &ComplexRoadPart::finalLevelPoint);
+    type.Field("onKill", &ComplexRoadPart::onKill);
+    type.Operation("Init", &ComplexRoadPart::Init);
+    type.Operation("CalcLength", &ComplexRoadPart::CalcLength);
+    type.Operation("ActivateCollectables", &ComplexRoadPart::ActivateCollectables);
+    type.Operation("Kill", &ComplexRoadPart::Kill);
+    type.Operation("Destroy", &ComplexRoadPart::Destroy);
+}
 
 void ComplexRoadPart::Init(float startPos) {
     CalcLength();

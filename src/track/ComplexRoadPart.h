@@ -9,7 +9,7 @@
 
 #include "core/EventChannel.h"
 #include "core/Math.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "track/CollectableItem.h"
 #include "track/KillComplexPartEvent.h"
 #include "track/RoadPart.h"
@@ -21,7 +21,7 @@ using RoadPartQueue = std::deque<Handle<RoadPart>>;
 
 class ComplexRoadPart : public Component {
   public:
-    SIZEWAY_COMPONENT(ComplexRoadPart, Component)
+    SIZEWAY_DECLARE_COMPONENT(ComplexRoadPart, Component)
 
     /// The section's road parts in road order, nearest first.
     std::vector<Handle<RoadPart>> roadParts;
@@ -65,19 +65,7 @@ class ComplexRoadPart : public Component {
     /// Destroys the section with everything under it.
     void Destroy();
 
-    static void Describe(TypeBuilder<ComplexRoadPart>& type) {
-        type.Field("roadParts", &ComplexRoadPart::roadParts);
-        type.Field("collectableItems", &ComplexRoadPart::collectableItems);
-        type.Field("totalLength", &ComplexRoadPart::totalLength);
-        type.Field("destroyPointZ", &ComplexRoadPart::destroyPointZ);
-        type.Field("finalLevelPoint", &ComplexRoadPart::finalLevelPoint);
-        type.Field("onKill", &ComplexRoadPart::onKill);
-        type.Operation("Init", &ComplexRoadPart::Init);
-        type.Operation("CalcLength", &ComplexRoadPart::CalcLength);
-        type.Operation("ActivateCollectables", &ComplexRoadPart::ActivateCollectables);
-        type.Operation("Kill", &ComplexRoadPart::Kill);
-        type.Operation("Destroy", &ComplexRoadPart::Destroy);
-    }
+    static void Describe(TypeBuilder<ComplexRoadPart>& type);
 };
 
 }  // namespace sizeway

@@ -1,23 +1,20 @@
 #pragma once
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "track/RoadPart.h"
 
 namespace sizeway {
 
 /// The road part holding a runner and the one after it; made anew for each answer.
 struct CurrentRoadData {
-    SIZEWAY_RECORD(CurrentRoadData)
+    SIZEWAY_DECLARE_RECORD(CurrentRoadData)
 
     /// Road part holding the runner, or none.
     Handle<RoadPart> currentRoadPart;
     /// Road part after the current one, or none.
     Handle<RoadPart> nextRoadPart;
 
-    static void Describe(TypeBuilder<CurrentRoadData>& type) {
-        type.Field("currentRoadPart", &CurrentRoadData::currentRoadPart);
-        type.Field("nextRoadPart", &CurrentRoadData::nextRoadPart);
-    }
+    static void Describe(TypeBuilder<CurrentRoadData>& type);
 };
 
 }  // namespace sizeway

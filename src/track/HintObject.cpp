@@ -1,8 +1,20 @@
 #include "track/HintObject.h"
 
 #include "core/GameObject.h"
+#include "core/Reflection.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(HintObject)
+
+void HintObject::Describe(TypeBuilder<HintObject>& type) {
+    type.Field("hintRenderer", &HintObject::hintRenderer);
+    type.Operation("ChangeScale", &HintObject::ChangeScale);
+    type.Operation("SetRight", &HintObject::SetRight);
+    type.Operation("SetWrong", &HintObject::SetWrong);
+    type.Operation("CompleteHint", &HintObject::CompleteHint);
+    type.Operation("DeactivateHint", &HintObject::DeactivateHint);
+}
 
 void HintObject::Awake() {
     Component::Awake();

@@ -7,14 +7,16 @@
 #include "core/ChannelRef.h"
 #include "core/EventChannel.h"
 #include "core/MeshRenderer.h"
-#include "core/Reflection.h"
+#include "core/ChannelRef.h"
+#include "core/ReflectionFwd.h"
 #include "track/RunnerScaleEvent.h"
+#include "track/UpdateFloatEvent.h"
 
 namespace sizeway {
 
 class HintObject : public Component {
   public:
-    SIZEWAY_COMPONENT(HintObject, Component)
+    SIZEWAY_DECLARE_COMPONENT(HintObject, Component)
 
     /// The marker that is drawn or hidden; found on this object when not set.
     Handle<MeshRenderer> hintRenderer;
@@ -47,14 +49,7 @@ class HintObject : public Component {
     /// Hides the hint, stops following the scale, marks it complete and fires completion.
     void DeactivateHint();
 
-    static void Describe(TypeBuilder<HintObject>& type) {
-        type.Field("hintRenderer", &HintObject::hintRenderer);
-        type.Operation("ChangeScale", &HintObject::ChangeScale);
-        type.Operation("SetRight", &HintObject::SetRight);
-        type.Operation("SetWrong", &HintObject::SetWrong);
-        type.Operation("CompleteHint", &HintObject::CompleteHint);
-        type.Operation("DeactivateHint", &HintObject::DeactivateHint);
-    }
+    static void Describe(TypeBuilder<HintObject>& type);
 
   protected:
     void Awake() override;

@@ -3,9 +3,26 @@
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/PhysicsWorld.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(InteractObj)
+
+void InteractObj::Describe(TypeBuilder<InteractObj>& type) {
+    type.Field("interactObjType", &InteractObj::interactObjType);
+    type.Field("interactDelay", &InteractObj::interactDelay);
+    type.Field("killAfter", &InteractObj::killAfter);
+    type.Field("disableAfter", &InteractObj::disableAfter);
+    type.Field("forceK", &InteractObj::forceK);
+    type.Field("newLayerName", &InteractObj::newLayerName);
+    type.Field("onInteract", &InteractObj::onInteract);
+    type.Operation("Interact", &InteractObj::Interact);
+    type.Operation("InteractDelayed", &InteractObj::InteractDelayed);
+    type.Operation("Kill", &InteractObj::Kill);
+    type.Operation("Disable", &InteractObj::Disable);
+}
 
 void InteractObj::Awake() {
     Component::Awake();

@@ -8,7 +8,7 @@
 
 #include "core/Collider.h"
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "core/Rigidbody.h"
 #include "track/InteractObjType.h"
 
@@ -16,7 +16,7 @@ namespace sizeway {
 
 class InteractObj : public Component {
   public:
-    SIZEWAY_COMPONENT(InteractObj, Component)
+    SIZEWAY_DECLARE_COMPONENT(InteractObj, Component)
 
     /// What happens on interaction.
     InteractObjType interactObjType = InteractObjType::None;
@@ -46,19 +46,7 @@ class InteractObj : public Component {
     /// Switches off every gathered collider.
     void Disable();
 
-    static void Describe(TypeBuilder<InteractObj>& type) {
-        type.Field("interactObjType", &InteractObj::interactObjType);
-        type.Field("interactDelay", &InteractObj::interactDelay);
-        type.Field("killAfter", &InteractObj::killAfter);
-        type.Field("disableAfter", &InteractObj::disableAfter);
-        type.Field("forceK", &InteractObj::forceK);
-        type.Field("newLayerName", &InteractObj::newLayerName);
-        type.Field("onInteract", &InteractObj::onInteract);
-        type.Operation("Interact", &InteractObj::Interact);
-        type.Operation("InteractDelayed", &InteractObj::InteractDelayed);
-        type.Operation("Kill", &InteractObj::Kill);
-        type.Operation("Disable", &InteractObj::Disable);
-    }
+    static void Describe(TypeBuilder<InteractObj>& type);
 
   protected:
     void Awake() override;

@@ -2,17 +2,16 @@
 
 #include <cstdint>
 
+#include "core/EnumList.h"
 #include "core/TypeInfo.h"
 
 namespace sizeway {
 
 /// What a breakable obstacle does when a runner touches it.
-enum class InteractObjType : int32_t { None = 0, BrickFloor = 1, BrickWall = 2 };
-
-inline const EnumInfo& DescribeEnum(InteractObjType*) {
-    static const EnumInfo info{"InteractObjType",
-                               {{"None", 0}, {"BrickFloor", 1}, {"BrickWall", 2}}};
-    return info;
-}
+#define SIZEWAY_INTERACT_OBJ_TYPE_MEMBERS(X) \
+    X(None, 0)                               \
+    X(BrickFloor, 1)                         \
+    X(BrickWall, 2)
+SIZEWAY_ENUM(InteractObjType, int32_t, SIZEWAY_INTERACT_OBJ_TYPE_MEMBERS)
 
 }  // namespace sizeway

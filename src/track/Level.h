@@ -5,22 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 struct Level {
-    SIZEWAY_RECORD(Level)
+    SIZEWAY_DECLARE_RECORD(Level)
 
     /// Shown in the start window; also guards against drawing one level twice in a row.
     std::string name;
     /// Road-section templates in track order.
     std::vector<Handle<GameObject>> complexRoadParts;
 
-    static void Describe(TypeBuilder<Level>& type) {
-        type.Field("name", &Level::name);
-        type.Field("complexRoadParts", &Level::complexRoadParts);
-    }
+    static void Describe(TypeBuilder<Level>& type);
 };
 
 }  // namespace sizeway

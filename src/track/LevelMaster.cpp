@@ -3,9 +3,25 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "core/Reflection.h"
 #include "core/Saturating.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(LevelMaster)
+
+void LevelMaster::Describe(TypeBuilder<LevelMaster>& type) {
+    type.Field("playerData", &LevelMaster::playerData);
+    type.Field("levelMode", &LevelMaster::levelMode);
+    type.Field("currentLevel", &LevelMaster::currentLevel);
+    type.Field("startLevel", &LevelMaster::startLevel);
+    type.Field("levels", &LevelMaster::levels);
+    type.Field("cloneLevelsAmount", &LevelMaster::cloneLevelsAmount);
+    type.Field("loopLevels", &LevelMaster::loopLevels);
+    type.Field("onNewLevel", &LevelMaster::onNewLevel);
+    type.Operation("Init", &LevelMaster::Init);
+    type.Operation("CurrentLevelCompleted", &LevelMaster::CurrentLevelCompleted);
+}
 
 void LevelMaster::Init(int initLevel) {
     (void)initLevel;

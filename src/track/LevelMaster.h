@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Random.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "core/Saturating.h"
 #include "progression/PlayerData.h"
 #include "track/Level.h"
@@ -21,7 +21,7 @@ namespace sizeway {
 
 class LevelMaster : public Component {
   public:
-    SIZEWAY_COMPONENT(LevelMaster, Component)
+    SIZEWAY_DECLARE_COMPONENT(LevelMaster, Component)
 
     /// Levels in the random window, whatever cloneLevelsAmount says.
     static constexpr int kRandomWindowSize = 10;
@@ -69,18 +69,7 @@ class LevelMaster : public Component {
     template <class T>
     static void ShuffleList(std::vector<T>& list);
 
-    static void Describe(TypeBuilder<LevelMaster>& type) {
-        type.Field("playerData", &LevelMaster::playerData);
-        type.Field("levelMode", &LevelMaster::levelMode);
-        type.Field("currentLevel", &LevelMaster::currentLevel);
-        type.Field("startLevel", &LevelMaster::startLevel);
-        type.Field("levels", &LevelMaster::levels);
-        type.Field("cloneLevelsAmount", &LevelMaster::cloneLevelsAmount);
-        type.Field("loopLevels", &LevelMaster::loopLevels);
-        type.Field("onNewLevel", &LevelMaster::onNewLevel);
-        type.Operation("Init", &LevelMaster::Init);
-        type.Operation("CurrentLevelCompleted", &LevelMaster::CurrentLevelCompleted);
-    }
+    static void Describe(TypeBuilder<LevelMaster>& type);
 
   private:
     void FillRandomWindow();

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "core/EnumList.h"
 #include "core/TypeInfo.h"
 
 namespace sizeway {
 
 /// How the level in play is chosen: from the ordered list, or drawn from the shuffled bag.
-enum class LevelMode : int { Order = 0, Random = 1 };
-
-inline const EnumInfo& DescribeEnum(LevelMode*) {
-    static const EnumInfo info{"LevelMode", {{"Order", 0}, {"Random", 1}}};
-    return info;
-}
+#define SIZEWAY_LEVEL_MODE_MEMBERS(X) \
+    X(Order, 0)                       \
+    X(Random, 1)
+SIZEWAY_ENUM(LevelMode, int, SIZEWAY_LEVEL_MODE_MEMBERS)
 
 }  // namespace sizeway

@@ -5,11 +5,22 @@
 
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "track/CollectableItem.h"
 #include "track/pool/ObjectPool.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(RoadMaster)
+
+void RoadMaster::Describe(TypeBuilder<RoadMaster>& type) {
+    type.Field("roadPartTemplates", &RoadMaster::roadPartTemplates);
+    type.Field("collectableItemTemplates", &RoadMaster::collectableItemTemplates);
+    type.Field("genRandomCollectables", &RoadMaster::genRandomCollectables);
+    type.Field("usePoolForRoadParts", &RoadMaster::usePoolForRoadParts);
+    type.Operation("SummonNewRoadPart", &RoadMaster::SummonNewRoadPart);
+}
 
 void RoadMaster::Create() {
     for (int i = 0; i < _startBoardParts; ++i) SummonNewRoadPart();

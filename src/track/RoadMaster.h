@@ -11,7 +11,8 @@
 
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/ReflectionFwd.h"
 #include "track/BaseRoadMaster.h"
 #include "track/RoadPart.h"
 
@@ -19,7 +20,7 @@ namespace sizeway {
 
 class RoadMaster : public BaseRoadMaster {
   public:
-    SIZEWAY_COMPONENT(RoadMaster, BaseRoadMaster)
+    SIZEWAY_DECLARE_COMPONENT(RoadMaster, BaseRoadMaster)
 
     /// Copies of a plain-road template in each filling of the draw bag.
     static constexpr int kEmptyCopies = 6;
@@ -67,13 +68,7 @@ class RoadMaster : public BaseRoadMaster {
     /// Fisher-Yates shuffle from the end, on the global random source.
     static void ShuffleList(std::vector<Handle<GameObject>>& list);
 
-    static void Describe(TypeBuilder<RoadMaster>& type) {
-        type.Field("roadPartTemplates", &RoadMaster::roadPartTemplates);
-        type.Field("collectableItemTemplates", &RoadMaster::collectableItemTemplates);
-        type.Field("genRandomCollectables", &RoadMaster::genRandomCollectables);
-        type.Field("usePoolForRoadParts", &RoadMaster::usePoolForRoadParts);
-        type.Operation("SummonNewRoadPart", &RoadMaster::SummonNewRoadPart);
-    }
+    static void Describe(TypeBuilder<RoadMaster>& type);
 
   private:
     void RefillBag();

@@ -4,10 +4,13 @@
 #include "core/Log.h"
 #include "core/PhysicsWorld.h"
 #include "core/Random.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "track/CollectableItem.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(RoadPart)
 
 namespace {
 // Links only ever go from a bot part to a player part; a longer chain is bad scene data, and a

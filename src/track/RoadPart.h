@@ -11,8 +11,9 @@
 
 #include "core/ChannelRef.h"
 #include "core/EventChannel.h"
+#include "core/GameObject.h"
 #include "core/Math.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "core/Transform.h"
 #include "track/BotRoadSettings.h"
 #include "track/HintObject.h"
@@ -26,7 +27,7 @@ class CollectableItem;
 
 class RoadPart : public Component {
   public:
-    SIZEWAY_COMPONENT(RoadPart, Component)
+    SIZEWAY_DECLARE_COMPONENT(RoadPart, Component)
 
     /// Kind of the part.
     RoadPartType roadPartType = RoadPartType::Empty;

@@ -5,8 +5,16 @@
 #include "core/Aabb.h"
 #include "core/Collider.h"
 #include "core/GameObject.h"
+#include "core/Reflection.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(RoadPartSweeper)
+
+void RoadPartSweeper::Describe(TypeBuilder<RoadPartSweeper>& type) {
+    type.Field("target", &RoadPartSweeper::target);
+    type.Field("distanceBehind", &RoadPartSweeper::distanceBehind);
+}
 
 void RoadPartSweeper::Awake() {
     Component::Awake();

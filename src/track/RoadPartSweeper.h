@@ -18,7 +18,8 @@
 
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/ReflectionFwd.h"
 #include "core/Transform.h"
 #include "track/RoadPart.h"
 
@@ -28,7 +29,7 @@ class Collider;
 
 class RoadPartSweeper : public Component {
   public:
-    SIZEWAY_COMPONENT(RoadPartSweeper, Component)
+    SIZEWAY_DECLARE_COMPONENT(RoadPartSweeper, Component)
 
     /// The transform followed along z (the runner); without one the sweeper stays where it is.
     Handle<Transform> target;
@@ -41,10 +42,7 @@ class RoadPartSweeper : public Component {
     /// Number of road parts this sweeper has killed.
     int SweptCount() const { return _sweptCount; }
 
-    static void Describe(TypeBuilder<RoadPartSweeper>& type) {
-        type.Field("target", &RoadPartSweeper::target);
-        type.Field("distanceBehind", &RoadPartSweeper::distanceBehind);
-    }
+    static void Describe(TypeBuilder<RoadPartSweeper>& type);
 
   protected:
     /// Takes its place at once: the first physics step comes before any Update, and the sweeper

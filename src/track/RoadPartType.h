@@ -2,47 +2,28 @@
 
 #include <cstdint>
 
+#include "core/EnumList.h"
 #include "core/TypeInfo.h"
 
 namespace sizeway {
 
 /// The kind of a road part. The track only stores it; the runner resolves each kind.
-enum class RoadPartType : int32_t {
-    Empty = 0,
-    SmallHole = 1,
-    BigHole = 2,
-    BrickWall = 3,
-    BrickFloor = 4,
-    Narrow = 5,
-    SmallPillars = 6,
-    BigPillars = 7,
-    Twister = 8,
-    FinalLevelPoint = 9,
-    Hammer = 10,
-    SmallGates = 11,
-    BigGates = 12,
-    SmallWideGates = 13,
-    BigWideGates = 14,
-};
-
-inline const EnumInfo& DescribeEnum(RoadPartType*) {
-    static const EnumInfo info{"RoadPartType",
-                               {{"Empty", 0},
-                                {"SmallHole", 1},
-                                {"BigHole", 2},
-                                {"BrickWall", 3},
-                                {"BrickFloor", 4},
-                                {"Narrow", 5},
-                                {"SmallPillars", 6},
-                                {"BigPillars", 7},
-                                {"Twister", 8},
-                                {"FinalLevelPoint", 9},
-                                {"Hammer", 10},
-                                {"SmallGates", 11},
-                                {"BigGates", 12},
-                                {"SmallWideGates", 13},
-                                {"BigWideGates", 14}}};
-    return info;
-}
+#define SIZEWAY_ROAD_PART_TYPE_MEMBERS(X) \
+    X(Empty, 0)                           \
+    X(SmallHole, 1)                       \
+    X(BigHole, 2)                         \
+    X(BrickWall, 3)                       \
+    X(BrickFloor, 4)                      \
+    X(Narrow, 5)                          \
+    X(SmallPillars, 6)                    \
+    X(BigPillars, 7)                      \
+    X(Twister, 8)                         \
+    X(FinalLevelPoint, 9)                 \
+    X(Hammer, 10)                         \
+    X(SmallGates, 11)                     \
+    X(BigGates, 12)                       \
+    X(SmallWideGates, 13)                 \
+    X(BigWideGates, 14)
+SIZEWAY_ENUM(RoadPartType, int32_t, SIZEWAY_ROAD_PART_TYPE_MEMBERS)
 
 }  // namespace sizeway

@@ -2,17 +2,16 @@
 
 #include <cstdint>
 
+#include "core/EnumList.h"
 #include "core/TypeInfo.h"
 
 namespace sizeway {
 
 /// Which runner a complex road belongs to: the player's track fills the shared twin queue, the
 /// bot's track empties it.
-enum class RoadType : int32_t { Player = 0, Bot = 1 };
-
-inline const EnumInfo& DescribeEnum(RoadType*) {
-    static const EnumInfo info{"RoadType", {{"Player", 0}, {"Bot", 1}}};
-    return info;
-}
+#define SIZEWAY_ROAD_TYPE_MEMBERS(X) \
+    X(Player, 0)                     \
+    X(Bot, 1)
+SIZEWAY_ENUM(RoadType, int32_t, SIZEWAY_ROAD_TYPE_MEMBERS)
 
 }  // namespace sizeway

@@ -3,13 +3,13 @@
 // The designers' tuning values, one object that every reader refers to. Nothing writes to it
 // while the game runs.
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class Settings : public Component {
   public:
-    SIZEWAY_COMPONENT(Settings, Component)
+    SIZEWAY_DECLARE_COMPONENT(Settings, Component)
 
     /// Base forward speed of a runner.
     float boardSpeed = 0;
@@ -22,13 +22,7 @@ class Settings : public Component {
     /// The designers' haptics switch, applied at start-up under the player's stored one.
     bool useHaptic = true;
 
-    static void Describe(TypeBuilder<Settings>& type) {
-        type.Field("boardSpeed", &Settings::boardSpeed);
-        type.Field("speedScaleRatio", &Settings::speedScaleRatio);
-        type.Field("distanceToEasierBot", &Settings::distanceToEasierBot);
-        type.Field("distanceToHarderBot", &Settings::distanceToHarderBot);
-        type.Field("useHaptic", &Settings::useHaptic);
-    }
+    static void Describe(TypeBuilder<Settings>& type);
 };
 
 }  // namespace sizeway

@@ -5,20 +5,18 @@
 
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class TutorialRoadPartStarter : public Component {
 public:
-    SIZEWAY_COMPONENT(TutorialRoadPartStarter, Component)
+    SIZEWAY_DECLARE_COMPONENT(TutorialRoadPartStarter, Component)
 
     /// The stage to start.
     std::string tutorialStageName;
 
-    static void Describe(TypeBuilder<TutorialRoadPartStarter>& type) {
-        type.Field("tutorialStageName", &TutorialRoadPartStarter::tutorialStageName);
-    }
+    static void Describe(TypeBuilder<TutorialRoadPartStarter>& type);
 };
 
 }  // namespace sizeway

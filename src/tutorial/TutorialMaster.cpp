@@ -2,9 +2,12 @@
 
 #include <cstddef>
 
+#include "core/Reflection.h"
 #include "runners/InputMaster.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(TutorialMaster)
 
 void TutorialMaster::Describe(TypeBuilder<TutorialMaster>& type) {
     type.Field("tutorialSlider", &TutorialMaster::tutorialSlider);

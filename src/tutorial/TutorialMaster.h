@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/ReflectionFwd.h"
 #include "runners/InputMaster.h"
 #include "runners/TimeMaster.h"
 #include "runners/TutorialStageStarter.h"
@@ -28,7 +29,7 @@ namespace sizeway {
 
 class TutorialMaster : public TutorialStageStarter {
   public:
-    SIZEWAY_COMPONENT(TutorialMaster, TutorialStageStarter)
+    SIZEWAY_DECLARE_COMPONENT(TutorialMaster, TutorialStageStarter)
 
     /// The slider hint.
     Handle<GameObject> tutorialSlider;

@@ -6,13 +6,13 @@
 #include <optional>
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class TutorialRace : public Component {
   public:
-    SIZEWAY_COMPONENT(TutorialRace, Component)
+    SIZEWAY_DECLARE_COMPONENT(TutorialRace, Component)
 
     /// Raised when the player's runner died.
     virtual EventChannel<>& EndGameChannel() = 0;

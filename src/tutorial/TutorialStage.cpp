@@ -1,9 +1,12 @@
 #include "tutorial/TutorialStage.h"
 
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "ui/WindowBase.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(TutorialStage)
 
 void TutorialStage::Describe(TypeBuilder<TutorialStage>& type) {
     type.Field("name", &TutorialStage::name);

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/ReflectionFwd.h"
 #include "core/Text.h"
 #include "tutorial/TutorialStageEvent.h"
 #include "ui/TextConnector.h"
@@ -24,7 +25,7 @@ namespace sizeway {
 
 class TutorialStage : public Component {
   public:
-    SIZEWAY_COMPONENT(TutorialStage, Component)
+    SIZEWAY_DECLARE_COMPONENT(TutorialStage, Component)
 
     /// Matched against the markers' stage names.
     std::string name;

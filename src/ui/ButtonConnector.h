@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 struct ButtonConnector {
-    SIZEWAY_RECORD(ButtonConnector)
+    SIZEWAY_DECLARE_RECORD(ButtonConnector)
 
     /// Name of the button's scene object.
     std::string buttonName;
@@ -21,11 +21,7 @@ struct ButtonConnector {
     /// Raised when the window that bound the button has closed.
     EventChannel<> windowClosedEvent;
 
-    static void Describe(TypeBuilder<ButtonConnector>& type) {
-        type.Field("buttonName", &ButtonConnector::buttonName);
-        type.Field("buttonClickedEvent", &ButtonConnector::buttonClickedEvent);
-        type.Field("windowClosedEvent", &ButtonConnector::windowClosedEvent);
-    }
+    static void Describe(TypeBuilder<ButtonConnector>& type);
 };
 
 }  // namespace sizeway

@@ -3,8 +3,11 @@
 #include "core/Canvas.h"
 #include "core/CanvasScaler.h"
 #include "core/GameObject.h"
+#include "core/Reflection.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(CanvasReferenceScaler)
 
 // The ratio is taken in single precision and compared in double, so 1080 x 1920 (1.7777778)
 // counts as tall and keeps its height exactly.

@@ -5,13 +5,13 @@
 // object becomes (W, W x ratio), W its reference width, so the layout grows with the screen's
 // height instead of shrinking.
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class CanvasReferenceScaler : public Component {
   public:
-    SIZEWAY_COMPONENT(CanvasReferenceScaler, Component)
+    SIZEWAY_DECLARE_COMPONENT(CanvasReferenceScaler, Component)
 
     /// Ratios from this one up count as tall.
     static constexpr double kTallRatio = 1.777;

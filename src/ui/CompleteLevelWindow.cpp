@@ -1,8 +1,15 @@
 #include "ui/CompleteLevelWindow.h"
 
+#include "core/Reflection.h"
 #include "ui/UIHatController.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(CompleteLevelWindow)
+
+void CompleteLevelWindow::Describe(TypeBuilder<CompleteLevelWindow>& type) {
+    type.Field("hatsMaster", &CompleteLevelWindow::hatsMaster);
+}
 
 // The hat and the last-hat flag are both read before the step, so the last-hat state shows only
 // when every hat was open before this level.

@@ -4,7 +4,7 @@
 // hat widget in its visual object, so the step happens once per opened window: a won level whose
 // window the manager refuses adds no step.
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "progression/HatsMaster.h"
 #include "ui/WindowBase.h"
 
@@ -12,7 +12,7 @@ namespace sizeway {
 
 class CompleteLevelWindow : public WindowBase {
   public:
-    SIZEWAY_COMPONENT(CompleteLevelWindow, WindowBase)
+    SIZEWAY_DECLARE_COMPONENT(CompleteLevelWindow, WindowBase)
 
     /// The hats; optional (without it the window has no hat step).
     Handle<HatsMaster> hatsMaster;
@@ -20,9 +20,7 @@ class CompleteLevelWindow : public WindowBase {
     /// Base binding, then the hat widget's step.
     void InitContextData() override;
 
-    static void Describe(TypeBuilder<CompleteLevelWindow>& type) {
-        type.Field("hatsMaster", &CompleteLevelWindow::hatsMaster);
-    }
+    static void Describe(TypeBuilder<CompleteLevelWindow>& type);
 };
 
 }  // namespace sizeway

@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 struct FieldConnector {
-    SIZEWAY_RECORD(FieldConnector)
+    SIZEWAY_DECLARE_RECORD(FieldConnector)
 
     FieldConnector() = default;
     FieldConnector(std::string name, std::string value)
@@ -25,10 +25,7 @@ struct FieldConnector {
 
     friend bool operator==(const FieldConnector&, const FieldConnector&) = default;
 
-    static void Describe(TypeBuilder<FieldConnector>& type) {
-        type.Field("fieldName", &FieldConnector::fieldName);
-        type.Field("fieldValue", &FieldConnector::fieldValue);
-    }
+    static void Describe(TypeBuilder<FieldConnector>& type);
 };
 
 }  // namespace sizeway

@@ -1,10 +1,13 @@
 #include "ui/FlyToPoint.h"
 
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "core/Tween.h"
 #include "ui/RotationLerp.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(FlyToPoint)
 
 void FlyToPoint::Describe(TypeBuilder<FlyToPoint>& type) {
     type.Field("targetPosition", &FlyToPoint::targetPosition);

@@ -6,13 +6,15 @@
 // each frame.
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class FlyToPoint : public Component {
   public:
-    SIZEWAY_COMPONENT(FlyToPoint, Component)
+    SIZEWAY_DECLARE_COMPONENT(FlyToPoint, Component)
 
     /// The object to fly to; optional.
     Handle<GameObject> targetPosition;

@@ -2,12 +2,15 @@
 
 #include "core/Camera.h"
 #include "core/Canvas.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "core/Tween.h"
 #include "ui/FlyToUIPointPool.h"
 #include "ui/RotationLerp.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(FlyToUIPoint)
 
 void FlyToUIPoint::Describe(TypeBuilder<FlyToUIPoint>& type) {
     type.Field("targetPosition", &FlyToUIPoint::targetPosition);

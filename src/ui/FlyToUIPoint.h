@@ -7,8 +7,9 @@
 
 #include "core/CanvasScaler.h"
 #include "core/EventChannel.h"
+#include "core/Math.h"
 #include "core/RectTransform.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "ui/FlyToUIEvent.h"
 
 namespace sizeway {
@@ -17,7 +18,7 @@ class FlyToUIPointPool;
 
 class FlyToUIPoint : public Component {
   public:
-    SIZEWAY_COMPONENT(FlyToUIPoint, Component)
+    SIZEWAY_DECLARE_COMPONENT(FlyToUIPoint, Component)
 
     /// The element to fly to.
     Handle<RectTransform> targetPosition;

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "core/Animator.h"
+#include "core/Reflection.h"
 #include "core/Saturating.h"
 #include "core/Scene.h"
 #include "track/CollectableItem.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(GuiMaster)
 
 namespace {
 

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/ReflectionFwd.h"
 #include "core/Slider.h"
 #include "core/Text.h"
 #include "progression/PlayerData.h"
@@ -34,7 +36,7 @@ namespace sizeway {
 
 class GuiMaster : public Component {
   public:
-    SIZEWAY_COMPONENT(GuiMaster, Component)
+    SIZEWAY_DECLARE_COMPONENT(GuiMaster, Component)
 
     static constexpr const char* kStartLevelWindow = "StartLevelWindow";
     static constexpr const char* kCompleteLevelWindow = "CompleteLevelWindow";

@@ -1,8 +1,20 @@
 #include "ui/HatVisual.h"
 
+#include "core/Reflection.h"
 #include "ui/HatPicture.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(HatVisual)
+
+void HatVisual::Describe(TypeBuilder<HatVisual>& type) {
+    type.Field("currentImage", &HatVisual::currentImage);
+    type.Field("progressImage", &HatVisual::progressImage);
+    type.Field("currentChosenHatObject", &HatVisual::currentChosenHatObject);
+    type.Field("hatClicked", &HatVisual::hatClicked);
+    type.Field("button", &HatVisual::button);
+    type.Operation("Clicked", &HatVisual::Clicked);
+}
 
 void HatVisual::Init(Hat* currentHat, bool currentChosenHat) {
     hat = currentHat;

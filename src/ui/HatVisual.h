@@ -6,8 +6,9 @@
 // while locked.
 
 #include "core/Button.h"
+#include "core/GameObject.h"
 #include "core/Image.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "progression/Hat.h"
 #include "ui/HatClickedEvent.h"
 
@@ -15,7 +16,7 @@ namespace sizeway {
 
 class HatVisual : public Component {
   public:
-    SIZEWAY_COMPONENT(HatVisual, Component)
+    SIZEWAY_DECLARE_COMPONENT(HatVisual, Component)
 
     /// Shows the hat's picture; the hat's model is drawn inside it.
     Handle<Image> currentImage;
@@ -40,14 +41,7 @@ class HatVisual : public Component {
     /// Raises hatClicked with the cell's hat.
     void Clicked();
 
-    static void Describe(TypeBuilder<HatVisual>& type) {
-        type.Field("currentImage", &HatVisual::currentImage);
-        type.Field("progressImage", &HatVisual::progressImage);
-        type.Field("currentChosenHatObject", &HatVisual::currentChosenHatObject);
-        type.Field("hatClicked", &HatVisual::hatClicked);
-        type.Field("button", &HatVisual::button);
-        type.Operation("Clicked", &HatVisual::Clicked);
-    }
+    static void Describe(TypeBuilder<HatVisual>& type);
 };
 
 }  // namespace sizeway

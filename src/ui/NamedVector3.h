@@ -5,22 +5,19 @@
 #include <string>
 
 #include "core/Math.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 struct NamedVector3 {
-    SIZEWAY_RECORD(NamedVector3)
+    SIZEWAY_DECLARE_RECORD(NamedVector3)
 
     /// Looked up exactly (case-sensitive).
     std::string name;
     /// Euler angles in degrees.
     Vector3 vector;
 
-    static void Describe(TypeBuilder<NamedVector3>& type) {
-        type.Field("name", &NamedVector3::name);
-        type.Field("vector", &NamedVector3::vector);
-    }
+    static void Describe(TypeBuilder<NamedVector3>& type);
 };
 
 }  // namespace sizeway

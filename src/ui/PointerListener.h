@@ -11,7 +11,7 @@ namespace sizeway {
 
 class PointerListener : public PointerHandler {
   public:
-    SIZEWAY_COMPONENT(PointerListener, PointerHandler)
+    SIZEWAY_DECLARE_COMPONENT(PointerListener, PointerHandler)
 
     /// Raised when a pointer goes down on the element.
     EventChannel<> onPointerDown;
@@ -28,10 +28,7 @@ class PointerListener : public PointerHandler {
         onPointerUp.Raise();
     }
 
-    static void Describe(TypeBuilder<PointerListener>& type) {
-        type.Field("onPointerDown", &PointerListener::onPointerDown);
-        type.Field("onPointerUp", &PointerListener::onPointerUp);
-    }
+    static void Describe(TypeBuilder<PointerListener>& type);
 };
 
 }  // namespace sizeway

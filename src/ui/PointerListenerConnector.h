@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 struct PointerListenerConnector {
-    SIZEWAY_RECORD(PointerListenerConnector)
+    SIZEWAY_DECLARE_RECORD(PointerListenerConnector)
 
     /// Name of the pointer area's scene object.
     std::string pointerListenerName;
@@ -20,11 +20,7 @@ struct PointerListenerConnector {
     /// Raised when that pointer goes up.
     EventChannel<> onPointerUp;
 
-    static void Describe(TypeBuilder<PointerListenerConnector>& type) {
-        type.Field("pointerListenerName", &PointerListenerConnector::pointerListenerName);
-        type.Field("onPointerDown", &PointerListenerConnector::onPointerDown);
-        type.Field("onPointerUp", &PointerListenerConnector::onPointerUp);
-    }
+    static void Describe(TypeBuilder<PointerListenerConnector>& type);
 };
 
 }  // namespace sizeway

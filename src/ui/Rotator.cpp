@@ -1,10 +1,13 @@
 #include "ui/Rotator.h"
 
+#include "core/Reflection.h"
 #include "core/Scene.h"
 #include "core/Tween.h"
 #include "ui/RotationLerp.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(Rotator)
 
 void Rotator::Describe(TypeBuilder<Rotator>& type) {
     type.Field("rotationsList", &Rotator::rotationsList);

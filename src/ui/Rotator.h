@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
+#include "core/ReflectionFwd.h"
 #include "ui/NamedVector3.h"
 
 namespace sizeway {
 
 class Rotator : public Component {
   public:
-    SIZEWAY_COMPONENT(Rotator, Component)
+    SIZEWAY_DECLARE_COMPONENT(Rotator, Component)
 
     /// Named target rotations (Euler angles in degrees).
     std::vector<NamedVector3> rotationsList;

@@ -1,8 +1,17 @@
 #include "ui/SelectHatWindow.h"
 
+#include "core/Reflection.h"
+
 #include <algorithm>
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(SelectHatWindow)
+
+void SelectHatWindow::Describe(TypeBuilder<SelectHatWindow>& type) {
+    type.Field("hatsMaster", &SelectHatWindow::hatsMaster);
+    type.Field("playerData", &SelectHatWindow::playerData);
+}
 
 bool SelectHatWindow::IsWorn(const Handle<Hat>& hat) const {
     return hat && playerData &&

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "progression/HatsMaster.h"
 #include "progression/PlayerData.h"
 #include "ui/HatVisual.h"
@@ -18,7 +18,7 @@ namespace sizeway {
 
 class SelectHatWindow : public WindowBase {
   public:
-    SIZEWAY_COMPONENT(SelectHatWindow, WindowBase)
+    SIZEWAY_DECLARE_COMPONENT(SelectHatWindow, WindowBase)
 
     Handle<HatsMaster> hatsMaster;
     Handle<PlayerData> playerData;
@@ -30,10 +30,7 @@ class SelectHatWindow : public WindowBase {
     /// Records `hat` as the worn hat (saved), puts it on and moves the marker.
     void HatChosen(Hat* hat);
 
-    static void Describe(TypeBuilder<SelectHatWindow>& type) {
-        type.Field("hatsMaster", &SelectHatWindow::hatsMaster);
-        type.Field("playerData", &SelectHatWindow::playerData);
-    }
+    static void Describe(TypeBuilder<SelectHatWindow>& type);
 
   private:
     /// Whether hat `hat` is the one the player record names as worn.

@@ -1,9 +1,12 @@
 #include "ui/SettingsWindow.h"
 
 #include "core/Preferences.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(SettingsWindow)
 
 void SettingsWindow::Describe(TypeBuilder<SettingsWindow>& type) {
     type.Field("soundStateName", &SettingsWindow::soundStateName);

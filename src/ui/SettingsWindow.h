@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "ui/WindowBase.h"
 
 namespace sizeway {
@@ -21,7 +21,7 @@ class Preferences;
 
 class SettingsWindow : public WindowBase {
   public:
-    SIZEWAY_COMPONENT(SettingsWindow, WindowBase)
+    SIZEWAY_DECLARE_COMPONENT(SettingsWindow, WindowBase)
 
     /// Preferences key of the sound switch.
     static constexpr const char* kSoundKey = "useSound";

@@ -5,22 +5,19 @@
 
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 struct TextConnector {
-    SIZEWAY_RECORD(TextConnector)
+    SIZEWAY_DECLARE_RECORD(TextConnector)
 
     /// Name of the text element's scene object.
     std::string textName;
     /// The text put into it.
     std::string textValue;
 
-    static void Describe(TypeBuilder<TextConnector>& type) {
-        type.Field("textName", &TextConnector::textName);
-        type.Field("textValue", &TextConnector::textValue);
-    }
+    static void Describe(TypeBuilder<TextConnector>& type);
 };
 
 }  // namespace sizeway

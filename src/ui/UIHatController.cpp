@@ -2,9 +2,22 @@
 
 #include <algorithm>
 
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(UIHatController)
+
+void UIHatController::Describe(TypeBuilder<UIHatController>& type) {
+    type.Field("newHatObject", &UIHatController::newHatObject);
+    type.Field("hatFiller", &UIHatController::hatFiller);
+    type.Field("hatPercentText", &UIHatController::hatPercentText);
+    type.Field("grayHatUI", &UIHatController::grayHatUI);
+    type.Field("coloredHatUI", &UIHatController::coloredHatUI);
+    type.Field("hatUpdateDelta", &UIHatController::hatUpdateDelta);
+    type.Field("onLastHat", &UIHatController::onLastHat);
+}
 
 void UIHatController::Init(Hat* newHat, bool lastHat) {
     if (lastHat) onLastHat.Raise();

@@ -8,8 +8,9 @@
 // closes.
 
 #include "core/EventChannel.h"
+#include "core/GameObject.h"
 #include "core/Image.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "core/Text.h"
 #include "progression/Hat.h"
 
@@ -17,7 +18,7 @@ namespace sizeway {
 
 class UIHatController : public Component {
   public:
-    SIZEWAY_COMPONENT(UIHatController, Component)
+    SIZEWAY_DECLARE_COMPONENT(UIHatController, Component)
 
     /// Fill above which the hat counts as complete.
     static constexpr float kCompleteFill = 0.99f;
@@ -48,15 +49,7 @@ class UIHatController : public Component {
     /// Applies the step to `newHat` and starts the fill; `lastHat` raises onLastHat first.
     void Init(Hat* newHat, bool lastHat);
 
-    static void Describe(TypeBuilder<UIHatController>& type) {
-        type.Field("newHatObject", &UIHatController::newHatObject);
-        type.Field("hatFiller", &UIHatController::hatFiller);
-        type.Field("hatPercentText", &UIHatController::hatPercentText);
-        type.Field("grayHatUI", &UIHatController::grayHatUI);
-        type.Field("coloredHatUI", &UIHatController::coloredHatUI);
-        type.Field("hatUpdateDelta", &UIHatController::hatUpdateDelta);
-        type.Field("onLastHat", &UIHatController::onLastHat);
-    }
+    static void Describe(TypeBuilder<UIHatController>& type);
 
   protected:
     void Update() override;

@@ -1,9 +1,12 @@
 #include "ui/WindowBase.h"
 
 #include "core/Log.h"
+#include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(WindowBase)
 
 void WindowBase::Describe(TypeBuilder<WindowBase>& type) {
     type.Field("name", &WindowBase::name);

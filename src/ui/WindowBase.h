@@ -32,7 +32,8 @@
 #include "core/Animator.h"
 #include "core/Button.h"
 #include "core/EventChannel.h"
-#include "core/Reflection.h"
+#include "core/GameObject.h"
+#include "core/ReflectionFwd.h"
 #include "core/Text.h"
 #include "ui/PointerListener.h"
 #include "ui/WindowBaseContext.h"
@@ -43,7 +44,7 @@ enum class WindowState { Closed, Pending, Opening, Open, Closing };
 
 class WindowBase : public Component {
   public:
-    SIZEWAY_COMPONENT(WindowBase, Component)
+    SIZEWAY_DECLARE_COMPONENT(WindowBase, Component)
 
     /// The name by which the manager finds the window.
     std::string name;

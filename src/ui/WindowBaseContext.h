@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "ui/ButtonConnector.h"
 #include "ui/FieldConnector.h"
 #include "ui/PointerListenerConnector.h"
@@ -17,7 +17,7 @@
 namespace sizeway {
 
 struct WindowBaseContext {
-    SIZEWAY_RECORD(WindowBaseContext)
+    SIZEWAY_DECLARE_RECORD(WindowBaseContext)
 
     /// A label for designers; not used by the window.
     std::string name;
@@ -35,13 +35,7 @@ struct WindowBaseContext {
         fieldsValues = std::move(newFieldsValues);
     }
 
-    static void Describe(TypeBuilder<WindowBaseContext>& type) {
-        type.Field("name", &WindowBaseContext::name);
-        type.Field("textConnectors", &WindowBaseContext::textConnectors);
-        type.Field("buttonConnectors", &WindowBaseContext::buttonConnectors);
-        type.Field("fieldsValues", &WindowBaseContext::fieldsValues);
-        type.Field("pointerListenerConnectors", &WindowBaseContext::pointerListenerConnectors);
-    }
+    static void Describe(TypeBuilder<WindowBaseContext>& type);
 };
 
 }  // namespace sizeway

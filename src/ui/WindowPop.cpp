@@ -1,6 +1,16 @@
 #include "ui/WindowPop.h"
 
+#include "core/Reflection.h"
+
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(WindowPop)
+
+void WindowPop::Describe(TypeBuilder<WindowPop>& type) {
+    type.Field("openState", &WindowPop::openState);
+    type.Field("closeState", &WindowPop::closeState);
+    type.Field("closedScale", &WindowPop::closedScale);
+}
 
 float WindowPop::ScaleAt(bool opening, float t) const {
     const float u = math::Clamp01(t);

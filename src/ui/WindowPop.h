@@ -7,13 +7,13 @@
 #include <string>
 
 #include "core/Animator.h"
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
 class WindowPop : public Component {
   public:
-    SIZEWAY_COMPONENT(WindowPop, Component)
+    SIZEWAY_DECLARE_COMPONENT(WindowPop, Component)
 
     /// States of the window's animator that open and close it.
     std::string openState = "Open";
@@ -24,11 +24,7 @@ class WindowPop : public Component {
     /// The window's size at normalised time `t` of its open state (`opening`) or close state.
     float ScaleAt(bool opening, float t) const;
 
-    static void Describe(TypeBuilder<WindowPop>& type) {
-        type.Field("openState", &WindowPop::openState);
-        type.Field("closeState", &WindowPop::closeState);
-        type.Field("closedScale", &WindowPop::closedScale);
-    }
+    static void Describe(TypeBuilder<WindowPop>& type);
 
   protected:
     void Update() override;

@@ -1,6 +1,16 @@
 #include "ui/WindowsManager.h"
 
+#include "core/Reflection.h"
+
 namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(WindowsManager)
+
+void WindowsManager::Describe(TypeBuilder<WindowsManager>& type) {
+    type.Field("windows", &WindowsManager::windows);
+    type.Operation("OpenWindow", &WindowsManager::OpenWindowByName);
+    type.Operation("WindowClosed", &WindowsManager::WindowClosed);
+}
 
 WindowBase* WindowsManager::GetWindowByName(const std::string& windowName) const {
     for (const Handle<WindowBase>& window : windows) {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 #include "ui/WindowBase.h"
 
 namespace sizeway {
 
 class WindowsManager : public Component {
   public:
-    SIZEWAY_COMPONENT(WindowsManager, Component)
+    SIZEWAY_DECLARE_COMPONENT(WindowsManager, Component)
 
     /// The known windows.
     std::vector<Handle<WindowBase>> windows;
@@ -31,11 +31,7 @@ class WindowsManager : public Component {
     /// Frees the manager.
     void WindowClosed() { currentWindow = nullptr; }
 
-    static void Describe(TypeBuilder<WindowsManager>& type) {
-        type.Field("windows", &WindowsManager::windows);
-        type.Operation("OpenWindow", &WindowsManager::OpenWindowByName);
-        type.Operation("WindowClosed", &WindowsManager::WindowClosed);
-    }
+    static void Describe(TypeBuilder<WindowsManager>& type);
 
   private:
     /// OpenWindow without field values, for scene bindings.

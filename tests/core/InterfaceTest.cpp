@@ -4,6 +4,7 @@
 #include "core/Image.h"
 #include "core/InterfaceInput.h"
 #include "core/RectTransform.h"
+#include "core/Reflection.h"
 #include "core/Slider.h"
 #include "core/Text.h"
 #include "support/SceneFixture.h"

@@ -4,16 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "core/EnumList.h"
 #include "core/Reflection.h"
 #include "core/Scene.h"
 
 namespace sizeway {
 
-enum class Mode { Walk = 0, Run = 1, Fly = 5 };
-inline const EnumInfo& DescribeEnum(Mode*) {
-    static const EnumInfo info{"Mode", {{"Walk", 0}, {"Run", 1}, {"Fly", 5}}};
-    return info;
-}
+// Defined from one list, as the game's enumerations are; the gap before Fly is kept in its name.
+#define SIZEWAY_TEST_MODE_MEMBERS(X) X(Walk, 0) X(Run, 1) X(Fly, 5)
+SIZEWAY_ENUM(Mode, int, SIZEWAY_TEST_MODE_MEMBERS)
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "support/PhysicsFixture.h"
 
+#include "core/Reflection.h"
+
 namespace sizeway {
 namespace {
 

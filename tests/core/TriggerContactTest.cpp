@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "core/CapsuleCollider.h"
+#include "core/Reflection.h"
 #include "support/PhysicsFixture.h"
 
 namespace sizeway {

@@ -2,6 +2,7 @@
 // loss or death, the coins the runner picked up in it, and the summary written as one JSON object.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -11,6 +11,7 @@
 #include "core/InterfaceInput.h"
 #include "core/PointerHandler.h"
 #include "core/RectTransform.h"
+#include "core/Reflection.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {

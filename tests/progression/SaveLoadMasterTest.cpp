@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/BinaryStream.h"
+#include "core/Reflection.h"
 #include "progression/ProgressionFixture.h"
 #include "support/OddFiles.h"
 

@@ -14,6 +14,7 @@
 #include "core/Log.h"
 #include "core/Preferences.h"
 #include "core/Random.h"
+#include "core/Reflection.h"
 #include "core/Saturating.h"
 #include "core/Scene.h"
 #include "core/SceneLoader.h"

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/Random.h"
+#include "core/Reflection.h"
 #include "progression/HatsMaster.h"
 #include "runners/RunnerFixture.h"
 

@@ -1,5 +1,6 @@
 #include "runners/CharacterMaster.h"
 
+#include "core/Reflection.h"
 #include "progression/HatsMaster.h"
 #include "progression/PlayerData.h"
 #include "runners/RunnerFixture.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/AudioSource.h"
+#include "core/EventChannel.h"
 #include "core/GameObject.h"
 #include "core/Preferences.h"
 #include "core/Scene.h"

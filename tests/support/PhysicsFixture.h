@@ -8,6 +8,7 @@
 #include "core/BoxCollider.h"
 #include "core/CapsuleCollider.h"
 #include "core/PhysicsWorld.h"
+#include "core/Reflection.h"
 #include "core/Rigidbody.h"
 #include "support/SceneFixture.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TrackFixture.h"
+#include "core/Reflection.h"
 
 namespace sizeway::testing {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/Image.h"
 #include "core/MeshRenderer.h"
+#include "core/Reflection.h"
 #include "ui/CompleteLevelWindow.h"
 #include "ui/HatPicture.h"
 #include "ui/SelectHatWindow.h"

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+
+#include "core/Reflection.h"
 #define SIZEWAY_CAN_FORK 1
 #endif
 

@@ -1,6 +1,7 @@
 #include "app/report/RaceSimulator.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "app/GameTurn.h"

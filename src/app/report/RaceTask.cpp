@@ -1,5 +1,9 @@
 #include "app/report/RaceTask.h"
 
+#include <nlohmann/json.hpp>
+
+#include "core/Reflection.h"
+
 namespace sizeway {
 
 namespace {

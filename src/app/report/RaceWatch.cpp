@@ -1,5 +1,7 @@
 #include "app/report/RaceWatch.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/players/GameView.h"
 #include "app/report/RaceTask.h"
 #include "core/Scene.h"

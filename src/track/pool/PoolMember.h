@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/Reflection.h"
+#include "core/ReflectionFwd.h"
 
 namespace sizeway {
 
@@ -11,7 +11,7 @@ class Pool;
 /// Marks an object made by a pool and leads back to that pool.
 class PoolMember : public Component {
   public:
-    SIZEWAY_COMPONENT(PoolMember, Component)
+    SIZEWAY_DECLARE_COMPONENT(PoolMember, Component)
 
     /// The pool that made the object; empty on a copy of a pooled object.
     std::shared_ptr<Pool> PoolLink;

@@ -1,0 +1,9 @@
+#include "runners/TutorialStageStarter.h"
+
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(TutorialStageStarter)
+
+}  // namespace sizeway

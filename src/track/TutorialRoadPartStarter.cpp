@@ -1,0 +1,13 @@
+#include "track/TutorialRoadPartStarter.h"
+
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(TutorialRoadPartStarter)
+
+void TutorialRoadPartStarter::Describe(TypeBuilder<TutorialRoadPartStarter>& type) {
+    type.Field("tutorialStageName", &TutorialRoadPartStarter::tutorialStageName);
+}
+
+}  // namespace sizeway

@@ -1,0 +1,9 @@
+#include "track/pool/PoolMember.h"
+
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(PoolMember)
+
+}  // namespace sizeway

@@ -1,0 +1,9 @@
+#include "tutorial/TutorialRace.h"
+
+#include "core/Reflection.h"
+
+namespace sizeway {
+
+SIZEWAY_DEFINE_TYPE(TutorialRace)
+
+}  // namespace sizeway
