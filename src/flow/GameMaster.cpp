@@ -29,7 +29,7 @@ void GameMaster::Describe(TypeBuilder<GameMaster>& type) {
     type.Field("botPlayer", &GameMaster::botPlayer);
     type.Field("onStartGame", &GameMaster::onStartGame);
     type.Field("onEndGame", &GameMaster::onEndGame);
-    type.Field("gravityMultiplayer", &GameMaster::gravityMultiplayer);
+    type.Field("gravityMultiplayer", &GameMaster::gravityMultiplier);
     type.Operation("StartGame", &GameMaster::StartGame);
     type.Operation("ClearGame", &GameMaster::ClearGame);
     type.Operation("RestartGame", &GameMaster::RestartGame);
@@ -185,7 +185,7 @@ void GameMaster::SetHapticOn(bool on) {
 void GameMaster::SetUpEngine() {
     PhysicsWorld& physics = GetScene().Physics();
     // A multiplier of 1 or less leaves the project's gravity as it is.
-    if (gravityMultiplayer > 1) physics.SetGravity(physics.Gravity() * gravityMultiplayer);
+    if (gravityMultiplier > 1) physics.SetGravity(physics.Gravity() * gravityMultiplier);
     physics.IgnoreLayerCollision(kIgnoredLayerA, kIgnoredLayerB);
     GetScene().GetTime().SetTargetFrameRate(kTargetFrameRate);
 }

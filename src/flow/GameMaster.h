@@ -91,7 +91,7 @@ class GameMaster : public TutorialRace {
     /// Raised by EndGame (the player's runner died).
     EventChannel<> onEndGame;
     /// Multiplies the global gravity once at start-up when greater than 1.
-    float gravityMultiplayer = 1;
+    float gravityMultiplier = 1;
 
     /// Start-up, wiring and the first level; runs when the component is created.
     void InitGame();

@@ -277,12 +277,12 @@ void GuiMaster::CheckBotAndPlayerPos() {
     Transform& botBar = botProgressBar->GetTransform();
     if (!isPlayerFirst && player > bot) {
         isPlayerFirst = true;
-        botBar.SetSiblingIndex(bottomProgressBarSibBos);
-        playerBar.SetSiblingIndex(topProgressBarSibBos);
+        botBar.SetSiblingIndex(bottomProgressBarSiblingIndex);
+        playerBar.SetSiblingIndex(topProgressBarSiblingIndex);
     } else if (isPlayerFirst && player < bot) {
         isPlayerFirst = false;
-        botBar.SetSiblingIndex(topProgressBarSibBos);
-        playerBar.SetSiblingIndex(bottomProgressBarSibBos);
+        botBar.SetSiblingIndex(topProgressBarSiblingIndex);
+        playerBar.SetSiblingIndex(bottomProgressBarSiblingIndex);
     }
 }
 

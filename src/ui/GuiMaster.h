@@ -69,8 +69,8 @@ class GuiMaster : public Component {
     /// Whether the player's bar is drawn over the bot's; kept between levels.
     bool isPlayerFirst = false;
     /// Child positions, under the bars' common parent, of the top and the bottom bar.
-    int topProgressBarSibBos = 4;
-    int bottomProgressBarSibBos = 3;
+    int topProgressBarSiblingIndex = 4;
+    int bottomProgressBarSiblingIndex = 3;
     /// The coin counter; its animator, if it has one, plays the pulse.
     Handle<GameObject> coinsTarget;
     /// Pulse state name; empty: no pulse.

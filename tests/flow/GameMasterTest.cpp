@@ -75,7 +75,7 @@ class GravityTest : public GameMasterFixture,
     void Configure() override {
         GameMasterFixture::Configure();
         scene.Physics().SetGravity({0, -10, 0});
-        game->gravityMultiplayer = GetParam().first;
+        game->gravityMultiplier = GetParam().first;
     }
 };
 
