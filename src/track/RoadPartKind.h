@@ -6,8 +6,8 @@
 // (tools/scene/road_kinds.json, the table in docs/content.md), which a test keeps in step.
 //
 // To add a kind:
-//   1. add the member to RoadPartType (RoadPartType.h) with the next free number and its name in
-//      DescribeEnum;
+//   1. add the member to RoadPartType's member list (RoadPartType.h) with the next free number,
+//      which gives it its stored name too;
 //   2. add its row to kRoadPartKinds in RoadPartKind.cpp, in enumeration order;
 //   3. run the track tests with SIZEWAY_WRITE_ROAD_KINDS=1 set, which rewrites the two text
 //      forms, and commit them;
