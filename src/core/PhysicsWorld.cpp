@@ -1,7 +1,7 @@
 #include "core/PhysicsWorld.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 #include "core/Collider.h"
 #include "core/GameObject.h"
@@ -273,13 +273,10 @@ void PhysicsWorld::RefreshMovingShapes() {
         const uint32_t placement = proxy.collider->GetTransform().ChangeCount();
         const Collider::ShapeSettings settings = proxy.collider->CurrentShapeSettings();
         // Compared bit for bit: the shape is a fixed function of these and the Transform.
-        if (proxy.placed && settings.known && placement == proxy.placement) {
-            bool same = true;
-            for (std::size_t k = 0; k < settings.values.size() && same; ++k) {
-                same = std::bit_cast<uint32_t>(settings.values[k]) ==
-                       std::bit_cast<uint32_t>(proxy.settings.values[k]);
-            }
-            if (same) continue;
+        if (proxy.placed && settings.known && placement == proxy.placement &&
+            std::memcmp(settings.values.data(), proxy.settings.values.data(),
+                        sizeof settings.values) == 0) {
+            continue;
         }
         proxy.shape = proxy.collider->ComputeWorldShape();
         proxy.placement = placement;

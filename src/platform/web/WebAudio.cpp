@@ -11,6 +11,9 @@ namespace sizeway {
 
 namespace {
 
+// The bodies below are JavaScript; the C++ formatter would split its operators.
+// clang-format off
+
 // Keeps the context on Module; the first pointer, touch or key event resumes it (browsers
 // allow sound to start only from such an event).
 EM_JS(int, sizeway_audio_open, (int rate), {
@@ -24,7 +27,7 @@ EM_JS(int, sizeway_audio_open, (int rate), {
     }
     Module.sizewayAudio = {context : context, next : 0};
     var unlock = function() {
-        if (context.state != = 'running') context.resume();
+        if (context.state != 'running') context.resume();
     };
     [ 'pointerdown', 'touchend', 'mousedown', 'keydown' ].forEach(function(name) {
         document.addEventListener(name, unlock, {capture : true, passive : true});
@@ -35,7 +38,7 @@ EM_JS(int, sizeway_audio_open, (int rate), {
 // 1 when scheduled sound would be heard now (the context runs).
 EM_JS(int, sizeway_audio_running, (), {
     var audio = Module.sizewayAudio;
-    return audio && audio.context.state == = 'running' ? 1 : 0;
+    return audio && audio.context.state == 'running' ? 1 : 0;
 });
 
 // Schedules `frames` interleaved stereo frames at `data` after what is scheduled; drops them
@@ -60,6 +63,8 @@ EM_JS(void, sizeway_audio_queue, (const float* data, int frames, int rate), {
     source.start(audio.next);
     audio.next += frames / rate;
 });
+
+// clang-format on
 
 }  // namespace
 
