@@ -33,7 +33,11 @@ class Time {
     int TargetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int rate) { targetFrameRate_ = rate; }
 
-    /// Longest scaled frame the clock accepts; a stall counts as this long.
+    /// Longest frame the clock accepts; a longer one (a slow device, a stall) plays as this
+    /// long, so the game slows down rather than let a runner move farther in one frame than it
+    /// overlaps a thin obstacle or the finish (at 3 frames a second a runner passed through
+    /// walls and the finish, and the race never ended).
+    static constexpr float kMaximumDeltaTime = 0.1f;
     float MaximumDeltaTime() const { return maximumDeltaTime_; }
 
     uint64_t FrameCount() const { return frameCount_; }
@@ -56,7 +60,7 @@ class Time {
     double realtime_ = 0;
     float timeScale_ = 1;
     float fixedDeltaTime_ = 0.02f;
-    float maximumDeltaTime_ = 1.0f / 3.0f;
+    float maximumDeltaTime_ = kMaximumDeltaTime;
     int targetFrameRate_ = -1;
     uint64_t frameCount_ = 0;
 };

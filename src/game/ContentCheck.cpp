@@ -13,6 +13,7 @@
 #include "core/Scene.h"
 #include "core/ScenePlaces.h"
 #include "core/Text.h"
+#include "core/Time.h"
 #include "core/Transform.h"
 #include "flow/GameMaster.h"
 #include "runners/BasePlayer.h"
@@ -46,9 +47,9 @@ std::string Number(double value) {
     return text.str();
 }
 
-// The longest scaled time a runner moves between two physics steps at the steady frame rate: one
-// fixed step, plus the frame that may run before the next step is due.
-constexpr double kStepGap = 0.02 + 1.0 / 60.0;
+// The longest scaled time a runner moves between two physics steps: one fixed step, plus the
+// longest frame the clock lets run before the next step is due.
+constexpr double kStepGap = 0.02 + Time::kMaximumDeltaTime;
 // A frame at the steady frame rate, the shortest distance a runner advances in one.
 constexpr double kFrameTime = 1.0 / 60.0;
 

@@ -39,7 +39,7 @@ class RecordingFrontEnd : public FrontEnd {
     }
     float FrameTime() override {
         calls.push_back("time");
-        return 0.25f;
+        return 0.05f;
     }
     std::filesystem::path DataDirectory() const override { return "."; }
     void Draw(Scene&) override { calls.push_back("draw"); }
@@ -97,7 +97,7 @@ TEST_F(GameTurnTest, ALimitedRunGivesEveryFrameTheFixedLength) {
 TEST_F(GameTurnTest, AnOpenRunTakesTheFrontEndsTime) {
     GameTurn turn(frontEnd, scene, input, Run(-1));
     EXPECT_TRUE(turn.Play());
-    EXPECT_FLOAT_EQ(scene.GetTime().UnscaledDeltaTime(), 0.25f);
+    EXPECT_FLOAT_EQ(scene.GetTime().UnscaledDeltaTime(), 0.05f);
 }
 
 TEST_F(GameTurnTest, ARunStopsWhenThePersonOrTheSceneAsksOrThePictureFails) {

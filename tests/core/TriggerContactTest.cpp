@@ -53,6 +53,40 @@ TEST_F(TriggerContacts, ReportedToBothObjectsOncePerOverlapStart) {
     EXPECT_EQ(gateLog.entered, (Names{"Runner", "Runner"}));
 }
 
+// Moves its object along z in scene time, as the runners do in their Update.
+class ForwardMover : public Component {
+  public:
+    SIZEWAY_COMPONENT(ForwardMover, Component)
+    float speed = 0;
+    static void Describe(TypeBuilder<ForwardMover>&) {}
+
+  protected:
+    void Update() override {
+        Transform& t = GetTransform();
+        t.SetPosition(t.Position() + Vector3{0, 0, speed * GetScene().GetTime().DeltaTime()});
+    }
+};
+
+// A slow device's frames (or one stall) must not carry a runner past a gate it would touch at
+// 60 frames a second: the clock plays a long frame as at most its longest accepted frame, short
+// enough that the fastest runner (8 units a second) moves less in one than the overlap of a
+// gate one unit deep with a runner one unit across.
+TEST_F(TriggerContacts, LongFramesDoNotCarryTheRunnerPastTheGate) {
+    scene.GetTime().SetFixedDeltaTime(0.02f);
+    runner.AddComponent<ForwardMover>().speed = 8;
+    for (const float frame : {1.0f / 60.0f, 0.1f, 0.2f, 0.3f, 2.0f}) {
+        // From several starts, so that no frame length lands the runner inside the gate by luck.
+        for (float start = 0; start < 3; start += 0.25f) {
+            SCOPED_TRACE(::testing::Message() << "frames of " << frame << " s from z " << start);
+            runner.GetTransform().SetPosition({0, 1, start - 10});
+            scene.RunFrame(1.0f / 60.0f);
+            runnerLog.entered.clear();
+            while (At(runner).z < 10) scene.RunFrame(frame);
+            EXPECT_EQ(runnerLog.entered, Names{"Gate"});
+        }
+    }
+}
+
 TEST_F(TriggerContacts, RestingOverlapReportsOnlyOnce) {
     runner.GetTransform().SetPosition({0, 1, 5});
     Step(30);

@@ -23,10 +23,10 @@ class TweenOwner : public Component {
 
 class TweenTest : public SceneFixture {
   protected:
-    static constexpr float kQuarter = 0.25f;
+    static constexpr float kQuarter = 0.1f;
 
     /// Starts a tween of `duration` whose steps stop it once `stopAt` steps have run (never
-    /// when negative), after one frame of `kQuarter` seconds so that the frame time is set.
+    /// when negative), after one frame of `kQuarter` seconds (a quarter of the usual duration, 0.4 s) so that the frame time is set.
     void Start(float duration, int stopAt = -1) {
         Step(1, kQuarter);
         stopAt_ = stopAt;
@@ -67,12 +67,12 @@ TEST_F(TweenTest, StepsOncePerFrameFromZeroAndFinishesWithoutReachingOne) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {1.0f, -1, {"0.00", "0.25", "0.50", "0.75", "finish"}},
-        {0.6f, -1, {"0.00", "0.41", "0.83", "finish"}},
+        {0.4f, -1, {"0.00", "0.25", "0.50", "0.75", "finish"}},
+        {0.24f, -1, {"0.00", "0.41", "0.83", "finish"}},
         {0.0f, -1, {"finish"}},
         {-1.0f, -1, {"finish"}},
-        {1.0f, 2, {"0.00", "0.25"}},
-        {1.0f, 0, {}},
+        {0.4f, 2, {"0.00", "0.25"}},
+        {0.4f, 0, {}},
     };
     for (const Case& c : cases) {
         steps = 0;
@@ -86,7 +86,7 @@ TEST_F(TweenTest, StepsOncePerFrameFromZeroAndFinishesWithoutReachingOne) {
 
 // Paused, each frame's step sees the same t again, so the moved thing stays where it is.
 TEST_F(TweenTest, StandsStillWhileTheTimeScaleIsZero) {
-    Start(1.0f);
+    Start(0.4f);
     scene.GetTime().SetTimeScale(0);
     Step(3, kQuarter);
     scene.GetTime().SetTimeScale(1);
@@ -98,7 +98,7 @@ TEST_F(TweenTest, StandsStillWhileTheTimeScaleIsZero) {
 // The destroy takes effect at the end of the frame, after that frame's step: no step and no
 // finish follow.
 TEST_F(TweenTest, DiesWithItsOwner) {
-    Start(1.0f);
+    Start(0.4f);
     scene.Destroy(owner->GetGameObject());
     Step(8, kQuarter);
     EXPECT_EQ(calls, (std::vector<std::string>{"0.00", "0.25"}));

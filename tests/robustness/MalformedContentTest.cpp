@@ -135,7 +135,7 @@ const ContentCase kCases[] = {
      kExitDataFault,
      "/objects/4/components/0/fields/boardSpeed: the forward speed boardSpeed × speedScaleRatio "
      "× (1 + scale) (1e+30 × 2 × (1 + scale)) reaches 4e+30 units a second"},
-    {"RunnersJustFastEnoughToStepOverTheFinish", [](json& s) { s[kSettings / "boardSpeed"] = 100; },
+    {"RunnersJustFastEnoughToStepOverTheFinish", [](json& s) { s[kSettings / "boardSpeed"] = 30; },
      kExitDataFault,
      "farther than the finish is long (14); it could pass the finish without touching it"},
     {"RoadStartsTooFarAway", [](json& s) { s[kPlayerTrack / "defaultStartPos"] = 1e30; },
