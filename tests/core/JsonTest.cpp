@@ -51,7 +51,8 @@ TEST(JsonWriterTest, IntegersKeysAndStrings) {
 }
 
 // A save made again with the writer it was made with allocates nothing: the same text, or one
-// no longer, fits the storage the first grew.
+// no longer, fits the storage the first grew, and floats with decimals are written without
+// allocating too.
 TEST(JsonWriterTest, AKeptWriterAllocatesNothingTheSecondTime) {
     JsonWriter out;
     auto write = [&out](int round) {
@@ -63,6 +64,8 @@ TEST(JsonWriterTest, AKeptWriterAllocatesNothingTheSecondTime) {
         out.Int(1234 + round);
         out.Key("progress");
         out.Float(static_cast<float>(round));
+        out.Key("share");
+        out.Float(static_cast<float>(round) + 0.33f);
         out.Key("currentWearHat");
         out.String("PartyConeWithALongName");
         out.EndObject();
