@@ -78,7 +78,8 @@ void JsonWriter::Float(float value) {
     if (value == std::trunc(value) && std::fabs(value) < 100000.0f &&
         !(value == 0 && std::signbit(value))) {
         char digits[8];
-        const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<int>(value)).ptr;
+        const char* end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<int>(value)).ptr;
         text_.append(digits, static_cast<std::size_t>(end - digits));
         return;
     }
