@@ -75,15 +75,16 @@ class EventChannel {
 
     /// Adds a code listener; returns its id.
     ListenerId AddListener(Callback callback) {
-        return Append({nextId_++, std::move(callback), nullptr, {}, {}, false});
+        return Append({nextId_++, std::move(callback), nullptr, nullptr, {}, {}, false});
     }
     /// Adds `method` of `owner` as a code listener. It is skipped once `owner` (a component or
     /// game object) is destroyed, and RemoveListener(owner, method) removes it.
     template <class T>
     ListenerId AddListener(T* owner, void (T::*method)(Args...)) {
-        Listener listener{nextId_++, [owner, method](Args... args) { (owner->*method)(args...); },
-                          owner,     KeyOf(method),
-                          {},        false};
+        // Called through a plain function of the owner's class with the method kept in the key,
+        // not a std::function: a pointer to a member and its object are too large for its inner
+        // storage, and listeners are added on per-race paths (a hint's channels).
+        Listener listener{nextId_++, {}, &CallMethod<T>, owner, KeyOf(method), {}, false};
         if constexpr (std::is_base_of_v<Object, T>) {
             listener.life = static_cast<const Object*>(owner)->Life();
         }
@@ -117,7 +118,12 @@ class EventChannel {
         for (std::size_t i = 0; i < count; ++i) {
             if (listeners_[i].removed) continue;
             if (listeners_[i].life && !listeners_[i].life->object) continue;
-            listeners_[i].callback(args...);
+            const Listener& listener = listeners_[i];
+            if (listener.method) {
+                listener.method(listener.owner, listener.key, args...);
+            } else {
+                listener.callback(args...);
+            }
         }
         if (--raising_ == 0) Settle();
     }
@@ -152,7 +158,8 @@ class EventChannel {
     using Key = std::array<unsigned char, 16>;
     struct Listener {
         ListenerId id;
-        Callback callback;
+        Callback callback;  // a code listener's function, or empty when `method` calls
+        void (*method)(const void* owner, const Key& key, Args... args);
         const void* owner;
         Key key;
         std::shared_ptr<ObjectLife> life;
@@ -171,6 +178,14 @@ class EventChannel {
         Key key{};
         std::memcpy(key.data(), &method, sizeof(M));
         return key;
+    }
+
+    // Calls the method of T kept in `key` on `owner`, which AddListener stored as a T*.
+    template <class T>
+    static void CallMethod(const void* owner, const Key& key, Args... args) {
+        void (T::*method)(Args...) = nullptr;
+        std::memcpy(&method, key.data(), sizeof method);
+        (static_cast<T*>(const_cast<void*>(owner))->*method)(args...);
     }
 
     ListenerId Append(Listener listener) {

@@ -1,5 +1,6 @@
 #include "core/Json.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +16,12 @@ void JsonWriter::BeforeValue() {
     if (hasValue_.empty()) return;
     if (hasValue_.back()) text_ += ',';
     hasValue_.back() = true;
+}
+
+void JsonWriter::Clear() {
+    text_.clear();
+    hasValue_.clear();
+    afterKey_ = false;
 }
 
 void JsonWriter::BeginObject() {
@@ -41,7 +48,7 @@ void JsonWriter::EndArray() {
 
 void JsonWriter::Key(std::string_view key) {
     BeforeValue();
-    text_ += QuoteJson(key);
+    AppendQuotedJson(text_, key);
     text_ += ':';
     afterKey_ = true;
 }
@@ -58,11 +65,24 @@ void JsonWriter::Bool(bool value) {
 
 void JsonWriter::Int(int64_t value) {
     BeforeValue();
-    text_ += std::to_string(value);
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text_.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void JsonWriter::Float(float value) {
     BeforeValue();
+    // Whole numbers below 100,000, most numbers of a save: their shortest text is their digits
+    // (scientific notation is never shorter there), and FormatFloat's exact decimal expansion
+    // would allocate.
+    if (value == std::trunc(value) && std::fabs(value) < 100000.0f &&
+        !(value == 0 && std::signbit(value))) {
+        char digits[8];
+        const char* end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<int>(value)).ptr;
+        text_.append(digits, static_cast<std::size_t>(end - digits));
+        return;
+    }
     text_ += FormatFloat(value);
 }
 
@@ -77,7 +97,7 @@ void JsonWriter::Double(double value) {
 
 void JsonWriter::String(std::string_view value) {
     BeforeValue();
-    text_ += QuoteJson(value);
+    AppendQuotedJson(text_, value);
 }
 
 void JsonWriter::Raw(std::string_view json) {
@@ -95,6 +115,11 @@ std::string FormatFloat(float value) {
 std::string QuoteJson(std::string_view value) {
     std::string out;
     out.reserve(value.size() + 2);
+    AppendQuotedJson(out, value);
+    return out;
+}
+
+void AppendQuotedJson(std::string& out, std::string_view value) {
     out += '"';
     for (char c : value) {
         switch (c) {
@@ -130,7 +155,6 @@ std::string QuoteJson(std::string_view value) {
         }
     }
     out += '"';
-    return out;
 }
 
 }  // namespace sizeway

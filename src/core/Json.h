@@ -28,6 +28,9 @@ class JsonWriter {
     /// Inserts already formatted JSON as one value.
     void Raw(std::string_view json);
 
+    /// Starts over with no text, keeping the storage already grown.
+    void Clear();
+
     const std::string& Text() const { return text_; }
     std::string Take() { return std::move(text_); }
 
@@ -46,5 +49,7 @@ std::string FormatFloat(float value);
 
 /// `value` as a JSON string literal, quotes included.
 std::string QuoteJson(std::string_view value);
+/// Appends QuoteJson(value) to `out`.
+void AppendQuotedJson(std::string& out, std::string_view value);
 
 }  // namespace sizeway

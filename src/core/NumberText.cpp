@@ -15,7 +15,16 @@ namespace {
 struct Decimal {
     std::string digits;
     int exponent = 0;
+    // Set when `digits` were cut short of the exact expansion and a digit other than 0 was left.
+    bool cut = false;
 };
+
+// How many significant digits of a value's exact expansion are kept: for a float, the nine its
+// shortest text can need and more, few enough to stay inside a string's own storage (a save
+// writes many floats, and the frame it ends would otherwise allocate for each); for a double,
+// all of them.
+template <class T>
+constexpr std::size_t kKeptDigits = std::is_same_v<T, float> ? 15 : std::string::npos;
 
 // The exact decimal expansion of a finite, positive value; printf writes every digit when asked
 // for enough of them (at most 112 significant digits for a float, 767 for a double).
@@ -26,11 +35,20 @@ Decimal Expand(T value) {
     std::snprintf(buffer, sizeof buffer, "%.*e", kDigits, static_cast<double>(value));
     Decimal d;
     const char* p = buffer;
+    std::size_t count = 0;
+    bool cutNonZero = false;
     for (; *p && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') d.digits += *p;
+        if (*p < '0' || *p > '9') continue;
+        if (count++ < kKeptDigits<T>) {
+            d.digits += *p;
+        } else if (*p != '0') {
+            cutNonZero = true;
+        }
     }
     if (*p == 'e') d.exponent = std::atoi(p + 1);
-    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    d.cut = cutNonZero;
+    // Zeros before a cut stay: they are digits the half-way test below reads.
+    while (!d.cut && d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     return d;
 }
 
@@ -72,7 +90,7 @@ Decimal Up(Decimal d) {
 template <class T>
 Decimal Shortest(T value, const Decimal& exact) {
     for (std::size_t length = 1;; ++length) {
-        if (exact.digits.size() <= length) return exact;
+        if (exact.digits.size() <= length && !exact.cut) return exact;
         const Decimal below{exact.digits.substr(0, length), exact.exponent};
         const Decimal above = Up(below);
         const bool belowReads = ReadsBackAs(below, value);
@@ -81,8 +99,8 @@ Decimal Shortest(T value, const Decimal& exact) {
         Decimal chosen = belowReads ? below : above;
         if (belowReads && aboveReads) {
             // Compare the dropped digits with one half.
-            const std::string rest = exact.digits.substr(length);
-            const bool half = rest == "5";
+            const std::string_view rest = std::string_view(exact.digits).substr(length);
+            const bool half = rest == "5" && !exact.cut;
             const bool overHalf = rest[0] > '5' || (rest[0] == '5' && !half);
             const bool belowEven = (below.digits.back() - '0') % 2 == 0;
             chosen = overHalf || (half && !belowEven) ? above : below;

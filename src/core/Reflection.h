@@ -411,6 +411,13 @@ std::string ToJson(const R& record) {
     return out.Take();
 }
 
+/// The same into `out`, which starts over first; a writer kept between calls reuses its storage.
+template <Record R>
+void ToJson(const R& record, JsonWriter& out) {
+    out.Clear();
+    JsonCodec<R>::Write(out, record);
+}
+
 /// Parses `text` into `record`; returns false with the faults in `errors` (then `record` may be
 /// partly read: read into a fresh record and keep it only on success).
 template <Record R>

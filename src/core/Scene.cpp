@@ -347,16 +347,21 @@ void Scene::ApplyDestroys() {
 
 void Scene::DestroyObjectNow(GameObject& object) {
     if (object.destroyed_) return;
-    std::vector<GameObject*> subtree;
+    // The dying subtree goes on the end of a list kept for all destroys, read by index from
+    // `first`: a destroy made while this one runs stacks its own subtree above and takes it off
+    // again, and once the list has grown destroying allocates nothing.
+    const std::size_t first = dying_.size();
     Hierarchy::ForEach(object.GetTransform(), true, [&](GameObject& member) {
         // Marked before any OnDestroy runs, so that none of them can move an object into or out
         // of the dying subtree (Transform::SetParent refuses), which would leave a freed parent or
         // child behind.
         member.destroyed_ = true;
-        subtree.push_back(&member);
+        dying_.push_back(&member);
     });
+    const std::size_t end = dying_.size();
     // OnDestroy in hierarchy order, while the whole subtree still exists.
-    for (GameObject* member : subtree) {
+    for (std::size_t at = first; at < end; ++at) {
+        GameObject* member = dying_[at];
         for (std::size_t i = 0; i < member->components_.size(); ++i) {
             Component& component = *member->components_[i];
             if (component.destroyed_) continue;
@@ -371,7 +376,8 @@ void Scene::DestroyObjectNow(GameObject& object) {
     list.erase(std::find(list.rbegin(), list.rend(), &object.GetTransform()).base() - 1);
     CompactUpdateList();
     // Free children before parents so that no child outlives the object it points at.
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) EraseObject(**it);
+    for (std::size_t at = end; at > first; --at) EraseObject(*dying_[at - 1]);
+    dying_.resize(first);
 }
 
 void Scene::DestroyComponentNow(Component& component) {

@@ -182,6 +182,8 @@ class Scene {
     std::vector<PendingDestroy> walkingDestroys_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<DelayedCall> walkingCalls_;
+    // The subtrees being destroyed, innermost destroy last (see DestroyObjectNow).
+    std::vector<GameObject*> dying_;
     std::function<void(Scene&)> render_;
     double fixedAccumulator_ = 0;
     int buildDepth_ = 0;

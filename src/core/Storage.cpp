@@ -82,16 +82,16 @@ int WriteAll(int fd, std::string_view bytes) {
 // Creates the temporary file exclusively, so nothing found at its name is ever written through:
 // a leftover of a killed run, or a link planted there, is removed (unlink removes the link, not
 // its target) and the creation tried once more. Returns the descriptor, or -1 with errno set.
-int CreateTemporary(const fs::path& tmp) {
+int CreateTemporary(const char* tmp) {
     constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(tmp.c_str(), kFlags, 0666);
+    int fd = ::open(tmp, kFlags, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
-    if (::unlink(tmp.c_str()) != 0) return -1;  // e.g. a directory is in the way: EISDIR
-    return ::open(tmp.c_str(), kFlags, 0666);
+    if (::unlink(tmp) != 0) return -1;  // e.g. a directory is in the way: EISDIR
+    return ::open(tmp, kFlags, 0666);
 }
 
 // Writes the whole temporary file and syncs it; returns 0 or an errno value.
-int WriteTemporary(const fs::path& tmp, std::string_view bytes) {
+int WriteTemporary(const char* tmp, std::string_view bytes) {
     FileDescriptor file(CreateTemporary(tmp));
     if (file.Get() < 0) return errno;
     if (int result = WriteAll(file.Get(), bytes)) return result;
@@ -130,9 +130,9 @@ std::string Megabytes(std::size_t bytes) {
 
 // Makes a finished rename durable. Best effort: the new content is already in place, and a
 // lost rename after a crash leaves the old file whole, which the contract allows.
-void SyncDirectory(const fs::path& directory) {
+void SyncDirectory(const char* directory) {
 #ifdef O_DIRECTORY
-    FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor dir(::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0) SyncToDisk(dir.Get());
 #else
     (void)directory;
@@ -267,11 +267,15 @@ bool FileExists(const fs::path& path) {
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
-    fs::path tmp = path;
+    // The names are made in storage kept per thread: the game saves at the end of every race,
+    // and building paths for it would allocate each time.
+    thread_local std::string tmp;
+    thread_local std::string directory;
+    tmp.assign(path.native());
     tmp += ".tmp";
-    if (int result = WriteTemporary(tmp, bytes)) {
+    if (int result = WriteTemporary(tmp.c_str(), bytes)) {
         ::unlink(tmp.c_str());
-        return Fail(error, "cannot write " + path.string() + " (through " + tmp.string() +
+        return Fail(error, "cannot write " + path.string() + " (through " + tmp +
                                "): " + std::strerror(result));
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
@@ -279,8 +283,16 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
         ::unlink(tmp.c_str());
         return FailErrno(error, "cannot replace", path, result);
     }
-    fs::path directory = path.parent_path();
-    SyncDirectory(directory.empty() ? fs::path(".") : directory);
+    // The directory that holds the file's entry: up to its last separator, "." for a bare name.
+    const std::string& name = path.native();
+    const std::size_t slash = name.rfind('/');
+    directory.clear();
+    if (slash == std::string::npos) {
+        directory.push_back('.');
+    } else {
+        directory.append(name.data(), slash == 0 ? 1 : slash);
+    }
+    SyncDirectory(directory.c_str());
     return true;
 }
 
@@ -370,7 +382,7 @@ std::optional<fs::path> KeepAside(const fs::path& path, std::string* error) {
                 fs::remove(directory / KeptCopyName(base, number), ignored);
             }
         }
-        SyncDirectory(directory);
+        SyncDirectory(directory.c_str());
         return copy;
     }
     Fail(error, "cannot move aside " + path.string() + ": every kept-copy name is taken");

@@ -67,6 +67,15 @@ std::string LoggedText(const std::string& text) {
            std::to_string(text.size()) + " bytes]";
 }
 
+// Appends `text` to `line` as LoggedText gives it, without a copy when it is short enough.
+void AppendLoggedText(std::string& line, const std::string& text) {
+    if (text.size() <= SaveLoadMaster::kLoggedSaveTextBytes) {
+        line += text;
+        return;
+    }
+    line += LoggedText(text);
+}
+
 }  // namespace
 
 void SaveLoadMaster::Init() {
@@ -127,9 +136,12 @@ bool SaveLoadMaster::StartFresh() {
 }
 
 void SaveLoadMaster::Save() {
-    _jsonString = ToJsonString();
+    ToJson(saveLoadData, saveWriter_);
+    _jsonString.assign(saveWriter_.Text());
     if (saveDataImpl && !savesHeld_) (this->*saveDataImpl)(_jsonString);
-    Log::Write("json_string save: " + LoggedText(_jsonString));
+    logLine_.assign("json_string save: ");
+    AppendLoggedText(logLine_, _jsonString);
+    Log::Write(logLine_);
 }
 
 void SaveLoadMaster::Reset() {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Json.h"
 #include "core/ReflectionFwd.h"
 #include "progression/FileFormat.h"
 #include "progression/HatsMaster.h"
@@ -109,6 +110,10 @@ class SaveLoadMaster : public Component {
     bool hasDirectory_ = false;
     // Set when unreadable data could not be copied aside: saving would overwrite it.
     bool savesHeld_ = false;
+    // Kept between saves, which come at the end of every race, so that making the text and its
+    // log line reuses storage already grown.
+    JsonWriter saveWriter_;
+    std::string logLine_;
 };
 
 }  // namespace sizeway

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Reflection.h"
+#include "support/AllocationCounter.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {
@@ -16,6 +17,7 @@ class Target : public Component {
     void Hit() { journal->push_back("scene.Hit"); }
     void Take(float v) { journal->push_back("scene.Take " + std::to_string(static_cast<int>(v))); }
     void Method(int v) { journal->push_back("method " + std::to_string(v)); }
+    void Other(int v) { journal->push_back("other " + std::to_string(v)); }
     static void Describe(TypeBuilder<Target>& type) {
         type.Operation("Hit", &Target::Hit).Operation("Take", &Target::Take);
     }
@@ -77,6 +79,25 @@ TEST_F(EventChannelTest, RemovalByIdAndByMethod) {
     channel.RemoveListener(&target, &Target::Method);
     channel.Raise(2);
     EXPECT_EQ(journal, (std::vector<std::string>{"lambda 1", "method 1", "method 1"}));
+}
+
+// A method listener added to a channel whose list has room allocates nothing (a hint's channels
+// get one each time the hint shows), and each calls its own method on its own object.
+TEST_F(EventChannelTest, MethodListenersAllocateNothingOnceTheListHasRoom) {
+    Target& first = MakeTarget();
+    Target& second = MakeTarget();
+    EventChannel<int> channel;
+    channel.AddListener(&first, &Target::Method);
+    channel.AddListener(&second, &Target::Other);
+    channel.RemoveAllListeners();
+    const uint64_t before = testing::AllocationCount();
+    channel.AddListener(&first, &Target::Other);
+    channel.AddListener(&second, &Target::Method);
+    EXPECT_EQ(testing::AllocationCount() - before, 0u);
+    channel.Raise(3);
+    channel.RemoveListener(&first, &Target::Other);
+    channel.Raise(4);
+    EXPECT_EQ(journal, (std::vector<std::string>{"other 3", "method 3", "method 4"}));
 }
 
 TEST_F(EventChannelTest, ListenersOfDestroyedComponentsAreSkipped) {

@@ -11,14 +11,17 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <variant>
 
 #include "core/Preferences.h"
 #include "core/Storage.h"
 #include "services/AnalyticsAndStats.h"
 #include "services/clients/AnalyticsClients.h"
 #include "services/clients/JsonLinesFile.h"
+#include "support/AllocationCounter.h"
 #include "support/ChildRun.h"
 #include "support/SceneFixture.h"
+#include "support/TempDirectory.h"
 
 namespace sizeway::testing {
 namespace {
@@ -410,6 +413,94 @@ TEST(JsonLinesFileTest, AFailedAppendIsLoggedOncePerFile) {
     }
     EXPECT_NE(said.find("File too large"), std::string::npos) << said;
     fs::remove_all(dir);
+}
+
+// A line written member by member reads exactly as the same object written whole: strings that
+// need escaping or are not UTF-8, whole numbers, and doubles of every form the object's writer
+// has (whole, tiny, huge, a widened float, the non-finite ones as null).
+TEST(JsonLinesFileTest, ALineMemberByMemberIsTheObjectsText) {
+    using Value = std::variant<std::string, long long, double>;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, Value>> members;  // in key order
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"plain", {{"level", std::string("Level_0001")}, {"name", std::string("progression")}}},
+        {"escaped", {{"a", std::string("say \"hi\"\\ \n\t\x01\x1f end")}}},
+        {"UTF-8 and not", {{"a", std::string("caf\xc3\xa9")}, {"b", std::string("bad \xff\xfe")}}},
+        {"empty string", {{"name", std::string()}}},
+        {"integers",
+         {{"a", 0LL},
+          {"b", -5LL},
+          {"c", static_cast<long long>(std::numeric_limits<int>::max())},
+          {"d", static_cast<long long>(std::numeric_limits<int>::min())}}},
+        {"doubles",
+         {{"a", 1.0},
+          {"b", static_cast<double>(0.1f)},
+          {"c", static_cast<double>(12.633333f)},
+          {"d", 1e20},
+          {"e", 1e-7},
+          {"f", -0.0},
+          {"g", static_cast<double>(123456789.0f)},
+          {"h", -2.5e-300}}},
+        {"not finite", {{"a", nan}, {"b", inf}, {"c", -inf}}},
+        {"mixed",
+         {{"level", std::string("Level_0026")},
+          {"name", std::string("progression")},
+          {"score", 38LL},
+          {"status", std::string("complete")}}},
+    };
+    TempDirectory dir("jsonl-members");
+    for (const Case& c : cases) {
+        JsonLinesFile whole(dir.Path() / "whole.jsonl");
+        JsonLinesFile members(dir.Path() / "members.jsonl");
+        nlohmann::json object = nlohmann::json::object();
+        members.BeginLine();
+        for (const auto& [key, value] : c.members) {
+            std::visit(
+                [&, &key = key](const auto& v) {
+                    object[key] = v;
+                    members.Member(key, v);
+                },
+                value);
+        }
+        members.EndLine();
+        whole.Append(object);
+        EXPECT_EQ(ReadTextFile(dir.Path() / "members.jsonl").value_or("?"),
+                  ReadTextFile(dir.Path() / "whole.jsonl").value_or("!"))
+            << c.what;
+        fs::remove(dir.Path() / "whole.jsonl");
+        fs::remove(dir.Path() / "members.jsonl");
+    }
+}
+
+// The records every race ends with: once the file's buffer has grown, writing a progression or
+// custom event allocates nothing, and the lines are those of the objects they stand for.
+TEST(JsonLinesFileTest, RaceRecordsAllocateNothingOnceWarm) {
+    TempDirectory dir("jsonl-warm");
+    ProgressionServiceClient client(dir.Path() / "analytics" / "progression.jsonl");
+    const std::string level = "Level_0003";
+    const std::string time = "Time:Level_0003";
+    client.ProgressionEvent(ProgressionStatus::Complete, level, 21);
+    client.CustomEvent(time, 12.633333f);
+    const uint64_t before = AllocationCount();
+    client.ProgressionEvent(ProgressionStatus::Fail, level, 7);
+    client.ProgressionEvent(ProgressionStatus::Start, level, std::nullopt);
+    client.CustomEvent(time, 3.5f);
+    client.CustomEvent(level, std::nullopt);
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(ReadTextFile(dir.Path() / "analytics" / "progression.jsonl").value_or(""),
+              "{\"level\":\"Level_0003\",\"name\":\"progression\",\"score\":21,"
+              "\"status\":\"complete\"}\n"
+              "{\"name\":\"Time:Level_0003\",\"value\":12.633333206176758}\n"
+              "{\"level\":\"Level_0003\",\"name\":\"progression\",\"score\":7,"
+              "\"status\":\"fail\"}\n"
+              "{\"level\":\"Level_0003\",\"name\":\"progression\",\"status\":\"start\"}\n"
+              "{\"name\":\"Time:Level_0003\",\"value\":3.5}\n"
+              "{\"name\":\"Level_0003\"}\n");
 }
 
 }  // namespace

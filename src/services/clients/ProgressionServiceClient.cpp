@@ -21,17 +21,22 @@ void ProgressionServiceClient::Initialize() {
 void ProgressionServiceClient::ProgressionEvent(ProgressionStatus status,
                                                 const std::string& levelName,
                                                 std::optional<int> score) {
-    nlohmann::json object{
-        {"name", "progression"}, {"status", ProgressionStatusName(status)}, {"level", levelName}};
-    if (score) object["score"] = *score;
-    file_.Append(object);
+    // Written member by member in key order, as the object {"name", "status", "level",
+    // "score"?} is: every race ends with a few of these.
+    file_.BeginLine();
+    file_.Member("level", levelName);
+    file_.Member("name", "progression");
+    if (score) file_.Member("score", static_cast<long long>(*score));
+    file_.Member("status", ProgressionStatusName(status));
+    file_.EndLine();
 }
 
 void ProgressionServiceClient::CustomEvent(const std::string& eventName,
                                            std::optional<float> value) {
-    nlohmann::json object{{"name", eventName}};
-    if (value) object["value"] = *value;
-    file_.Append(object);
+    file_.BeginLine();
+    file_.Member("name", eventName);
+    if (value) file_.Member("value", static_cast<double>(*value));
+    file_.EndLine();
 }
 
 }  // namespace sizeway
