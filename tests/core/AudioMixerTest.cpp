@@ -228,8 +228,8 @@ TEST(AudioMixerTest, AdvancingLeavesEveryVoiceWhereMixingWould) {
     const AudioClip ramp = Ramp(3000);
     struct AdvanceCase {
         const char* name;
-        float pitch;        // at the start
-        float pitchLater;   // set after the first 100 frames
+        float pitch;          // at the start
+        float pitchLater;     // set after the first 100 frames
         std::size_t skipped;  // frames advanced (or mixed) after those 100
     };
     const AdvanceCase cases[] = {
