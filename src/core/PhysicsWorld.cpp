@@ -310,8 +310,12 @@ void PhysicsWorld::FindPairs() {
         if (!movingActive_[i]) continue;
         const Aabb bounds = movingBounds_[i];
         const float lowZ = bounds.min.z, highZ = bounds.max.z;
-        for (std::size_t j = i + 1; j < moving_.size() && movingBounds_[j].min.z <= highZ; ++j) {
-            if (!movingActive_[j] || !bounds.Overlaps(movingBounds_[j])) continue;
+        // Locals, so the scan does not reload the arrays after every call below.
+        const Aabb* packed = movingBounds_.data();
+        const uint8_t* active = movingActive_.data();
+        const std::size_t count = movingBounds_.size();
+        for (std::size_t j = i + 1; j < count && packed[j].min.z <= highZ; ++j) {
+            if (!active[j] || !bounds.Overlaps(packed[j])) continue;
             TestPair(a, moving_[j]);
         }
         if (a.nearValid && a.nearVersion == staticsVersion_) {
