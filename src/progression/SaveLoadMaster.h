@@ -109,6 +109,8 @@ class SaveLoadMaster : public Component {
     bool hasDirectory_ = false;
     // Set when unreadable data could not be copied aside: saving would overwrite it.
     bool savesHeld_ = false;
+    // What the last successful write left in the file, if this object wrote it.
+    std::optional<std::string> written_;
 };
 
 }  // namespace sizeway
