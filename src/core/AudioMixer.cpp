@@ -145,4 +145,25 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
     }
 }
 
+void AudioMixer::Advance(std::size_t frames) {
+    mixedFrames_ += frames;
+    for (Voice& voice : voices_) {
+        if (!voice.clip) continue;
+        const double end = static_cast<double>(voice.clip->samples.size());
+        double position = voice.position;
+        if (voice.pitch == 1.0f && position == std::floor(position)) {
+            // Whole positions stepped by one stay whole (far below 2^53), so the steps Mix would
+            // take add up exactly.
+            const double left = std::max(0.0, std::ceil(end - position));
+            position += std::min(left, static_cast<double>(frames));
+        } else {
+            for (std::size_t frame = 0; frame < frames && position < end; ++frame) {
+                position += voice.pitch;
+            }
+        }
+        voice.position = position;
+        if (position >= end) voice.clip = nullptr;
+    }
+}
+
 }  // namespace sizeway

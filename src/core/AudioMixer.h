@@ -62,7 +62,10 @@ class AudioMixer {
     /// Writes the next `frames` frames of interleaved stereo (left, right) to `out`, which holds
     /// 2 × frames floats, clipped to [-1, 1]; voices advance by that much.
     void Mix(float* out, std::size_t frames);
-    /// Frames mixed since the mixer was made.
+    /// Moves every voice on by `frames` frames exactly as Mix would, without computing the
+    /// sound: for a front end with nowhere to send it, so sounds still end when they would.
+    void Advance(std::size_t frames);
+    /// Frames mixed or advanced since the mixer was made.
     uint64_t MixedFrames() const { return mixedFrames_; }
 
   private:

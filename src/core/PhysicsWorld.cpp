@@ -296,11 +296,26 @@ void PhysicsWorld::RefreshMovingShapes() {
 void PhysicsWorld::FindPairs() {
     triggerPairs_.clear();
     contacts_.clear();
+    // The sweep over moving pairs reads the bounds from a packed copy: most neighbours along z
+    // miss across, and the proxies themselves are large. A pair with an inactive collider does
+    // nothing in TestPair, so skipping it here changes nothing.
+    movingBounds_.resize(moving_.size());
+    movingActive_.resize(moving_.size());
+    for (std::size_t i = 0; i < moving_.size(); ++i) {
+        movingBounds_[i] = moving_[i].shape.bounds;
+        movingActive_[i] = moving_[i].collider->IsActiveAndEnabled();
+    }
     for (std::size_t i = 0; i < moving_.size(); ++i) {
         MovingProxy& a = moving_[i];
-        if (!a.collider->IsActiveAndEnabled()) continue;
-        const float lowZ = a.shape.bounds.min.z, highZ = a.shape.bounds.max.z;
-        for (std::size_t j = i + 1; j < moving_.size() && MinZ(moving_[j].shape) <= highZ; ++j) {
+        if (!movingActive_[i]) continue;
+        const Aabb bounds = movingBounds_[i];
+        const float lowZ = bounds.min.z, highZ = bounds.max.z;
+        // Locals, so the scan does not reload the arrays after every call below.
+        const Aabb* packed = movingBounds_.data();
+        const uint8_t* active = movingActive_.data();
+        const std::size_t count = movingBounds_.size();
+        for (std::size_t j = i + 1; j < count && packed[j].min.z <= highZ; ++j) {
+            if (!active[j] || !bounds.Overlaps(packed[j])) continue;
             TestPair(a, moving_[j]);
         }
         if (a.nearValid && a.nearVersion == staticsVersion_) {

@@ -165,8 +165,10 @@ class PhysicsWorld {
     float stepSeconds_ = 0.02f;
 
     std::vector<Rigidbody*> bodies_;
-    std::vector<MovingProxy> moving_;  // sorted by bounds.min.z each step
-    std::vector<Proxy> statics_;       // sorted by bounds.min.z; dead entries until compacted
+    std::vector<MovingProxy> moving_;    // sorted by bounds.min.z each step
+    std::vector<Aabb> movingBounds_;     // moving_[i]'s bounds during the pair search
+    std::vector<uint8_t> movingActive_;  // moving_[i]'s collider active and enabled, likewise
+    std::vector<Proxy> statics_;         // sorted by bounds.min.z; dead entries until compacted
     std::vector<Proxy> longStatics_;
     std::vector<Collider*> pendingStatics_;
     std::size_t deadStatics_ = 0;

@@ -1,6 +1,7 @@
 #include "core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GameObject.h"
 #include "core/Reflection.h"
@@ -51,14 +52,41 @@ void Transform::SetRotation(Quaternion rotation) {
     SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * rotation : rotation);
 }
 
+namespace {
+// Rotating by the identity and scaling by one leave a finite, nonzero component as it is, to the
+// bit; a zero or non-finite one may change sign or turn NaN on the way, so those take the full
+// operations.
+bool PassesUnchanged(Vector3 v) {
+    auto plain = [](float c) { return c != 0 && std::isfinite(c); };
+    return plain(v.x) && plain(v.y) && plain(v.z);
+}
+}  // namespace
+
+void Transform::NotePlainPlacement() {
+    const Quaternion q = localRotation_;
+    plain_ = SameBits(q, Quaternion{0, 0, 0, 1}) && SameBits(localScale_, Vector3::One());
+}
+
 Vector3 Transform::TransformPoint(Vector3 point) const {
-    Vector3 local = localRotation_ * Vector3::Scale(localScale_, point) + localPosition_;
-    return parent_ ? parent_->TransformPoint(local) : local;
+    // Objects under deep parents walk the chain on every read, and most parents on it are only
+    // moved, never turned or scaled: for those one addition gives the same bits as the
+    // rotation and scaling would.
+    const Transform* at = this;
+    while (true) {
+        point =
+            at->plain_ && PassesUnchanged(point)
+                ? point + at->localPosition_
+                : at->localRotation_ * Vector3::Scale(at->localScale_, point) + at->localPosition_;
+        if (!at->parent_) return point;
+        at = at->parent_;
+    }
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 point) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformPoint(point) : point;
-    Vector3 unrotated = localRotation_.Inverse() * (inParent - localPosition_);
+    Vector3 moved = inParent - localPosition_;
+    if (plain_ && PassesUnchanged(moved)) return moved;
+    Vector3 unrotated = localRotation_.Inverse() * moved;
     auto safeDivide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
     return {safeDivide(unrotated.x, localScale_.x), safeDivide(unrotated.y, localScale_.y),
             safeDivide(unrotated.z, localScale_.z)};

@@ -37,6 +37,7 @@ class Transform final : public Component {
     void SetLocalRotation(Quaternion rotation) {
         if (SameBits(localRotation_, rotation)) return;
         localRotation_ = rotation;
+        NotePlainPlacement();
         MarkChanged();
     }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
@@ -45,6 +46,7 @@ class Transform final : public Component {
     void SetLocalScale(Vector3 scale) {
         if (SameBits(localScale_, scale)) return;
         localScale_ = scale;
+        NotePlainPlacement();
         MarkChanged();
     }
 
@@ -120,6 +122,8 @@ class Transform final : public Component {
     /// Recomputes the world placement from the parent's, with the same operations as deriving
     /// it from the whole parent chain, so the values are the same to the bit.
     void Refresh() const;
+    /// Notes whether the local rotation is the identity and the scale one, to the bit.
+    void NotePlainPlacement();
 
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -131,6 +135,7 @@ class Transform final : public Component {
     mutable Vector3 worldScale_ = Vector3::One();
     mutable uint32_t changeCount_ = 0;
     mutable bool stale_ = false;
+    bool plain_ = true;  // see NotePlainPlacement
 };
 
 }  // namespace sizeway

@@ -252,8 +252,15 @@ Preferences* SaveLoadMaster::Prefs() const {
 
 void SaveLoadMaster::WriteFile(const std::string& bytes) {
     if (!hasDirectory_) return;
+    // The file already holds these very bytes, flushed to the disk: writing them again would
+    // only wait for the disk once more (a race ends with saves of unchanged progress).
+    if (written_ && *written_ == bytes) return;
     std::string error;
-    if (WriteFileAtomic(_filePath, bytes, &error)) return;
+    if (WriteFileAtomic(_filePath, bytes, &error)) {
+        written_ = bytes;
+        return;
+    }
+    written_.reset();
     Log::Write("save failed, the previous save is kept: " + error);
 }
 

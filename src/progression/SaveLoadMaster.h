@@ -114,6 +114,8 @@ class SaveLoadMaster : public Component {
     // log line reuses storage already grown.
     JsonWriter saveWriter_;
     std::string logLine_;
+    // What the last successful write left in the file, if this object wrote it.
+    std::optional<std::string> written_;
 };
 
 }  // namespace sizeway

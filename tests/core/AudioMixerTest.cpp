@@ -1,5 +1,6 @@
 // The mixer: what one block holds for voices started with given settings, what a full mixer
-// gives up, that the block size never changes the mix, and that a block allocates nothing.
+// gives up, that the block size never changes the mix, that advancing without mixing leaves the
+// voices where mixing would, and that a block allocates nothing.
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,46 @@ TEST(AudioMixerTest, TheBlockSizeNeverChangesTheMix) {
     const std::vector<float> whole = render(2205);
     for (std::size_t block : {1u, 7u, 64u, 735u, 1024u}) {
         EXPECT_EQ(render(block), whole) << "blocks of " << block;
+    }
+}
+
+TEST(AudioMixerTest, AdvancingLeavesEveryVoiceWhereMixingWould) {
+    const AudioClip ramp = Ramp(3000);
+    struct AdvanceCase {
+        const char* name;
+        float pitch;          // at the start
+        float pitchLater;     // set after the first 100 frames
+        std::size_t skipped;  // frames advanced (or mixed) after those 100
+    };
+    const AdvanceCase cases[] = {
+        {"even pitch, ends inside the skip", 1, 1, 5000},
+        {"even pitch, keeps playing", 1, 1, 1234},
+        {"even pitch, ends exactly at the skip's end", 1, 1, 2900},
+        {"fractional pitch", 1.37f, 1.37f, 1500},
+        {"slowest pitch", 0.05f, 0.05f, 4000},
+        {"fractional, then even pitch from a fractional position", 0.71f, 1, 2000},
+        {"even, then fractional pitch", 1, 2.5f, 400},
+    };
+    for (const AdvanceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioMixer mixed, advanced;
+        std::vector<float> block(2 * 100);
+        VoiceId a = 0, b = 0;
+        for (AudioMixer* mixer : {&mixed, &advanced}) {
+            const VoiceId id = mixer->Play(ramp, {0.5f, c.pitch, 0.2f});
+            mixer->Mix(block.data(), 100);
+            mixer->SetPitch(id, c.pitchLater);
+            (mixer == &mixed ? a : b) = id;
+        }
+        std::vector<float> skippedMix(2 * c.skipped);
+        mixed.Mix(skippedMix.data(), c.skipped);
+        advanced.Advance(c.skipped);
+        EXPECT_EQ(advanced.MixedFrames(), mixed.MixedFrames());
+        EXPECT_EQ(advanced.IsPlaying(b), mixed.IsPlaying(a));
+        std::vector<float> afterMixed(2 * 100), afterAdvanced(2 * 100);
+        mixed.Mix(afterMixed.data(), 100);
+        advanced.Mix(afterAdvanced.data(), 100);
+        EXPECT_EQ(afterAdvanced, afterMixed) << "the voice reads on from the same place";
     }
 }
 

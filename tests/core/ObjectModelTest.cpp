@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,58 @@ Vector3 ChainScale(const Transform& t) {
 }
 Vector3 ChainPosition(const Transform& t) {
     return t.Parent() ? t.Parent()->TransformPoint(t.LocalPosition()) : t.LocalPosition();
+}
+
+// Points through the chain with every level's rotation and scale applied in full, the way the
+// placement is defined, to check the shortcut for parents that are only moved.
+Vector3 FullTransformPoint(const Transform& t, Vector3 p) {
+    Vector3 local = t.LocalRotation() * Vector3::Scale(t.LocalScale(), p) + t.LocalPosition();
+    return t.Parent() ? FullTransformPoint(*t.Parent(), local) : local;
+}
+Vector3 FullInverseTransformPoint(const Transform& t, Vector3 p) {
+    Vector3 inParent = t.Parent() ? FullInverseTransformPoint(*t.Parent(), p) : p;
+    Vector3 unrotated = t.LocalRotation().Inverse() * (inParent - t.LocalPosition());
+    auto safeDivide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
+    return {safeDivide(unrotated.x, t.LocalScale().x), safeDivide(unrotated.y, t.LocalScale().y),
+            safeDivide(unrotated.z, t.LocalScale().z)};
+}
+
+TEST_F(ObjectModelTest, PointsThroughMovedOnlyParentsKeepEveryBitOfTheFullOperations) {
+    // top (turned) > plain (moved only) > back (turned, then turned back) > zeroed (at the
+    // origin, moved only) > leaf (scaled); and loose (moved only) > looseLeaf (moved only), a
+    // chain where nothing later hides what the shortcut would get wrong.
+    Transform& top = Make("top").GetTransform();
+    Transform& plain = Make("plain", &top.GetGameObject()).GetTransform();
+    Transform& back = Make("back", &plain.GetGameObject()).GetTransform();
+    Transform& zeroed = Make("zeroed", &back.GetGameObject()).GetTransform();
+    Transform& leaf = Make("leaf", &zeroed.GetGameObject()).GetTransform();
+    top.SetLocalRotation(Quaternion::Euler({0, 90, 0}));
+    top.SetLocalPosition({0, -0.0f, 5});
+    plain.SetLocalPosition({1.5f, 0, -0.0f});
+    back.SetLocalRotation(Quaternion::Euler({30, 0, 0}));
+    back.SetLocalScale({2, 2, 2});
+    back.SetLocalRotation(Quaternion::Identity());
+    back.SetLocalScale(Vector3::One());
+    back.SetLocalPosition({-1.5f, 3, 0});
+    leaf.SetLocalScale({0.5f, 1, -2});
+    Transform& loose = Make("loose").GetTransform();
+    Transform& looseLeaf = Make("looseLeaf", &loose.GetGameObject()).GetTransform();
+    loose.SetLocalPosition({-0.0f, 2, -0.0f});
+    looseLeaf.SetLocalPosition({0, -0.0f, 0});
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Vector3 points[] = {
+        {1, 2, 3},   {0, 0, 0},    {-0.0f, 0, -0.0f}, {-0.0f, -0.0f, -0.0f}, {0, 7, -0.0f},
+        {inf, 1, 2}, {1, -inf, 0}, {nan, 1, 1},       {1e-40f, -3, 1e30f},   {-1.5f, 0, 2.5f}};
+    auto sameBits = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Transform* t : {&top, &plain, &back, &zeroed, &leaf, &loose, &looseLeaf}) {
+        for (Vector3 p : points) {
+            SCOPED_TRACE(t->GetGameObject().Name() + " at " + std::to_string(p.x) + " " +
+                         std::to_string(p.y) + " " + std::to_string(p.z));
+            EXPECT_TRUE(sameBits(t->TransformPoint(p), FullTransformPoint(*t, p)));
+            EXPECT_TRUE(sameBits(t->InverseTransformPoint(p), FullInverseTransformPoint(*t, p)));
+        }
+    }
 }
 
 struct PlacementChange {

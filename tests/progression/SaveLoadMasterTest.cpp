@@ -192,6 +192,25 @@ TEST_F(LinkingTest, ChangesThroughTheLiveRecordsAreWhatTheNextSaveWrites) {
               std::string::npos);
 }
 
+TEST_F(LinkingTest, ASaveOfUnchangedProgressLeavesTheFileAloneAndAChangeIsWrittenAgain) {
+    auto game = Build(FileFormat::Text);
+    Boot(game);
+    game.player->SetLevel(2);
+    const std::string written = ReadSave();
+    // Every write flushes its file and the directory: an untouched save waits for no flush.
+    ASSERT_TRUE(DurableWrites());
+    const std::uint64_t syncs = DiskSyncCount();
+    game.save->Save();
+    game.save->Save();
+    EXPECT_EQ(DiskSyncCount(), syncs);
+    EXPECT_EQ(ReadSave(), written);
+
+    game.player->SetCoins(11);
+    game.save->Save();
+    EXPECT_NE(ReadSave().find(R"("coins":11)"), std::string::npos);
+    EXPECT_GT(DiskSyncCount(), syncs);
+}
+
 // --- Reset ---
 
 using ResetTest = ProgressionFixture;

@@ -41,12 +41,17 @@ void HeadlessFrontEnd::PlayAudio(AudioMixer& mixer, float seconds) {
     pendingFrames_ += static_cast<double>(seconds) * kAudioSampleRate;
     auto frames = static_cast<std::size_t>(std::floor(pendingFrames_ + 1e-6));
     pendingFrames_ -= static_cast<double>(frames);
+    if (!captureAudio_) {
+        // Nobody hears it: only the voices' progress matters.
+        mixer.Advance(frames);
+        return;
+    }
     constexpr std::size_t kBlock = 256;
     std::array<float, 2 * kBlock> block{};
     while (frames > 0) {
         const std::size_t count = std::min(frames, kBlock);
         mixer.Mix(block.data(), count);
-        if (captureAudio_) audio_.insert(audio_.end(), block.begin(), block.begin() + 2 * count);
+        audio_.insert(audio_.end(), block.begin(), block.begin() + 2 * count);
         frames -= count;
     }
 }
