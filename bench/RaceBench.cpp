@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "LevelStart.h"
 #include "app/Application.h"
 #include "app/RaceRecorder.h"
 #include "app/players/PerfectPlayer.h"
@@ -30,13 +31,13 @@
 #include "core/SceneLoader.h"
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
-#include "track/LevelMaster.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "progression/PlayerData.h"
 #include "progression/SaveLoadMaster.h"
 #include "support/AllocationCounter.h"
 #include "track/ComplexRoadMaster.h"
+#include "track/LevelMaster.h"
 #include "track/pool/ObjectPool.h"
 
 namespace sizeway {
@@ -48,23 +49,6 @@ constexpr int kStuck = 120 * 60;
 
 // The levels of the shipped scene's designer list.
 constexpr int kListedLevels = 26;
-
-// The player's record starts at `level` (1-based) instead of the first.
-bool PlaceStart(Scene& scene, int level) {
-    auto* levels = FindFirstInScene<LevelMaster>(scene.Roots());
-    if (!levels || level < 1 || level > static_cast<int>(levels->levels.size())) return false;
-    const int index = level - 1;
-    // The last listed level is otherwise only drawn at random; a copy after it keeps it in play.
-    if (level == static_cast<int>(levels->levels.size())) {
-        levels->levels.push_back(levels->levels.back());
-    }
-    levels->startLevel = index;
-    if (auto* save = FindFirstInScene<SaveLoadMaster>(scene.Roots())) {
-        save->saveLoadData.playerSaveLoadData->level = index;
-    }
-    if (levels->playerData) levels->playerData->playerSaveLoadData->level = index;
-    return true;
-}
 
 // The shipped game in a fresh data directory, with the perfect player at the controls, from
 // the first level or from `level`.
@@ -87,7 +71,7 @@ class BenchGame {
         SceneLoader loader(types_);
         std::vector<std::string> errors;
         if (!loader.LoadFile(*scene_, DefaultScenePath(), errors, LoadMode::Check)) return;
-        if (!PlaceStart(*scene_, level)) return;
+        if (!bench::PlaceStart(*scene_, level)) return;
         scene_->EndBuild();
         recorder_ = std::make_unique<RaceRecorder>(*scene_, 0);
         input_ = std::make_unique<InterfaceInput>(*scene_);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 
+#include "LevelStart.h"
 #include "app/Application.h"
 #include "app/RaceRecorder.h"
 #include "app/players/GameView.h"
@@ -24,13 +25,13 @@
 #include "core/Random.h"
 #include "core/Scene.h"
 #include "core/SceneLoader.h"
-#include "track/LevelMaster.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "progression/PlayerSaveLoadData.h"
 #include "progression/SaveLoadMaster.h"
 #include "support/AllocationCounter.h"
 #include "track/ComplexRoadMaster.h"
+#include "track/LevelMaster.h"
 #include "track/pool/ObjectPool.h"
 
 namespace sizeway {
@@ -70,18 +71,7 @@ class LevelGame {
         SceneLoader loader(AllTypes());
         std::vector<std::string> errors;
         if (!loader.LoadFile(*scene_, DefaultScenePath(), errors, LoadMode::Check)) return;
-        auto* levels = FindFirstInScene<LevelMaster>(scene_->Roots());
-        if (!levels || level < 0 || level >= static_cast<int>(levels->levels.size())) return;
-        // At the last listed level the sequence would switch to drawing levels at random; a copy
-        // of it after it keeps the listed level in play.
-        if (level + 1 == static_cast<int>(levels->levels.size())) {
-            levels->levels.push_back(levels->levels.back());
-        }
-        levels->startLevel = level;
-        if (auto* save = FindFirstInScene<SaveLoadMaster>(scene_->Roots())) {
-            save->saveLoadData.playerSaveLoadData->level = level;
-        }
-        if (levels->playerData) levels->playerData->playerSaveLoadData->level = level;
+        if (!bench::PlaceStart(*scene_, level + 1)) return;
         scene_->EndBuild();
         recorder_ = std::make_unique<RaceRecorder>(*scene_, 0);
         input_ = std::make_unique<InterfaceInput>(*scene_);
