@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/SoundSynth.h"
+
 namespace sizeway {
 
 SceneAudio::Entry* SceneAudio::Find(std::string_view name) {
@@ -12,19 +14,44 @@ SceneAudio::Entry* SceneAudio::Find(std::string_view name) {
     return nullptr;
 }
 
-const AudioClip* SceneAudio::FindClip(std::string_view name) const {
-    const Entry* entry = const_cast<SceneAudio*>(this)->Find(name);
-    return entry ? &entry->clip : nullptr;
+const AudioClip& SceneAudio::Ready(Entry& entry) {
+    if (entry.recipe) {
+        entry.clip = Synthesize(*entry.recipe);
+        entry.recipe.reset();
+    }
+    return entry.clip;
+}
+
+const AudioClip* SceneAudio::FindClip(std::string_view name) {
+    Entry* entry = Find(name);
+    return entry ? &Ready(*entry) : nullptr;
+}
+
+std::size_t SceneAudio::ReadyClipCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        clips_.begin(), clips_.end(), [](const Entry& entry) { return !entry.recipe; }));
+}
+
+SceneAudio::Entry& SceneAudio::Keep(std::string name, RunRule run) {
+    Entry* entry = Find(name);
+    if (entry) {
+        mixer_.StopClip(entry->clip);
+        entry->clip = {};
+        entry->recipe.reset();
+    } else {
+        entry = &clips_.emplace_back();
+        entry->name = std::move(name);
+    }
+    entry->run = run;
+    return *entry;
 }
 
 void SceneAudio::AddClip(std::string name, AudioClip clip, RunRule run) {
-    if (Entry* existing = Find(name)) {
-        mixer_.StopClip(existing->clip);
-        existing->clip = std::move(clip);
-        existing->run = run;
-        return;
-    }
-    clips_.push_back(Entry{std::move(name), std::move(clip), run});
+    Keep(std::move(name), run).clip = std::move(clip);
+}
+
+void SceneAudio::AddRecipe(std::string name, SoundRecipe recipe, RunRule run) {
+    Keep(std::move(name), run).recipe = std::move(recipe);
 }
 
 void SceneAudio::ClearClips() {
@@ -51,7 +78,7 @@ VoiceId SceneAudio::Play(std::string_view name, VoiceSettings settings, bool pla
         entry->lastStart[side] = now;
         settings.pitch *= std::pow(2.0f, run.semitones * static_cast<float>(steps) / 12.0f);
     }
-    return mixer_.Play(entry->clip, settings);
+    return mixer_.Play(Ready(*entry), settings);
 }
 
 }  // namespace sizeway

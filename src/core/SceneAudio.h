@@ -5,15 +5,20 @@
 // the other lane (the bot's) plays quieter and panned to that side.
 //
 // Clips live as long as the scene audio (or until replaced or cleared, which stops the voices
-// that read them first), so a voice's clip pointer is never left dangling.
+// that read them first), so a voice's clip pointer is never left dangling. A clip given as a
+// recipe is synthesized when it is first played or looked up, so starting the game costs no
+// synthesis and a sound never played is never made (the mix runs on the game's thread, so
+// nothing else reads a clip meanwhile).
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/AudioClip.h"
 #include "core/AudioMixer.h"
 #include "core/Handle.h"
+#include "core/SoundRecipe.h"
 #include "core/Transform.h"
 
 namespace sizeway {
@@ -49,8 +54,12 @@ class SceneAudio {
 
     /// Keeps `clip` under `name`, replacing (and silencing) a clip of that name.
     void AddClip(std::string name, AudioClip clip, RunRule run = {});
-    /// The clip named `name`, or nullptr.
-    const AudioClip* FindClip(std::string_view name) const;
+    /// Keeps `recipe` under `name` like AddClip, synthesizing it when first needed.
+    void AddRecipe(std::string name, SoundRecipe recipe, RunRule run = {});
+    /// The clip named `name` (synthesized now if it was a recipe), or nullptr.
+    const AudioClip* FindClip(std::string_view name);
+    /// Clips synthesized or given so far (recipes waiting for their first play not counted).
+    std::size_t ReadyClipCount() const;
     /// Number of clips kept.
     std::size_t ClipCount() const { return clips_.size(); }
     /// Stops every sound and forgets every clip.
@@ -70,12 +79,15 @@ class SceneAudio {
     struct Entry {
         std::string name;
         AudioClip clip;
+        std::optional<SoundRecipe> recipe;
         RunRule run;
         double lastStart[2] = {-1e9, -1e9};
         int steps[2] = {0, 0};
     };
 
     Entry* Find(std::string_view name);
+    Entry& Keep(std::string name, RunRule run);
+    static const AudioClip& Ready(Entry& entry);
 
     AudioMixer mixer_;
     std::deque<Entry> clips_;

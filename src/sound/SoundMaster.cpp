@@ -5,7 +5,6 @@
 #include "core/Reflection.h"
 #include "core/Scene.h"
 #include "core/SceneAudio.h"
-#include "core/SoundSynth.h"
 
 namespace sizeway {
 
@@ -31,8 +30,8 @@ void SoundMaster::Awake() {
             Log::Write("SoundMaster: a recipe has no name; it is left out");
             continue;
         }
-        audio.AddClip(recipe.name, Synthesize(recipe),
-                      {recipe.runWindow, recipe.runPitchStep, recipe.runMaxSteps});
+        audio.AddRecipe(recipe.name, recipe,
+                        {recipe.runWindow, recipe.runPitchStep, recipe.runMaxSteps});
     }
     audio.SetListener({listener, sideDistance, sideVolume, sidePan});
     bool on = true;

@@ -13,6 +13,7 @@
 #include "core/Preferences.h"
 #include "core/Scene.h"
 #include "core/SceneAudio.h"
+#include "core/SoundSynth.h"
 #include "sound/SoundMaster.h"
 #include "support/TempDirectory.h"
 
@@ -90,6 +91,20 @@ TEST_F(SoundMasterTest, SwitchingAppliesAtOnce) {
     EXPECT_EQ(NextPeak(*scene), 0) << "what was silenced stays silent";
     master.Play("beep");
     EXPECT_GT(NextPeak(*scene), 0.1f);
+}
+
+TEST_F(SoundMasterTest, ASoundIsMadeWhenFirstPlayedAndAsItsRecipeSays) {
+    SoundMaster& master = Wake("");
+    EXPECT_EQ(scene->Audio().ReadyClipCount(), 0u) << "waking synthesizes nothing";
+    master.SetSoundOn(false);
+    master.Play("beep");
+    EXPECT_EQ(scene->Audio().ReadyClipCount(), 0u) << "a muted play makes nothing either";
+    master.SetSoundOn(true);
+    master.Play("beep");
+    EXPECT_EQ(scene->Audio().ReadyClipCount(), 1u);
+    EXPECT_GT(NextPeak(*scene), 0.1f);
+    ASSERT_NE(scene->Audio().FindClip("beep"), nullptr);
+    EXPECT_EQ(scene->Audio().FindClip("beep")->samples, Synthesize(Beep("beep")).samples);
 }
 
 TEST_F(SoundMasterTest, ASourceBoundToAChannelPlaysItsClip) {
