@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <future>
 #include <utility>
 #include <vector>
@@ -85,10 +86,6 @@ bool SdlFrontEnd::Open(std::string& error) {
         return false;
     }
     warning_ = renderer_->FontProblem();
-    // A missing or busy sound device is one line; the game goes on silent.
-    if (std::string problem; !audio_.Open(problem)) {
-        warning_ += (warning_.empty() ? "" : "\n") + problem;
-    }
     return true;
 }
 
@@ -131,6 +128,7 @@ std::filesystem::path SdlFrontEnd::DataDirectory() const {
 
 void SdlFrontEnd::Present(const Scene& scene) {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    presented_ = true;
     // Vsync paces the loop; without it, hold to the scene's target frame rate.
     const int target = scene.GetTime().TargetFrameRate();
     if (SDL_GL_GetSwapInterval() == 0 && target > 0) {
@@ -225,6 +223,12 @@ bool SdlFrontEnd::SaveScreenshot(const std::string& path, std::string& error) {
 }
 
 void SdlFrontEnd::PlayAudio(AudioMixer& mixer, float seconds) {
+    if (presented_ && !audioTried_) {
+        audioTried_ = true;
+        // A missing or busy sound device is one line; the game goes on silent.
+        if (std::string problem; !audio_.Open(problem))
+            std::fprintf(stderr, "%s\n", problem.c_str());
+    }
     audio_.Queue(mixer, seconds);
 }
 
@@ -238,6 +242,8 @@ void SdlFrontEnd::Close() {
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     if (context_ || window_) SDL_Quit();
     context_ = nullptr;
+    presented_ = false;
+    audioTried_ = false;
     window_ = nullptr;
 }
 

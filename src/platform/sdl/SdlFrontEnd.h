@@ -4,6 +4,8 @@
 // target frame rate. Window events: the mouse's left button and SDL finger events become
 // pointer events of the InterfaceInput (see PointerMapping for positions and ids); Escape or
 // closing the window ends the run. The scene's render step draws through the GlRenderer.
+// The sound device opens once the first frame is on the screen: finding it can take a tenth of
+// a second (longer where there is no sound server), which the first picture need not wait for.
 
 #include <cstdint>
 #include <memory>
@@ -46,7 +48,9 @@ class SdlFrontEnd : public FrontEnd {
     /// GL draw calls and uniform calls of the last frame drawn (0 before the first).
     int DrawCalls() const;
     int UniformCalls() const;
-    /// Queues the frame's sound on the audio device (mixed and dropped without one).
+    /// Queues the frame's sound on the audio device (mixed and dropped without one). The first
+    /// call after a frame was presented opens the device; a device that cannot be had is said
+    /// in one line on standard error, and the game plays silent.
     void PlayAudio(AudioMixer& mixer, float seconds) override;
 
   private:
@@ -61,8 +65,10 @@ class SdlFrontEnd : public FrontEnd {
     std::unique_ptr<GlRenderer> renderer_;
     PointerMapping pointers_;
     SdlAudioDevice audio_;
+    bool audioTried_ = false;
     std::string warning_;
     bool mouseDown_ = false;
+    bool presented_ = false;
     uint64_t lastTick_ = 0;   // performance counter at the previous FrameTime
     uint64_t frameTick_ = 0;  // performance counter at the start of this frame
 };
