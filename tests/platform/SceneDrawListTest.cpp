@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "core/Camera.h"
 #include "core/MeshRenderer.h"
 #include "core/SpriteRenderer.h"
@@ -72,7 +78,7 @@ TEST_F(SceneDrawListTest, TakesEnabledRenderersOnActiveObjectsWithTheirSurface) 
     MeshRenderer& parent = AddMesh("Hidden Parent", {}, {0, 1, 0, 1});
     AddMesh("Under Hidden", {}, {0, 1, 0, 1}, &parent.GetTransform());
     parent.GetGameObject().SetActive(false);
-    MeshRenderer& bare = AddMesh("No Material", {}, {});
+    MeshRenderer& bare = AddMesh("No Material", {0, 0, 20}, {});  // behind Shown
     bare.sharedMaterial = nullptr;
     ASSERT_TRUE(list.Collect(scene, 0.5f));
     ASSERT_EQ(list.Opaque().size(), 2u);
@@ -107,6 +113,28 @@ TEST_F(SceneDrawListTest, PlacesChildrenByTheirWorldPlacement) {
     EXPECT_NEAR(corner.x, 3, 1e-5f);
     EXPECT_NEAR(corner.y, 1, 1e-5f);
     EXPECT_NEAR(corner.z, 6, 1e-5f);
+}
+
+// Opaque things come near to far, so that what they hide is never shaded; equal depths keep
+// the hierarchy's order, and a thing placed at NaN neither breaks the order nor goes missing.
+TEST_F(SceneDrawListTest, OpaqueThingsDrawNearToFarWithTiesInHierarchyOrder) {
+    AddCamera();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* name;
+        float z;
+    } placed[] = {{"Middle", 8}, {"Nan", nan}, {"Near", 2}, {"Middle Too", 8}, {"Far", 20},
+                  {"Nearest", -5}};
+    for (std::size_t i = 0; i < std::size(placed); ++i) {
+        AddMesh(placed[i].name, {0, 0, placed[i].z}, {static_cast<float>(i) / 10, 0, 0, 1});
+    }
+    ASSERT_TRUE(list.Collect(scene, 0.5f));
+    std::vector<std::string> order;
+    for (const DrawItem& item : list.Opaque()) {
+        order.push_back(placed[static_cast<std::size_t>(std::lround(item.color.r * 10))].name);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Nearest", "Near", "Middle", "Middle Too", "Far",
+                                               "Nan"}));
 }
 
 TEST_F(SceneDrawListTest, SeeThroughThingsDrawFarToNearAfterTheOpaqueOnes) {

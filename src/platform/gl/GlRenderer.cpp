@@ -261,7 +261,7 @@ void GlRenderer::BatchItems() {
         instance.surface[1] = item.glossiness;
     };
     // Opaque items: the depth test makes their order free but for ties, so each primitive and
-    // winding becomes one batch, in hierarchy order within it.
+    // winding becomes one batch, in the list's order (near to far) within it.
     const std::vector<DrawItem>& opaque = drawList_.Opaque();
     static_assert(std::tuple_size_v<decltype(buckets_)> == kBuckets);
     for (auto& bucket : buckets_) bucket.clear();

@@ -1,6 +1,8 @@
 #include "platform/gl/SceneDrawList.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "core/Camera.h"
 #include "core/GameObject.h"
@@ -12,6 +14,12 @@ namespace sizeway {
 namespace {
 
 constexpr float kOpaque = 0.999f;
+
+// The depth items are ordered by: one placed at NaN counts as the farthest, so that the order
+// stays an order.
+float SortDepth(const DrawItem& item) {
+    return std::isnan(item.viewDepth) ? std::numeric_limits<float>::infinity() : item.viewDepth;
+}
 
 // Camera::Main's choice (an enabled camera on an active object tagged "MainCamera", else the
 // first enabled one in hierarchy order), found without building a list each frame.
@@ -54,8 +62,12 @@ bool SceneDrawList::Collect(const Scene& scene, float aspect) {
                                            camera->farClipPlane) *
                       view_;
     for (const Transform* root : scene.Roots()) Visit(*root);
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        const float da = SortDepth(a), db = SortDepth(b);
+        return da < db || (da == db && a.order < b.order);
+    });
     std::sort(transparent_.begin(), transparent_.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+              [](const DrawItem& a, const DrawItem& b) { return SortDepth(a) > SortDepth(b); });
     return true;
 }
 
@@ -93,7 +105,9 @@ void SceneDrawList::Add(const Transform& transform, PrimitiveMesh mesh, Color co
     item.emission = math::Clamp01(emission);
     item.glossiness = math::Clamp01(glossiness);
     item.viewDepth = view_.TransformPoint(position).z;
-    (color.a < kOpaque ? transparent_ : opaque_).push_back(item);
+    std::vector<DrawItem>& list = color.a < kOpaque ? transparent_ : opaque_;
+    item.order = static_cast<uint32_t>(list.size());
+    list.push_back(item);
 }
 
 }  // namespace sizeway

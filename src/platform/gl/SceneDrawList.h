@@ -10,6 +10,7 @@
 //
 // The lists keep their storage from frame to frame, so a steady scene allocates nothing here.
 
+#include <cstdint>
 #include <vector>
 
 #include "core/MeshRenderer.h"
@@ -27,8 +28,10 @@ struct DrawItem {
     Color color;
     float emission = 0;
     float glossiness = 0;
-    /// Distance along the camera's view axis (for sorting see-through items).
+    /// Distance along the camera's view axis (for sorting).
     float viewDepth = 0;
+    /// Place in the hierarchy walk, which settles equal depths.
+    uint32_t order = 0;
 };
 
 class SceneDrawList {
@@ -37,6 +40,9 @@ class SceneDrawList {
     /// false (and empty lists) when the scene has no enabled camera.
     bool Collect(const Scene& scene, float aspect);
 
+    /// Opaque items, near to far (what they hide then fails the depth test before it is
+    /// shaded, which a software rasterizer feels most); equal depths in hierarchy order, and
+    /// anything at a depth that is not a number last.
     const std::vector<DrawItem>& Opaque() const { return opaque_; }
     /// See-through items, far to near.
     const std::vector<DrawItem>& Transparent() const { return transparent_; }

@@ -50,12 +50,18 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse);
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    vec3 halfway = normalize(toEye + uToLight);
-    lit += uLightColor * (0.6 * vSurface.y * pow(max(dot(n, halfway), 0.0), 40.0));
+    vec3 toEye = uCameraPosition - vWorld;
+    float distance = length(toEye);
+    vec3 halfway = normalize(toEye / max(distance, 1e-6) + uToLight);
+    // The highlight's power of 40 as products (x^32 * x^8): pow costs several times as much
+    // where fragments are shaded in software.
+    float h = max(dot(n, halfway), 0.0);
+    float h2 = h * h;
+    float h8 = (h2 * h2) * (h2 * h2);
+    float h32 = (h8 * h8) * (h8 * h8);
+    lit += uLightColor * (0.6 * vSurface.y * (h32 * h8));
     vec3 color = mix(lit, vColor.rgb, vSurface.x);
-    float fog = clamp((length(vWorld - uCameraPosition) - uFogRange.x) /
-                      max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    float fog = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
 }
 )";

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <utility>
 #include <vector>
@@ -16,7 +17,13 @@
 
 namespace sizeway {
 
-SdlFrontEnd::SdlFrontEnd(int width, int height) : width_(width), height_(height) {}
+SdlFrontEnd::SdlFrontEnd(int width, int height) : width_(width), height_(height) {
+    // The game reads no typed text, so the input method SDL opens needs no compose table: an
+    // empty one spares parsing the locale's (thousands of lines, a tenth of a window's start
+    // on X11). A table the person names is kept. Set here, before the game starts threads
+    // that read the environment.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
 
 SdlFrontEnd::~SdlFrontEnd() {
     Close();
