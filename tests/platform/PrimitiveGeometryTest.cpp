@@ -39,6 +39,17 @@ TEST_P(Primitive, HasTheDocumentedSize) {
     for (uint16_t index : data.indices) ASSERT_LT(index, data.vertices.size());
 }
 
+// The view leaves out what lies wholly outside it by this sphere, so no vertex may stick out of
+// it; nor should it be much larger, or hidden things would still be drawn.
+TEST_P(Primitive, FitsItsBoundingSphereTightly) {
+    MeshData data = PrimitiveGeometry::Build(GetParam().mesh);
+    const float radius = PrimitiveGeometry::BoundingRadius(GetParam().mesh);
+    float farthest = 0;
+    for (const MeshVertex& v : data.vertices) farthest = std::fmax(farthest, v.position.Length());
+    EXPECT_LE(farthest, radius + 1e-5f);
+    EXPECT_GE(farthest, radius * 0.98f);
+}
+
 // Back-face culling drops every triangle that does not turn counter-clockwise on the screen, so
 // each must do so when seen from the side its normals point to.
 TEST_P(Primitive, EveryTriangleTurnsCounterClockwiseSeenFromOutside) {

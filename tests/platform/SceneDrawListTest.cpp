@@ -137,6 +137,45 @@ TEST_F(SceneDrawListTest, OpaqueThingsDrawNearToFarWithTiesInHierarchyOrder) {
                                                "Nan"}));
 }
 
+// The camera (at z = -10, looking along +z, 60 degrees high, a square screen, 0.3 to 1000)
+// leaves out what lies wholly outside its view by the bounding sphere of the mesh, however
+// the object is scaled, and keeps what reaches into it.
+TEST_F(SceneDrawListTest, LeavesOutWhatLiesWhollyOutsideTheView) {
+    AddCamera();
+    const struct {
+        const char* name;
+        Vector3 position;
+        float scale;
+        bool drawn;
+    } cases[] = {
+        {"In front", {0, 0, 10}, 1, true},
+        {"Behind the camera", {0, 0, -12}, 1, false},
+        {"Behind but large enough to reach in", {0, 0, -12}, 5, true},
+        {"Past the far plane", {0, 0, 1000}, 1, false},
+        {"Reaching back over the far plane", {0, 0, 990.5f}, 1, true},
+        // At depth 20 the view is 20 * tan(30 degrees) = 11.5 from the axis.
+        {"Far to the right", {14, 0, 10}, 1, false},
+        {"Far to the left", {-14, 0, 10}, 1, false},
+        {"High above", {0, 14, 10}, 1, false},
+        {"Low below", {0, -14, 10}, 1, false},
+        {"Just over the right edge", {12, 0, 10}, 1, true},
+        {"Wide enough to reach in from the side", {14, 0, 10}, 6, true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        MeshRenderer& mesh = AddMesh(cases[i].name, cases[i].position,
+                                     {static_cast<float>(i) / 20, 0, 0, 1});
+        mesh.GetTransform().SetLocalScale({cases[i].scale, cases[i].scale, cases[i].scale});
+    }
+    ASSERT_TRUE(list.Collect(scene, 1));
+    std::vector<bool> drawn(std::size(cases), false);
+    for (const DrawItem& item : list.Opaque()) {
+        drawn[static_cast<std::size_t>(std::lround(item.color.r * 20))] = true;
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(drawn[i], cases[i].drawn) << cases[i].name;
+    }
+}
+
 TEST_F(SceneDrawListTest, SeeThroughThingsDrawFarToNearAfterTheOpaqueOnes) {
     AddCamera();
     AddMesh("Near", {0, 0, 2}, {1, 0, 0, 0.5f});

@@ -152,4 +152,21 @@ MeshData PrimitiveGeometry::Build(PrimitiveMesh mesh) {
     return Box();
 }
 
+float PrimitiveGeometry::BoundingRadius(PrimitiveMesh mesh) {
+    switch (mesh) {
+        case PrimitiveMesh::Box:
+            return 0.8660254f;  // half the diagonal of the unit cube
+        case PrimitiveMesh::Sphere:
+            return 0.5f;
+        case PrimitiveMesh::Cylinder:
+            return 1.118034f;  // a rim: 0.5 across, 1 up
+        case PrimitiveMesh::Capsule:
+            return 1.0f;
+        case PrimitiveMesh::Cone:
+        case PrimitiveMesh::Quad:
+            return 0.70710678f;  // the base's rim, a corner
+    }
+    return 1.118034f;
+}
+
 }  // namespace sizeway

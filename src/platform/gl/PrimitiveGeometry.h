@@ -32,6 +32,8 @@ class PrimitiveGeometry {
   public:
     /// The triangles of `mesh`.
     static MeshData Build(PrimitiveMesh mesh);
+    /// The radius of the smallest sphere about the origin that holds `mesh`.
+    static float BoundingRadius(PrimitiveMesh mesh);
 
     /// Segments around the y axis of the round primitives.
     static constexpr int kSegments = 32;

@@ -8,6 +8,7 @@
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "core/SpriteRenderer.h"
+#include "platform/gl/PrimitiveGeometry.h"
 
 namespace sizeway {
 
@@ -61,6 +62,10 @@ bool SceneDrawList::Collect(const Scene& scene, float aspect) {
     viewProjection_ = Matrix4::Perspective(camera->fieldOfView, aspect, camera->nearClipPlane,
                                            camera->farClipPlane) *
                       view_;
+    near_ = camera->nearClipPlane;
+    far_ = camera->farClipPlane;
+    tanHalfHeight_ = std::tan(camera->fieldOfView * 0.5f * math::kDegToRad);
+    tanHalfWidth_ = tanHalfHeight_ * (aspect > 0 ? aspect : 1.0f);
     for (const Transform* root : scene.Roots()) Visit(*root);
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         const float da = SortDepth(a), db = SortDepth(b);
@@ -94,20 +99,36 @@ void SceneDrawList::Visit(const Transform& transform) {
 void SceneDrawList::Add(const Transform& transform, PrimitiveMesh mesh, Color color, float emission,
                         float glossiness) {
     if (color.a <= 0) return;
+    const Vector3 position = transform.Position();
+    const Vector3 scale = transform.LossyScale();
+    const Vector3 seen = view_.TransformPoint(position);
+    const float radius = PrimitiveGeometry::BoundingRadius(mesh) *
+                         std::fmax(std::fabs(scale.x), std::fmax(std::fabs(scale.y), std::fabs(scale.z)));
+    if (Outside(seen, radius)) return;
     DrawItem item;
     item.mesh = mesh;
-    Vector3 position = transform.Position();
     Quaternion rotation = transform.Rotation();
-    Vector3 scale = transform.LossyScale();
     item.model = Matrix4::TranslationRotationScale(position, rotation, scale);
     NormalMatrix(rotation, scale, item.normalMatrix);
     item.color = color;
     item.emission = math::Clamp01(emission);
     item.glossiness = math::Clamp01(glossiness);
-    item.viewDepth = view_.TransformPoint(position).z;
+    item.viewDepth = seen.z;
     std::vector<DrawItem>& list = color.a < kOpaque ? transparent_ : opaque_;
     item.order = static_cast<uint32_t>(list.size());
     list.push_back(item);
+}
+
+bool SceneDrawList::Outside(Vector3 seen, float radius) const {
+    // Distances from the four side planes through the eye, outwards positive; each plane's
+    // normal is (1, -tangent) over its length in its own axis and depth. Comparisons with NaN
+    // are false, so an item placed at NaN is kept as before.
+    auto beyond = [&](float across, float tangent) {
+        return (across - tangent * seen.z) / std::sqrt(1 + tangent * tangent) > radius;
+    };
+    return seen.z + radius < near_ || seen.z - radius > far_ ||
+           beyond(seen.x, tanHalfWidth_) || beyond(-seen.x, tanHalfWidth_) ||
+           beyond(seen.y, tanHalfHeight_) || beyond(-seen.y, tanHalfHeight_);
 }
 
 }  // namespace sizeway

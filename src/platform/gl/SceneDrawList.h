@@ -2,8 +2,9 @@
 
 // What the 3D view draws this frame, read from the scene's render data: every enabled
 // MeshRenderer and SpriteRenderer on an active object, with its world matrix and surface, and
-// the main camera's view and projection. Opaque items keep hierarchy order; see-through items
-// (colour alpha below 1) are sorted far to near so they blend over what lies behind them.
+// the main camera's view and projection. What lies wholly outside the view (by the bounding
+// sphere of its mesh) is left out. Opaque items come near to far; see-through items (colour
+// alpha below 1) are sorted far to near so they blend over what lies behind them.
 //
 // Material parameters read: "_Emission" (0..1, how much of the colour shows unlit) and
 // "_Glossiness" (0..1, strength of the highlight). Sprites are drawn as unlit unit quads.
@@ -58,6 +59,8 @@ class SceneDrawList {
     void Visit(const Transform& transform);
     void Add(const Transform& transform, PrimitiveMesh mesh, Color color, float emission,
              float glossiness);
+    /// Whether a sphere of `radius` about `seen` (in view space) lies wholly outside the view.
+    bool Outside(Vector3 seen, float radius) const;
 
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
@@ -66,6 +69,12 @@ class SceneDrawList {
     Vector3 cameraPosition_;
     float fogStart_ = 0;
     float fogEnd_ = 0;
+    // The view's bounds: its near and far distances, and the tangents of half its width and
+    // height as angles.
+    float near_ = 0;
+    float far_ = 0;
+    float tanHalfWidth_ = 0;
+    float tanHalfHeight_ = 0;
 };
 
 }  // namespace sizeway
