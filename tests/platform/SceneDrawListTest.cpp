@@ -123,8 +123,8 @@ TEST_F(SceneDrawListTest, OpaqueThingsDrawNearToFarWithTiesInHierarchyOrder) {
     const struct {
         const char* name;
         float z;
-    } placed[] = {{"Middle", 8}, {"Nan", nan}, {"Near", 2}, {"Middle Too", 8}, {"Far", 20},
-                  {"Nearest", -5}};
+    } placed[] = {{"Middle", 8},     {"Nan", nan}, {"Near", 2},
+                  {"Middle Too", 8}, {"Far", 20},  {"Nearest", -5}};
     for (std::size_t i = 0; i < std::size(placed); ++i) {
         AddMesh(placed[i].name, {0, 0, placed[i].z}, {static_cast<float>(i) / 10, 0, 0, 1});
     }
@@ -133,8 +133,8 @@ TEST_F(SceneDrawListTest, OpaqueThingsDrawNearToFarWithTiesInHierarchyOrder) {
     for (const DrawItem& item : list.Opaque()) {
         order.push_back(placed[static_cast<std::size_t>(std::lround(item.color.r * 10))].name);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"Nearest", "Near", "Middle", "Middle Too", "Far",
-                                               "Nan"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Nearest", "Near", "Middle", "Middle Too", "Far", "Nan"}));
 }
 
 // The camera (at z = -10, looking along +z, 60 degrees high, a square screen, 0.3 to 1000)
@@ -162,8 +162,8 @@ TEST_F(SceneDrawListTest, LeavesOutWhatLiesWhollyOutsideTheView) {
         {"Wide enough to reach in from the side", {14, 0, 10}, 6, true},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        MeshRenderer& mesh = AddMesh(cases[i].name, cases[i].position,
-                                     {static_cast<float>(i) / 20, 0, 0, 1});
+        MeshRenderer& mesh =
+            AddMesh(cases[i].name, cases[i].position, {static_cast<float>(i) / 20, 0, 0, 1});
         mesh.GetTransform().SetLocalScale({cases[i].scale, cases[i].scale, cases[i].scale});
     }
     ASSERT_TRUE(list.Collect(scene, 1));

@@ -102,8 +102,9 @@ void SceneDrawList::Add(const Transform& transform, PrimitiveMesh mesh, Color co
     const Vector3 position = transform.Position();
     const Vector3 scale = transform.LossyScale();
     const Vector3 seen = view_.TransformPoint(position);
-    const float radius = PrimitiveGeometry::BoundingRadius(mesh) *
-                         std::fmax(std::fabs(scale.x), std::fmax(std::fabs(scale.y), std::fabs(scale.z)));
+    const float radius =
+        PrimitiveGeometry::BoundingRadius(mesh) *
+        std::fmax(std::fabs(scale.x), std::fmax(std::fabs(scale.y), std::fabs(scale.z)));
     if (Outside(seen, radius)) return;
     DrawItem item;
     item.mesh = mesh;
@@ -126,9 +127,9 @@ bool SceneDrawList::Outside(Vector3 seen, float radius) const {
     auto beyond = [&](float across, float tangent) {
         return (across - tangent * seen.z) / std::sqrt(1 + tangent * tangent) > radius;
     };
-    return seen.z + radius < near_ || seen.z - radius > far_ ||
-           beyond(seen.x, tanHalfWidth_) || beyond(-seen.x, tanHalfWidth_) ||
-           beyond(seen.y, tanHalfHeight_) || beyond(-seen.y, tanHalfHeight_);
+    return seen.z + radius < near_ || seen.z - radius > far_ || beyond(seen.x, tanHalfWidth_) ||
+           beyond(-seen.x, tanHalfWidth_) || beyond(seen.y, tanHalfHeight_) ||
+           beyond(-seen.y, tanHalfHeight_);
 }
 
 }  // namespace sizeway
