@@ -71,15 +71,17 @@ Vector3 Transform::TransformPoint(Vector3 point) const {
     // Objects under deep parents walk the chain on every read, and most parents on it are only
     // moved, never turned or scaled: for those one addition gives the same bits as the
     // rotation and scaling would.
-    const Transform* at = this;
-    while (true) {
-        point =
-            at->plain_ && PassesUnchanged(point)
-                ? point + at->localPosition_
-                : at->localRotation_ * Vector3::Scale(at->localScale_, point) + at->localPosition_;
-        if (!at->parent_) return point;
-        at = at->parent_;
-    }
+    auto step = [](const Transform* at, Vector3 p) {
+        return at->plain_ && PassesUnchanged(p)
+                   ? p + at->localPosition_
+                   : at->localRotation_ * Vector3::Scale(at->localScale_, p) + at->localPosition_;
+    };
+    point = step(this, point);
+    // A point that lands on this object's own position (the centre of a collider, mostly) goes
+    // on up the chain exactly as the world position did when it was last refreshed.
+    if (parent_ && !stale_ && SameBits(point, localPosition_)) return worldPosition_;
+    for (const Transform* at = parent_; at; at = at->parent_) point = step(at, point);
+    return point;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 point) const {
