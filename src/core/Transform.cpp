@@ -1,6 +1,7 @@
 #include "core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/GameObject.h"
@@ -53,12 +54,16 @@ void Transform::SetRotation(Quaternion rotation) {
 }
 
 namespace {
-// Rotating by the identity and scaling by one leave a finite, nonzero component as it is, to the
-// bit; a zero or non-finite one may change sign or turn NaN on the way, so those take the full
-// operations.
-bool PassesUnchanged(Vector3 v) {
-    auto plain = [](float c) { return c != 0 && std::isfinite(c); };
-    return plain(v.x) && plain(v.y) && plain(v.z);
+// Rotating by the identity (or its inverse) and scaling by one leave a vector of finite
+// components as it is, to the bit, unless one of them is -0: the rotation adds zeros of either
+// sign to each component, which keeps every nonzero value and +0 but turns -0 into +0. A
+// non-finite component turns the others NaN. Those take the full operations.
+inline bool PassesUnchanged(Vector3 v) {
+    auto plain = [](float c) {
+        const auto bits = std::bit_cast<uint32_t>(c);
+        return (bits & 0x7f800000u) != 0x7f800000u && bits != 0x80000000u;
+    };
+    return plain(v.x) & plain(v.y) & plain(v.z);
 }
 }  // namespace
 
