@@ -69,7 +69,8 @@ inline bool PassesUnchanged(Vector3 v) {
 
 void Transform::NotePlainPlacement() {
     const Quaternion q = localRotation_;
-    plain_ = SameBits(q, Quaternion{0, 0, 0, 1}) && SameBits(localScale_, Vector3::One());
+    unrotated_ = SameBits(q, Quaternion{0, 0, 0, 1});
+    plain_ = unrotated_ && SameBits(localScale_, Vector3::One());
 }
 
 Vector3 Transform::TransformPoint(Vector3 point) const {
@@ -77,9 +78,10 @@ Vector3 Transform::TransformPoint(Vector3 point) const {
     // moved, never turned or scaled: for those one addition gives the same bits as the
     // rotation and scaling would.
     auto step = [](const Transform* at, Vector3 p) {
-        return at->plain_ && PassesUnchanged(p)
-                   ? p + at->localPosition_
-                   : at->localRotation_ * Vector3::Scale(at->localScale_, p) + at->localPosition_;
+        if (at->plain_ && PassesUnchanged(p)) return p + at->localPosition_;
+        const Vector3 scaled = Vector3::Scale(at->localScale_, p);
+        if (at->unrotated_ && PassesUnchanged(scaled)) return scaled + at->localPosition_;
+        return at->localRotation_ * scaled + at->localPosition_;
     };
     point = step(this, point);
     // A point that lands on this object's own position (the centre of a collider, mostly) goes
@@ -93,7 +95,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 point) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformPoint(point) : point;
     Vector3 moved = inParent - localPosition_;
     if (plain_ && PassesUnchanged(moved)) return moved;
-    Vector3 unrotated = localRotation_.Inverse() * moved;
+    Vector3 unrotated =
+        unrotated_ && PassesUnchanged(moved) ? moved : localRotation_.Inverse() * moved;
     auto safeDivide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
     return {safeDivide(unrotated.x, localScale_.x), safeDivide(unrotated.y, localScale_.y),
             safeDivide(unrotated.z, localScale_.z)};
