@@ -36,6 +36,9 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 }
 }  // namespace
 
+PhysicsWorld::MovingProxy::MovingProxy(const Proxy& proxy)
+    : Proxy(proxy), transform(&proxy.collider->GetTransform()) {}
+
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     layerNames_[0] = "Default";
     layerNames_[1] = "TransparentFX";
@@ -270,7 +273,7 @@ void PhysicsWorld::IntegrateBodies(float step) {
 void PhysicsWorld::RefreshMovingShapes() {
     shapesRefreshed_ = 0;
     for (MovingProxy& proxy : moving_) {
-        const uint32_t placement = proxy.collider->GetTransform().ChangeCount();
+        const uint32_t placement = proxy.transform->ChangeCount();
         const Collider::ShapeSettings settings = proxy.collider->CurrentShapeSettings();
         // Compared bit for bit: the shape is a fixed function of these and the Transform.
         if (proxy.placed && settings.known && placement == proxy.placement &&
@@ -305,6 +308,18 @@ void PhysicsWorld::FindPairs() {
         movingBounds_[i] = moving_[i].shape.bounds;
         movingActive_[i] = moving_[i].collider->IsActiveAndEnabled();
     }
+    if (packedStaticsVersion_ != staticsVersion_) {
+        // The static search reads packed copies too, made again whenever statics_ changed.
+        staticMinZ_.resize(statics_.size());
+        staticBounds_.resize(statics_.size());
+        staticDead_.resize(statics_.size());
+        for (std::size_t i = 0; i < statics_.size(); ++i) {
+            staticMinZ_[i] = MinZ(statics_[i].shape);
+            staticBounds_[i] = statics_[i].shape.bounds;
+            staticDead_[i] = statics_[i].dead ? 1 : 0;
+        }
+        packedStaticsVersion_ = staticsVersion_;
+    }
     for (std::size_t i = 0; i < moving_.size(); ++i) {
         MovingProxy& a = moving_[i];
         if (!movingActive_[i]) continue;
@@ -323,13 +338,18 @@ void PhysicsWorld::FindPairs() {
             for (uint32_t index : a.nearStatics) TestPair(a, statics_[index]);
         } else {
             a.nearStatics.clear();
-            auto it = std::lower_bound(statics_.begin(), statics_.end(), lowZ - staticReach_,
-                                       BelowZ<Proxy>);
-            for (; it != statics_.end() && MinZ(it->shape) <= highZ; ++it) {
-                if (it->dead || it->shape.bounds.max.z < lowZ) continue;
-                if (!a.shape.bounds.Overlaps(it->shape.bounds)) continue;
-                a.nearStatics.push_back(static_cast<uint32_t>(it - statics_.begin()));
-                TestPair(a, *it);
+            const Aabb& bounds = a.shape.bounds;
+            const float* begin = staticMinZ_.data();
+            const float* end = begin + staticMinZ_.size();
+            const Aabb* packed = staticBounds_.data();
+            const uint8_t* dead = staticDead_.data();
+            for (const float* at = std::lower_bound(begin, end, lowZ - staticReach_);
+                 at != end && *at <= highZ; ++at) {
+                const auto index = static_cast<std::size_t>(at - begin);
+                if (dead[index] || packed[index].max.z < lowZ) continue;
+                if (!bounds.Overlaps(packed[index])) continue;
+                a.nearStatics.push_back(static_cast<uint32_t>(index));
+                TestPair(a, statics_[index]);
             }
             a.nearVersion = staticsVersion_;
             a.nearValid = true;

@@ -49,6 +49,7 @@ class Scene;
 class GameObject;
 class Collider;
 class Rigidbody;
+class Transform;
 
 class PhysicsWorld {
   public:
@@ -109,7 +110,8 @@ class PhysicsWorld {
         bool dead = false;
     };
     struct MovingProxy : Proxy {
-        explicit MovingProxy(const Proxy& proxy) : Proxy(proxy) {}
+        explicit MovingProxy(const Proxy& proxy);
+        const Transform* transform = nullptr;  // the collider's
         // What the shape was made from, to tell whether it must be re-read.
         uint32_t placement = 0;
         Collider::ShapeSettings settings;
@@ -170,6 +172,12 @@ class PhysicsWorld {
     std::vector<uint8_t> movingActive_;  // moving_[i]'s collider active and enabled, likewise
     std::vector<Proxy> statics_;         // sorted by bounds.min.z; dead entries until compacted
     std::vector<Proxy> longStatics_;
+    // statics_'s lowest z, bounds and dead marks, packed for the search; as of
+    // packedStaticsVersion_.
+    std::vector<float> staticMinZ_;
+    std::vector<Aabb> staticBounds_;
+    std::vector<uint8_t> staticDead_;
+    uint64_t packedStaticsVersion_ = 0;
     std::vector<Collider*> pendingStatics_;
     std::size_t deadStatics_ = 0;
     uint64_t staticsVersion_ = 1;  // grows whenever statics_ changes

@@ -1,6 +1,7 @@
 #include "core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/GameObject.h"
@@ -53,40 +54,49 @@ void Transform::SetRotation(Quaternion rotation) {
 }
 
 namespace {
-// Rotating by the identity and scaling by one leave a finite, nonzero component as it is, to the
-// bit; a zero or non-finite one may change sign or turn NaN on the way, so those take the full
-// operations.
-bool PassesUnchanged(Vector3 v) {
-    auto plain = [](float c) { return c != 0 && std::isfinite(c); };
-    return plain(v.x) && plain(v.y) && plain(v.z);
+// Rotating by the identity (or its inverse) and scaling by one leave a vector of finite
+// components as it is, to the bit, unless one of them is -0: the rotation adds zeros of either
+// sign to each component, which keeps every nonzero value and +0 but turns -0 into +0. A
+// non-finite component turns the others NaN. Those take the full operations.
+inline bool PassesUnchanged(Vector3 v) {
+    auto plain = [](float c) {
+        const auto bits = std::bit_cast<uint32_t>(c);
+        return (bits & 0x7f800000u) != 0x7f800000u && bits != 0x80000000u;
+    };
+    return plain(v.x) & plain(v.y) & plain(v.z);
 }
 }  // namespace
 
 void Transform::NotePlainPlacement() {
     const Quaternion q = localRotation_;
-    plain_ = SameBits(q, Quaternion{0, 0, 0, 1}) && SameBits(localScale_, Vector3::One());
+    unrotated_ = SameBits(q, Quaternion{0, 0, 0, 1});
+    plain_ = unrotated_ && SameBits(localScale_, Vector3::One());
 }
 
 Vector3 Transform::TransformPoint(Vector3 point) const {
     // Objects under deep parents walk the chain on every read, and most parents on it are only
     // moved, never turned or scaled: for those one addition gives the same bits as the
     // rotation and scaling would.
-    const Transform* at = this;
-    while (true) {
-        point =
-            at->plain_ && PassesUnchanged(point)
-                ? point + at->localPosition_
-                : at->localRotation_ * Vector3::Scale(at->localScale_, point) + at->localPosition_;
-        if (!at->parent_) return point;
-        at = at->parent_;
-    }
+    auto step = [](const Transform* at, Vector3 p) {
+        if (at->plain_ && PassesUnchanged(p)) return p + at->localPosition_;
+        const Vector3 scaled = Vector3::Scale(at->localScale_, p);
+        if (at->unrotated_ && PassesUnchanged(scaled)) return scaled + at->localPosition_;
+        return at->localRotation_ * scaled + at->localPosition_;
+    };
+    point = step(this, point);
+    // A point that lands on this object's own position (the centre of a collider, mostly) goes
+    // on up the chain exactly as the world position did when it was last refreshed.
+    if (parent_ && !stale_ && SameBits(point, localPosition_)) return worldPosition_;
+    for (const Transform* at = parent_; at; at = at->parent_) point = step(at, point);
+    return point;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 point) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformPoint(point) : point;
     Vector3 moved = inParent - localPosition_;
     if (plain_ && PassesUnchanged(moved)) return moved;
-    Vector3 unrotated = localRotation_.Inverse() * moved;
+    Vector3 unrotated =
+        unrotated_ && PassesUnchanged(moved) ? moved : localRotation_.Inverse() * moved;
     auto safeDivide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
     return {safeDivide(unrotated.x, localScale_.x), safeDivide(unrotated.y, localScale_.y),
             safeDivide(unrotated.z, localScale_.z)};

@@ -122,7 +122,8 @@ class Transform final : public Component {
     /// Recomputes the world placement from the parent's, with the same operations as deriving
     /// it from the whole parent chain, so the values are the same to the bit.
     void Refresh() const;
-    /// Notes whether the local rotation is the identity and the scale one, to the bit.
+    /// Notes whether the local rotation is the identity (unrotated_) and also the scale one
+    /// (plain_), to the bit.
     void NotePlainPlacement();
 
     Vector3 localPosition_;
@@ -135,7 +136,8 @@ class Transform final : public Component {
     mutable Vector3 worldScale_ = Vector3::One();
     mutable uint32_t changeCount_ = 0;
     mutable bool stale_ = false;
-    bool plain_ = true;  // see NotePlainPlacement
+    bool plain_ = true;      // see NotePlainPlacement
+    bool unrotated_ = true;  // likewise
 };
 
 }  // namespace sizeway

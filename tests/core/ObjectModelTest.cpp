@@ -216,19 +216,35 @@ TEST_F(ObjectModelTest, PointsThroughMovedOnlyParentsKeepEveryBitOfTheFullOperat
     Transform& looseLeaf = Make("looseLeaf", &loose.GetGameObject()).GetTransform();
     loose.SetLocalPosition({-0.0f, 2, -0.0f});
     looseLeaf.SetLocalPosition({0, -0.0f, 0});
+    // stretched (scaled, not turned; one axis flattened) > stretchedLeaf (scaled, moved).
+    Transform& stretched = Make("stretched").GetTransform();
+    Transform& stretchedLeaf = Make("stretchedLeaf", &stretched.GetGameObject()).GetTransform();
+    stretched.SetLocalScale({3, -0.5f, 0});
+    stretched.SetLocalPosition({1, -0.0f, 2});
+    stretchedLeaf.SetLocalScale({-1, 2, 1});
+    stretchedLeaf.SetLocalPosition({0.25f, 0, -4});
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Vector3 points[] = {
         {1, 2, 3},   {0, 0, 0},    {-0.0f, 0, -0.0f}, {-0.0f, -0.0f, -0.0f}, {0, 7, -0.0f},
         {inf, 1, 2}, {1, -inf, 0}, {nan, 1, 1},       {1e-40f, -3, 1e30f},   {-1.5f, 0, 2.5f}};
     auto sameBits = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    for (const Transform* t : {&top, &plain, &back, &zeroed, &leaf, &loose, &looseLeaf}) {
-        for (Vector3 p : points) {
-            SCOPED_TRACE(t->GetGameObject().Name() + " at " + std::to_string(p.x) + " " +
-                         std::to_string(p.y) + " " + std::to_string(p.z));
-            EXPECT_TRUE(sameBits(t->TransformPoint(p), FullTransformPoint(*t, p)));
-            EXPECT_TRUE(sameBits(t->InverseTransformPoint(p), FullInverseTransformPoint(*t, p)));
+    const Transform* chain[] = {&top,  &plain,     &back,      &zeroed,       &leaf,
+                                &loose, &looseLeaf, &stretched, &stretchedLeaf};
+    // First with every placement stale, then with the kept world positions fresh (a point
+    // landing on an object's own position may be answered from them).
+    for (const char* pass : {"stale", "fresh"}) {
+        for (const Transform* t : chain) {
+            for (Vector3 p : points) {
+                SCOPED_TRACE(std::string(pass) + " " + t->GetGameObject().Name() + " at " +
+                             std::to_string(p.x) + " " + std::to_string(p.y) + " " +
+                             std::to_string(p.z));
+                EXPECT_TRUE(sameBits(t->TransformPoint(p), FullTransformPoint(*t, p)));
+                EXPECT_TRUE(
+                    sameBits(t->InverseTransformPoint(p), FullInverseTransformPoint(*t, p)));
+            }
         }
+        for (const Transform* t : chain) t->Position();
     }
 }
 
