@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
         std::cerr << "sizeway: " << error << "\n" << sizeway::Usage();
         return sizeway::kExitDataFault;
     }
+    // The process ends with the run: its teardown would free memory the exit frees anyway.
+    sizeway::LeaveRunsToTheExit();
     return sizeway::RunApplication(options, std::cout, std::cerr);
 }
 #endif
