@@ -6,7 +6,6 @@
 #include <optional>
 #include <set>
 #include <sstream>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -70,12 +69,14 @@ double FloatSpacing(float value) {
 class SceneComponents {
   public:
     explicit SceneComponents(const Scene& scene) {
-        std::unordered_map<std::type_index, std::size_t> classes;
+        // By the address of the class's type_info: one class seen under two addresses (across
+        // shared objects) only gets two entries, each cast on its own.
+        std::unordered_map<const std::type_info*, std::size_t> classes;
         for (const auto* roots : {&scene.Roots(), &scene.TemplateRoots()}) {
             Hierarchy::ForEach(*roots, true, [&](GameObject& object) {
                 for (const auto& component : object.Components()) {
                     const auto [it, added] =
-                        classes.try_emplace(std::type_index(typeid(*component)), examples_.size());
+                        classes.try_emplace(&typeid(*component), examples_.size());
                     if (added) examples_.push_back(component.get());
                     all_.push_back({component.get(), it->second});
                 }
