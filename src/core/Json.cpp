@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -344,19 +345,27 @@ class PlainBuilder {
                 }
             }
             case '[': {
+                // The elements wait on a stack of their own, so that the array is made at its
+                // size in one allocation (most arrays are short: vectors and colours).
                 ++at_;
-                out = nlohmann::json::array();
-                auto& elements = out.get_ref<nlohmann::json::array_t&>();
+                const std::size_t first = pending_.size();
                 SkipSpace();
                 if (*at_ == ']') {
                     ++at_;
-                    return;
+                } else {
+                    for (;;) {
+                        nlohmann::json element;
+                        Value(element);
+                        pending_.push_back(std::move(element));
+                        SkipSpace();
+                        if (*at_++ == ']') break;
+                    }
                 }
-                for (;;) {
-                    Value(elements.emplace_back());
-                    SkipSpace();
-                    if (*at_++ == ']') return;
-                }
+                const auto begin = pending_.begin() + static_cast<std::ptrdiff_t>(first);
+                out = nlohmann::json::array_t(std::make_move_iterator(begin),
+                                              std::make_move_iterator(pending_.end()));
+                pending_.erase(begin, pending_.end());
+                return;
             }
             case '"': {
                 std::string text;
@@ -451,6 +460,7 @@ class PlainBuilder {
 
     const char* at_;
     const char* end_;
+    std::vector<nlohmann::json> pending_;  // elements of the arrays being read
 };
 
 }  // namespace
