@@ -23,14 +23,21 @@ std::string ReadContext::Path() const {
 }
 
 std::string ReadContext::Where() const {
-    if (source_.empty()) return Path();
-    if (marks_.empty()) return source_;
     std::string where;
-    where.reserve(source_.size() + 2 + path_.size());
-    where += source_;
-    where += ": ";
-    where += path_;
+    AppendWhere(where);
     return where;
+}
+
+void ReadContext::AppendWhere(std::string& out) const {
+    if (source_.empty()) {
+        out += marks_.empty() ? std::string_view("/") : std::string_view(path_);
+    } else if (marks_.empty()) {
+        out += source_;
+    } else {
+        out += source_;
+        out += ": ";
+        out += path_;
+    }
 }
 
 void ReadContext::Error(std::string_view message) {

@@ -64,6 +64,8 @@ class ReadContext {
     std::string Path() const;
     /// "source: /path" for messages (just "source" at the top of the document).
     std::string Where() const;
+    /// Appends Where() to `out`.
+    void AppendWhere(std::string& out) const;
     /// Records a fault at the current place.
     void Error(std::string_view message);
     /// Records a fault that names its own place.

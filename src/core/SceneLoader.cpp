@@ -35,7 +35,7 @@ class Builder {
         GameObject& object =
             parent ? scene_.CreateObject(name, parent)
                    : (asTemplate ? scene_.CreateTemplate(name) : scene_.CreateObject(name));
-        if (places_) places_->RecordObject(object, context_.Where());
+        if (places_) places_->RecordObject(object, context_);
         ReadPlacement(desc, object);
         if (auto it = desc.find("components"); it != desc.end()) {
             PathScope scope(context_, "components");
@@ -131,7 +131,7 @@ class Builder {
             component->SetEnabled(enabled);
         }
         PathScope scope(context_, "fields");
-        if (places_) places_->RecordFields(*component, context_.Where());
+        if (places_) places_->RecordFields(*component, context_);
         if (auto it = desc.find("fields"); it != desc.end()) ReadComponentFields(*it, *component);
     }
 
@@ -168,7 +168,7 @@ class Builder {
         GameObject& copy = asTemplate ? CopyAsTemplate(*original, parent)
                                       : scene_.Instantiate(*original, parent, false);
         copy.SetName(desc.contains("name") ? ReadName(desc) : original->Name());
-        if (places_) places_->RecordObject(copy, context_.Where());
+        if (places_) places_->RecordObject(copy, context_);
         ReadPlacement(desc, copy);
         if (auto it = desc.find("fields"); it != desc.end()) {
             PathScope fieldsScope(context_, "fields");
@@ -199,7 +199,7 @@ class Builder {
                 context_.Error("the instance has no component \"" + typeName + "\"");
                 continue;
             }
-            if (places_) places_->RecordFields(*component, context_.Where());
+            if (places_) places_->RecordFields(*component, context_);
             ReadComponentFields(values, *component);
         }
     }
