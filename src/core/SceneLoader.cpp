@@ -1,5 +1,10 @@
 #include "core/SceneLoader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -251,13 +256,43 @@ std::optional<std::string> TooDeep(const json& document) {
     return std::nullopt;
 }
 
+// The whole of a regular file, read into a text of its size at once; nothing on any failure (then
+// ReadTextFile reads it, and says what failed). A scene file is large, and read this way it is
+// neither copied nor grown on the way.
+std::optional<std::string> ReadAtOnce(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> text;
+    struct stat entry {};
+    if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode)) {
+        // One byte more than the size, so that the end of the file is seen in the same read.
+        std::string content(static_cast<std::size_t>(entry.st_size) + 1, '\0');
+        std::size_t got = 0;
+        for (;;) {
+            if (got == content.size()) content.resize(2 * content.size());  // it grew meanwhile
+            const ssize_t count = ::read(fd, content.data() + got, content.size() - got);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) break;
+            if (count == 0) {
+                content.resize(got);
+                text = std::move(content);
+                break;
+            }
+            got += static_cast<std::size_t>(count);
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
 }  // namespace
 
 bool SceneLoader::LoadFile(Scene& scene, const std::filesystem::path& path,
                            std::vector<std::string>& errors, LoadMode mode,
                            ScenePlaces* places) const {
     std::string error;
-    std::optional<std::string> text = ReadTextFile(path, &error);
+    std::optional<std::string> text = ReadAtOnce(path);
+    if (!text) text = ReadTextFile(path, &error);
     if (!text) {
         errors.push_back(error);
         return false;

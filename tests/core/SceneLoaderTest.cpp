@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,28 @@ TEST_F(SceneLoaderTest, MissingFileIsReported) {
     EXPECT_FALSE(loader.LoadFile(scene, "/nonexistent/scene.json", errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("/nonexistent/scene.json"), std::string::npos);
+}
+
+// A file is read whole; what cannot be read so (a folder) is reported as before, and a file read
+// builds what its text builds.
+TEST_F(SceneLoaderTest, AFileLoadsAsItsTextAndAFolderIsReported) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "scene-loader-file";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> folderErrors;
+    Scene other;
+    EXPECT_FALSE(loader.LoadFile(other, folder, folderErrors));
+    ASSERT_EQ(folderErrors.size(), 1u);
+    EXPECT_NE(folderErrors[0].find("cannot read"), std::string::npos) << folderErrors[0];
+
+    const std::string text = R"({"objects": [{"name": "A", "components": [{"type": "Lamp",
+        "fields": {"label": ")" +
+                             std::string(70000, 'x') + R"("}}]}]})";
+    const std::filesystem::path file = folder / "scene.json";
+    std::ofstream(file, std::ios::binary) << text;
+    ASSERT_TRUE(loader.LoadFile(scene, file, errors)) << AllErrors();
+    EXPECT_EQ(scene.Find("A")->GetComponent<Lamp>()->label, std::string(70000, 'x'));
+    std::filesystem::remove_all(folder);
 }
 
 struct OverrideCase {
