@@ -1,11 +1,15 @@
 #include "core/Json.h"
 
+#include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <version>
 
 #include "core/NumberText.h"
 
@@ -162,6 +166,27 @@ void AppendQuotedJson(std::string& out, std::string_view value) {
 
 namespace {
 
+// The double a JSON number's text stands for, rounded as nlohmann's parser rounds it (both are
+// correctly rounded); false when the text is not wholly a number or the value is out of range.
+bool ReadDouble(const char* begin, const char* end, double& value) {
+#if defined(__cpp_lib_to_chars)
+    const auto [stop, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && stop == end;
+#else
+    // A C++ library without floating-point from_chars: strtod, as nlohmann itself does, on a
+    // copy written with the locale's decimal point.
+    std::string copy(begin, end);
+    const char point = *std::localeconv()->decimal_point;
+    for (char& c : copy) {
+        if (c == '.') c = point;
+    }
+    errno = 0;
+    char* stop = nullptr;
+    value = std::strtod(copy.c_str(), &stop);
+    return errno != ERANGE && stop == copy.c_str() + copy.size();
+#endif
+}
+
 constexpr bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -240,8 +265,7 @@ class PlainScanner {
         }
         if (!isFloat) return at_ - start <= 18;
         double value = 0;
-        const auto [ptr, ec] = std::from_chars(start, at_, value);
-        return ec == std::errc() && ptr == at_ && std::isfinite(value);
+        return ReadDouble(start, at_, value) && std::isfinite(value);
     }
 
     bool Literal(std::string_view word) {
@@ -445,7 +469,7 @@ class PlainBuilder {
         }
         if (isFloat) {
             double value = 0;
-            std::from_chars(start, at_, value);
+            ReadDouble(start, at_, value);
             out = value;
         } else if (*start == '-') {
             int64_t value = 0;

@@ -75,8 +75,8 @@ class SceneComponents {
         for (const auto* roots : {&scene.Roots(), &scene.TemplateRoots()}) {
             Hierarchy::ForEach(*roots, true, [&](GameObject& object) {
                 for (const auto& component : object.Components()) {
-                    const auto [it, added] =
-                        classes.try_emplace(&typeid(*component), examples_.size());
+                    const Component& held = *component;
+                    const auto [it, added] = classes.try_emplace(&typeid(held), examples_.size());
                     if (added) examples_.push_back(component.get());
                     all_.push_back({component.get(), it->second});
                 }
