@@ -4,6 +4,8 @@
 // empty data directory, so it is a first start; the directory's clean-up is outside the timing.
 //   BM_StartUp        the whole start-up, to the first frame drawn;
 //   BM_LoadScene      the scene description alone: parse and build, nothing woken;
+//   BM_LoadSceneWhole the same text with a comment at its end, which the loader leaves to the
+//                     parser of whole documents (the plain file is read object by object);
 //   BM_CheckContent   the content check over the loaded scene.
 // And the built program as a person starts it, each run a new process from exec to exit:
 //   BM_HelpProcess      `sizeway --help`: loading the program and its libraries, nothing else;
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +93,28 @@ void BM_LoadScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+
+void BM_LoadSceneWhole(benchmark::State& state) {
+    std::optional<std::string> text = ReadTextFile(DefaultScenePath());
+    if (!text) {
+        state.SkipWithError("the default scene cannot be read");
+        return;
+    }
+    *text += "\n// a note\n";
+    for (auto _ : state) {
+        auto scene = std::make_unique<Scene>();
+        SceneLoader loader(AllTypes());
+        std::vector<std::string> errors;
+        if (!loader.LoadText(*scene, *text, DefaultScenePath(), errors, LoadMode::Check)) {
+            state.SkipWithError("the default scene does not load");
+            return;
+        }
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadSceneWhole)->Unit(benchmark::kMillisecond);
 
 void BM_CheckContent(benchmark::State& state) {
     Scene scene;

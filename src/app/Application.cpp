@@ -15,6 +15,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <vector>
 
 #include "core/AudioClip.h"
 #include "core/DataDirectoryLock.h"
@@ -28,10 +29,10 @@
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
 #include "core/WavFile.h"
-#include "runners/HapticMaster.h"
 #include "game/ContentCheck.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
+#include "runners/HapticMaster.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/WebFrontEnd.h"
 #endif
@@ -133,7 +134,46 @@ struct Session {
     ~Session() { HapticMaster::pulse = nullptr; }
 };
 
+// Set by LeaveRunsToTheExit.
+bool leaveToTheExit = false;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kChecksLeaks = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kChecksLeaks = true;
+#else
+constexpr bool kChecksLeaks = false;
+#endif
+#else
+constexpr bool kChecksLeaks = false;
+#endif
+
+// Hands the session of a headless run to a holder that is never freed when the run ends, if
+// asked to (LeaveRunsToTheExit); declared after the session, so it acts before the session goes.
+// A window run tears down as always: its front end's threads (sound) must stop before the exit.
+class SessionAtExit {
+  public:
+    SessionAtExit(std::shared_ptr<Session> session, bool headless)
+        : session_(std::move(session)), headless_(headless) {}
+    ~SessionAtExit() {
+        if (!leaveToTheExit || kChecksLeaks || !headless_) return;
+        static auto* const kept = new std::vector<std::shared_ptr<Session>>();
+        kept->push_back(std::move(session_));
+    }
+    SessionAtExit(const SessionAtExit&) = delete;
+    SessionAtExit& operator=(const SessionAtExit&) = delete;
+
+  private:
+    std::shared_ptr<Session> session_;
+    bool headless_;
+};
+
 }  // namespace
+
+void LeaveRunsToTheExit() {
+    leaveToTheExit = true;
+}
 
 int RunApplication(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.help) {
@@ -144,6 +184,7 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     // Set for every run, so one run's choice never carries over into the next in this process.
     SetDurableWrites(!options.noSync);
     auto session = std::make_shared<Session>();
+    const SessionAtExit leave(session, options.headless);
     // A script is read before anything starts, so a fault in it stops the run at once.
     if (!options.player.empty()) {
         std::string error;

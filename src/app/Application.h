@@ -19,6 +19,14 @@ constexpr int kExitDataFault = 2;
 /// Runs the program with parsed options; faults go to `err`. Returns the exit status.
 int RunApplication(const Options& options, std::ostream& out, std::ostream& err);
 
+/// For a program that ends as soon as RunApplication returns: each later headless run leaves its
+/// scene and services in memory, for the end of the process to drop, instead of tearing them down
+/// (for the shipped scene, milliseconds that no one waits for). Everything a run writes is
+/// written before it returns, so the files are the same. Without effect in a build that checks
+/// for leaks (the sanitizers), which tears down as always; tests, running many games in one
+/// process, leave it off.
+void LeaveRunsToTheExit();
+
 /// Loads `path` without starting it and prints what it holds, or every fault with its place.
 /// Returns 0 or kExitDataFault.
 int CheckScene(const std::string& path, std::ostream& out, std::ostream& err);

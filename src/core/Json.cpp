@@ -1,8 +1,15 @@
 #include "core/Json.h"
 
+#include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <version>
 
 #include "core/NumberText.h"
 
@@ -155,6 +162,370 @@ void AppendQuotedJson(std::string& out, std::string_view value) {
         }
     }
     out += '"';
+}
+
+namespace {
+
+// The double a JSON number's text stands for, rounded as nlohmann's parser rounds it (both are
+// correctly rounded); false when the text is not wholly a number or the value is out of range.
+bool ReadDouble(const char* begin, const char* end, double& value) {
+#if defined(__cpp_lib_to_chars)
+    const auto [stop, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && stop == end;
+#else
+    // A C++ library without floating-point from_chars: strtod, as nlohmann itself does, on a
+    // copy written with the locale's decimal point.
+    std::string copy(begin, end);
+    const char point = *std::localeconv()->decimal_point;
+    for (char& c : copy) {
+        if (c == '.') c = point;
+    }
+    errno = 0;
+    char* stop = nullptr;
+    value = std::strtod(copy.c_str(), &stop);
+    return errno != ERANGE && stop == copy.c_str() + copy.size();
+#endif
+}
+
+constexpr bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Checks the plain form of JsonOutline, one value at a time; false at anything else.
+class PlainScanner {
+  public:
+    PlainScanner(std::string_view text, std::size_t maxDepth)
+        : at_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
+
+    void SkipSpace() {
+        while (at_ != end_ && IsSpace(*at_)) ++at_;
+    }
+    bool AtEnd() const { return at_ == end_; }
+    const char* Here() const { return at_; }
+    bool Take(char c) {
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+    bool Peek(char c) const { return at_ != end_ && *at_ == c; }
+
+    // A string, the opening quote next; `escaped` tells whether it holds an escape.
+    bool String(bool& escaped) {
+        if (!Take('"')) return false;
+        escaped = false;
+        while (at_ != end_) {
+            const auto c = static_cast<unsigned char>(*at_++);
+            if (c == '"') return true;
+            if (c < 0x20 || c >= 0x80) return false;
+            if (c == '\\') {
+                if (at_ == end_) return false;
+                switch (*at_++) {
+                    case '"':
+                    case '\\':
+                    case '/':
+                    case 'b':
+                    case 'f':
+                    case 'n':
+                    case 'r':
+                    case 't':
+                        escaped = true;
+                        break;
+                    default:
+                        return false;
+                }
+            }
+        }
+        return false;
+    }
+
+    bool Number() {
+        const char* start = at_;
+        Take('-');
+        if (Take('0')) {
+        } else if (at_ != end_ && *at_ >= '1' && *at_ <= '9') {
+            while (at_ != end_ && IsDigit(*at_)) ++at_;
+        } else {
+            return false;
+        }
+        bool isFloat = false;
+        if (Take('.')) {
+            isFloat = true;
+            if (at_ == end_ || !IsDigit(*at_)) return false;
+            while (at_ != end_ && IsDigit(*at_)) ++at_;
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            isFloat = true;
+            ++at_;
+            if (!Take('+')) Take('-');
+            if (at_ == end_ || !IsDigit(*at_)) return false;
+            while (at_ != end_ && IsDigit(*at_)) ++at_;
+        }
+        if (!isFloat) return at_ - start <= 18;
+        double value = 0;
+        return ReadDouble(start, at_, value) && std::isfinite(value);
+    }
+
+    bool Literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - at_) < word.size() ||
+            std::string_view(at_, word.size()) != word)
+            return false;
+        at_ += word.size();
+        return true;
+    }
+
+    // Any value; `depth` counts the containers around it.
+    bool Value(std::size_t depth) {
+        if (at_ == end_) return false;
+        bool escaped = false;
+        switch (*at_) {
+            case '{':
+                return Object(depth + 1);
+            case '[':
+                return Array(depth + 1, nullptr);
+            case '"':
+                return String(escaped);
+            case 't':
+                return Literal("true");
+            case 'f':
+                return Literal("false");
+            case 'n':
+                return Literal("null");
+            default:
+                return Number();
+        }
+    }
+
+    // An array at `depth`, the bracket next; `elements`, when given, learns each element's text.
+    bool Array(std::size_t depth, std::vector<std::string_view>* elements) {
+        if (depth > maxDepth_ || !Take('[')) return false;
+        SkipSpace();
+        if (Take(']')) return true;
+        for (;;) {
+            SkipSpace();
+            const char* start = at_;
+            if (!Value(depth)) return false;
+            if (elements) elements->emplace_back(start, static_cast<std::size_t>(at_ - start));
+            SkipSpace();
+            if (Take(']')) return true;
+            if (!Take(',')) return false;
+        }
+    }
+
+    bool Object(std::size_t depth) {
+        if (depth > maxDepth_ || !Take('{')) return false;
+        SkipSpace();
+        if (Take('}')) return true;
+        for (;;) {
+            SkipSpace();
+            bool escaped = false;
+            if (!String(escaped)) return false;
+            SkipSpace();
+            if (!Take(':')) return false;
+            SkipSpace();
+            if (!Value(depth)) return false;
+            SkipSpace();
+            if (Take('}')) return true;
+            if (!Take(',')) return false;
+        }
+    }
+
+  private:
+    const char* at_;
+    const char* end_;
+    std::size_t maxDepth_;
+};
+
+// Builds checked plain text (PlainScanner) as nlohmann's DOM parser would: the same number
+// types, and of an object's repeated keys the last value.
+class PlainBuilder {
+  public:
+    explicit PlainBuilder(std::string_view text)
+        : at_(text.data()), end_(text.data() + text.size()) {}
+
+    void Value(nlohmann::json& out) {
+        SkipSpace();
+        switch (*at_) {
+            case '{': {
+                ++at_;
+                out = nlohmann::json::object();
+                auto& members = out.get_ref<nlohmann::json::object_t&>();
+                SkipSpace();
+                if (*at_ == '}') {
+                    ++at_;
+                    return;
+                }
+                for (;;) {
+                    SkipSpace();
+                    std::string key;
+                    String(key);
+                    SkipSpace();
+                    ++at_;  // ':'
+                    Value(members[std::move(key)]);
+                    SkipSpace();
+                    if (*at_++ == '}') return;
+                }
+            }
+            case '[': {
+                // The elements wait on a stack of their own, so that the array is made at its
+                // size in one allocation (most arrays are short: vectors and colours).
+                ++at_;
+                const std::size_t first = pending_.size();
+                SkipSpace();
+                if (*at_ == ']') {
+                    ++at_;
+                } else {
+                    for (;;) {
+                        nlohmann::json element;
+                        Value(element);
+                        pending_.push_back(std::move(element));
+                        SkipSpace();
+                        if (*at_++ == ']') break;
+                    }
+                }
+                const auto begin = pending_.begin() + static_cast<std::ptrdiff_t>(first);
+                out = nlohmann::json::array_t(std::make_move_iterator(begin),
+                                              std::make_move_iterator(pending_.end()));
+                pending_.erase(begin, pending_.end());
+                return;
+            }
+            case '"': {
+                std::string text;
+                String(text);
+                out = std::move(text);
+                return;
+            }
+            case 't':
+                at_ += 4;
+                out = true;
+                return;
+            case 'f':
+                at_ += 5;
+                out = false;
+                return;
+            case 'n':
+                at_ += 4;
+                out = nullptr;
+                return;
+            default:
+                Number(out);
+                return;
+        }
+    }
+
+  private:
+    void SkipSpace() {
+        while (at_ != end_ && IsSpace(*at_)) ++at_;
+    }
+
+    void String(std::string& out) {
+        ++at_;  // '"'
+        const char* start = at_;
+        while (*at_ != '"' && *at_ != '\\') ++at_;
+        out.assign(start, at_);
+        while (*at_ != '"') {
+            if (*at_ != '\\') {
+                out += *at_++;
+                continue;
+            }
+            ++at_;
+            switch (*at_++) {
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                default:  // '"', '\\', '/'
+                    out += at_[-1];
+                    break;
+            }
+        }
+        ++at_;
+    }
+
+    void Number(nlohmann::json& out) {
+        const char* start = at_;
+        bool isFloat = false;
+        if (*at_ == '-') ++at_;
+        for (; at_ != end_; ++at_) {
+            const char c = *at_;
+            if (c == '.' || c == 'e' || c == 'E') {
+                isFloat = true;
+            } else if (!IsDigit(c) && c != '+' && c != '-') {
+                break;
+            }
+        }
+        if (isFloat) {
+            double value = 0;
+            ReadDouble(start, at_, value);
+            out = value;
+        } else if (*start == '-') {
+            int64_t value = 0;
+            std::from_chars(start, at_, value);
+            out = value;
+        } else {
+            uint64_t value = 0;
+            std::from_chars(start, at_, value);
+            out = value;
+        }
+    }
+
+    const char* at_;
+    const char* end_;
+    std::vector<nlohmann::json> pending_;  // elements of the arrays being read
+};
+
+}  // namespace
+
+std::optional<JsonOutline> OutlineJson(std::string_view text, std::size_t maxDepth) {
+    PlainScanner scan(text, maxDepth);
+    JsonOutline outline;
+    scan.SkipSpace();
+    if (maxDepth < 1 || !scan.Take('{')) return std::nullopt;
+    scan.SkipSpace();
+    if (!scan.Take('}')) {
+        for (;;) {
+            scan.SkipSpace();
+            JsonOutline::Member member;
+            const char* keyStart = scan.Here();
+            bool escaped = false;
+            if (!scan.String(escaped) || escaped) return std::nullopt;
+            member.key = std::string_view(keyStart + 1,
+                                          static_cast<std::size_t>(scan.Here() - keyStart - 2));
+            scan.SkipSpace();
+            if (!scan.Take(':')) return std::nullopt;
+            scan.SkipSpace();
+            const char* valueStart = scan.Here();
+            member.isArray = scan.Peek('[');
+            if (!(member.isArray ? scan.Array(2, &member.elements) : scan.Value(1)))
+                return std::nullopt;
+            member.value =
+                std::string_view(valueStart, static_cast<std::size_t>(scan.Here() - valueStart));
+            outline.members.push_back(std::move(member));
+            scan.SkipSpace();
+            if (scan.Take('}')) break;
+            if (!scan.Take(',')) return std::nullopt;
+        }
+    }
+    scan.SkipSpace();
+    if (!scan.AtEnd()) return std::nullopt;
+    return outline;
+}
+
+void ParsePlainJson(std::string_view piece, nlohmann::json& out) {
+    PlainBuilder(piece).Value(out);
 }
 
 }  // namespace sizeway

@@ -2,9 +2,13 @@
 
 // Compact JSON output. The save file's bytes come from here: no spaces, keys in the order they are
 // written, floats in the shortest form that reads back to the same 32-bit value. Parsing is
-// nlohmann/json's.
+// nlohmann/json's; JsonOutline and ParsePlainJson serve documents in the plain form a large file
+// of the project is written in, faster.
 
+#include <cstddef>
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,5 +55,27 @@ std::string FormatFloat(float value);
 std::string QuoteJson(std::string_view value);
 /// Appends QuoteJson(value) to `out`.
 void AppendQuotedJson(std::string& out, std::string_view value);
+
+/// The top level of a JSON document that is an object, found without building the document:
+/// each member's key and value text, and for a value that is an array the text of each element.
+/// Only a document in plain form is outlined: ASCII throughout, no comments, no byte order mark,
+/// no \u escapes, no escapes in top-level keys, numbers a double holds (integers of at most 18
+/// digits), nesting at most `maxDepth` containers deep, and otherwise valid JSON. Every other
+/// document gives nothing, valid or not; nlohmann's parser then has the last word. Each piece of
+/// an outlined document is valid JSON that ParsePlainJson reads as nlohmann's parser would.
+struct JsonOutline {
+    struct Member {
+        std::string_view key;
+        std::string_view value;
+        bool isArray = false;
+        std::vector<std::string_view> elements;  ///< when isArray
+    };
+    std::vector<Member> members;  ///< in document order
+};
+std::optional<JsonOutline> OutlineJson(std::string_view text, std::size_t maxDepth);
+
+/// Reads a piece of an outlined document (JsonOutline) into `out`: the same value, of the same
+/// number types, as nlohmann::json::parse gives. Other text is not checked and must not be given.
+void ParsePlainJson(std::string_view piece, nlohmann::json& out);
 
 }  // namespace sizeway

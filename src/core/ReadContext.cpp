@@ -1,28 +1,43 @@
 #include "core/ReadContext.h"
 
+#include <charconv>
+
 namespace sizeway {
 
 void ReadContext::Push(std::string_view key) {
-    path_.emplace_back(key);
+    marks_.push_back(path_.size());
+    path_ += '/';
+    path_ += key;
 }
 
 void ReadContext::Push(std::size_t index) {
-    path_.push_back(std::to_string(index));
+    marks_.push_back(path_.size());
+    char digits[24];
+    digits[0] = '/';
+    const char* end = std::to_chars(digits + 1, digits + sizeof digits, index).ptr;
+    path_.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 std::string ReadContext::Path() const {
-    if (path_.empty()) return "/";
-    std::string out;
-    for (const std::string& part : path_) {
-        out += '/';
-        out += part;
-    }
-    return out;
+    return marks_.empty() ? std::string("/") : path_;
 }
 
 std::string ReadContext::Where() const {
-    if (source_.empty()) return Path();
-    return path_.empty() ? source_ : source_ + ": " + Path();
+    std::string where;
+    AppendWhere(where);
+    return where;
+}
+
+void ReadContext::AppendWhere(std::string& out) const {
+    if (source_.empty()) {
+        out += marks_.empty() ? std::string_view("/") : std::string_view(path_);
+    } else if (marks_.empty()) {
+        out += source_;
+    } else {
+        out += source_;
+        out += ": ";
+        out += path_;
+    }
 }
 
 void ReadContext::Error(std::string_view message) {

@@ -56,11 +56,16 @@ class ReadContext {
 
     void Push(std::string_view key);
     void Push(std::size_t index);
-    void Pop() { path_.pop_back(); }
+    void Pop() {
+        path_.resize(marks_.back());
+        marks_.pop_back();
+    }
     /// The JSON pointer of the current place ("/objects/2/components/0").
     std::string Path() const;
     /// "source: /path" for messages (just "source" at the top of the document).
     std::string Where() const;
+    /// Appends Where() to `out`.
+    void AppendWhere(std::string& out) const;
     /// Records a fault at the current place.
     void Error(std::string_view message);
     /// Records a fault that names its own place.
@@ -74,7 +79,9 @@ class ReadContext {
 
   private:
     std::string source_;
-    std::vector<std::string> path_;
+    // The JSON pointer of the current place ("/objects/2"), and where each of its parts begins.
+    std::string path_;
+    std::vector<std::size_t> marks_;
     std::vector<std::string> errors_;
 };
 

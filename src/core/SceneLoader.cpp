@@ -1,10 +1,17 @@
 #include "core/SceneLoader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <utility>
 
 #include "core/Hierarchy.h"
+#include "core/Json.h"
 #include "core/Reflection.h"
 #include "core/Scene.h"
 #include "core/ScenePlaces.h"
@@ -33,7 +40,7 @@ class Builder {
         GameObject& object =
             parent ? scene_.CreateObject(name, parent)
                    : (asTemplate ? scene_.CreateTemplate(name) : scene_.CreateObject(name));
-        if (places_) places_->RecordObject(object, context_.Where());
+        if (places_) places_->RecordObject(object, context_);
         ReadPlacement(desc, object);
         if (auto it = desc.find("components"); it != desc.end()) {
             PathScope scope(context_, "components");
@@ -129,7 +136,7 @@ class Builder {
             component->SetEnabled(enabled);
         }
         PathScope scope(context_, "fields");
-        if (places_) places_->RecordFields(*component, context_.Where());
+        if (places_) places_->RecordFields(*component, context_);
         if (auto it = desc.find("fields"); it != desc.end()) ReadComponentFields(*it, *component);
     }
 
@@ -166,7 +173,7 @@ class Builder {
         GameObject& copy = asTemplate ? CopyAsTemplate(*original, parent)
                                       : scene_.Instantiate(*original, parent, false);
         copy.SetName(desc.contains("name") ? ReadName(desc) : original->Name());
-        if (places_) places_->RecordObject(copy, context_.Where());
+        if (places_) places_->RecordObject(copy, context_);
         ReadPlacement(desc, copy);
         if (auto it = desc.find("fields"); it != desc.end()) {
             PathScope fieldsScope(context_, "fields");
@@ -197,7 +204,7 @@ class Builder {
                 context_.Error("the instance has no component \"" + typeName + "\"");
                 continue;
             }
-            if (places_) places_->RecordFields(*component, context_.Where());
+            if (places_) places_->RecordFields(*component, context_);
             ReadComponentFields(values, *component);
         }
     }
@@ -249,13 +256,43 @@ std::optional<std::string> TooDeep(const json& document) {
     return std::nullopt;
 }
 
+// The whole of a regular file, read into a text of its size at once; nothing on any failure (then
+// ReadTextFile reads it, and says what failed). A scene file is large, and read this way it is
+// neither copied nor grown on the way.
+std::optional<std::string> ReadAtOnce(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> text;
+    struct stat entry {};
+    if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode)) {
+        // One byte more than the size, so that the end of the file is seen in the same read.
+        std::string content(static_cast<std::size_t>(entry.st_size) + 1, '\0');
+        std::size_t got = 0;
+        for (;;) {
+            if (got == content.size()) content.resize(2 * content.size());  // it grew meanwhile
+            const ssize_t count = ::read(fd, content.data() + got, content.size() - got);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) break;
+            if (count == 0) {
+                content.resize(got);
+                text = std::move(content);
+                break;
+            }
+            got += static_cast<std::size_t>(count);
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
 }  // namespace
 
 bool SceneLoader::LoadFile(Scene& scene, const std::filesystem::path& path,
                            std::vector<std::string>& errors, LoadMode mode,
                            ScenePlaces* places) const {
     std::string error;
-    std::optional<std::string> text = ReadTextFile(path, &error);
+    std::optional<std::string> text = ReadAtOnce(path);
+    if (!text) text = ReadTextFile(path, &error);
     if (!text) {
         errors.push_back(error);
         return false;
@@ -263,72 +300,127 @@ bool SceneLoader::LoadFile(Scene& scene, const std::filesystem::path& path,
     return LoadText(scene, *text, path.string(), errors, mode, places);
 }
 
-bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::string& source,
-                           std::vector<std::string>& errors, LoadMode mode,
-                           ScenePlaces* places) const {
-    ReadContext context(source);
-    if (places) places->SetSource(source);
-    json document;
-    try {
-        document = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        // Not only syntax errors: a number beyond the range of a double is an out_of_range.
-        context.Error(std::string("not valid JSON: ") + e.what());
-        errors = context.Errors();
-        return false;
-    }
-    if (!document.is_object()) {
-        context.Error("expected a scene description object, got " + DescribeJson(document));
-        errors = context.Errors();
-        return false;
-    }
-    if (std::optional<std::string> where = TooDeep(document)) {
-        context.ErrorAt(
-            context.Source() + ": " + *where,
-            "nested deeper than " + std::to_string(kMaxNesting) + " levels of objects and arrays");
-        errors = context.Errors();
-        return false;
-    }
-    for (const auto& [key, unused] : document.items()) {
-        if (key != "templates" && key != "objects") {
-            PathScope scope(context, key);
-            context.Error("unknown key \"" + key + "\" (expected \"templates\" and \"objects\")");
-        }
-    }
+namespace {
 
+// One list of the document, "templates" or "objects": absent, parsed with the whole document, or
+// outlined (its elements are read one at a time, each dropped before the next is read).
+struct DocumentList {
+    const json* parsed = nullptr;
+    const JsonOutline::Member* outlined = nullptr;
+
+    bool Present() const { return parsed || outlined; }
+    bool IsArray() const { return outlined || parsed->is_array(); }
+    std::size_t Size() const { return outlined ? outlined->elements.size() : parsed->size(); }
+    // Element `i`; an outlined one is read into `scratch`.
+    const json& At(std::size_t i, json& scratch) const {
+        if (!outlined) return (*parsed)[i];
+        ParsePlainJson(outlined->elements[i], scratch);
+        return scratch;
+    }
+};
+
+// Builds the templates, then the objects, then resolves the references; faults go to `context`.
+void BuildScene(Scene& scene, const TypeRegistry& types, ReadContext& context, ScenePlaces* places,
+                const DocumentList& templates, const DocumentList& objects) {
     scene.BeginBuild();
-    Builder builder(scene, types_, context, places);
+    Builder builder(scene, types, context, places);
+    json scratch;
     // Templates first, each resolved before the next, so later templates and the scene's
     // instances copy finished templates.
-    if (auto it = document.find("templates"); it != document.end()) {
+    if (templates.Present()) {
         PathScope scope(context, "templates");
-        if (!it->is_array()) {
-            context.Error("expected an array of templates, got " + DescribeJson(*it));
+        if (!templates.IsArray()) {
+            context.Error("expected an array of templates, got " + DescribeJson(*templates.parsed));
         } else {
-            SceneReferences pending(scene, types_, true);
+            SceneReferences pending(scene, types, true);
             context.resolver = &pending;
-            for (std::size_t i = 0; i < it->size(); ++i) {
+            for (std::size_t i = 0; i < templates.Size(); ++i) {
                 PathScope item(context, i);
-                builder.Object((*it)[i], nullptr, true);
+                builder.Object(templates.At(i, scratch), nullptr, true);
                 pending.ResolveAll(context);
             }
         }
     }
-    SceneReferences pending(scene, types_, false);
+    SceneReferences pending(scene, types, false);
     context.resolver = &pending;
-    if (auto it = document.find("objects"); it != document.end()) {
+    if (objects.Present()) {
         PathScope scope(context, "objects");
-        if (!it->is_array()) {
-            context.Error("expected an array of objects, got " + DescribeJson(*it));
+        if (!objects.IsArray()) {
+            context.Error("expected an array of objects, got " + DescribeJson(*objects.parsed));
         } else {
-            for (std::size_t i = 0; i < it->size(); ++i) {
+            for (std::size_t i = 0; i < objects.Size(); ++i) {
                 PathScope item(context, i);
-                builder.Object((*it)[i], nullptr, false);
+                builder.Object(objects.At(i, scratch), nullptr, false);
             }
         }
     }
     pending.ResolveAll(context);
     context.resolver = nullptr;
+}
+
+// The document's two lists when it is in plain form (OutlineJson) and holds nothing else, each
+// at most once; nothing otherwise, and the whole document is then parsed.
+std::optional<std::pair<DocumentList, DocumentList>> PlainLists(const JsonOutline& outline) {
+    DocumentList templates;
+    DocumentList objects;
+    for (const JsonOutline::Member& member : outline.members) {
+        DocumentList* list = member.key == "templates" ? &templates
+                             : member.key == "objects" ? &objects
+                                                       : nullptr;
+        if (!list || list->outlined || !member.isArray) return std::nullopt;
+        list->outlined = &member;
+    }
+    return std::make_pair(templates, objects);
+}
+
+}  // namespace
+
+bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::string& source,
+                           std::vector<std::string>& errors, LoadMode mode,
+                           ScenePlaces* places) const {
+    ReadContext context(source);
+    if (places) places->SetSource(source);
+    // A scene file as the project writes it is read one top-level object at a time: never the
+    // whole tree at once. Any other document, and every faulty one, is parsed whole by nlohmann,
+    // whose messages name the fault.
+    const std::optional<JsonOutline> outline = OutlineJson(text, kMaxNesting);
+    if (auto lists = outline ? PlainLists(*outline) : std::nullopt) {
+        BuildScene(scene, types_, context, places, lists->first, lists->second);
+    } else {
+        json document;
+        try {
+            document = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        } catch (const json::exception& e) {
+            // Not only syntax errors: a number beyond the range of a double is an out_of_range.
+            context.Error(std::string("not valid JSON: ") + e.what());
+            errors = context.Errors();
+            return false;
+        }
+        if (!document.is_object()) {
+            context.Error("expected a scene description object, got " + DescribeJson(document));
+            errors = context.Errors();
+            return false;
+        }
+        if (std::optional<std::string> where = TooDeep(document)) {
+            context.ErrorAt(context.Source() + ": " + *where, "nested deeper than " +
+                                                                  std::to_string(kMaxNesting) +
+                                                                  " levels of objects and arrays");
+            errors = context.Errors();
+            return false;
+        }
+        for (const auto& [key, unused] : document.items()) {
+            if (key != "templates" && key != "objects") {
+                PathScope scope(context, key);
+                context.Error("unknown key \"" + key +
+                              "\" (expected \"templates\" and \"objects\")");
+            }
+        }
+        DocumentList templates;
+        DocumentList objects;
+        if (auto it = document.find("templates"); it != document.end()) templates.parsed = &*it;
+        if (auto it = document.find("objects"); it != document.end()) objects.parsed = &*it;
+        BuildScene(scene, types_, context, places, templates, objects);
+    }
     errors = context.Errors();
     if (!context.Ok()) return false;
     if (mode == LoadMode::Wake) scene.EndBuild();

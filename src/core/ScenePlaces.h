@@ -5,15 +5,17 @@
 // file, as the loader's own messages do. It knows the objects by address, so it describes the
 // scene as loaded: ask it before objects are made or destroyed.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace sizeway {
 
 class Component;
 class GameObject;
+class ReadContext;
 
 class ScenePlaces {
   public:
@@ -21,11 +23,12 @@ class ScenePlaces {
     void SetSource(std::string source) { source_ = std::move(source); }
     /// The file named by SetSource; empty until then.
     const std::string& Source() const { return source_; }
-    /// Notes that `object` was described at `where` ("file: /objects/2").
-    void RecordObject(const GameObject& object, std::string where);
-    /// Notes that the fields of `component` are described at `where`
+    /// Notes that `object` is described at the reader's place (ReadContext::Where, "file:
+    /// /objects/2"); a later note for the same object replaces it.
+    void RecordObject(const GameObject& object, const ReadContext& where);
+    /// Notes that the fields of `component` are described at the reader's place
     /// ("file: /objects/2/components/0/fields", or an instance's "file: /objects/3/fields/Type").
-    void RecordFields(const Component& component, std::string where);
+    void RecordFields(const Component& component, const ReadContext& where);
 
     /// The place of `object`: its own, or, for a part copied from a template, the place of the
     /// nearest described ancestor followed by the object's path in the hierarchy.
@@ -35,9 +38,26 @@ class ScenePlaces {
     std::string Where(const Component& component, std::string_view field) const;
 
   private:
+    // A loaded scene notes thousands of places and asks for a few: the notes are kept in one
+    // text, in the order they came, and sorted for looking up at the first question.
+    struct Note {
+        const void* owner;
+        std::size_t begin;
+        std::size_t size;
+    };
+    struct Notes {
+        mutable std::vector<Note> list;
+        mutable bool sorted = true;
+    };
+    void Record(Notes& notes, const void* owner, const ReadContext& where);
+    // The latest note of `owner`, or nullptr.
+    const Note* Find(const Notes& notes, const void* owner) const;
+    std::string_view Text(const Note& note) const { return {text_.data() + note.begin, note.size}; }
+
     std::string source_;
-    std::unordered_map<const void*, std::string> objects_;
-    std::unordered_map<const void*, std::string> fields_;
+    std::string text_;
+    Notes objects_;
+    Notes fields_;
 };
 
 }  // namespace sizeway

@@ -16,11 +16,6 @@ const int* EnumInfo::ValueOf(std::string_view memberName) const {
     return nullptr;
 }
 
-void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) const {
-    if (base) base->ForEachField(visit);
-    for (const FieldInfo& field : fields) visit(field);
-}
-
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const TypeInfo* type = this; type; type = type->base) {
         for (const FieldInfo& field : type->fields) {

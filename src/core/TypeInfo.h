@@ -71,8 +71,13 @@ class TypeInfo {
     /// Makes a default component of this type; empty for records and abstract types.
     std::function<std::unique_ptr<Component>()> create;
 
-    /// Every field, base type first.
-    void ForEachField(const std::function<void(const FieldInfo&)>& visit) const;
+    /// Calls `visit(const FieldInfo&)` for every field, base type first. A template, not a
+    /// std::function: loading and copying a scene visit fields hundreds of thousands of times.
+    template <class Visit>
+    void ForEachField(Visit&& visit) const {
+        if (base) base->ForEachField(visit);
+        for (const FieldInfo& field : fields) visit(field);
+    }
     /// The field named `fieldName` here or in a base type.
     const FieldInfo* FindField(std::string_view fieldName) const;
     /// The operation named `operationName` here or in a base type.

@@ -6,6 +6,8 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "core/Button.h"
 #include "core/GameObject.h"
@@ -60,16 +62,50 @@ double FloatSpacing(float value) {
            magnitude;
 }
 
-// Every component of type T in the scene and its templates, inactive ones included, in hierarchy
-// order.
-template <class T>
-std::vector<T*> AllOf(const Scene& scene) {
-    std::vector<T*> found;
-    for (const auto* roots : {&scene.Roots(), &scene.TemplateRoots()}) {
-        Hierarchy::AllOf(*roots, found, true);
+// Every component of the scene and its templates, inactive ones included, in hierarchy order
+// (the scene's trees, then the templates'), gathered once: the checks ask for several types, some
+// of them many times. Whether a component is a T depends on its class alone, so the cast is tried
+// once per class.
+class SceneComponents {
+  public:
+    explicit SceneComponents(const Scene& scene) {
+        // By the address of the class's type_info: one class seen under two addresses (across
+        // shared objects) only gets two entries, each cast on its own.
+        std::unordered_map<const std::type_info*, std::size_t> classes;
+        for (const auto* roots : {&scene.Roots(), &scene.TemplateRoots()}) {
+            Hierarchy::ForEach(*roots, true, [&](GameObject& object) {
+                for (const auto& component : object.Components()) {
+                    const Component& held = *component;
+                    const auto [it, added] = classes.try_emplace(&typeid(held), examples_.size());
+                    if (added) examples_.push_back(component.get());
+                    all_.push_back({component.get(), it->second});
+                }
+            });
+        }
     }
-    return found;
-}
+
+    // Every component of type T (or derived), in hierarchy order.
+    template <class T>
+    std::vector<T*> AllOf() const {
+        std::vector<bool> isT(examples_.size());
+        for (std::size_t i = 0; i < examples_.size(); ++i) {
+            isT[i] = dynamic_cast<T*>(examples_[i]) != nullptr;
+        }
+        std::vector<T*> found;
+        for (const Entry& entry : all_) {
+            if (isT[entry.kind]) found.push_back(dynamic_cast<T*>(entry.component));
+        }
+        return found;
+    }
+
+  private:
+    struct Entry {
+        Component* component;
+        std::size_t kind;  // index into examples_
+    };
+    std::vector<Entry> all_;
+    std::vector<Component*> examples_;  // one component of each class
+};
 
 // The names of the elements of type T inside `root`, inactive ones included.
 template <class T>
@@ -85,16 +121,16 @@ class ContentChecker {
   public:
     ContentChecker(const Scene& scene, const ScenePlaces& places,
                    std::vector<ContentFinding>& findings)
-        : scene_(scene), places_(places), findings_(findings) {}
+        : components_(scene), places_(places), findings_(findings) {}
 
     void Run() {
         CheckGameCount();
-        for (GameMaster* game : AllOf<GameMaster>(scene_)) CheckGameMaster(*game);
-        for (LevelMaster* levels : AllOf<LevelMaster>(scene_)) CheckLevels(*levels);
+        for (GameMaster* game : components_.AllOf<GameMaster>()) CheckGameMaster(*game);
+        for (LevelMaster* levels : components_.AllOf<LevelMaster>()) CheckLevels(*levels);
         CheckTwinPairing();
-        for (CharacterMaster* runner : AllOf<CharacterMaster>(scene_)) CheckRunner(*runner);
-        for (GuiMaster* gui : AllOf<GuiMaster>(scene_)) CheckInterfaceWindows(*gui);
-        for (WindowBase* window : AllOf<WindowBase>(scene_)) CheckWindow(*window);
+        for (CharacterMaster* runner : components_.AllOf<CharacterMaster>()) CheckRunner(*runner);
+        for (GuiMaster* gui : components_.AllOf<GuiMaster>()) CheckInterfaceWindows(*gui);
+        for (WindowBase* window : components_.AllOf<WindowBase>()) CheckWindow(*window);
     }
 
   private:
@@ -109,7 +145,7 @@ class ContentChecker {
     // with two, two games would race the same runners.
     void CheckGameCount() {
         std::vector<const GameMaster*> games;
-        for (const GameMaster* game : AllOf<GameMaster>(scene_)) {
+        for (const GameMaster* game : components_.AllOf<GameMaster>()) {
             if (!game->GetGameObject().IsTemplate()) games.push_back(game);
         }
         if (games.empty()) {
@@ -255,7 +291,7 @@ class ContentChecker {
     // track finds the queue already emptied, and a bot track alone finds it empty.
     void CheckTwinPairing() {
         std::map<const LevelMaster*, std::vector<const ComplexRoadMaster*>> byLevels;
-        for (ComplexRoadMaster* road : AllOf<ComplexRoadMaster>(scene_)) {
+        for (ComplexRoadMaster* road : components_.AllOf<ComplexRoadMaster>()) {
             if (road->GetGameObject().IsTemplate()) continue;
             byLevels[road->levelMaster.Get()].push_back(road);
         }
@@ -344,7 +380,7 @@ class ContentChecker {
             Error(places_.Where(start->GetGameObject()),
                   "the runner's start z " + Number(start->LocalPosition().z) + lost);
         }
-        for (const BasePlayer* player : AllOf<BasePlayer>(scene_)) {
+        for (const BasePlayer* player : components_.AllOf<BasePlayer>()) {
             if (player->characterMaster.Get() != &runner) continue;
             const auto* road = dynamic_cast<const ComplexRoadMaster*>(player->roadMaster.Get());
             if (!road || !tooFar(road->defaultStartPos) || !checkedPlaces_.insert(road).second)
@@ -358,7 +394,7 @@ class ContentChecker {
     double ShortestFinish() {
         if (shortestFinish_) return *shortestFinish_;
         double shortest = std::numeric_limits<double>::infinity();
-        for (const LevelMaster* master : AllOf<LevelMaster>(scene_)) {
+        for (const LevelMaster* master : components_.AllOf<LevelMaster>()) {
             if (master->GetGameObject().IsTemplate()) continue;
             for (const Level& level : master->levels) {
                 for (const Handle<GameObject>& templ : level.complexRoadParts) {
@@ -434,7 +470,7 @@ class ContentChecker {
         }
     }
 
-    const Scene& scene_;
+    const SceneComponents components_;
     const ScenePlaces& places_;
     std::vector<ContentFinding>& findings_;
     std::set<const ComplexRoadPart*> checkedSections_;

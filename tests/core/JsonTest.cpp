@@ -1,5 +1,6 @@
 // The compact JSON writer: its quick forms give the same text as the general ones, and a writer
-// kept between texts reuses its storage.
+// kept between texts reuses its storage. The outline of a plain document: what it takes, and
+// that its pieces read as nlohmann's parser reads them.
 
 #include "core/Json.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/AllocationCounter.h"
@@ -88,6 +90,101 @@ TEST(JsonWriterTest, AKeptWriterAllocatesNothingTheSecondTime) {
     EXPECT_EQ(AllocationCount() - before, 0u);
     write(0);
     EXPECT_EQ(out.Text(), first);
+}
+
+// The same value with the same types throughout: an unsigned 1 and a signed 1 compare equal in
+// nlohmann but are read differently (JsonCodec<int>).
+::testing::AssertionResult SameJson(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.type() != b.type() || a != b)
+        return ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
+    if (a.is_structured()) {
+        auto ia = a.begin();
+        for (auto ib = b.begin(); ib != b.end(); ++ia, ++ib) {
+            if (a.is_object() && ia.key() != ib.key())
+                return ::testing::AssertionFailure() << ia.key() << " vs " << ib.key();
+            if (auto same = SameJson(*ia, *ib); !same) return same;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(JsonOutlineTest, PiecesReadAsTheWholeParserReadsThem) {
+    const char* const documents[] = {
+        R"({})",
+        " \t\r\n{ \"a\" : 1 , \"b\":[ ] }\n",
+        R"({"objects": [{"name": "x", "n": 0, "m": -0, "k": 18446744073709551, "j": -922337203685477)"
+        R"(, "f": [0.5, -0.0, 1e5, 1E-7, 2.5e+10, 123456789012345678901234567890.5]}]})",
+        R"({"objects": [true, false, null, "", "a\"b\\c\/d\b\f\n\r\t", [[[]]], {"z": 1, "a": 2}]})",
+        R"({"list": [{"dup": 1, "dup": {"x": [1]}, "dup": "last"}], "scalar": 3, "text": "t"})",
+        R"({"objects": [{"a": {"b": {"c": [1, [2, [3, {"d": null}]]]}}}]})",
+    };
+    for (const char* text : documents) {
+        const std::optional<JsonOutline> outline = OutlineJson(text, 16);
+        ASSERT_TRUE(outline) << text;
+        const nlohmann::json whole = nlohmann::json::parse(text);
+        ASSERT_EQ(outline->members.size(), whole.size()) << text;
+        for (const JsonOutline::Member& member : outline->members) {
+            const nlohmann::json& expected = whole.at(std::string(member.key));
+            nlohmann::json read;
+            ParsePlainJson(member.value, read);
+            EXPECT_TRUE(SameJson(read, expected)) << text;
+            ASSERT_EQ(member.isArray, expected.is_array()) << text;
+            if (!member.isArray) continue;
+            ASSERT_EQ(member.elements.size(), expected.size()) << text;
+            for (std::size_t i = 0; i < member.elements.size(); ++i) {
+                ParsePlainJson(member.elements[i], read);
+                EXPECT_TRUE(SameJson(read, expected[i])) << text << " element " << i;
+            }
+        }
+    }
+}
+
+// Anything outside the plain form is left to nlohmann, valid or not: comments, a byte order
+// mark, \u escapes, other than ASCII, numbers a double cannot hold or that nlohmann reads by
+// another rule, too deep, and every fault.
+TEST(JsonOutlineTest, AnythingButThePlainFormIsLeftToTheWholeParser) {
+    const std::string deep = "{\"a\":" + std::string(16, '[') + std::string(16, ']') + "}";
+    const std::string shallowEnough = "{\"a\":" + std::string(15, '[') + std::string(15, ']') + "}";
+    ASSERT_TRUE(OutlineJson(shallowEnough, 16));
+    const std::string notPlain[] = {
+        "",
+        "  ",
+        "[]",
+        "1",
+        "\"text\"",
+        "null",
+        "{\"a\": 1} // note",
+        "/* note */ {}",
+        "\xEF\xBB\xBF{}",
+        R"({"a": "\u0041"})",
+        "{\"a\": \"caf\xC3\xA9\"}",
+        R"({"\n": 1})",
+        R"({"a": 1e400})",
+        R"({"a": -1e400})",
+        R"({"a": 1e-400})",
+        R"({"a": 1234567890123456789})",
+        R"({"a": 01})",
+        R"({"a": 1.})",
+        R"({"a": .5})",
+        R"({"a": +1})",
+        R"({"a": 1e})",
+        R"({"a": -})",
+        R"({"a": tru})",
+        R"({"a": nul})",
+        R"({"a": [1,]})",
+        R"({"a": 1,})",
+        R"({"a" 1})",
+        R"({"a": [1 2]})",
+        R"({a: 1})",
+        "{\"a\": \"tab\there\"}",
+        R"({"a": "open)",
+        R"({"a": "bad \x"})",
+        R"({"a": 1} {})",
+        R"({"a": 1}])",
+        R"({"a": [)",
+        deep,
+    };
+    for (const std::string& text : notPlain) EXPECT_FALSE(OutlineJson(text, 16)) << text;
 }
 
 }  // namespace

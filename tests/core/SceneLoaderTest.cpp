@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/Hierarchy.h"
 #include "core/Reflection.h"
 #include "core/SceneLoader.h"
 #include "core/ScenePlaces.h"
@@ -197,65 +200,109 @@ TEST_P(SceneLoaderFaultTest, ReportsTheFileThePathAndWhatWasExpected) {
     EXPECT_EQ(errors[0].rfind("scene.json", 0), 0u) << errors[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, SceneLoaderFaultTest,
-    ::testing::Values(
-        BadCase{"NotJson", R"({"objects": [)", "scene.json: not valid JSON: "},
-        BadCase{"NotAnObject", R"([])",
-                "scene.json: expected a scene description object, got an array"},
-        BadCase{"UnknownTopKey", R"({"object": []})", "/object: unknown key \"object\""},
-        BadCase{"UnknownType",
-                R"({"objects": [{"name": "x", "components": [{"type": "Lantern"}]}]})",
-                "/objects/0/components/0/type: unknown component type \"Lantern\""},
-        BadCase{
-            "UnknownField",
+const BadCase kFaults[] = {
+    BadCase{"NotJson", R"({"objects": [)", "scene.json: not valid JSON: "},
+    BadCase{"NotAnObject", R"([])",
+            "scene.json: expected a scene description object, got an array"},
+    BadCase{"UnknownTopKey", R"({"object": []})", "/object: unknown key \"object\""},
+    BadCase{"UnknownType", R"({"objects": [{"name": "x", "components": [{"type": "Lantern"}]}]})",
+            "/objects/0/components/0/type: unknown component type \"Lantern\""},
+    BadCase{"UnknownField",
             R"({"objects": [{"components": [{"type": "Lamp", "fields": {"brightnes": 1}}]}]})",
             "/objects/0/components/0/fields/brightnes: Lamp has no field \"brightnes\" (fields: "
             "brightness, shade, label, next, anchor, onSwitch, onLevel)"},
-        BadCase{
-            "WrongType",
-            R"({"objects": [{"components": [{"type": "Lamp", "fields": {"brightness": "high"}}]}]})",
-            "/objects/0/components/0/fields/brightness: expected a number, got a string \"high\""},
-        BadCase{"BadEnum",
-                R"({"objects": [{"components": [{"type": "Lamp", "fields": {"shade": "Grey"}}]}]})",
-                "fields/shade: expected a Shade (Light, Dark), got a string \"Grey\""},
-        BadCase{
-            "MissingReference",
+    BadCase{
+        "WrongType",
+        R"({"objects": [{"components": [{"type": "Lamp", "fields": {"brightness": "high"}}]}]})",
+        "/objects/0/components/0/fields/brightness: expected a number, got a string \"high\""},
+    BadCase{"BadEnum",
+            R"({"objects": [{"components": [{"type": "Lamp", "fields": {"shade": "Grey"}}]}]})",
+            "fields/shade: expected a Shade (Light, Dark), got a string \"Grey\""},
+    BadCase{"MissingReference",
             R"({"objects": [{"components": [{"type": "Lamp", "fields": {"next": "Nowhere"}}]}]})",
             "/objects/0/components/0/fields/next: no object named \"Nowhere\""},
-        BadCase{
-            "ReferenceToWrongComponent",
-            R"({"objects": [{"name": "P", "components": [{"type": "Plug", "fields": {"lamp": "P"}}]}]})",
-            "fields/lamp: \"P\" has no Lamp component"},
-        BadCase{
-            "AmbiguousName",
-            R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {"next": "L"}}]},
+    BadCase{
+        "ReferenceToWrongComponent",
+        R"({"objects": [{"name": "P", "components": [{"type": "Plug", "fields": {"lamp": "P"}}]}]})",
+        "fields/lamp: \"P\" has no Lamp component"},
+    BadCase{
+        "AmbiguousName",
+        R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {"next": "L"}}]},
                                {"name": "L"}]})",
-            "2 objects are named \"L\"; write its path"},
-        BadCase{"BindingToMissingOperation",
-                R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {
+        "2 objects are named \"L\"; write its path"},
+    BadCase{"BindingToMissingOperation",
+            R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {
                     "onSwitch": [{"target": "L", "call": "Explode"}]}}]}]})",
-                "fields/onSwitch/0: no component of \"L\" has an operation \"Explode\""},
-        BadCase{"BindingNeedsArgument",
-                R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {
+            "fields/onSwitch/0: no component of \"L\" has an operation \"Explode\""},
+    BadCase{"BindingNeedsArgument",
+            R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {
                     "onSwitch": [{"target": "L", "call": "SetLevel"}]}}]}]})",
-                "\"SetLevel\" takes a number: give it in \"arg\""},
-        BadCase{"BindingWrongArgument",
-                R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {
+            "\"SetLevel\" takes a number: give it in \"arg\""},
+    BadCase{"BindingWrongArgument",
+            R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {
                     "onSwitch": [{"target": "L", "call": "SetLevel", "arg": "loud"}]}}]}]})",
-                "\"SetLevel\" takes a number, got a string \"loud\""},
-        BadCase{
-            "TemplateToScene",
-            R"({"templates": [{"name": "T", "components": [{"type": "Lamp", "fields": {"anchor": "X"}}]}],
+            "\"SetLevel\" takes a number, got a string \"loud\""},
+    BadCase{
+        "TemplateToScene",
+        R"({"templates": [{"name": "T", "components": [{"type": "Lamp", "fields": {"anchor": "X"}}]}],
                     "objects": [{"name": "X"}]})",
-            "/templates/0/components/0/fields/anchor: a template can only refer to templates"},
-        BadCase{"MissingTemplate", R"({"objects": [{"instance": "Ghost"}]})",
-                "/objects/0/instance: no template named \"Ghost\""},
-        BadCase{"UnknownObjectKey", R"({"objects": [{"name": "x", "colour": "red"}]})",
-                "/objects/0/colour: unknown key \"colour\""},
-        BadCase{"BadPosition", R"({"objects": [{"position": [0, "up", 0]}]})",
-                "/objects/0/position/1: expected a number, got a string \"up\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+        "/templates/0/components/0/fields/anchor: a template can only refer to templates"},
+    BadCase{"MissingTemplate", R"({"objects": [{"instance": "Ghost"}]})",
+            "/objects/0/instance: no template named \"Ghost\""},
+    BadCase{"UnknownObjectKey", R"({"objects": [{"name": "x", "colour": "red"}]})",
+            "/objects/0/colour: unknown key \"colour\""},
+    BadCase{"BadPosition", R"({"objects": [{"position": [0, "up", 0]}]})",
+            "/objects/0/position/1: expected a number, got a string \"up\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, SceneLoaderFaultTest, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A document in the plain form the shipped scene is written in is read one top-level object at
+// a time; any other goes to the whole-document parser. A comment sends a document the other
+// way: both ways build the same scene, record the same places and report the same faults.
+TEST_F(SceneLoaderTest, ObjectByObjectAndWholeDocumentReadTheSame) {
+    std::vector<std::string> documents = {
+        R"({"objects": [{"name": "A", "components": [{"type": "Lamp", "fields": {"next": "B"}},
+            {"type": "Lamp", "enabled": false}]}, {"name": "B", "children": [{"name": "C"}]}],
+            "templates": [{"name": "T", "components": [{"type": "Lamp", "fields": {"label": "t"}}]},
+                          {"name": "U", "children": [{"instance": "T"}]}]})",
+        R"({"templates": [], "objects": [{"instance": "U"}, {"name": 3}, {"children": {}},
+            {"components": [{"type": "Plug", "fields": {"lamp": "A", "volts": 2}}]}]})",
+        R"({"objects": [{"name": "L", "components": [{"type": "Lamp", "fields": {
+            "brightness": 1e39, "shade": 7, "onSwitch": [{"target": "L", "call": "Nope"}]}}]}]})",
+    };
+    for (const BadCase& c : kFaults) documents.emplace_back(c.document);
+    for (const std::string& plain : documents) {
+        // Where the text itself is faulty, the parser's message names its place in the text.
+        if (!nlohmann::json::accept(plain)) continue;
+        auto read = [&](const std::string& text) {
+            Scene built;
+            ScenePlaces places;
+            std::vector<std::string> faults;
+            const bool ok =
+                loader.LoadText(built, text, "scene.json", faults, LoadMode::Check, &places);
+            std::string out = (ok ? "loaded\n" : "failed\n");
+            for (const std::string& fault : faults) out += fault + "\n";
+            for (const auto* roots : {&built.TemplateRoots(), &built.Roots()}) {
+                Hierarchy::ForEach(*roots, true, [&](GameObject& object) {
+                    out.append(places.Where(object)).append(" ").append(object.Name());
+                    for (const auto& component : object.Components()) {
+                        out.append(" | ").append(places.Where(*component, "f"));
+                        if (const auto* lamp = dynamic_cast<const Lamp*>(component.get())) {
+                            out.append(" ").append(lamp->label);
+                            out.append(lamp->next ? " next" : "");
+                            out.append(lamp->IsEnabled() ? "" : " off");
+                        }
+                    }
+                    out += "\n";
+                });
+            }
+            return out;
+        };
+        EXPECT_EQ(read(plain), read(plain + "\n// a designer's note\n")) << plain;
+    }
+}
 
 TEST_F(SceneLoaderTest, ReportsEveryFaultInOnePass) {
     EXPECT_FALSE(Load(R"({"objects": [
@@ -268,6 +315,28 @@ TEST_F(SceneLoaderTest, MissingFileIsReported) {
     EXPECT_FALSE(loader.LoadFile(scene, "/nonexistent/scene.json", errors));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("/nonexistent/scene.json"), std::string::npos);
+}
+
+// A file is read whole; what cannot be read so (a folder) is reported as before, and a file read
+// builds what its text builds.
+TEST_F(SceneLoaderTest, AFileLoadsAsItsTextAndAFolderIsReported) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "scene-loader-file";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> folderErrors;
+    Scene other;
+    EXPECT_FALSE(loader.LoadFile(other, folder, folderErrors));
+    ASSERT_EQ(folderErrors.size(), 1u);
+    EXPECT_NE(folderErrors[0].find("cannot read"), std::string::npos) << folderErrors[0];
+
+    const std::string text = R"({"objects": [{"name": "A", "components": [{"type": "Lamp",
+        "fields": {"label": ")" +
+                             std::string(70000, 'x') + R"("}}]}]})";
+    const std::filesystem::path file = folder / "scene.json";
+    std::ofstream(file, std::ios::binary) << text;
+    ASSERT_TRUE(loader.LoadFile(scene, file, errors)) << AllErrors();
+    EXPECT_EQ(scene.Find("A")->GetComponent<Lamp>()->label, std::string(70000, 'x'));
+    std::filesystem::remove_all(folder);
 }
 
 struct OverrideCase {
