@@ -1,7 +1,12 @@
 // The browser build (build/web/sizeway.html, made by scripts/web) played in headless Chromium on
 // a touch phone's screen: start, a level won by touch, progress kept over a reload, the sound
 // switched off in the settings and kept over a reload, a second finger, a lost WebGL context, a
-// race screenshot and a clean console.
+// race screenshot, a clean console, and the drawable of a phone with three pixels to the CSS
+// pixel, upright and turned.
+//
+// The game is played on a page of one pixel to the CSS pixel: Chromium draws it in software
+// (SwiftShader), and a phone's full 1170 x 2532 pixels take so long there on a small machine that
+// the game plays in slow motion. The device's scale is checked on a page of its own.
 //
 // The page answers Module._sizeway_probe() (src/app/WebProbe.h) with what the interface shows
 // and the scale the perfect automatic player wants; every input here is a real touch event.
@@ -18,6 +23,8 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const pagePath = process.env.SIZEWAY_WEB_PAGE || path.join(root, 'build/web/sizeway.html');
 const artefacts = path.join(root, 'build/web/test-artefacts');
 const viewport = { width: 390, height: 844 };
+const phone = { viewport, isMobile: true, hasTouch: true };
+const phoneScale = 3;
 
 let server;
 let browser;
@@ -43,7 +50,7 @@ before(async () => {
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--no-first-run'],
   });
-  context = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
   // Counts the haptic pulses the game asks for.
   await context.addInitScript(() => {
     window.sizewayPulses = 0;
@@ -66,23 +73,43 @@ after(async () => {
 const url = () => `http://127.0.0.1:${server.address().port}/`;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-async function probe() {
-  return page.evaluate(() => {
+async function probe(on = page) {
+  return on.evaluate(() => {
     // The page's functions exist before the runtime has started; until then there is no answer.
     if (typeof Module === 'undefined' || !Module._sizeway_probe || !Module.calledRun) return null;
     return JSON.parse(UTF8ToString(Module._sizeway_probe()));
   });
 }
 
-async function waitFor(what, check, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
+// Waits are counted on the game's own clock (the probe's "time"), not the wall's: where the page
+// draws slowly (software WebGL on a small machine draws a few frames a second) each frame plays
+// as at most a tenth of a second, so the game runs in slow motion and a race takes longer in real
+// time. The wall's clock only ends a wait on a page that stopped: `stalled` times the game's.
+const stalled = 10;
+
+async function waitFor(what, check, seconds = 20, on = page) {
+  const wallEnd = Date.now() + seconds * 1000 * stalled;
   let last = null;
-  while (Date.now() < end) {
-    last = await probe();
+  let since = null;
+  while (Date.now() < wallEnd) {
+    last = await probe(on);
     if (last && check(last)) return last;
+    if (last) {
+      since ??= last.time;
+      if (last.time - since > seconds) break;
+    }
     await sleep(50);
   }
-  assert.fail(`${what} did not happen within ${seconds} s; the page showed ${JSON.stringify(last)}`);
+  assert.fail(`${what} did not happen within ${seconds} s of game time; the page showed ` +
+    JSON.stringify(last));
+}
+
+// Resolves after the page has drawn `count` more animation frames.
+async function frames(count, on = page) {
+  await on.evaluate((n) => new Promise((resolve) => {
+    const next = () => (--n <= 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), count);
 }
 
 // The number shown after the HUD's "Level" label.
@@ -149,13 +176,8 @@ test('the page starts on a phone screen and shows the start window', async () =>
   assert.ok(state.texts.includes('PLAY'));
   startMs = await page.evaluate(() => Module.sizewayFirstFrameMs);
   console.log(`first frame ${startMs.toFixed(0)} ms after the page began loading`);
-  const size = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    return { width: c.width, height: c.height, scrollable: document.scrollingElement.scrollHeight };
-  });
-  // The drawable has the device's pixels and the page cannot scroll.
-  assert.deepEqual([size.width, size.height], [viewport.width * 3, viewport.height * 3]);
-  assert.ok(size.scrollable <= viewport.height);
+  const scrollable = await page.evaluate(() => document.scrollingElement.scrollHeight);
+  assert.ok(scrollable <= viewport.height, 'the page cannot scroll');
 });
 
 test('touch plays the first level to a win, and the HUD then shows level 2', async () => {
@@ -164,18 +186,21 @@ test('touch plays the first level to a win, and the HUD then shows level 2', asy
   assert.equal(levelShown(state), 1);
   await fingers('touchStart', [[0, press.x, press.y]]);
   let y = press.y;
-  const end = Date.now() + 90000;
+  // The level is won well within this much of the game's time; the wall's bound only ends a
+  // page that stopped.
+  const end = state.time + 90;
+  const wallEnd = Date.now() + 90000 * stalled;
   let shot = false;
-  while (state.racing && Date.now() < end) {
+  while (state.racing && state.time < end && Date.now() < wallEnd) {
     const wanted = fingerY(state);
     if (Math.abs(wanted - y) > 0.5) {
       y = wanted;
       await fingers('touchMove', [[0, press.x, y]]);
     }
     if (!shot && state.texts.includes('Level')) {
-      // A race in full swing for the picture.
-      const started = Date.now();
-      while (Date.now() - started < 4000) {
+      // A race in full swing for the picture: four seconds into it.
+      const started = state.time;
+      while (state.time - started < 4 && Date.now() < wallEnd) {
         state = await probe();
         const next = fingerY(state);
         if (Math.abs(next - y) > 0.5) {
@@ -257,9 +282,10 @@ test('a second finger during the drag changes nothing', async () => {
   await fingers('touchStart', [[0, press.x, press.y + 60], [1, press.x, 200]]);
   for (let dy = 0; dy <= 300; dy += 30) {
     await fingers('touchMove', [[0, press.x, press.y + 60], [1, press.x, 200 + dy]]);
-    await sleep(16);
+    await frames(1);
   }
-  await sleep(300);
+  // The game has drawn frames since the last move, however slowly the page draws.
+  await frames(5);
   state = await probe();
   assert.ok(Math.abs(state.value - held) < 1e-3, `drag value ${state.value}, held at ${held}`);
   await fingers('touchEnd', [[0, press.x, press.y + 60]]);
@@ -276,10 +302,11 @@ test('a hidden page holds the game and a shown one goes on', async () => {
   await setHidden(true);
   const held = await probe();
   await sleep(1000);
+  await frames(3);
   const stillHeld = await probe();
   assert.ok(stillHeld.time - held.time < 0.05, `time ran on: ${held.time} -> ${stillHeld.time}`);
   await setHidden(false);
-  await sleep(500);
+  await frames(3);
   const resumed = await probe();
   assert.ok(resumed.time > stillHeld.time, 'time goes on once shown');
   // The time away was not played as one long frame.
@@ -289,13 +316,15 @@ test('a hidden page holds the game and a shown one goes on', async () => {
 test('a lost WebGL context comes back without losing the race', async () => {
   const before = await probe();
   assert.ok(before.racing || before.texts.length > 0);
-  await page.evaluate(() => {
-    const gl = document.getElementById('canvas').getContext('webgl2');
-    const lose = gl.getExtension('WEBGL_lose_context');
+  await page.evaluate(() => new Promise((resolve) => {
+    const canvas = document.getElementById('canvas');
+    const lose = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+    canvas.addEventListener('webglcontextrestored', resolve, { once: true });
     lose.loseContext();
     setTimeout(() => lose.restoreContext(), 300);
-  });
-  await sleep(1000);
+  }));
+  // Frames drawn on the new context.
+  await frames(5);
   const after = await probe();
   assert.equal(levelShown(after), levelShown(before));
   const file = path.join(artefacts, 'after-context-loss.png');
@@ -312,11 +341,11 @@ test('turning the phone lays the game out on the new screen', async () => {
   const before = await probe();
   await page.setViewportSize({ width: viewport.height, height: viewport.width });
   await page.waitForFunction((w) => document.getElementById('canvas').width === w,
-    viewport.height * 3, { timeout: 5000 });
-  assert.deepEqual(await canvasSize(), [viewport.height * 3, viewport.width * 3]);
+    viewport.height, { timeout: 5000 * stalled });
+  assert.deepEqual(await canvasSize(), [viewport.height, viewport.width]);
   await page.setViewportSize(viewport);
   await page.waitForFunction((w) => document.getElementById('canvas').width === w,
-    viewport.width * 3, { timeout: 5000 });
+    viewport.width, { timeout: 5000 * stalled });
   const after = await probe();
   assert.equal(levelShown(after), levelShown(before));
   assert.ok(after.time > before.time, 'the game ran on');
@@ -326,8 +355,42 @@ test('nothing was reported on the console as an error', () => {
   assert.deepEqual(consoleErrors, []);
 });
 
+test('on a phone of three pixels to the CSS pixel the drawable has them all, upright and turned',
+  async () => {
+    const scaled = await browser.newContext({ ...phone, deviceScaleFactor: phoneScale });
+    const phonePage = await scaled.newPage();
+    const errors = [];
+    phonePage.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    phonePage.on('pageerror', (e) => errors.push(String(e)));
+    await phonePage.goto(url());
+    await waitFor('the start window', (s) => s.buttons.some((b) => b.name === 'PlayButton'), 20,
+      phonePage);
+    const shape = () => phonePage.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { size: [c.width, c.height], scrollable: document.scrollingElement.scrollHeight };
+    });
+    const upright = await shape();
+    assert.deepEqual(upright.size, [viewport.width * phoneScale, viewport.height * phoneScale]);
+    assert.ok(upright.scrollable <= viewport.height, 'the page cannot scroll');
+    await phonePage.setViewportSize({ width: viewport.height, height: viewport.width });
+    await phonePage.waitForFunction((w) => document.getElementById('canvas').width === w,
+      viewport.height * phoneScale, { timeout: 5000 * stalled });
+    assert.deepEqual((await shape()).size,
+      [viewport.height * phoneScale, viewport.width * phoneScale]);
+    await phonePage.setViewportSize(viewport);
+    await phonePage.waitForFunction((w) => document.getElementById('canvas').width === w,
+      viewport.width * phoneScale, { timeout: 5000 * stalled });
+    // A touch in CSS pixels lands on the button drawn in the device's pixels.
+    const state = await probe(phonePage);
+    const play = state.buttons.find((b) => b.name === 'PlayButton');
+    await phonePage.touchscreen.tap(play.x, play.y);
+    await waitFor('the race', (s) => s.racing, 20, phonePage);
+    assert.deepEqual(errors, []);
+    await scaled.close();
+  });
+
 test('a browser that refuses storage plays on with one console line', async () => {
-  const refusing = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const refusing = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
   await refusing.addInitScript(() => {
     Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => {
       throw new DOMException('The user denied permission to access the database.', 'SecurityError');
