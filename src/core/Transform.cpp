@@ -1,8 +1,9 @@
 #include "core/Transform.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/GameObject.h"
 #include "core/Reflection.h"
@@ -60,10 +61,11 @@ namespace {
 // non-finite component turns the others NaN. Those take the full operations.
 inline bool PassesUnchanged(Vector3 v) {
     auto plain = [](float c) {
-        const auto bits = std::bit_cast<uint32_t>(c);
+        uint32_t bits;
+        std::memcpy(&bits, &c, sizeof bits);
         return (bits & 0x7f800000u) != 0x7f800000u && bits != 0x80000000u;
     };
-    return plain(v.x) & plain(v.y) & plain(v.z);
+    return plain(v.x) && plain(v.y) && plain(v.z);
 }
 }  // namespace
 

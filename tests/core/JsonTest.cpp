@@ -112,8 +112,8 @@ TEST(JsonOutlineTest, PiecesReadAsTheWholeParserReadsThem) {
     const char* const documents[] = {
         R"({})",
         " \t\r\n{ \"a\" : 1 , \"b\":[ ] }\n",
-        R"({"objects": [{"name": "x", "n": 0, "m": -0, "k": 18446744073709551, "j": -922337203685477)"
-        R"(, "f": [0.5, -0.0, 1e5, 1E-7, 2.5e+10, 123456789012345678901234567890.5]}]})",
+        (R"({"objects": [{"name": "x", "n": 0, "m": -0, "k": 18446744073709551, "j": -922337203685477)"
+         R"(, "f": [0.5, -0.0, 1e5, 1E-7, 2.5e+10, 123456789012345678901234567890.5]}]})"),
         R"({"objects": [true, false, null, "", "a\"b\\c\/d\b\f\n\r\t", [[[]]], {"z": 1, "a": 2}]})",
         R"({"list": [{"dup": 1, "dup": {"x": [1]}, "dup": "last"}], "scalar": 3, "text": "t"})",
         R"({"objects": [{"a": {"b": {"c": [1, [2, [3, {"d": null}]]]}}}]})",
