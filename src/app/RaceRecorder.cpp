@@ -1,8 +1,10 @@
 #include "app/RaceRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "app/players/GameView.h"
 #include "core/Scene.h"
@@ -97,11 +99,10 @@ void RaceRecorder::Collected(CollectableItem* item) {
     }
 }
 
-nlohmann::ordered_json RaceRecorder::Summary() const {
-    nlohmann::ordered_json races = nlohmann::ordered_json::array();
-    for (const RaceRecord& race : races_) {
-        races.push_back(
-            {{"level", race.level},
+namespace {
+
+nlohmann::ordered_json RaceJson(const RaceRecord& race) {
+    return {{"level", race.level},
              {"name", race.name},
              {"outcome", race.outcome},
              {"seconds", race.seconds},
@@ -110,10 +111,22 @@ nlohmann::ordered_json RaceRecorder::Summary() const {
                                                           {"seconds", race.bot.seconds},
                                                           {"startLevel", race.bot.startLevel},
                                                           {"endLevel", race.bot.endLevel}}
-                                 : nlohmann::ordered_json()}});
-    }
-    nlohmann::ordered_json summary;
+                                 : nlohmann::ordered_json()}};
+}
+
+}  // namespace
+
+nlohmann::ordered_json RaceRecorder::Summary() const {
+    nlohmann::ordered_json races = nlohmann::ordered_json::array();
+    for (const RaceRecord& race : races_) races.push_back(RaceJson(race));
+    nlohmann::ordered_json summary = Totals();
     summary["races"] = std::move(races);
+    return summary;
+}
+
+nlohmann::ordered_json RaceRecorder::Totals() const {
+    nlohmann::ordered_json summary;
+    summary["races"] = nlohmann::ordered_json::array();
     summary["coins"] = playerData_ ? playerData_->GetCoins() : 0;
     summary["savedLevel"] = playerData_ ? playerData_->GetLevel() : 0;
     summary["wornHat"] = playerData_ ? playerData_->GetCurrentHat() : std::string();
@@ -121,8 +134,26 @@ nlohmann::ordered_json RaceRecorder::Summary() const {
 }
 
 bool RaceRecorder::WriteSummary(const std::string& path, std::string& error) const {
+    // The text of Summary().dump(2), written a race at a time: a long run's summary is not
+    // held in memory whole, as a tree and again as text.
     std::ofstream file(path, std::ios::trunc);
-    if (file) file << Summary().dump(2) << "\n";
+    const std::string totals = Totals().dump(2);
+    constexpr std::string_view kEmptyRaces = "\"races\": []";
+    const std::size_t races = totals.find(kEmptyRaces);
+    if (file) file << totals.substr(0, races) << "\"races\": [";
+    for (std::size_t i = 0; file && i < races_.size(); ++i) {
+        const std::string race = RaceJson(races_[i]).dump(2);
+        file << (i ? ",\n" : "\n");
+        // Each line two levels in, as inside the summary's array.
+        for (std::size_t line = 0; line < race.size();) {
+            const std::size_t end = std::min(race.find('\n', line), race.size());
+            file << "    " << std::string_view(race).substr(line, end - line);
+            if (end < race.size()) file << '\n';
+            line = end + 1;
+        }
+    }
+    if (file) file << (races_.empty() ? "]" : "\n  ]") << totals.substr(races + kEmptyRaces.size())
+                   << "\n";
     file.close();
     if (file) return true;
     error = "--summary " + path + ": cannot be written";

@@ -81,6 +81,8 @@ class RaceRecorder {
     bool WriteSummary(const std::string& path, std::string& error) const;
 
   private:
+    /// The summary without its races (an empty list in their place).
+    nlohmann::ordered_json Totals() const;
     void RaceStarted();
     void RaceEnded(const char* outcome);
     void Collected(CollectableItem* item);
