@@ -23,6 +23,7 @@
 #include "core/InterfaceInput.h"
 #include "core/Preferences.h"
 #include "core/Random.h"
+#include "core/Sanitizers.h"
 #include "core/Scene.h"
 #include "core/SceneLoader.h"
 #include "core/ScenePlaces.h"
@@ -137,18 +138,6 @@ struct Session {
 // Set by LeaveRunsToTheExit.
 bool leaveToTheExit = false;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kChecksLeaks = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-constexpr bool kChecksLeaks = true;
-#else
-constexpr bool kChecksLeaks = false;
-#endif
-#else
-constexpr bool kChecksLeaks = false;
-#endif
-
 // Hands the session of a headless run to a holder that is never freed when the run ends, if
 // asked to (LeaveRunsToTheExit); declared after the session, so it acts before the session goes.
 // A window run tears down as always: its front end's threads (sound) must stop before the exit.
@@ -157,7 +146,7 @@ class SessionAtExit {
     SessionAtExit(std::shared_ptr<Session> session, bool headless)
         : session_(std::move(session)), headless_(headless) {}
     ~SessionAtExit() {
-        if (!leaveToTheExit || kChecksLeaks || !headless_) return;
+        if (!leaveToTheExit || kLeakSanitizer || !headless_) return;
         static auto* const kept = new std::vector<std::shared_ptr<Session>>();
         kept->push_back(std::move(session_));
     }

@@ -3,21 +3,13 @@
 #include <array>
 #include <new>
 
+#include "core/Sanitizers.h"
+
 namespace sizeway {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kAddressSanitizer;
 
 // Sizes are rounded up to steps of 64 bytes; larger frames than the last class use the heap.
 constexpr std::size_t kStep = 64;
