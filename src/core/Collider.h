@@ -62,6 +62,7 @@ class Collider : public Component {
     uint32_t physicsId_ = 0;
     bool staticProxy_ = false;
     bool longProxy_ = false;
+    bool pairsResting_ = false;  // as of the last pair search
     float proxyMinZ_ = 0;
 };
 

@@ -56,6 +56,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     auto ua = static_cast<std::size_t>(a), ub = static_cast<std::size_t>(b);
     ignored_[ua] = ignore ? ignored_[ua] | bitB : ignored_[ua] & ~bitB;
     ignored_[ub] = ignore ? ignored_[ub] | bitA : ignored_[ub] & ~bitA;
+    restingPairsValid_ = false;
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
@@ -132,12 +133,18 @@ void PhysicsWorld::MarkStaticDead(Collider& collider) {
     }
 }
 
+void PhysicsWorld::EraseMoving(Collider& collider) {
+    std::erase_if(moving_, [&](const MovingProxy& p) { return p.collider == &collider; });
+    // The last step's pairs may name it: they no longer stand for anything.
+    restingPairsValid_ = false;
+}
+
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (collider.physicsId_ == 0) return;
     if (collider.staticProxy_) {
         MarkStaticDead(collider);
     } else {
-        std::erase_if(moving_, [&](const MovingProxy& p) { return p.collider == &collider; });
+        EraseMoving(collider);
     }
     collider.physicsId_ = 0;
     collider.body_ = nullptr;
@@ -170,7 +177,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
         if (collider->staticProxy_) {
             MarkStaticDead(*collider);
         } else {
-            std::erase_if(moving_, [&](const MovingProxy& p) { return p.collider == collider; });
+            EraseMoving(*collider);
         }
         AttachCollider(*collider, owner);
     }
@@ -183,7 +190,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         if (proxy.body == &body) orphans.push_back(proxy.collider);
     }
     for (Collider* collider : orphans) {
-        std::erase_if(moving_, [&](const MovingProxy& p) { return p.collider == collider; });
+        EraseMoving(*collider);
         AttachCollider(*collider, FindBody(*collider, &body));
     }
 }
@@ -279,8 +286,10 @@ void PhysicsWorld::RefreshMovingShapes() {
         if (proxy.placed && settings.known && placement == proxy.placement &&
             std::memcmp(settings.values.data(), proxy.settings.values.data(),
                         sizeof settings.values) == 0) {
+            proxy.refreshed = false;
             continue;
         }
+        proxy.refreshed = true;
         proxy.shape = proxy.collider->ComputeWorldShape();
         proxy.placement = placement;
         proxy.settings = settings;
@@ -302,12 +311,42 @@ void PhysicsWorld::FindPairs() {
     // The sweep over moving pairs reads the bounds from a packed copy: most neighbours along z
     // miss across, and the proxies themselves are large. A pair with an inactive collider does
     // nothing in TestPair, so skipping it here changes nothing.
-    movingBounds_.resize(moving_.size());
-    movingActive_.resize(moving_.size());
-    for (std::size_t i = 0; i < moving_.size(); ++i) {
-        movingBounds_[i] = moving_[i].shape.bounds;
-        movingActive_[i] = moving_[i].collider->IsActiveAndEnabled();
+    const std::size_t count = moving_.size();
+    movingBounds_.resize(count);
+    movingActive_.resize(count);
+    movingResting_.resize(count);
+    awake_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        MovingProxy& proxy = moving_[i];
+        const Collider& collider = *proxy.collider;
+        const bool active = collider.IsActiveAndEnabled();
+        const bool trigger = collider.isTrigger;
+        const bool kinematic = proxy.body->isKinematic;
+        const int layer = collider.GetGameObject().Layer();
+        const bool resting = restingPairsValid_ && proxy.seen && !proxy.refreshed && active &&
+                             proxy.wasActive && kinematic && proxy.wasKinematic &&
+                             trigger == proxy.wasTrigger && layer == proxy.wasLayer;
+        proxy.seen = true;
+        proxy.wasActive = active;
+        proxy.wasTrigger = trigger;
+        proxy.wasKinematic = kinematic;
+        proxy.wasLayer = layer;
+        proxy.collider->pairsResting_ = resting;
+        movingBounds_[i] = proxy.shape.bounds;
+        movingActive_[i] = active ? 1 : 0;
+        movingResting_[i] = resting ? 1 : 0;
+        if (active && !resting) awake_.push_back(static_cast<uint32_t>(i));
     }
+    if (restingPairsValid_) {
+        // Two resting colliders meet as they did in the last step (the pairs are in key order).
+        for (const TriggerPair& pair : previousPairs_) {
+            if (pair.moving && pair.a->pairsResting_ && pair.b->pairsResting_) {
+                triggerPairs_.push_back(pair);
+            }
+        }
+    }
+    restingPairsValid_ = true;
+    keptPairs_ = triggerPairs_.size();
     if (packedStaticsVersion_ != staticsVersion_) {
         // The static search reads packed copies too, made again whenever statics_ changed.
         staticMinZ_.resize(statics_.size());
@@ -320,34 +359,42 @@ void PhysicsWorld::FindPairs() {
         }
         packedStaticsVersion_ = staticsVersion_;
     }
-    for (std::size_t i = 0; i < moving_.size(); ++i) {
+    const Aabb* packed = movingBounds_.data();
+    const uint8_t* active = movingActive_.data();
+    std::size_t nextAwake = 0;  // the first entry of awake_ above i
+    for (std::size_t i = 0; i < count; ++i) {
         MovingProxy& a = moving_[i];
-        if (!movingActive_[i]) continue;
-        const Aabb bounds = movingBounds_[i];
+        while (nextAwake < awake_.size() && awake_[nextAwake] <= i) ++nextAwake;
+        if (!active[i]) continue;
+        const Aabb bounds = packed[i];
         const float lowZ = bounds.min.z, highZ = bounds.max.z;
-        // Locals, so the scan does not reload the arrays after every call below.
-        const Aabb* packed = movingBounds_.data();
-        const uint8_t* active = movingActive_.data();
-        const std::size_t count = movingBounds_.size();
-        for (std::size_t j = i + 1; j < count && packed[j].min.z <= highZ; ++j) {
-            if (!active[j] || !bounds.Overlaps(packed[j])) continue;
-            TestPair(a, moving_[j]);
+        if (movingResting_[i]) {
+            // Its pairs with other resting colliders were taken from the last step.
+            for (std::size_t k = nextAwake; k < awake_.size(); ++k) {
+                const std::size_t j = awake_[k];
+                if (packed[j].min.z > highZ) break;
+                if (bounds.Overlaps(packed[j])) TestPair(a, moving_[j]);
+            }
+        } else {
+            for (std::size_t j = i + 1; j < count && packed[j].min.z <= highZ; ++j) {
+                if (!active[j] || !bounds.Overlaps(packed[j])) continue;
+                TestPair(a, moving_[j]);
+            }
         }
         if (a.nearValid && a.nearVersion == staticsVersion_) {
             // At rest among unchanged statics: the search would meet the same ones, in order.
             for (uint32_t index : a.nearStatics) TestPair(a, statics_[index]);
         } else {
             a.nearStatics.clear();
-            const Aabb& bounds = a.shape.bounds;
             const float* begin = staticMinZ_.data();
             const float* end = begin + staticMinZ_.size();
-            const Aabb* packed = staticBounds_.data();
+            const Aabb* statics = staticBounds_.data();
             const uint8_t* dead = staticDead_.data();
             for (const float* at = std::lower_bound(begin, end, lowZ - staticReach_);
                  at != end && *at <= highZ; ++at) {
                 const auto index = static_cast<std::size_t>(at - begin);
-                if (dead[index] || packed[index].max.z < lowZ) continue;
-                if (!bounds.Overlaps(packed[index])) continue;
+                if (dead[index] || statics[index].max.z < lowZ) continue;
+                if (!bounds.Overlaps(statics[index])) continue;
                 a.nearStatics.push_back(static_cast<uint32_t>(index));
                 TestPair(a, statics_[index]);
             }
@@ -369,7 +416,8 @@ void PhysicsWorld::TestPair(const Proxy& a, const Proxy& b) {
     if (!a.shape.bounds.Overlaps(b.shape.bounds) || !PairAllowed(a, b)) return;
     if (a.collider->isTrigger || b.collider->isTrigger) {
         if (ShapesOverlap(a.shape, b.shape)) {
-            triggerPairs_.push_back({PairKey(a.id, b.id), a.collider, b.collider});
+            triggerPairs_.push_back({PairKey(a.id, b.id), a.collider, b.collider,
+                                     a.body != nullptr && b.body != nullptr});
         }
         return;
     }
@@ -480,7 +528,16 @@ void PhysicsWorld::UpdateSleep(float step) {
 
 void PhysicsWorld::GatherReports() {
     auto byKey = [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; };
-    std::sort(triggerPairs_.begin(), triggerPairs_.end(), byKey);
+    // The pairs kept from the last step come first and in key order; the new ones are sorted
+    // and merged in.
+    const auto kept = triggerPairs_.begin() + static_cast<std::ptrdiff_t>(keptPairs_);
+    std::sort(kept, triggerPairs_.end(), byKey);
+    if (keptPairs_ > 0 && kept != triggerPairs_.end()) {
+        mergedPairs_.resize(triggerPairs_.size());
+        std::merge(triggerPairs_.begin(), kept, kept, triggerPairs_.end(), mergedPairs_.begin(),
+                   byKey);
+        mergedPairs_.swap(triggerPairs_);
+    }
     auto sameKey = [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; };
     triggerPairs_.erase(std::unique(triggerPairs_.begin(), triggerPairs_.end(), sameKey),
                         triggerPairs_.end());

@@ -29,6 +29,14 @@
 // bounds met when it last searched, and tests only those while the static set is unchanged. The
 // pairs, and so every contact and report, are the same as a full search would give.
 //
+// Resting pairs. A kinematic body's collider rests in a step when its shape was not re-read and
+// it is active, on the same layer and of the same kind (trigger or solid) as at the last search.
+// Two resting colliders meet exactly as they met in the last step, and two kinematic bodies
+// never make a solid contact, so their trigger pairs are taken from the last step and the sweep
+// tests a resting collider only against the ones that are not resting. A brick wall standing
+// in the road then costs nothing until something reaches it. Contacts come only from pairs with
+// a dynamic body, which are tested as before and in the same order.
+//
 // The registered lists are changed only between steps or by calls outside the walk: additions
 // wait in a pending list, removals are marked and compacted at the start of the next step.
 
@@ -121,11 +129,19 @@ class PhysicsWorld {
         std::vector<uint32_t> nearStatics;
         uint64_t nearVersion = 0;
         bool nearValid = false;
+        // What the last pair search saw of the collider besides its shape (see Resting pairs).
+        bool seen = false;
+        bool wasActive = false;
+        bool wasTrigger = false;
+        bool wasKinematic = false;
+        int wasLayer = 0;
+        bool refreshed = false;  // the shape was re-read this step
     };
     struct TriggerPair {
         uint64_t key;
         Collider* a;
         Collider* b;
+        bool moving;  // both colliders move with bodies
     };
     struct Contact {
         Rigidbody* a;  // nullptr: static
@@ -154,6 +170,7 @@ class PhysicsWorld {
     void DeliverReports();
     void Deliver(Collider& receiver, Collider& other);
     void MarkStaticDead(Collider& collider);
+    void EraseMoving(Collider& collider);
     void WakeBodiesNear(const Aabb& bounds);
     Rigidbody* FindBody(const Collider& collider, const Rigidbody* exclude) const;
     void AttachCollider(Collider& collider, Rigidbody* body);
@@ -170,6 +187,11 @@ class PhysicsWorld {
     std::vector<MovingProxy> moving_;    // sorted by bounds.min.z each step
     std::vector<Aabb> movingBounds_;     // moving_[i]'s bounds during the pair search
     std::vector<uint8_t> movingActive_;  // moving_[i]'s collider active and enabled, likewise
+    std::vector<uint8_t> movingResting_;  // moving_[i] rests (see Resting pairs), likewise
+    std::vector<uint32_t> awake_;         // indices of the active moving colliders not resting
+    // False when the last step's trigger pairs cannot stand for this step's resting ones: a
+    // moving collider left, or the layer matrix changed, since the last pair search.
+    bool restingPairsValid_ = false;
     std::vector<Proxy> statics_;         // sorted by bounds.min.z; dead entries until compacted
     std::vector<Proxy> longStatics_;
     // statics_'s lowest z, bounds and dead marks, packed for the search; as of
@@ -187,6 +209,8 @@ class PhysicsWorld {
 
     std::vector<TriggerPair> triggerPairs_;
     std::vector<TriggerPair> previousPairs_;
+    std::vector<TriggerPair> mergedPairs_;
+    std::size_t keptPairs_ = 0;  // leading entries of triggerPairs_ kept from the last step
     std::vector<Contact> contacts_;
     std::vector<Report> reports_;
 };

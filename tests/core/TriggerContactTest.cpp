@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "core/CapsuleCollider.h"
@@ -349,6 +350,128 @@ TEST(PhysicsLayers, NamesMapToNumbers) {
     EXPECT_EQ(physics.LayerToName(8), "Runner");
     EXPECT_EQ(physics.LayerToName(40), "");
     EXPECT_FALSE(physics.LayersCollide(0, 32));
+}
+
+
+// Two kinematic bodies resting against each other: their trigger pair is carried from step to
+// step without a new search. Every change that reaches the pair must end or restart it as it
+// would between two bodies that never rested.
+struct RestingPairCase {
+    const char* name;
+    std::function<void(TriggerContacts&, GameObject& post)> change;
+    std::size_t reports;  // to the post, counting the first when the runner stopped beside it
+};
+
+class RestingPair : public TriggerContacts, public ::testing::WithParamInterface<RestingPairCase> {};
+
+TEST_P(RestingPair, EndsAndRestartsAsWithoutRest) {
+    GameObject& post = Box("Post", {0, 1, 5}, {1, 2, 1});
+    post.AddComponent<Rigidbody>().isKinematic = true;
+    auto& postLog = post.AddComponent<TriggerRecorder>();
+    runner.GetTransform().SetPosition({0, 1, 5});
+    Step(10);
+    ASSERT_EQ(postLog.entered.size(), 1u);
+    GetParam().change(*this, post);
+    Step(3);
+    EXPECT_EQ(postLog.entered.size(), GetParam().reports) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RestingPair,
+    ::testing::Values(
+        RestingPairCase{"nothing changes", [](TriggerContacts&, GameObject&) {}, 1},
+        RestingPairCase{"the post is switched off for a step",
+                        [](TriggerContacts& t, GameObject& post) {
+                            post.SetActive(false);
+                            t.Step();
+                            post.SetActive(true);
+                        },
+                        2},
+        RestingPairCase{"the runner's collider is disabled for a step",
+                        [](TriggerContacts& t, GameObject&) {
+                            t.runner.GetComponent<Collider>()->SetEnabled(false);
+                            t.Step();
+                            t.runner.GetComponent<Collider>()->SetEnabled(true);
+                        },
+                        2},
+        RestingPairCase{"their layers stop colliding for a step",
+                        [](TriggerContacts& t, GameObject&) {
+                            t.Physics().IgnoreLayerCollision(0, 0);
+                            t.Step();
+                            t.Physics().IgnoreLayerCollision(0, 0, false);
+                        },
+                        2},
+        RestingPairCase{"the post moves to a layer that ignores the runner's and back",
+                        [](TriggerContacts& t, GameObject& post) {
+                            t.Physics().IgnoreLayerCollision(0, 9);
+                            t.Step();
+                            post.SetLayer(9);
+                            t.Step();
+                            post.SetLayer(0);
+                        },
+                        2},
+        RestingPairCase{"both become solid, then the runner a trigger again",
+                        [](TriggerContacts& t, GameObject&) {
+                            t.runner.GetComponent<Collider>()->isTrigger = false;
+                            t.Step();
+                            t.runner.GetComponent<Collider>()->isTrigger = true;
+                        },
+                        2},
+        RestingPairCase{"the post is replaced by a copy in the same place",
+                        [](TriggerContacts& t, GameObject& post) {
+                            GameObject& copy = t.scene.Instantiate(post, {0, 1, 5},
+                                                                   Quaternion::Identity());
+                            t.scene.Destroy(post);
+                            t.Step();
+                            // The copy's report stands in for the post's.
+                            EXPECT_EQ(copy.GetComponent<TriggerRecorder>()->entered.size(), 1u);
+                        },
+                        1},
+        RestingPairCase{"the post's body is removed, so it stands as a static",
+                        [](TriggerContacts& t, GameObject& post) {
+                            t.scene.Destroy(*post.GetComponent<Rigidbody>());
+                            t.Step();
+                        },
+                        1}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// A wall of touching kinematic triggers, as the road's brick walls are: the bricks' own pairs
+// are reported once, when the wall appears, and a runner passing through meets each brick once.
+TEST_F(TriggerContacts, RestingWallReportsItsOwnPairsOnceAndMeetsTheRunner) {
+    std::vector<TriggerRecorder*> logs;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            GameObject& brick = Box("Brick", {-1.5f + static_cast<float>(column), 0.5f + row, 10},
+                                    {1, 1, 0.5f});
+            brick.AddComponent<Rigidbody>().isKinematic = true;
+            brick.GetComponent<Collider>()->isTrigger = true;
+            logs.push_back(&brick.AddComponent<TriggerRecorder>());
+        }
+    }
+    Step(5);
+    auto bricksMet = [&](std::size_t brick) {
+        return std::count(logs[brick]->entered.begin(), logs[brick]->entered.end(), "Brick");
+    };
+    // Touching faces count as meeting: a corner brick has three neighbours, an inner one eight.
+    EXPECT_EQ(bricksMet(0), 3);
+    EXPECT_EQ(bricksMet(5), 8);
+    Run(0.2f, 100);  // z 0 -> 20, through the wall's first column at x -1.5 .. -0.5
+    Step(5);
+    EXPECT_EQ(bricksMet(0), 3) << "resting neighbours are not reported again";
+    EXPECT_EQ(bricksMet(5), 8);
+    for (std::size_t brick = 0; brick < logs.size(); ++brick) {
+        const auto runnerMet = std::count(logs[brick]->entered.begin(), logs[brick]->entered.end(),
+                                          "Runner");
+        // The runner (radius 0.5 at x = 0, from y 0 to 2) reaches the two inner columns' lower
+        // two rows.
+        const std::size_t column = brick % 4, row = brick / 4;
+        const bool reached = (column == 1 || column == 2) && row < 2;
+        EXPECT_EQ(runnerMet, reached ? 1 : 0) << "brick " << brick;
+    }
 }
 
 }  // namespace
