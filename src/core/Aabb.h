@@ -23,6 +23,11 @@ struct Aabb {
         return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y &&
                other.min.y <= max.y && min.z <= other.max.z && other.min.z <= max.z;
     }
+    /// True when `other` lies wholly inside this box (faces may touch).
+    bool Contains(const Aabb& other) const {
+        return min.x <= other.min.x && min.y <= other.min.y && min.z <= other.min.z &&
+               other.max.x <= max.x && other.max.y <= max.y && other.max.z <= max.z;
+    }
     /// The point of the box nearest to `point`.
     Vector3 ClosestPoint(Vector3 point) const {
         return {std::clamp(point.x, min.x, max.x), std::clamp(point.y, min.y, max.y),

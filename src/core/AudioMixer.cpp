@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sizeway {
 
@@ -105,6 +106,11 @@ bool AudioMixer::IsPlaying(VoiceId id) const {
     return Find(id) != nullptr;
 }
 
+double AudioMixer::PlayPosition(VoiceId id) const {
+    const Voice* voice = Find(id);
+    return voice ? voice->position : -1;
+}
+
 std::size_t AudioMixer::ActiveVoices() const {
     return static_cast<std::size_t>(
         std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip; }));
@@ -145,21 +151,39 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
     }
 }
 
+namespace {
+// True when stepping from `position` by `pitch` up to `end` adds exactly: the position is a
+// whole multiple of the pitch's last bit, and so is every sum, all far below 2^53 of them.
+bool StepsExactly(double position, float pitch, double end) {
+    if (!(pitch > 0) || !std::isfinite(pitch) || !(position >= 0)) return false;
+    int exponent = 0;
+    std::frexp(pitch, &exponent);
+    const int lastBit = exponent - std::numeric_limits<float>::digits;  // pitch = m × 2^lastBit
+    const double units = std::ldexp(position, -lastBit);
+    const double limit = std::ldexp(1.0, std::numeric_limits<double>::digits - 2);
+    return units == std::floor(units) && std::ldexp(end, -lastBit) < limit;
+}
+}  // namespace
+
 void AudioMixer::Advance(std::size_t frames) {
     mixedFrames_ += frames;
     for (Voice& voice : voices_) {
         if (!voice.clip) continue;
         const double end = static_cast<double>(voice.clip->samples.size());
         double position = voice.position;
-        if (voice.pitch == 1.0f && position == std::floor(position)) {
-            // Whole positions stepped by one stay whole (far below 2^53), so the steps Mix would
-            // take add up exactly.
-            const double left = std::max(0.0, std::ceil(end - position));
-            position += std::min(left, static_cast<double>(frames));
-        } else {
+        if (!StepsExactly(position, voice.pitch, end)) {
             for (std::size_t frame = 0; frame < frames && position < end; ++frame) {
                 position += voice.pitch;
             }
+        } else if (position < end) {
+            // Every sum is exact, so the steps Mix would take add up to position + k × pitch:
+            // k is the number of steps before the end is reached, or all the frames.
+            const double pitch = voice.pitch;
+            auto at = [&](double steps) { return position + steps * pitch; };
+            double steps = std::ceil((end - position) / pitch);
+            while (steps > 1 && at(steps - 1) >= end) steps -= 1;
+            while (at(steps) < end) steps += 1;
+            position = at(std::min(steps, static_cast<double>(frames)));
         }
         voice.position = position;
         if (position >= end) voice.clip = nullptr;

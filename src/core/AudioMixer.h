@@ -49,6 +49,9 @@ class AudioMixer {
     bool SetPan(VoiceId id, float pan);
     /// True while the sound plays.
     bool IsPlaying(VoiceId id) const;
+    /// Where the sound reads in its clip, in samples (fractional at other pitches than 1); -1
+    /// when `id` names nothing.
+    double PlayPosition(VoiceId id) const;
     /// Sounds playing now.
     std::size_t ActiveVoices() const;
 

@@ -20,6 +20,9 @@ constexpr float kSleepSpeed = 0.08f;       // units per second
 constexpr float kSleepSpin = 0.1f;         // radians per second
 constexpr float kSleepDelay = 0.5f;        // seconds at rest before a body sleeps
 constexpr float kWakeSpeed = 0.01f;        // a kinematic body moving faster wakes what it touches
+// Room around a moving shape within which the statics found by its last search still stand for
+// a new one: a runner crosses it in a few steps, a resting body never.
+constexpr float kNearMargin = 1.0f;
 
 const std::string kNoName;
 
@@ -294,7 +297,6 @@ void PhysicsWorld::RefreshMovingShapes() {
         proxy.placement = placement;
         proxy.settings = settings;
         proxy.placed = true;
-        proxy.nearValid = false;
         ++shapesRefreshed_;
     }
     // Insertion sort: the order barely changes between steps.
@@ -367,7 +369,7 @@ void PhysicsWorld::FindPairs() {
         while (nextAwake < awake_.size() && awake_[nextAwake] <= i) ++nextAwake;
         if (!active[i]) continue;
         const Aabb bounds = packed[i];
-        const float lowZ = bounds.min.z, highZ = bounds.max.z;
+        const float highZ = bounds.max.z;
         if (movingResting_[i]) {
             // Its pairs with other resting colliders were taken from the last step.
             for (std::size_t k = nextAwake; k < awake_.size(); ++k) {
@@ -381,25 +383,29 @@ void PhysicsWorld::FindPairs() {
                 TestPair(a, moving_[j]);
             }
         }
-        if (a.nearValid && a.nearVersion == staticsVersion_) {
-            // At rest among unchanged statics: the search would meet the same ones, in order.
-            for (uint32_t index : a.nearStatics) TestPair(a, statics_[index]);
-        } else {
+        const Aabb* statics = staticBounds_.data();
+        if (!a.nearValid || a.nearVersion != staticsVersion_ || !a.searched.Contains(bounds)) {
+            // Search around the shape with room to move: until it leaves that room, the statics
+            // it can meet are among the ones found now.
             a.nearStatics.clear();
+            a.searched = bounds.Expanded(kNearMargin);
+            const Aabb& room = a.searched;
             const float* begin = staticMinZ_.data();
             const float* end = begin + staticMinZ_.size();
-            const Aabb* statics = staticBounds_.data();
             const uint8_t* dead = staticDead_.data();
-            for (const float* at = std::lower_bound(begin, end, lowZ - staticReach_);
-                 at != end && *at <= highZ; ++at) {
+            for (const float* at = std::lower_bound(begin, end, room.min.z - staticReach_);
+                 at != end && *at <= room.max.z; ++at) {
                 const auto index = static_cast<std::size_t>(at - begin);
-                if (dead[index] || statics[index].max.z < lowZ) continue;
-                if (!bounds.Overlaps(statics[index])) continue;
+                if (dead[index] || statics[index].max.z < room.min.z) continue;
+                if (!room.Overlaps(statics[index])) continue;
                 a.nearStatics.push_back(static_cast<uint32_t>(index));
-                TestPair(a, statics_[index]);
             }
             a.nearVersion = staticsVersion_;
             a.nearValid = true;
+        }
+        // In index order, as a full search would meet them.
+        for (uint32_t index : a.nearStatics) {
+            if (bounds.Overlaps(statics[index])) TestPair(a, statics_[index]);
         }
         for (const Proxy& wide : longStatics_) TestPair(a, wide);
     }

@@ -24,10 +24,10 @@
 // tested against every moving collider (ground planes, walls). Moving colliders are few and are
 // re-sorted by insertion each step (nearly sorted data). Static pairs are never tested.
 //
-// Resting colliders. A moving collider whose shape was not re-read in a step (its body did not
-// move: a kinematic obstacle standing still, a sleeping body) keeps the static colliders its
-// bounds met when it last searched, and tests only those while the static set is unchanged. The
-// pairs, and so every contact and report, are the same as a full search would give.
+// Near statics. A moving collider searches the statics around its bounds grown by a margin and
+// keeps what it found; while its bounds stay inside that room and the static set is unchanged,
+// it tests only those (a body at rest never searches again). The pairs, in the same order, and
+// so every contact and report, are the same as a full search would give.
 //
 // Resting pairs. A kinematic body's collider rests in a step when its shape was not re-read and
 // it is active, on the same layer and of the same kind (trigger or solid) as at the last search.
@@ -124,9 +124,11 @@ class PhysicsWorld {
         uint32_t placement = 0;
         Collider::ShapeSettings settings;
         bool placed = false;
-        // Indices in statics_ whose bounds met this shape at the last search, valid while
-        // staticsVersion_ equals nearVersion and the shape is unchanged.
+        // Indices in statics_ whose bounds met `searched` at the last search, in index order:
+        // while staticsVersion_ equals nearVersion and the shape stays inside `searched`, every
+        // static it meets is among them.
         std::vector<uint32_t> nearStatics;
+        Aabb searched;
         uint64_t nearVersion = 0;
         bool nearValid = false;
         // What the last pair search saw of the collider besides its shape (see Resting pairs).

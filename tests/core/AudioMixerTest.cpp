@@ -240,6 +240,11 @@ TEST(AudioMixerTest, AdvancingLeavesEveryVoiceWhereMixingWould) {
         {"slowest pitch", 0.05f, 0.05f, 4000},
         {"fractional, then even pitch from a fractional position", 0.71f, 1, 2000},
         {"even, then fractional pitch", 1, 2.5f, 400},
+        {"a pitch no power of two divides, ends inside the skip", 0.3f, 0.3f, 20000},
+        {"a pitch no power of two divides, keeps playing", 0.3f, 0.3f, 7001},
+        {"fastest pitch, ends inside the skip", 8, 8, 1000},
+        {"fractional, then a finer fractional pitch", 1.37f, 0.71f, 1900},
+        {"fractional, then a coarser fractional pitch", 0.71f, 1.37f, 1900},
     };
     for (const AdvanceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,6 +266,31 @@ TEST(AudioMixerTest, AdvancingLeavesEveryVoiceWhereMixingWould) {
         mixed.Mix(afterMixed.data(), 100);
         advanced.Mix(afterAdvanced.data(), 100);
         EXPECT_EQ(afterAdvanced, afterMixed) << "the voice reads on from the same place";
+    }
+}
+
+// Advancing many frames at once must land on the very position, to the bit, that stepping
+// frame by frame reaches, and end the sound on the same frame: a sound's end decides when a
+// game hears that it finished.
+TEST(AudioMixerTest, AdvancingAtOnceLandsWhereFrameByFrameDoes) {
+    const AudioClip ramp = Ramp(2000);
+    for (const float pitch : {0.05f, 0.3f, 0.71f, 1.0f, 1.37f, 2.5f, 7.9f, 8.0f}) {
+        for (const float first : {1.0f, 0.3f, 1.37f}) {  // the pitch of the first 37 frames
+            SCOPED_TRACE(::testing::Message() << "pitch " << first << " then " << pitch);
+            AudioMixer stepped, skipped;
+            const VoiceId a = stepped.Play(ramp, {1, first, 0});
+            const VoiceId b = skipped.Play(ramp, {1, first, 0});
+            stepped.Advance(37);
+            skipped.Advance(37);
+            stepped.SetPitch(a, pitch);
+            skipped.SetPitch(b, pitch);
+            for (const std::size_t chunk : {1u, 99u, 735u, 4000u, 40000u}) {
+                for (std::size_t frame = 0; frame < chunk; ++frame) stepped.Advance(1);
+                skipped.Advance(chunk);
+                ASSERT_EQ(skipped.IsPlaying(b), stepped.IsPlaying(a)) << "after " << chunk;
+                ASSERT_EQ(skipped.PlayPosition(b), stepped.PlayPosition(a)) << "after " << chunk;
+            }
+        }
     }
 }
 
