@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/ComponentCast.h"
 #include "core/Object.h"
 #include "core/Transform.h"
 
@@ -114,7 +115,7 @@ T& GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        if (auto* found = ComponentCast<T>(component.get())) return found;
     }
     return nullptr;
 }
@@ -124,7 +125,7 @@ template <class T, class Visit>
 bool GameObject::VisitDescendants(bool includeInactive, Visit&& visit) const {
     if (!includeInactive && !activeInHierarchy_) return false;
     for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) {
+        if (auto* found = ComponentCast<T>(component.get())) {
             if (visit(*found)) return true;
         }
     }

@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/ComponentCast.h"
 #include "core/GameObject.h"
 
 namespace sizeway {
@@ -69,7 +70,7 @@ class Hierarchy {
     static void AllOf(Roots&& roots, std::vector<T*>& out, bool includeInactive = false) {
         ForEach(roots, includeInactive, [&](GameObject& object) {
             for (const auto& component : object.Components()) {
-                if (auto* match = dynamic_cast<T*>(component.get())) out.push_back(match);
+                if (auto* match = ComponentCast<T>(component.get())) out.push_back(match);
             }
         });
     }
