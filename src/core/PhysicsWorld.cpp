@@ -30,6 +30,11 @@ float MinZ(const WorldShape& shape) {
     return shape.bounds.min.z;
 }
 
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 bool BelowZ(const auto& proxy, float z) {
     return MinZ(proxy.shape) < z;
 }
@@ -282,22 +287,35 @@ void PhysicsWorld::IntegrateBodies(float step) {
 
 void PhysicsWorld::RefreshMovingShapes() {
     shapesRefreshed_ = 0;
+    // One pass over everything the pair search needs to know of each collider, so that its
+    // objects are visited once a step.
     for (MovingProxy& proxy : moving_) {
+        const Collider& collider = *proxy.collider;
         const uint32_t placement = proxy.transform->ChangeCount();
-        const Collider::ShapeSettings settings = proxy.collider->CurrentShapeSettings();
+        const Collider::ShapeSettings settings = collider.CurrentShapeSettings();
         // Compared bit for bit: the shape is a fixed function of these and the Transform.
-        if (proxy.placed && settings.known && placement == proxy.placement &&
-            std::memcmp(settings.values.data(), proxy.settings.values.data(),
-                        sizeof settings.values) == 0) {
-            proxy.refreshed = false;
-            continue;
+        const bool refreshed = !proxy.placed || !settings.known || placement != proxy.placement ||
+                               !SameBits(settings.values, proxy.settings.values);
+        if (refreshed) {
+            proxy.shape = collider.ComputeWorldShape();
+            proxy.placement = placement;
+            proxy.settings = settings;
+            proxy.placed = true;
+            ++shapesRefreshed_;
         }
-        proxy.refreshed = true;
-        proxy.shape = proxy.collider->ComputeWorldShape();
-        proxy.placement = placement;
-        proxy.settings = settings;
-        proxy.placed = true;
-        ++shapesRefreshed_;
+        const bool active = collider.IsActiveAndEnabled();
+        const bool trigger = collider.isTrigger;
+        const bool kinematic = proxy.body->isKinematic;
+        const int layer = collider.GetGameObject().Layer();
+        proxy.resting = restingPairsValid_ && proxy.seen && !refreshed && active &&
+                        proxy.active && kinematic && proxy.kinematic &&
+                        trigger == proxy.trigger && layer == proxy.layer;
+        proxy.seen = true;
+        proxy.active = active;
+        proxy.trigger = trigger;
+        proxy.kinematic = kinematic;
+        proxy.layer = layer;
+        proxy.collider->pairsResting_ = proxy.resting;
     }
     // Insertion sort: the order barely changes between steps.
     for (std::size_t i = 1; i < moving_.size(); ++i) {
@@ -319,25 +337,11 @@ void PhysicsWorld::FindPairs() {
     movingResting_.resize(count);
     awake_.clear();
     for (std::size_t i = 0; i < count; ++i) {
-        MovingProxy& proxy = moving_[i];
-        const Collider& collider = *proxy.collider;
-        const bool active = collider.IsActiveAndEnabled();
-        const bool trigger = collider.isTrigger;
-        const bool kinematic = proxy.body->isKinematic;
-        const int layer = collider.GetGameObject().Layer();
-        const bool resting = restingPairsValid_ && proxy.seen && !proxy.refreshed && active &&
-                             proxy.wasActive && kinematic && proxy.wasKinematic &&
-                             trigger == proxy.wasTrigger && layer == proxy.wasLayer;
-        proxy.seen = true;
-        proxy.wasActive = active;
-        proxy.wasTrigger = trigger;
-        proxy.wasKinematic = kinematic;
-        proxy.wasLayer = layer;
-        proxy.collider->pairsResting_ = resting;
+        const MovingProxy& proxy = moving_[i];
         movingBounds_[i] = proxy.shape.bounds;
-        movingActive_[i] = active ? 1 : 0;
-        movingResting_[i] = resting ? 1 : 0;
-        if (active && !resting) awake_.push_back(static_cast<uint32_t>(i));
+        movingActive_[i] = proxy.active ? 1 : 0;
+        movingResting_[i] = proxy.resting ? 1 : 0;
+        if (proxy.active && !proxy.resting) awake_.push_back(static_cast<uint32_t>(i));
     }
     if (restingPairsValid_) {
         // Two resting colliders meet as they did in the last step (the pairs are in key order).

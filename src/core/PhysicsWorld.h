@@ -131,13 +131,13 @@ class PhysicsWorld {
         Aabb searched;
         uint64_t nearVersion = 0;
         bool nearValid = false;
-        // What the last pair search saw of the collider besides its shape (see Resting pairs).
+        // What this step (and before it the last one) saw of the collider besides its shape.
         bool seen = false;
-        bool wasActive = false;
-        bool wasTrigger = false;
-        bool wasKinematic = false;
-        int wasLayer = 0;
-        bool refreshed = false;  // the shape was re-read this step
+        bool active = false;
+        bool trigger = false;
+        bool kinematic = false;
+        int layer = 0;
+        bool resting = false;  // see Resting pairs
     };
     struct TriggerPair {
         uint64_t key;

@@ -30,8 +30,9 @@ template <class T>
 void ExpectSameAsDynamicCast(const std::vector<std::unique_ptr<Base>>& objects) {
     for (int pass = 0; pass < 3; ++pass) {
         for (const auto& object : objects) {
+            const Base& seen = *object;
             EXPECT_EQ(ComponentCast<T>(object.get()), dynamic_cast<T*>(object.get()))
-                << "pass " << pass << ", " << typeid(*object).name();
+                << "pass " << pass << ", " << typeid(seen).name();
             const Base* constant = object.get();
             EXPECT_EQ(ComponentCast<const T>(constant), dynamic_cast<const T*>(constant));
         }

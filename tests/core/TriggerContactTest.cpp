@@ -359,7 +359,7 @@ TEST(PhysicsLayers, NamesMapToNumbers) {
 struct RestingPairCase {
     const char* name;
     std::function<void(TriggerContacts&, GameObject& post)> change;
-    std::size_t reports;  // to the post, counting the first when the runner stopped beside it
+    long reports;  // of the post (or its copy) to the runner, counting the first one
 };
 
 class RestingPair : public TriggerContacts, public ::testing::WithParamInterface<RestingPairCase> {};
@@ -370,10 +370,15 @@ TEST_P(RestingPair, EndsAndRestartsAsWithoutRest) {
     auto& postLog = post.AddComponent<TriggerRecorder>();
     runner.GetTransform().SetPosition({0, 1, 5});
     Step(10);
+    auto postsMet = [&] {
+        return std::count_if(runnerLog.entered.begin(), runnerLog.entered.end(),
+                             [](const std::string& name) { return name.starts_with("Post"); });
+    };
     ASSERT_EQ(postLog.entered.size(), 1u);
+    ASSERT_EQ(postsMet(), 1);
     GetParam().change(*this, post);
     Step(3);
-    EXPECT_EQ(postLog.entered.size(), GetParam().reports) << GetParam().name;
+    EXPECT_EQ(postsMet(), GetParam().reports) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -423,8 +428,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                                    Quaternion::Identity());
                             t.scene.Destroy(post);
                             t.Step();
-                            // The copy's report stands in for the post's.
                             EXPECT_EQ(copy.GetComponent<TriggerRecorder>()->entered.size(), 1u);
+                        },
+                        2},
+        RestingPairCase{"the post is destroyed",
+                        [](TriggerContacts& t, GameObject& post) {
+                            t.scene.Destroy(post);
+                            t.Step();
                         },
                         1},
         RestingPairCase{"the post's body is removed, so it stands as a static",
