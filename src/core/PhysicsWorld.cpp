@@ -460,11 +460,16 @@ void PhysicsWorld::SolveContacts() {
     auto inverseMass = [](Rigidbody* body) {
         return body && !body->sleeping_ ? body->InverseMass() : 0.0f;
     };
+    // Masses and sleep do not change while contacts are solved.
+    for (Contact& c : contacts_) {
+        c.inverseMassA = inverseMass(c.a);
+        c.inverseMassB = inverseMass(c.b);
+    }
+    std::erase_if(contacts_, [](const Contact& c) { return c.inverseMassA + c.inverseMassB == 0; });
     auto velocity = [](Rigidbody* body) { return body ? body->velocity_ : Vector3{}; };
     for (int iteration = 0; iteration < kVelocityIterations; ++iteration) {
         for (Contact& c : contacts_) {
-            float ia = inverseMass(c.a), ib = inverseMass(c.b);
-            if (ia + ib == 0) continue;
+            const float ia = c.inverseMassA, ib = c.inverseMassB;
             Vector3 n = c.point.normal;
             Vector3 relative = velocity(c.b) - velocity(c.a);
             float approach = Vector3::Dot(relative, n);
@@ -490,9 +495,6 @@ void PhysicsWorld::SolveContacts() {
 }
 
 void PhysicsWorld::CorrectPositions() {
-    auto inverseMass = [](Rigidbody* body) {
-        return body && !body->sleeping_ ? body->InverseMass() : 0.0f;
-    };
     auto shift = [](Rigidbody* body) { return body ? body->shift_ : Vector3{}; };
     for (const Contact& c : contacts_) {
         if (c.a) c.a->shift_ = Vector3::Zero();
@@ -502,8 +504,7 @@ void PhysicsWorld::CorrectPositions() {
     // pair, so a pile straightens out from the bottom instead of sinking into itself.
     for (int round = 0; round < kPositionIterations; ++round) {
         for (const Contact& c : contacts_) {
-            float ia = inverseMass(c.a), ib = inverseMass(c.b);
-            if (ia + ib == 0) continue;
+            const float ia = c.inverseMassA, ib = c.inverseMassB;
             float depth = c.point.depth - Vector3::Dot(shift(c.b) - shift(c.a), c.point.normal);
             float excess = depth - kPenetrationSlop;
             if (excess <= 0) continue;

@@ -151,6 +151,8 @@ class PhysicsWorld {
         ContactPoint point;
         float height;  // lowest point of the pair, for solving bottom up
         float normalImpulse = 0;
+        float inverseMassA = 0;  // 0 for a static, kinematic or sleeping body
+        float inverseMassB = 0;
     };
     struct Report {
         Handle<Collider> a;
