@@ -179,8 +179,10 @@ bool Animator::Holds(const AnimatorTransition& transition) const {
 bool Animator::TryTransitions(const std::vector<AnimatorTransition>& transitions) {
     SyncParameters();
     for (const AnimatorTransition& transition : transitions) {
-        int target = FindState(transition.to);
-        if (target < 0 || !Holds(transition)) continue;
+        // The condition first: most frames it does not hold, and it is cheaper than the search.
+        if (!Holds(transition)) continue;
+        const int target = FindState(transition.to);
+        if (target < 0) continue;
         // From any state, a state does not restart itself.
         if (&transitions == &anyStateTransitions && target == state_) continue;
         Take(transition, target);
