@@ -415,16 +415,25 @@ void PhysicsWorld::FindPairs() {
     }
 }
 
-bool PhysicsWorld::PairAllowed(const Proxy& a, const Proxy& b) const {
-    if (a.collider == b.collider) return false;
-    if (a.body && a.body == b.body) return false;
-    if (!a.collider->IsActiveAndEnabled() || !b.collider->IsActiveAndEnabled()) return false;
-    return LayersCollide(a.collider->GetGameObject().Layer(), b.collider->GetGameObject().Layer());
+// Moving colliders are seen as the shape pass of this step saw them (active, layer, trigger):
+// nothing has run since that could change them.
+void PhysicsWorld::TestPair(const MovingProxy& a, const MovingProxy& b) {
+    if (!a.shape.bounds.Overlaps(b.shape.bounds)) return;
+    if (a.collider == b.collider || a.body == b.body) return;
+    if (!a.active || !b.active || !LayersCollide(a.layer, b.layer)) return;
+    Meet(a, b, a.trigger || b.trigger);
 }
 
-void PhysicsWorld::TestPair(const Proxy& a, const Proxy& b) {
-    if (!a.shape.bounds.Overlaps(b.shape.bounds) || !PairAllowed(a, b)) return;
-    if (a.collider->isTrigger || b.collider->isTrigger) {
+void PhysicsWorld::TestPair(const MovingProxy& a, const Proxy& fixed) {
+    if (!a.shape.bounds.Overlaps(fixed.shape.bounds)) return;
+    const Collider& other = *fixed.collider;
+    if (a.collider == &other || !a.active || !other.IsActiveAndEnabled()) return;
+    if (!LayersCollide(a.layer, other.GetGameObject().Layer())) return;
+    Meet(a, fixed, a.trigger || other.isTrigger);
+}
+
+void PhysicsWorld::Meet(const Proxy& a, const Proxy& b, bool trigger) {
+    if (trigger) {
         if (ShapesOverlap(a.shape, b.shape)) {
             triggerPairs_.push_back({PairKey(a.id, b.id), a.collider, b.collider,
                                      a.body != nullptr && b.body != nullptr});

@@ -164,8 +164,11 @@ class PhysicsWorld {
     void IntegrateBodies(float step);
     void RefreshMovingShapes();
     void FindPairs();
-    void TestPair(const Proxy& a, const Proxy& b);
-    bool PairAllowed(const Proxy& a, const Proxy& b) const;
+    /// Tests a moving collider against another one, or against a static one.
+    void TestPair(const MovingProxy& a, const MovingProxy& b);
+    void TestPair(const MovingProxy& a, const Proxy& fixed);
+    /// A pair allowed to meet: a trigger pair when they overlap, else a solid contact.
+    void Meet(const Proxy& a, const Proxy& b, bool trigger);
     void AddSolidContact(const Proxy& a, const Proxy& b);
     void SolveContacts();
     void CorrectPositions();
