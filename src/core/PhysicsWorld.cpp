@@ -296,6 +296,7 @@ void PhysicsWorld::RefreshMovingShapes() {
         // Compared bit for bit: the shape is a fixed function of these and the Transform.
         const bool refreshed = !proxy.placed || !settings.known || placement != proxy.placement ||
                                !SameBits(settings.values, proxy.settings.values);
+        proxy.moved = refreshed;
         if (refreshed) {
             proxy.shape = collider.ComputeWorldShape();
             proxy.placement = placement;
@@ -388,11 +389,14 @@ void PhysicsWorld::FindPairs() {
             }
         }
         const Aabb* statics = staticBounds_.data();
-        if (!a.nearValid || a.nearVersion != staticsVersion_ || !a.searched.Contains(bounds)) {
-            // Search around the shape with room to move: until it leaves that room, the statics
-            // it can meet are among the ones found now.
+        if (!a.nearValid || a.nearVersion != staticsVersion_ || !a.searched.Contains(bounds) ||
+            (a.searchedWide && !a.moved)) {
+            // A moving shape searches with room to move: until it leaves that room, the statics
+            // it can meet are among the ones found now. A shape at rest searches its own bounds,
+            // so that it keeps only the statics it meets.
             a.nearStatics.clear();
-            a.searched = bounds.Expanded(kNearMargin);
+            a.searchedWide = a.moved;
+            a.searched = a.moved ? bounds.Expanded(kNearMargin) : bounds;
             const Aabb& room = a.searched;
             const float* begin = staticMinZ_.data();
             const float* end = begin + staticMinZ_.size();

@@ -26,8 +26,9 @@
 //
 // Near statics. A moving collider searches the statics around its bounds grown by a margin and
 // keeps what it found; while its bounds stay inside that room and the static set is unchanged,
-// it tests only those (a body at rest never searches again). The pairs, in the same order, and
-// so every contact and report, are the same as a full search would give.
+// it tests only those. Once at rest it searches its own bounds again, and then never while it
+// rests. The pairs, in the same order, and so every contact and report, are the same as a full
+// search would give.
 //
 // Resting pairs. A kinematic body's collider rests in a step when its shape was not re-read and
 // it is active, on the same layer and of the same kind (trigger or solid) as at the last search.
@@ -129,6 +130,8 @@ class PhysicsWorld {
         // static it meets is among them.
         std::vector<uint32_t> nearStatics;
         Aabb searched;
+        bool searchedWide = false;  // `searched` has room to move around the shape
+        bool moved = false;         // the shape was re-read this step
         uint64_t nearVersion = 0;
         bool nearValid = false;
         // What this step (and before it the last one) saw of the collider besides its shape.
