@@ -345,7 +345,7 @@ void PhysicsWorld::FindPairs() {
         if (proxy.active && !proxy.resting) awake_.push_back(static_cast<uint32_t>(i));
     }
     if (restingPairsValid_) {
-        // Two resting colliders meet as they did in the last step (the pairs are in key order).
+        // Two resting colliders meet as they did in the last step.
         for (const TriggerPair& pair : previousPairs_) {
             if (pair.moving && pair.a->pairsResting_ && pair.b->pairsResting_) {
                 triggerPairs_.push_back(pair);
@@ -551,28 +551,27 @@ void PhysicsWorld::UpdateSleep(float step) {
 }
 
 void PhysicsWorld::GatherReports() {
-    auto byKey = [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; };
-    // The pairs kept from the last step come first and in key order; the new ones are sorted
-    // and merged in.
-    const auto kept = triggerPairs_.begin() + static_cast<std::ptrdiff_t>(keptPairs_);
-    std::sort(kept, triggerPairs_.end(), byKey);
-    if (keptPairs_ > 0 && kept != triggerPairs_.end()) {
-        mergedPairs_.resize(triggerPairs_.size());
-        std::merge(triggerPairs_.begin(), kept, kept, triggerPairs_.end(), mergedPairs_.begin(),
-                   byKey);
-        mergedPairs_.swap(triggerPairs_);
+    // A pair is new when the last step did not have it; the ones kept from the last step are
+    // old by their nature. New pairs are reported in key order. (A pair found twice, which the
+    // search does not do, counts once.)
+    currentKeys_.Reset(triggerPairs_.size());
+    newPairs_.clear();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < triggerPairs_.size(); ++i) {
+        const TriggerPair pair = triggerPairs_[i];
+        if (!currentKeys_.Insert(pair.key)) continue;
+        if (i >= keptPairs_ && !previousKeys_.Contains(pair.key)) newPairs_.push_back(pair);
+        triggerPairs_[count++] = pair;
     }
-    auto sameKey = [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; };
-    triggerPairs_.erase(std::unique(triggerPairs_.begin(), triggerPairs_.end(), sameKey),
-                        triggerPairs_.end());
+    triggerPairs_.resize(count);
+    std::sort(newPairs_.begin(), newPairs_.end(),
+              [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
     reports_.clear();
-    std::size_t old = 0;
-    for (const TriggerPair& pair : triggerPairs_) {
-        while (old < previousPairs_.size() && previousPairs_[old].key < pair.key) ++old;
-        if (old < previousPairs_.size() && previousPairs_[old].key == pair.key) continue;
+    for (const TriggerPair& pair : newPairs_) {
         reports_.push_back({Handle<Collider>(pair.a), Handle<Collider>(pair.b)});
     }
     previousPairs_.swap(triggerPairs_);
+    std::swap(previousKeys_, currentKeys_);
 }
 
 void PhysicsWorld::Deliver(Collider& receiver, Collider& other) {

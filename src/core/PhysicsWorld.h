@@ -49,6 +49,7 @@
 
 #include "core/Collider.h"
 #include "core/Handle.h"
+#include "core/KeySet.h"
 #include "core/Math.h"
 #include "core/WorldShape.h"
 
@@ -219,7 +220,9 @@ class PhysicsWorld {
 
     std::vector<TriggerPair> triggerPairs_;
     std::vector<TriggerPair> previousPairs_;
-    std::vector<TriggerPair> mergedPairs_;
+    KeySet currentKeys_;   // triggerPairs_'s keys, once gathered
+    KeySet previousKeys_;  // previousPairs_'s
+    std::vector<TriggerPair> newPairs_;
     std::size_t keptPairs_ = 0;  // leading entries of triggerPairs_ kept from the last step
     std::vector<Contact> contacts_;
     std::vector<Report> reports_;
