@@ -9,6 +9,14 @@
 
 namespace sizeway {
 
+namespace {
+// Names are looked up on every transition test; most differ in length or first letter, which
+// settles them without a call to compare the rest.
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+}
+}  // namespace
+
 SIZEWAY_DEFINE_TYPE(Animator)
 
 void Animator::Describe(TypeBuilder<Animator>& type) {
@@ -59,7 +67,7 @@ int Animator::FindParameter(const std::string& name,
                             const char* wanted) const {
     SyncParameters();
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (parameters[i].name != name) continue;
+        if (!SameName(parameters[i].name, name)) continue;
         for (AnimatorParameterType type : types) {
             if (parameters[i].type == type) return static_cast<int>(i);
         }
@@ -73,7 +81,7 @@ int Animator::FindParameter(const std::string& name,
 
 int Animator::FindState(const std::string& name) const {
     for (std::size_t i = 0; i < states.size(); ++i) {
-        if (states[i].name == name) return static_cast<int>(i);
+        if (SameName(states[i].name, name)) return static_cast<int>(i);
     }
     return -1;
 }
@@ -151,9 +159,13 @@ void Animator::Advance(float seconds) {
 bool Animator::Holds(const AnimatorTransition& transition) const {
     if (transition.exitTime >= 0 && playedTime_ < transition.exitTime) return false;
     if (transition.condition == TransitionCondition::None) return transition.exitTime >= 0;
+    // The last parameter of that name counts: searched from the end.
     int index = -1;
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (parameters[i].name == transition.parameter) index = static_cast<int>(i);
+    for (std::size_t i = parameters.size(); i-- > 0;) {
+        if (SameName(parameters[i].name, transition.parameter)) {
+            index = static_cast<int>(i);
+            break;
+        }
     }
     if (index < 0) return false;
     float value = values_[static_cast<std::size_t>(index)];
@@ -193,7 +205,7 @@ bool Animator::TryTransitions(const std::vector<AnimatorTransition>& transitions
 
 void Animator::Take(const AnimatorTransition& transition, int target) {
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (parameters[i].name == transition.parameter &&
+        if (SameName(parameters[i].name, transition.parameter) &&
             parameters[i].type == AnimatorParameterType::Trigger) {
             values_[i] = 0;
         }
