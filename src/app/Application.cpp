@@ -25,6 +25,7 @@
 #include "core/Random.h"
 #include "core/Sanitizers.h"
 #include "core/Scene.h"
+#include "core/SceneAudio.h"
 #include "core/SceneLoader.h"
 #include "core/ScenePlaces.h"
 #include "core/Storage.h"
@@ -229,6 +230,7 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     Scene& scene = *session->scene;
     scene.SetStorage(&storage);
     scene.SetPreferences(session->preferences.get());
+    scene.Audio().SetUnheard(!frontEnd.HearsSound());
 
     const std::string scenePath = options.scene.empty() ? DefaultScenePath() : options.scene;
     auto load = [&] { return LoadGameScene(scene, AllTypes(), scenePath, options.overrides, err); };

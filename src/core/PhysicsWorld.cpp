@@ -308,9 +308,9 @@ void PhysicsWorld::RefreshMovingShapes() {
         const bool trigger = collider.isTrigger;
         const bool kinematic = proxy.body->isKinematic;
         const int layer = collider.GetGameObject().Layer();
-        proxy.resting = restingPairsValid_ && proxy.seen && !refreshed && active &&
-                        proxy.active && kinematic && proxy.kinematic &&
-                        trigger == proxy.trigger && layer == proxy.layer;
+        proxy.resting = restingPairsValid_ && proxy.seen && !refreshed && active && proxy.active &&
+                        kinematic && proxy.kinematic && trigger == proxy.trigger &&
+                        layer == proxy.layer;
         proxy.seen = true;
         proxy.active = active;
         proxy.trigger = trigger;

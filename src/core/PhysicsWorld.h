@@ -195,15 +195,15 @@ class PhysicsWorld {
     float stepSeconds_ = 0.02f;
 
     std::vector<Rigidbody*> bodies_;
-    std::vector<MovingProxy> moving_;    // sorted by bounds.min.z each step
-    std::vector<Aabb> movingBounds_;     // moving_[i]'s bounds during the pair search
-    std::vector<uint8_t> movingActive_;  // moving_[i]'s collider active and enabled, likewise
+    std::vector<MovingProxy> moving_;     // sorted by bounds.min.z each step
+    std::vector<Aabb> movingBounds_;      // moving_[i]'s bounds during the pair search
+    std::vector<uint8_t> movingActive_;   // moving_[i]'s collider active and enabled, likewise
     std::vector<uint8_t> movingResting_;  // moving_[i] rests (see Resting pairs), likewise
     std::vector<uint32_t> awake_;         // indices of the active moving colliders not resting
     // False when the last step's trigger pairs cannot stand for this step's resting ones: a
     // moving collider left, or the layer matrix changed, since the last pair search.
     bool restingPairsValid_ = false;
-    std::vector<Proxy> statics_;         // sorted by bounds.min.z; dead entries until compacted
+    std::vector<Proxy> statics_;  // sorted by bounds.min.z; dead entries until compacted
     std::vector<Proxy> longStatics_;
     // statics_'s lowest z, bounds and dead marks, packed for the search; as of
     // packedStaticsVersion_.

@@ -14,9 +14,13 @@ SceneAudio::Entry* SceneAudio::Find(std::string_view name) {
     return nullptr;
 }
 
-const AudioClip& SceneAudio::Ready(Entry& entry) {
+const AudioClip& SceneAudio::Ready(Entry& entry) const {
     if (entry.recipe) {
-        entry.clip = Synthesize(*entry.recipe);
+        if (unheard_) {
+            entry.clip.samples.assign(SynthesizedLength(*entry.recipe), 0.0f);
+        } else {
+            entry.clip = Synthesize(*entry.recipe);
+        }
         entry.recipe.reset();
     }
     return entry.clip;

@@ -64,6 +64,11 @@ class SceneAudio {
     std::size_t ClipCount() const { return clips_.size(); }
     /// Stops every sound and forgets every clip.
     void ClearClips();
+    /// When nothing will hear the mix (a headless run that keeps no sound), recipes are made
+    /// at their length in silence instead of synthesized: every voice still ends on the frame
+    /// it would, and nobody can tell the samples apart.
+    void SetUnheard(bool unheard) { unheard_ = unheard; }
+    bool Unheard() const { return unheard_; }
 
     void SetListener(ListenerSettings settings) { listener_ = std::move(settings); }
     const ListenerSettings& Listener() const { return listener_; }
@@ -87,11 +92,12 @@ class SceneAudio {
 
     Entry* Find(std::string_view name);
     Entry& Keep(std::string name, RunRule run);
-    static const AudioClip& Ready(Entry& entry);
+    const AudioClip& Ready(Entry& entry) const;
 
     AudioMixer mixer_;
     std::deque<Entry> clips_;
     ListenerSettings listener_;
+    bool unheard_ = false;
 };
 
 }  // namespace sizeway

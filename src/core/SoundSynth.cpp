@@ -41,17 +41,32 @@ float Oscillator(SoundWave wave, double phase) {
     }
 }
 
-void AddTone(const SoundTone& tone, std::vector<float>& out, uint32_t seed) {
+// Where a tone lies on the clip's timeline, in samples.
+struct ToneSpan {
+    float start;
+    float duration;
+    std::size_t first;
+    std::size_t count;
+};
+
+ToneSpan SpanOf(const SoundTone& tone) {
     const float start = Clean(tone.start, 0, kMaxRecipeSeconds, 0);
     const float duration = Clean(tone.duration, 0, kMaxRecipeSeconds - start, 0);
+    return {start, duration, static_cast<std::size_t>(start * kAudioSampleRate),
+            static_cast<std::size_t>(duration * kAudioSampleRate)};
+}
+
+void AddTone(const SoundTone& tone, std::vector<float>& out, uint32_t seed) {
+    const ToneSpan span = SpanOf(tone);
+    const float duration = span.duration;
     const float attack = Clean(tone.attack, 0, duration, 0);
     const float release = Clean(tone.release, 0, duration - attack, 0);
     const float decay = Clean(tone.decay, 0, 60, 0);
     const float gain = Clean(tone.gain, 0, 4, 0);
     const double fromHz = Clean(tone.startHz, kMinHz, kMaxHz, 440);
     const double toHz = Clean(tone.endHz, kMinHz, kMaxHz, 440);
-    const auto first = static_cast<std::size_t>(start * kAudioSampleRate);
-    const auto count = static_cast<std::size_t>(duration * kAudioSampleRate);
+    const std::size_t first = span.first;
+    const std::size_t count = span.count;
     if (out.size() < first + count) out.resize(first + count, 0.0f);
     Noise noise{seed | 1u};
     double phase = 0;
@@ -92,6 +107,15 @@ AudioClip Synthesize(const SoundRecipe& recipe) {
     const float volume = Clean(recipe.volume, 0, 4, 1);
     for (float& sample : clip.samples) sample = std::clamp(sample * volume, -1.0f, 1.0f);
     return clip;
+}
+
+std::size_t SynthesizedLength(const SoundRecipe& recipe) {
+    std::size_t length = 0;
+    for (const SoundTone& tone : recipe.tones) {
+        const ToneSpan span = SpanOf(tone);
+        length = std::max(length, span.first + span.count);
+    }
+    return length;
 }
 
 }  // namespace sizeway

@@ -17,4 +17,7 @@ constexpr float kMaxRecipeSeconds = 4;
 /// outside what can be heard) are clamped, never a fault.
 AudioClip Synthesize(const SoundRecipe& recipe);
 
+/// The number of samples Synthesize(recipe) makes, without making them.
+std::size_t SynthesizedLength(const SoundRecipe& recipe);
+
 }  // namespace sizeway

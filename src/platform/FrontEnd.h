@@ -64,6 +64,9 @@ class FrontEnd {
         (void)mixer;
         (void)seconds;
     }
+    /// False when nothing will hear the mix PlayAudio is given (a headless run that keeps no
+    /// sound): the game then needs its sounds' lengths, not their samples.
+    virtual bool HearsSound() const { return true; }
     /// One short haptic pulse where the device has one.
     virtual void Pulse() {}
     /// Closes what Open opened (also done by the destructor).

@@ -128,10 +128,51 @@ TEST(SoundSynthTest, NonsenseValuesAreTamedNotFaults) {
         recipe.tones = {c.tone};
         const AudioClip clip = Synthesize(recipe);
         EXPECT_LE(clip.Seconds(), c.maxSeconds + 1e-3) << c.name;
+        EXPECT_EQ(SynthesizedLength(recipe), clip.samples.size()) << c.name;
         for (float sample : clip.samples) {
             ASSERT_TRUE(std::isfinite(sample) && std::fabs(sample) <= 1) << c.name;
         }
     }
+}
+
+TEST(SoundSynthTest, TheLengthIsKnownWithoutMakingTheSound) {
+    SoundRecipe recipe;
+    EXPECT_EQ(SynthesizedLength(recipe), Synthesize(recipe).samples.size()) << "no tones";
+    // Tones that overlap, follow a gap, and end before an earlier, longer one.
+    recipe.tones = {Tone(SoundWave::Sine, 0, 0.3f, 440, 880),
+                    Tone(SoundWave::Noise, 0.1f, 0.05f, 900, 200),
+                    Tone(SoundWave::Saw, 0.45f, 0.2f, 200, 200),
+                    Tone(SoundWave::Square, 0.5f, 0.01f, 300, 300)};
+    EXPECT_EQ(SynthesizedLength(recipe), Synthesize(recipe).samples.size());
+    EXPECT_EQ(SynthesizedLength(recipe), static_cast<std::size_t>(0.45f * kAudioSampleRate) +
+                                             static_cast<std::size_t>(0.2f * kAudioSampleRate));
+}
+
+// With nobody to hear the mix, a recipe becomes silence of its length: its voices end on the
+// frame a synthesized one's would.
+TEST(SceneAudioUnheard, RecipesKeepTheirLengthInSilence) {
+    SoundRecipe recipe;
+    recipe.tones = {Tone(SoundWave::Sine, 0.02f, 0.07f, 440, 660)};
+    Scene heard, unheard;
+    unheard.Audio().SetUnheard(true);
+    for (Scene* scene : {&heard, &unheard}) scene->Audio().AddRecipe("ping", recipe);
+    const AudioClip* silent = unheard.Audio().FindClip("ping");
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(silent->samples.size(), heard.Audio().FindClip("ping")->samples.size());
+    for (float sample : silent->samples) ASSERT_EQ(sample, 0.0f);
+    const VoiceId a = heard.Audio().Play("ping", {1, 1.37f, 0}, false, 0, 0);
+    const VoiceId b = unheard.Audio().Play("ping", {1, 1.37f, 0}, false, 0, 0);
+    int heardFrames = 0, unheardFrames = 0;
+    while (heard.Audio().Mixer().IsPlaying(a) && heardFrames < 100000) {
+        heard.Audio().Mixer().Advance(1);
+        ++heardFrames;
+    }
+    while (unheard.Audio().Mixer().IsPlaying(b) && unheardFrames < 100000) {
+        unheard.Audio().Mixer().Advance(1);
+        ++unheardFrames;
+    }
+    EXPECT_GT(heardFrames, 0);
+    EXPECT_EQ(unheardFrames, heardFrames);
 }
 
 class SceneAudioTest : public ::testing::Test {

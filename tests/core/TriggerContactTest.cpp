@@ -352,7 +352,6 @@ TEST(PhysicsLayers, NamesMapToNumbers) {
     EXPECT_FALSE(physics.LayersCollide(0, 32));
 }
 
-
 // Two kinematic bodies resting against each other: their trigger pair is carried from step to
 // step without a new search. Every change that reaches the pair must end or restart it as it
 // would between two bodies that never rested.
@@ -362,7 +361,8 @@ struct RestingPairCase {
     long reports;  // of the post (or its copy) to the runner, counting the first one
 };
 
-class RestingPair : public TriggerContacts, public ::testing::WithParamInterface<RestingPairCase> {};
+class RestingPair : public TriggerContacts,
+                    public ::testing::WithParamInterface<RestingPairCase> {};
 
 TEST_P(RestingPair, EndsAndRestartsAsWithoutRest) {
     GameObject& post = Box("Post", {0, 1, 5}, {1, 2, 1});
@@ -422,15 +422,15 @@ INSTANTIATE_TEST_SUITE_P(
                             t.runner.GetComponent<Collider>()->isTrigger = true;
                         },
                         2},
-        RestingPairCase{"the post is replaced by a copy in the same place",
-                        [](TriggerContacts& t, GameObject& post) {
-                            GameObject& copy = t.scene.Instantiate(post, {0, 1, 5},
-                                                                   Quaternion::Identity());
-                            t.scene.Destroy(post);
-                            t.Step();
-                            EXPECT_EQ(copy.GetComponent<TriggerRecorder>()->entered.size(), 1u);
-                        },
-                        2},
+        RestingPairCase{
+            "the post is replaced by a copy in the same place",
+            [](TriggerContacts& t, GameObject& post) {
+                GameObject& copy = t.scene.Instantiate(post, {0, 1, 5}, Quaternion::Identity());
+                t.scene.Destroy(post);
+                t.Step();
+                EXPECT_EQ(copy.GetComponent<TriggerRecorder>()->entered.size(), 1u);
+            },
+            2},
         RestingPairCase{"the post is destroyed",
                         [](TriggerContacts& t, GameObject& post) {
                             t.scene.Destroy(post);
@@ -455,8 +455,8 @@ TEST_F(TriggerContacts, RestingWallReportsItsOwnPairsOnceAndMeetsTheRunner) {
     std::vector<TriggerRecorder*> logs;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 4; ++column) {
-            GameObject& brick = Box("Brick", {-1.5f + static_cast<float>(column), 0.5f + row, 10},
-                                    {1, 1, 0.5f});
+            GameObject& brick =
+                Box("Brick", {-1.5f + static_cast<float>(column), 0.5f + row, 10}, {1, 1, 0.5f});
             brick.AddComponent<Rigidbody>().isKinematic = true;
             brick.GetComponent<Collider>()->isTrigger = true;
             logs.push_back(&brick.AddComponent<TriggerRecorder>());
@@ -474,8 +474,8 @@ TEST_F(TriggerContacts, RestingWallReportsItsOwnPairsOnceAndMeetsTheRunner) {
     EXPECT_EQ(bricksMet(0), 3) << "resting neighbours are not reported again";
     EXPECT_EQ(bricksMet(5), 8);
     for (std::size_t brick = 0; brick < logs.size(); ++brick) {
-        const auto runnerMet = std::count(logs[brick]->entered.begin(), logs[brick]->entered.end(),
-                                          "Runner");
+        const auto runnerMet =
+            std::count(logs[brick]->entered.begin(), logs[brick]->entered.end(), "Runner");
         // The runner (radius 0.5 at x = 0, from y 0 to 2) reaches the two inner columns' lower
         // two rows.
         const std::size_t column = brick % 4, row = brick / 4;

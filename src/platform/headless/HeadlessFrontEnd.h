@@ -47,6 +47,7 @@ class HeadlessFrontEnd : public FrontEnd {
 
     /// Keeps the mix of every later frame (interleaved stereo at kAudioSampleRate).
     void CaptureAudio(bool capture) { captureAudio_ = capture; }
+    bool HearsSound() const override { return captureAudio_; }
     /// The mix kept so far.
     const std::vector<float>& CapturedAudio() const { return audio_; }
 
