@@ -1,7 +1,6 @@
 #include "core/BoxCollider.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "core/Reflection.h"
 #include "core/Transform.h"
@@ -26,8 +25,7 @@ WorldShape BoxCollider::ComputeWorldShape() const {
     Vector3 half = Vector3::Scale(Abs(size), Abs(t.LossyScale())) * 0.5f;
     // Each world axis reaches as far as the rotated local axes project onto it. The identity
     // leaves the unit axes as they are, to the bit (their zeros are +0), so it is not applied.
-    const Quaternion identity{0, 0, 0, 1};
-    const bool turned = std::memcmp(&rotation, &identity, sizeof rotation) != 0;
+    const bool turned = !math::SameBits(rotation, Quaternion{0, 0, 0, 1});
     auto turn = [&](Vector3 axis) { return turned ? rotation * axis : axis; };
     Vector3 ax = Abs(turn(Vector3{1, 0, 0})) * half.x;
     Vector3 ay = Abs(turn(Vector3{0, 1, 0})) * half.y;

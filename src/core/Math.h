@@ -4,6 +4,7 @@
 // game needs. Plain aggregates, so they copy freely and reflect as JSON arrays.
 
 #include <cmath>
+#include <cstring>
 
 namespace sizeway {
 
@@ -99,6 +100,11 @@ inline float LerpUnclamped(float a, float b, float t) {
 }
 inline bool Approximately(float a, float b, float epsilon = 1e-5f) {
     return std::fabs(a - b) <= epsilon;
+}
+/// True when `a` and `b` hold the very same bits (-0 differs from +0, a NaN equals itself).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 }  // namespace math
 

@@ -1,7 +1,6 @@
 #include "core/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/Collider.h"
 #include "core/GameObject.h"
@@ -28,11 +27,6 @@ const std::string kNoName;
 
 float MinZ(const WorldShape& shape) {
     return shape.bounds.min.z;
-}
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool BelowZ(const auto& proxy, float z) {
@@ -295,7 +289,7 @@ void PhysicsWorld::RefreshMovingShapes() {
         const Collider::ShapeSettings settings = collider.CurrentShapeSettings();
         // Compared bit for bit: the shape is a fixed function of these and the Transform.
         const bool refreshed = !proxy.placed || !settings.known || placement != proxy.placement ||
-                               !SameBits(settings.values, proxy.settings.values);
+                               !math::SameBits(settings.values, proxy.settings.values);
         proxy.moved = refreshed;
         if (refreshed) {
             proxy.shape = collider.ComputeWorldShape();
@@ -308,10 +302,8 @@ void PhysicsWorld::RefreshMovingShapes() {
         const bool trigger = collider.isTrigger;
         const bool kinematic = proxy.body->isKinematic;
         const int layer = collider.GetGameObject().Layer();
-        proxy.resting = restingPairsValid_ && proxy.seen && !refreshed && active && proxy.active &&
-                        kinematic && proxy.kinematic && trigger == proxy.trigger &&
-                        layer == proxy.layer;
-        proxy.seen = true;
+        proxy.resting = restingPairsValid_ && !refreshed && active && proxy.active && kinematic &&
+                        proxy.kinematic && trigger == proxy.trigger && layer == proxy.layer;
         proxy.active = active;
         proxy.trigger = trigger;
         proxy.kinematic = kinematic;

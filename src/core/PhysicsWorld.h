@@ -135,8 +135,8 @@ class PhysicsWorld {
         bool moved = false;         // the shape was re-read this step
         uint64_t nearVersion = 0;
         bool nearValid = false;
-        // What this step (and before it the last one) saw of the collider besides its shape.
-        bool seen = false;
+        // What this step (and before it the last one) saw of the collider besides its shape; a
+        // new proxy's shape is read on its first step, so it cannot rest on what it never saw.
         bool active = false;
         bool trigger = false;
         bool kinematic = false;

@@ -68,7 +68,6 @@ class SceneAudio {
     /// at their length in silence instead of synthesized: every voice still ends on the frame
     /// it would, and nobody can tell the samples apart.
     void SetUnheard(bool unheard) { unheard_ = unheard; }
-    bool Unheard() const { return unheard_; }
 
     void SetListener(ListenerSettings settings) { listener_ = std::move(settings); }
     const ListenerSettings& Listener() const { return listener_; }

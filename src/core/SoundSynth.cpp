@@ -43,8 +43,7 @@ float Oscillator(SoundWave wave, double phase) {
 
 // Where a tone lies on the clip's timeline, in samples.
 struct ToneSpan {
-    float start;
-    float duration;
+    float duration;  // seconds, as cleaned
     std::size_t first;
     std::size_t count;
 };
@@ -52,7 +51,7 @@ struct ToneSpan {
 ToneSpan SpanOf(const SoundTone& tone) {
     const float start = Clean(tone.start, 0, kMaxRecipeSeconds, 0);
     const float duration = Clean(tone.duration, 0, kMaxRecipeSeconds - start, 0);
-    return {start, duration, static_cast<std::size_t>(start * kAudioSampleRate),
+    return {duration, static_cast<std::size_t>(start * kAudioSampleRate),
             static_cast<std::size_t>(duration * kAudioSampleRate)};
 }
 
@@ -65,8 +64,7 @@ void AddTone(const SoundTone& tone, std::vector<float>& out, uint32_t seed) {
     const float gain = Clean(tone.gain, 0, 4, 0);
     const double fromHz = Clean(tone.startHz, kMinHz, kMaxHz, 440);
     const double toHz = Clean(tone.endHz, kMinHz, kMaxHz, 440);
-    const std::size_t first = span.first;
-    const std::size_t count = span.count;
+    const std::size_t first = span.first, count = span.count;
     if (out.size() < first + count) out.resize(first + count, 0.0f);
     Noise noise{seed | 1u};
     double phase = 0;

@@ -71,8 +71,8 @@ inline bool PassesUnchanged(Vector3 v) {
 
 void Transform::NotePlainPlacement() {
     const Quaternion q = localRotation_;
-    unrotated_ = SameBits(q, Quaternion{0, 0, 0, 1});
-    plain_ = unrotated_ && SameBits(localScale_, Vector3::One());
+    unrotated_ = math::SameBits(q, Quaternion{0, 0, 0, 1});
+    plain_ = unrotated_ && math::SameBits(localScale_, Vector3::One());
 }
 
 Vector3 Transform::TransformPoint(Vector3 point) const {
@@ -88,7 +88,7 @@ Vector3 Transform::TransformPoint(Vector3 point) const {
     point = step(this, point);
     // A point that lands on this object's own position (the centre of a collider, mostly) goes
     // on up the chain exactly as the world position did when it was last refreshed.
-    if (parent_ && !stale_ && SameBits(point, localPosition_)) return worldPosition_;
+    if (parent_ && !stale_ && math::SameBits(point, localPosition_)) return worldPosition_;
     for (const Transform* at = parent_; at; at = at->parent_) point = step(at, point);
     return point;
 }

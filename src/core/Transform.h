@@ -6,7 +6,6 @@
 // subtree stale, so reads are a lookup on objects that did not move.
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -29,13 +28,14 @@ class Transform final : public Component {
 
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 position) {
-        if (SameBits(localPosition_, position)) return;
+        // Writing the very same value changes nothing, so it marks nothing either.
+        if (math::SameBits(localPosition_, position)) return;
         localPosition_ = position;
         MarkChanged();
     }
     Quaternion LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion rotation) {
-        if (SameBits(localRotation_, rotation)) return;
+        if (math::SameBits(localRotation_, rotation)) return;
         localRotation_ = rotation;
         NotePlainPlacement();
         MarkChanged();
@@ -44,7 +44,7 @@ class Transform final : public Component {
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 scale) {
-        if (SameBits(localScale_, scale)) return;
+        if (math::SameBits(localScale_, scale)) return;
         localScale_ = scale;
         NotePlainPlacement();
         MarkChanged();
@@ -114,11 +114,6 @@ class Transform final : public Component {
         if (!stale_) MarkSubtreeChanged();
     }
     void MarkSubtreeChanged();
-    /// Writing the very same value changes nothing, so it marks nothing either.
-    template <class T>
-    static bool SameBits(const T& a, const T& b) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
-    }
     /// Recomputes the world placement from the parent's, with the same operations as deriving
     /// it from the whole parent chain, so the values are the same to the bit.
     void Refresh() const;
