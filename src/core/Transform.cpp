@@ -33,17 +33,47 @@ void Transform::MarkSubtreeChanged() {
     for (Transform* child : children_) child->MarkChanged();
 }
 
+Transform::Affine Transform::Affine::Then(const Affine& inner) const {
+    return {Linear(inner.x), Linear(inner.y), Linear(inner.z), Apply(inner.offset)};
+}
+
 void Transform::Refresh() const {
+    // The local placement as a matrix: the rotated axes, each scaled, then the offset.
+    const Affine local{(localRotation_ * Vector3{1, 0, 0}) * localScale_.x,
+                       (localRotation_ * Vector3{0, 1, 0}) * localScale_.y,
+                       (localRotation_ * Vector3{0, 0, 1}) * localScale_.z, localPosition_};
     if (parent_) {
-        worldPosition_ = parent_->TransformPoint(localPosition_);
-        worldRotation_ = parent_->Rotation() * localRotation_;
-        worldScale_ = Vector3::Scale(parent_->LossyScale(), localScale_);
+        if (parent_->stale_) parent_->Refresh();
+        world_ = parent_->world_.Then(local);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     } else {
-        worldPosition_ = localPosition_;
+        world_ = local;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
+    inverseStale_ = true;
     stale_ = false;
+}
+
+void Transform::RefreshInverse() const {
+    // Undoes the local placement: the offset, then the rotation, then the scale (an axis of
+    // zero scale maps to zero).
+    auto reciprocal = [](float s) { return s == 0 ? 0.0f : 1 / s; };
+    const Vector3 shrink{reciprocal(localScale_.x), reciprocal(localScale_.y),
+                         reciprocal(localScale_.z)};
+    const Quaternion back = localRotation_.Inverse();
+    Affine local{Vector3::Scale(shrink, back * Vector3{1, 0, 0}),
+                 Vector3::Scale(shrink, back * Vector3{0, 1, 0}),
+                 Vector3::Scale(shrink, back * Vector3{0, 0, 1}),
+                 {}};
+    local.offset = -local.Linear(localPosition_);
+    if (parent_) {
+        inverse_ = local.Then(parent_->Inverse());
+    } else {
+        inverse_ = local;
+    }
+    inverseStale_ = false;
 }
 
 void Transform::SetPosition(Vector3 position) {
@@ -52,56 +82,6 @@ void Transform::SetPosition(Vector3 position) {
 
 void Transform::SetRotation(Quaternion rotation) {
     SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * rotation : rotation);
-}
-
-namespace {
-// Rotating by the identity (or its inverse) and scaling by one leave a vector of finite
-// components as it is, to the bit, unless one of them is -0: the rotation adds zeros of either
-// sign to each component, which keeps every nonzero value and +0 but turns -0 into +0. A
-// non-finite component turns the others NaN. Those take the full operations.
-inline bool PassesUnchanged(Vector3 v) {
-    auto plain = [](float c) {
-        uint32_t bits;
-        std::memcpy(&bits, &c, sizeof bits);
-        return (bits & 0x7f800000u) != 0x7f800000u && bits != 0x80000000u;
-    };
-    return plain(v.x) && plain(v.y) && plain(v.z);
-}
-}  // namespace
-
-void Transform::NotePlainPlacement() {
-    const Quaternion q = localRotation_;
-    unrotated_ = math::SameBits(q, Quaternion{0, 0, 0, 1});
-    plain_ = unrotated_ && math::SameBits(localScale_, Vector3::One());
-}
-
-Vector3 Transform::TransformPoint(Vector3 point) const {
-    // Objects under deep parents walk the chain on every read, and most parents on it are only
-    // moved, never turned or scaled: for those one addition gives the same bits as the
-    // rotation and scaling would.
-    auto step = [](const Transform* at, Vector3 p) {
-        if (at->plain_ && PassesUnchanged(p)) return p + at->localPosition_;
-        const Vector3 scaled = Vector3::Scale(at->localScale_, p);
-        if (at->unrotated_ && PassesUnchanged(scaled)) return scaled + at->localPosition_;
-        return at->localRotation_ * scaled + at->localPosition_;
-    };
-    point = step(this, point);
-    // A point that lands on this object's own position (the centre of a collider, mostly) goes
-    // on up the chain exactly as the world position did when it was last refreshed.
-    if (parent_ && !stale_ && math::SameBits(point, localPosition_)) return worldPosition_;
-    for (const Transform* at = parent_; at; at = at->parent_) point = step(at, point);
-    return point;
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 point) const {
-    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(point) : point;
-    Vector3 moved = inParent - localPosition_;
-    if (plain_ && PassesUnchanged(moved)) return moved;
-    Vector3 unrotated =
-        unrotated_ && PassesUnchanged(moved) ? moved : localRotation_.Inverse() * moved;
-    auto safeDivide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
-    return {safeDivide(unrotated.x, localScale_.x), safeDivide(unrotated.y, localScale_.y),
-            safeDivide(unrotated.z, localScale_.z)};
 }
 
 std::vector<Transform*>& Transform::SiblingList() {

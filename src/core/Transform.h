@@ -1,9 +1,10 @@
 #pragma once
 
 // Placement of a game object: local position, rotation and scale relative to its parent, and the
-// ordered list of its children. World position, rotation and scale are kept per object and
-// recomputed on the first read after this object or an ancestor changed: a write marks its whole
-// subtree stale, so reads are a lookup on objects that did not move.
+// ordered list of its children. The world placement is kept per object as a matrix (with the
+// world rotation and lossy scale beside it), made from the parent's and recomputed on the first
+// read after this object or an ancestor changed: a write marks its whole subtree stale, so reads
+// are a lookup on objects that did not move, and a refresh costs the same at any depth.
 
 #include <cstdint>
 #include <string_view>
@@ -37,7 +38,6 @@ class Transform final : public Component {
     void SetLocalRotation(Quaternion rotation) {
         if (math::SameBits(localRotation_, rotation)) return;
         localRotation_ = rotation;
-        NotePlainPlacement();
         MarkChanged();
     }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
@@ -46,14 +46,13 @@ class Transform final : public Component {
     void SetLocalScale(Vector3 scale) {
         if (math::SameBits(localScale_, scale)) return;
         localScale_ = scale;
-        NotePlainPlacement();
         MarkChanged();
     }
 
     /// World position.
     Vector3 Position() const {
         if (stale_) Refresh();
-        return worldPosition_;
+        return world_.offset;
     }
     void SetPosition(Vector3 position);
     /// World rotation.
@@ -75,9 +74,12 @@ class Transform final : public Component {
     }
 
     /// Local point to world point.
-    Vector3 TransformPoint(Vector3 point) const;
+    Vector3 TransformPoint(Vector3 point) const {
+        if (stale_) Refresh();
+        return world_.Apply(point);
+    }
     /// World point to local point.
-    Vector3 InverseTransformPoint(Vector3 point) const;
+    Vector3 InverseTransformPoint(Vector3 point) const { return Inverse().Apply(point); }
     /// Local direction to world direction (rotation only).
     Vector3 TransformDirection(Vector3 direction) const { return Rotation() * direction; }
     Vector3 Forward() const { return TransformDirection(Vector3::Forward()); }
@@ -114,25 +116,37 @@ class Transform final : public Component {
         if (!stale_) MarkSubtreeChanged();
     }
     void MarkSubtreeChanged();
-    /// Recomputes the world placement from the parent's, with the same operations as deriving
-    /// it from the whole parent chain, so the values are the same to the bit.
+    /// A placement as a matrix: the images of the three unit axes and of the origin.
+    struct Affine {
+        Vector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+        Vector3 offset;
+        Vector3 Linear(Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
+        Vector3 Apply(Vector3 point) const { return Linear(point) + offset; }
+        /// This placement after `inner` (inner's point mapped by inner, then by this).
+        Affine Then(const Affine& inner) const;
+    };
+    /// Recomputes the world placement from the parent's.
     void Refresh() const;
-    /// Notes whether the local rotation is the identity (unrotated_) and also the scale one
-    /// (plain_), to the bit.
-    void NotePlainPlacement();
+    /// World to local, recomputed on the first use after the placement changed.
+    const Affine& Inverse() const {
+        if (stale_) Refresh();
+        if (inverseStale_) RefreshInverse();
+        return inverse_;
+    }
+    void RefreshInverse() const;
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    mutable Vector3 worldPosition_;
+    mutable Affine world_;    // local to world
+    mutable Affine inverse_;  // world to local, as of !inverseStale_
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::One();
     mutable uint32_t changeCount_ = 0;
     mutable bool stale_ = false;
-    bool plain_ = true;      // see NotePlainPlacement
-    bool unrotated_ = true;  // likewise
+    mutable bool inverseStale_ = false;
 };
 
 }  // namespace sizeway

@@ -168,8 +168,8 @@ TEST_F(ObjectModelTest, SetParentKeepsWorldOrLocalPlacement) {
     EXPECT_NEAR(world.z, 0, 1e-4);
 }
 
-// World placement derived from the whole parent chain, the way a Transform without a kept
-// placement would, to check the kept one against it bit for bit.
+// World placement derived from the parent chain, the way a Transform without a kept placement
+// would, to check the kept one against it bit for bit.
 Quaternion ChainRotation(const Transform& t) {
     return t.Parent() ? ChainRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
 }
@@ -180,8 +180,8 @@ Vector3 ChainPosition(const Transform& t) {
     return t.Parent() ? t.Parent()->TransformPoint(t.LocalPosition()) : t.LocalPosition();
 }
 
-// Points through the chain with every level's rotation and scale applied in full, the way the
-// placement is defined, to check the shortcut for parents that are only moved.
+// Points through the chain one level at a time, each level's scale, rotation and offset in
+// turn, the way the placement is defined: the kept matrices must agree with it.
 Vector3 FullTransformPoint(const Transform& t, Vector3 p) {
     Vector3 local = t.LocalRotation() * Vector3::Scale(t.LocalScale(), p) + t.LocalPosition();
     return t.Parent() ? FullTransformPoint(*t.Parent(), local) : local;
@@ -194,58 +194,52 @@ Vector3 FullInverseTransformPoint(const Transform& t, Vector3 p) {
             safeDivide(unrotated.z, t.LocalScale().z)};
 }
 
-TEST_F(ObjectModelTest, PointsThroughMovedOnlyParentsKeepEveryBitOfTheFullOperations) {
-    // top (turned) > plain (moved only) > back (turned, then turned back) > zeroed (at the
-    // origin, moved only) > leaf (scaled); and loose (moved only) > looseLeaf (moved only), a
-    // chain where nothing later hides what the shortcut would get wrong.
+TEST_F(ObjectModelTest, PointsPassEveryLevelOfTheChain) {
+    // top (turned, scaled unevenly) > turned (turned, moved: skewed by top's scale) > flat (one
+    // axis scaled to zero) > leaf (mirrored); and loose (moved only) > looseLeaf.
     Transform& top = Make("top").GetTransform();
-    Transform& plain = Make("plain", &top.GetGameObject()).GetTransform();
-    Transform& back = Make("back", &plain.GetGameObject()).GetTransform();
-    Transform& zeroed = Make("zeroed", &back.GetGameObject()).GetTransform();
-    Transform& leaf = Make("leaf", &zeroed.GetGameObject()).GetTransform();
+    Transform& turned = Make("turned", &top.GetGameObject()).GetTransform();
+    Transform& flat = Make("flat", &turned.GetGameObject()).GetTransform();
+    Transform& leaf = Make("leaf", &flat.GetGameObject()).GetTransform();
     top.SetLocalRotation(Quaternion::Euler({0, 90, 0}));
-    top.SetLocalPosition({0, -0.0f, 5});
-    plain.SetLocalPosition({1.5f, 0, -0.0f});
-    back.SetLocalRotation(Quaternion::Euler({30, 0, 0}));
-    back.SetLocalScale({2, 2, 2});
-    back.SetLocalRotation(Quaternion::Identity());
-    back.SetLocalScale(Vector3::One());
-    back.SetLocalPosition({-1.5f, 3, 0});
-    leaf.SetLocalScale({0.5f, 1, -2});
+    top.SetLocalScale({2, 0.5f, 3});
+    top.SetLocalPosition({0, -1, 5});
+    turned.SetLocalRotation(Quaternion::Euler({30, -15, 60}));
+    turned.SetLocalPosition({1.5f, 0, -2});
+    flat.SetLocalScale({3, -0.5f, 0});
+    flat.SetLocalPosition({1, 4, 2});
+    leaf.SetLocalScale({-1, 2, 1});
+    leaf.SetLocalPosition({0.25f, 0, -4});
     Transform& loose = Make("loose").GetTransform();
     Transform& looseLeaf = Make("looseLeaf", &loose.GetGameObject()).GetTransform();
-    loose.SetLocalPosition({-0.0f, 2, -0.0f});
-    looseLeaf.SetLocalPosition({0, -0.0f, 0});
-    // stretched (scaled, not turned; one axis flattened) > stretchedLeaf (scaled, moved).
-    Transform& stretched = Make("stretched").GetTransform();
-    Transform& stretchedLeaf = Make("stretchedLeaf", &stretched.GetGameObject()).GetTransform();
-    stretched.SetLocalScale({3, -0.5f, 0});
-    stretched.SetLocalPosition({1, -0.0f, 2});
-    stretchedLeaf.SetLocalScale({-1, 2, 1});
-    stretchedLeaf.SetLocalPosition({0.25f, 0, -4});
-    const float inf = std::numeric_limits<float>::infinity();
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Vector3 points[] = {
-        {1, 2, 3},   {0, 0, 0},    {-0.0f, 0, -0.0f}, {-0.0f, -0.0f, -0.0f}, {0, 7, -0.0f},
-        {inf, 1, 2}, {1, -inf, 0}, {nan, 1, 1},       {1e-40f, -3, 1e30f},   {-1.5f, 0, 2.5f}};
-    auto sameBits = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    const Transform* chain[] = {&top,  &plain,     &back,      &zeroed,       &leaf,
-                                &loose, &looseLeaf, &stretched, &stretchedLeaf};
-    // First with every placement stale, then with the kept world positions fresh (a point
-    // landing on an object's own position may be answered from them).
-    for (const char* pass : {"stale", "fresh"}) {
+    loose.SetLocalPosition({-7, 2, 0});
+    looseLeaf.SetLocalPosition({0, -3, 1});
+    const Vector3 points[] = {{1, 2, 3}, {0, 0, 0}, {-1.5f, 0, 2.5f}, {40, -25, 1000}};
+    auto near = [](Vector3 a, Vector3 b) {
+        const float room =
+            1e-5f * std::max(1.0f, std::max({std::abs(b.x), std::abs(b.y), std::abs(b.z)}));
+        return std::abs(a.x - b.x) <= room && std::abs(a.y - b.y) <= room &&
+               std::abs(a.z - b.z) <= room;
+    };
+    const Transform* chain[] = {&top, &turned, &flat, &leaf, &loose, &looseLeaf};
+    // First with every placement stale, then read again after a change far up the chain.
+    for (const char* pass : {"new", "after the top moved"}) {
         for (const Transform* t : chain) {
             for (Vector3 p : points) {
                 SCOPED_TRACE(std::string(pass) + " " + t->GetGameObject().Name() + " at " +
                              std::to_string(p.x) + " " + std::to_string(p.y) + " " +
                              std::to_string(p.z));
-                EXPECT_TRUE(sameBits(t->TransformPoint(p), FullTransformPoint(*t, p)));
-                EXPECT_TRUE(
-                    sameBits(t->InverseTransformPoint(p), FullInverseTransformPoint(*t, p)));
+                EXPECT_TRUE(near(t->TransformPoint(p), FullTransformPoint(*t, p)));
+                EXPECT_TRUE(near(t->InverseTransformPoint(p), FullInverseTransformPoint(*t, p)));
             }
         }
-        for (const Transform* t : chain) t->Position();
+        top.SetLocalPosition({3, 3, -3});
     }
+    // A flattened axis maps back to zero; through a skewed placement and back, a point comes
+    // back where it was.
+    EXPECT_EQ(flat.InverseTransformPoint({9, 9, 9}).z, 0);
+    const Vector3 back = turned.InverseTransformPoint(turned.TransformPoint({0.5f, -2, 0.75f}));
+    EXPECT_TRUE(near(back, {0.5f, -2, 0.75f}));
 }
 
 struct PlacementChange {
