@@ -39,23 +39,23 @@ void BuildTrack(Scene& scene, int parts) {
         GameObject& part = scene.CreateObject("RoadPart");
         part.GetTransform().SetPosition({0, 0, i * kPartLength});
         auto& area = part.AddComponent<BoxCollider>();
-        area.isTrigger = true;
-        area.size = {6, 2, kPartLength};
-        area.center = {0, 1, 0};
+        area.SetTrigger(true);
+        area.SetSize({6, 2, kPartLength});
+        area.SetCenter({0, 1, 0});
         auto& floor = part.AddComponent<BoxCollider>();
-        floor.size = {6, 1, kPartLength};
-        floor.center = {0, -0.5f, 0};
+        floor.SetSize({6, 1, kPartLength});
+        floor.SetCenter({0, -0.5f, 0});
     }
 }
 
 Transform& AddRunner(Scene& scene, float x) {
     GameObject& runner = scene.CreateObject("Runner");
     runner.GetTransform().SetPosition({x, 1, 0});
-    runner.AddComponent<Rigidbody>().isKinematic = true;
+    runner.AddComponent<Rigidbody>().SetKinematic(true);
     auto& capsule = runner.AddComponent<CapsuleCollider>();
-    capsule.isTrigger = true;
-    capsule.height = 1.8f;
-    capsule.radius = 0.4f;
+    capsule.SetTrigger(true);
+    capsule.SetHeight(1.8f);
+    capsule.SetRadius(0.4f);
     runner.AddComponent<ContactCounter>();
     return runner.GetTransform();
 }
@@ -101,14 +101,14 @@ constexpr int kSwingEvery = 25;
 Transform& AddObstacle(Scene& scene, Vector3 position) {
     GameObject& holder = scene.CreateObject("Obstacle");
     holder.GetTransform().SetPosition(position);
-    holder.AddComponent<Rigidbody>().isKinematic = true;
+    holder.AddComponent<Rigidbody>().SetKinematic(true);
     GameObject& solid = scene.CreateObject("Solid", &holder.GetTransform());
     solid.GetTransform().SetLocalPosition({0, 0.5f, 0});
-    solid.AddComponent<BoxCollider>().size = {1, 1, 0.4f};
+    solid.AddComponent<BoxCollider>().SetSize({1, 1, 0.4f});
     GameObject& trigger = scene.CreateObject("Trigger", &holder.GetTransform());
     auto& area = trigger.AddComponent<BoxCollider>();
-    area.isTrigger = true;
-    area.size = {2, 2, 1};
+    area.SetTrigger(true);
+    area.SetSize({2, 2, 1});
     return holder.GetTransform();
 }
 

@@ -10,7 +10,7 @@ namespace sizeway {
 SIZEWAY_DEFINE_TYPE(BoxCollider)
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
-    type.Field("size", &BoxCollider::size);
+    type.Property("size", &BoxCollider::Size, &BoxCollider::SetSize);
 }
 
 namespace {
@@ -22,7 +22,7 @@ Vector3 Abs(Vector3 v) {
 WorldShape BoxCollider::ComputeWorldShape() const {
     const Transform& t = GetTransform();
     Quaternion rotation = t.Rotation();
-    Vector3 half = Vector3::Scale(Abs(size), Abs(t.LossyScale())) * 0.5f;
+    Vector3 half = Vector3::Scale(Abs(size_), Abs(t.LossyScale())) * 0.5f;
     // Each world axis reaches as far as the rotated local axes project onto it. The identity
     // leaves the unit axes as they are, to the bit (their zeros are +0), so it is not applied.
     const bool turned = !math::SameBits(rotation, Quaternion{0, 0, 0, 1});
@@ -32,7 +32,7 @@ WorldShape BoxCollider::ComputeWorldShape() const {
     Vector3 az = Abs(turn(Vector3{0, 0, 1})) * half.z;
     WorldShape shape;
     shape.kind = ShapeKind::Box;
-    shape.bounds = Aabb::FromCenter(t.TransformPoint(center), ax + ay + az);
+    shape.bounds = Aabb::FromCenter(t.TransformPoint(Center()), ax + ay + az);
     return shape;
 }
 

@@ -12,14 +12,23 @@ class BoxCollider : public Collider {
     SIZEWAY_DECLARE_COMPONENT(BoxCollider, Collider)
 
     /// Edge lengths in the object's local space.
-    Vector3 size = Vector3::One();
+    Vector3 Size() const { return size_; }
+    void SetSize(Vector3 size) {
+        if (math::SameBits(size, size_)) return;
+        size_ = size;
+        NoteSettingChanged();
+    }
 
     WorldShape ComputeWorldShape() const override;
     ShapeSettings CurrentShapeSettings() const override {
-        return {{center.x, center.y, center.z, size.x, size.y, size.z}, true};
+        const Vector3 center = Center();
+        return {{center.x, center.y, center.z, size_.x, size_.y, size_.z}, true};
     }
 
     static void Describe(TypeBuilder<BoxCollider>& type);
+
+  private:
+    Vector3 size_ = Vector3::One();
 };
 
 }  // namespace sizeway

@@ -11,9 +11,9 @@ namespace sizeway {
 SIZEWAY_DEFINE_TYPE(CapsuleCollider)
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
-    type.Field("height", &CapsuleCollider::height);
-    type.Field("radius", &CapsuleCollider::radius);
-    type.Field("direction", &CapsuleCollider::direction);
+    type.Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight);
+    type.Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius);
+    type.Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection);
 }
 
 WorldShape CapsuleCollider::ComputeWorldShape() const {
@@ -21,12 +21,12 @@ WorldShape CapsuleCollider::ComputeWorldShape() const {
     Vector3 scale = t.LossyScale();
     float s[3] = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
     Vector3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    int along = static_cast<int>(direction);
+    int along = static_cast<int>(direction_);
     float across = std::max(s[(along + 1) % 3], s[(along + 2) % 3]);
-    float worldRadius = std::fabs(radius) * across;
-    float halfHeight = std::max(std::fabs(height) * s[along] * 0.5f, worldRadius);
+    float worldRadius = std::fabs(radius_) * across;
+    float halfHeight = std::max(std::fabs(height_) * s[along] * 0.5f, worldRadius);
     Vector3 axis = t.Rotation() * axes[along];
-    Vector3 middle = t.TransformPoint(center);
+    Vector3 middle = t.TransformPoint(Center());
 
     WorldShape shape;
     shape.kind = ShapeKind::Capsule;

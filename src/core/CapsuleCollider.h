@@ -20,19 +20,35 @@ class CapsuleCollider : public Collider {
     SIZEWAY_DECLARE_COMPONENT(CapsuleCollider, Collider)
 
     /// Total length from end to end, ends included, in local units.
-    float height = 2;
+    float Height() const { return height_; }
+    void SetHeight(float height) { Change(height_, height); }
     /// Radius in local units.
-    float radius = 0.5f;
+    float Radius() const { return radius_; }
+    void SetRadius(float radius) { Change(radius_, radius); }
     /// The local axis the capsule lies along.
-    CapsuleDirection direction = CapsuleDirection::Y;
+    CapsuleDirection Direction() const { return direction_; }
+    void SetDirection(CapsuleDirection direction) { Change(direction_, direction); }
 
     WorldShape ComputeWorldShape() const override;
     ShapeSettings CurrentShapeSettings() const override {
-        return {{center.x, center.y, center.z, height, radius, static_cast<float>(direction)},
+        const Vector3 center = Center();
+        return {{center.x, center.y, center.z, height_, radius_, static_cast<float>(direction_)},
                 true};
     }
 
     static void Describe(TypeBuilder<CapsuleCollider>& type);
+
+  private:
+    template <class T>
+    void Change(T& setting, T value) {
+        if (math::SameBits(setting, value)) return;
+        setting = value;
+        NoteSettingChanged();
+    }
+
+    float height_ = 2;
+    float radius_ = 0.5f;
+    CapsuleDirection direction_ = CapsuleDirection::Y;
 };
 
 }  // namespace sizeway

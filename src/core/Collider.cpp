@@ -9,12 +9,23 @@ namespace sizeway {
 SIZEWAY_DEFINE_TYPE(Collider)
 
 void Collider::Describe(TypeBuilder<Collider>& type) {
-    type.Field("isTrigger", &Collider::isTrigger);
-    type.Field("center", &Collider::center);
+    type.Property("isTrigger", &Collider::IsTrigger, &Collider::SetTrigger);
+    type.Property("center", &Collider::Center, &Collider::SetCenter);
 }
 
 void Collider::SyncTransform() {
     if (physicsId_ != 0) GetScene().Physics().SyncCollider(*this);
+}
+
+void Collider::NoteSettingChanged() {
+    if (physicsId_ != 0) GetScene().Physics().NoteChanged(*this);
+}
+
+void Collider::OnPhysicsStateChanged(PhysicsChange change) {
+    if (physicsId_ == 0) return;
+    // A static collider's placement is read once (see SyncTransform).
+    if (change == PhysicsChange::Placement && staticProxy_) return;
+    GetScene().Physics().NoteChanged(*this);
 }
 
 void Collider::Awake() {

@@ -29,9 +29,19 @@ class Collider : public Component {
     SIZEWAY_DECLARE_COMPONENT(Collider, Component)
 
     /// Reports trigger contacts instead of pushing bodies apart.
-    bool isTrigger = false;
+    bool IsTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger) {
+        if (trigger == isTrigger_) return;
+        isTrigger_ = trigger;
+        NoteSettingChanged();
+    }
     /// Centre of the shape in the object's local space.
-    Vector3 center;
+    Vector3 Center() const { return center_; }
+    void SetCenter(Vector3 center) {
+        if (math::SameBits(center, center_)) return;
+        center_ = center;
+        NoteSettingChanged();
+    }
 
     /// The shape placed in the world from the object's Transform (position, rotation, lossy
     /// scale).
@@ -54,15 +64,22 @@ class Collider : public Component {
   protected:
     void Awake() override;
     void OnDestroy() override;
+    void OnPhysicsStateChanged(PhysicsChange change) override;
+    /// Tells the physics world that a setting the shape or its contacts depend on changed.
+    void NoteSettingChanged();
 
   private:
     friend class PhysicsWorld;
 
+    bool isTrigger_ = false;
+    Vector3 center_;
     Rigidbody* body_ = nullptr;
     uint32_t physicsId_ = 0;
     bool staticProxy_ = false;
     bool longProxy_ = false;
     bool pairsResting_ = false;  // as of the last pair search
+    bool noted_ = false;         // in the world's list of colliders changed since the last step
+    uint32_t movingIndex_ = 0;   // its entry in the world's moving list, while that is valid
     float proxyMinZ_ = 0;
 };
 

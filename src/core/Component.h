@@ -41,6 +41,12 @@ class Transform;
 class Scene;
 class Collider;
 
+/// What changed about an object the physics world watches (see OnPhysicsStateChanged).
+enum class PhysicsChange {
+    Placement,  // its world placement
+    State,      // its activity in the hierarchy, its layer, or the component's enabled flag
+};
+
 class Component : public Object {
   public:
     Component() = default;
@@ -55,7 +61,11 @@ class Component : public Object {
     Scene& GetScene() const;
 
     bool IsEnabled() const { return enabled_; }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    void SetEnabled(bool enabled) {
+        if (enabled == enabled_) return;
+        enabled_ = enabled;
+        OnPhysicsStateChanged(PhysicsChange::State);
+    }
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
 
@@ -96,6 +106,11 @@ class Component : public Object {
     virtual void Start() {}
     virtual void Update() {}
     virtual void OnDestroy() {}
+    /// Called when this component's enabled flag changes, and on every component of an object
+    /// the physics world watches (its colliders and bodies) when the object's world placement,
+    /// activity in the hierarchy or layer changes, so that the world need not look at what did
+    /// not change.
+    virtual void OnPhysicsStateChanged(PhysicsChange change) { (void)change; }
 
   private:
     friend class GameObject;

@@ -64,8 +64,18 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     }
 }
 
+void GameObject::NotePhysicsChange(PhysicsChange change) {
+    if (!transform_->physicsWatched_) return;
+    // By index: a component may be added meanwhile.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        components_[i]->OnPhysicsStateChanged(change);
+    }
+}
+
 void GameObject::SetActiveFlags(bool parentActive) {
+    const bool wasActive = activeInHierarchy_;
     activeInHierarchy_ = parentActive && activeSelf_;
+    if (activeInHierarchy_ != wasActive) NotePhysicsChange(PhysicsChange::State);
     for (Transform* child : transform_->Children()) {
         child->GetGameObject().SetActiveFlags(activeInHierarchy_);
     }

@@ -39,7 +39,11 @@ class GameObject final : public Object {
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        NotePhysicsChange(PhysicsChange::State);
+    }
 
     bool ActiveSelf() const { return activeSelf_; }
     /// Active itself and every ancestor active.
@@ -89,6 +93,8 @@ class GameObject final : public Object {
     /// Recomputes the active flags below a changed parent and wakes what became active.
     void RefreshActiveInHierarchy(bool parentActive);
     void SetActiveFlags(bool parentActive);
+    /// Tells this object's components of a change, when the physics world watches it.
+    void NotePhysicsChange(PhysicsChange change);
     template <class T, class Visit>
     bool VisitDescendants(bool includeInactive, Visit&& visit) const;
 

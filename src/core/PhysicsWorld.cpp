@@ -103,6 +103,7 @@ void PhysicsWorld::AttachCollider(Collider& collider, Rigidbody* body) {
     if (body) {
         moving_.emplace_back(
             Proxy{collider.ComputeWorldShape(), &collider, body, collider.physicsId_, false});
+        packedValid_ = false;
         return;
     }
     pendingStatics_.push_back(&collider);
@@ -111,7 +112,32 @@ void PhysicsWorld::AttachCollider(Collider& collider, Rigidbody* body) {
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.physicsId_ != 0) return;
     collider.physicsId_ = nextId_++;
+    collider.GetTransform().physicsWatched_ = true;
     AttachCollider(collider, FindBody(collider, nullptr));
+}
+
+void PhysicsWorld::NoteChanged(Collider& collider) {
+    if (collider.physicsId_ == 0) return;
+    if (collider.staticProxy_) {
+        // Pairs with statics are carried only while no static changed (see Quiet colliders).
+        ++staticStateVersion_;
+        return;
+    }
+    if (collider.noted_) return;
+    collider.noted_ = true;
+    notedColliders_.push_back(&collider);
+}
+
+void PhysicsWorld::NoteChanged(Rigidbody& body) {
+    if (!body.registered_ || body.noted_) return;
+    body.noted_ = true;
+    notedBodies_.push_back(&body);
+}
+
+void PhysicsWorld::NoteKindChanged(Rigidbody& body) {
+    NoteChanged(body);
+    // Rare: every collider is looked at again rather than finding the body's own.
+    revisitAll_ = true;
 }
 
 void PhysicsWorld::MarkStaticDead(Collider& collider) {
@@ -122,6 +148,7 @@ void PhysicsWorld::MarkStaticDead(Collider& collider) {
     }
     if (collider.longProxy_) {
         std::erase_if(longStatics_, [&](const Proxy& p) { return p.collider == &collider; });
+        ++staticsVersion_;  // pairs carried from the last step may name it
         return;
     }
     auto it =
@@ -137,12 +164,17 @@ void PhysicsWorld::MarkStaticDead(Collider& collider) {
 
 void PhysicsWorld::EraseMoving(Collider& collider) {
     std::erase_if(moving_, [&](const MovingProxy& p) { return p.collider == &collider; });
+    packedValid_ = false;
     // The last step's pairs may name it: they no longer stand for anything.
     restingPairsValid_ = false;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (collider.physicsId_ == 0) return;
+    if (collider.noted_) {
+        std::erase(notedColliders_, &collider);
+        collider.noted_ = false;
+    }
     if (collider.staticProxy_) {
         MarkStaticDead(collider);
     } else {
@@ -169,8 +201,13 @@ void PhysicsWorld::SyncTransforms(GameObject& root) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
-    if (std::find(bodies_.begin(), bodies_.end(), &body) != bodies_.end()) return;
+    if (body.registered_) return;
+    body.registered_ = true;
+    body.order_ = nextBodyOrder_++;
+    body.quiet_ = false;
+    body.GetTransform().physicsWatched_ = true;
     bodies_.push_back(&body);
+    visitedBodies_.push_back(&body);
     // Colliders below the body that registered before it now move with it.
     for (Collider* collider : body.GetGameObject().GetComponentsInChildren<Collider>(true)) {
         if (collider->physicsId_ == 0) continue;
@@ -186,7 +223,14 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    if (!body.registered_) return;
+    body.registered_ = false;
     std::erase(bodies_, &body);
+    std::erase(visitedBodies_, &body);
+    if (body.noted_) {
+        std::erase(notedBodies_, &body);
+        body.noted_ = false;
+    }
     std::vector<Collider*> orphans;
     for (const Proxy& proxy : moving_) {
         if (proxy.body == &body) orphans.push_back(proxy.collider);
@@ -250,17 +294,44 @@ void PhysicsWorld::ApplyRegistrations() {
     std::inplace_merge(statics_.begin(), statics_.begin() + sortedEnd, statics_.end(), byZ);
 }
 
+void PhysicsWorld::WakeNotedBodies() {
+    if (revisitAll_) {
+        visitedBodies_ = bodies_;
+        for (Rigidbody* body : bodies_) body->quiet_ = false;
+    }
+    for (Rigidbody* body : notedBodies_) {
+        body->noted_ = false;
+        if (!body->quiet_) continue;
+        body->quiet_ = false;
+        // In registration order, the order every body is integrated in.
+        auto at = std::lower_bound(
+            visitedBodies_.begin(), visitedBodies_.end(), body->order_,
+            [](const Rigidbody* b, uint64_t order) { return b->order_ < order; });
+        visitedBodies_.insert(at, body);
+    }
+    notedBodies_.clear();
+}
+
 void PhysicsWorld::IntegrateBodies(float step) {
-    for (Rigidbody* body : bodies_) {
+    WakeNotedBodies();
+    bool quieted = false;
+    for (Rigidbody* body : visitedBodies_) {
         body->contacts_ = 0;
-        if (!body->GetGameObject().ActiveInHierarchy()) continue;
+        if (!body->GetGameObject().ActiveInHierarchy()) {
+            body->quiet_ = quieted = true;
+            continue;
+        }
         Transform& transform = body->GetTransform();
         Vector3 position = transform.Position();
-        if (body->isKinematic || body->sleeping_) {
+        if (body->isKinematic_ || body->sleeping_) {
+            // A kinematic body left where it was has no speed, and keeps none until it is
+            // moved or changed, which the world hears of.
+            const bool still = body->isKinematic_ && math::SameBits(position, body->lastPosition_);
             body->velocity_ =
-                body->isKinematic ? (position - body->lastPosition_) / step : Vector3::Zero();
+                body->isKinematic_ ? (position - body->lastPosition_) / step : Vector3::Zero();
             body->lastPosition_ = position;
             body->acceleration_ = Vector3::Zero();
+            if (still) body->quiet_ = quieted = true;
             continue;
         }
         Vector3 acceleration = body->acceleration_ + (body->useGravity ? gravity_ : Vector3{});
@@ -277,13 +348,44 @@ void PhysicsWorld::IntegrateBodies(float step) {
         Quaternion turn = Quaternion::AngleAxis(speed * step * math::kRadToDeg, spin);
         transform.SetRotation((turn * transform.Rotation()).Normalized());
     }
+    if (quieted) std::erase_if(visitedBodies_, [](const Rigidbody* b) { return b->quiet_; });
+}
+
+void PhysicsWorld::SwapMoving(std::size_t a, std::size_t b) {
+    std::swap(moving_[a], moving_[b]);
+    std::swap(movingBounds_[a], movingBounds_[b]);
+    std::swap(movingActive_[a], movingActive_[b]);
+    std::swap(movingResting_[a], movingResting_[b]);
+    std::swap(movingQuiet_[a], movingQuiet_[b]);
+    moving_[a].collider->movingIndex_ = static_cast<uint32_t>(a);
+    moving_[b].collider->movingIndex_ = static_cast<uint32_t>(b);
 }
 
 void PhysicsWorld::RefreshMovingShapes() {
     shapesRefreshed_ = 0;
-    // One pass over everything the pair search needs to know of each collider, so that its
-    // objects are visited once a step.
-    for (MovingProxy& proxy : moving_) {
+    const std::size_t count = moving_.size();
+    if (!packedValid_ || revisitAll_ || !restingPairsValid_) {
+        // Everything is looked at: the list changed, a body changed kind, or the last step's
+        // pairs no longer stand for this one's.
+        movingBounds_.resize(count);
+        movingActive_.resize(count);
+        movingResting_.resize(count);
+        movingQuiet_.assign(count, 0);
+        for (std::size_t i = 0; i < count; ++i) {
+            moving_[i].collider->movingIndex_ = static_cast<uint32_t>(i);
+        }
+        packedValid_ = true;
+    } else {
+        for (Collider* collider : notedColliders_) movingQuiet_[collider->movingIndex_] = 0;
+    }
+    for (Collider* collider : notedColliders_) collider->noted_ = false;
+    notedColliders_.clear();
+    revisitAll_ = false;
+    // One pass over everything the pair search needs to know of each collider that is not
+    // quiet, so that its objects are visited once a step.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (movingQuiet_[i]) continue;
+        MovingProxy& proxy = moving_[i];
         const Collider& collider = *proxy.collider;
         const uint32_t placement = proxy.transform->ChangeCount();
         const Collider::ShapeSettings settings = collider.CurrentShapeSettings();
@@ -299,8 +401,8 @@ void PhysicsWorld::RefreshMovingShapes() {
             ++shapesRefreshed_;
         }
         const bool active = collider.IsActiveAndEnabled();
-        const bool trigger = collider.isTrigger;
-        const bool kinematic = proxy.body->isKinematic;
+        const bool trigger = collider.isTrigger_;
+        const bool kinematic = proxy.body->isKinematic_;
         const int layer = collider.GetGameObject().Layer();
         proxy.resting = restingPairsValid_ && !refreshed && active && proxy.active && kinematic &&
                         proxy.kinematic && trigger == proxy.trigger && layer == proxy.layer;
@@ -309,11 +411,17 @@ void PhysicsWorld::RefreshMovingShapes() {
         proxy.kinematic = kinematic;
         proxy.layer = layer;
         proxy.collider->pairsResting_ = proxy.resting;
+        movingBounds_[i] = proxy.shape.bounds;
+        movingActive_[i] = active ? 1 : 0;
+        movingResting_[i] = proxy.resting ? 1 : 0;
+        // Resting or switched off, it stays as it is until the world hears of a change.
+        movingQuiet_[i] = settings.known && (proxy.resting || !active) ? 1 : 0;
     }
     // Insertion sort: the order barely changes between steps.
-    for (std::size_t i = 1; i < moving_.size(); ++i) {
-        for (std::size_t j = i; j > 0 && MinZ(moving_[j].shape) < MinZ(moving_[j - 1].shape); --j) {
-            std::swap(moving_[j], moving_[j - 1]);
+    for (std::size_t i = 1; i < count; ++i) {
+        for (std::size_t j = i; j > 0 && movingBounds_[j].min.z < movingBounds_[j - 1].min.z;
+             --j) {
+            SwapMoving(j, j - 1);
         }
     }
 }
@@ -321,30 +429,30 @@ void PhysicsWorld::RefreshMovingShapes() {
 void PhysicsWorld::FindPairs() {
     triggerPairs_.clear();
     contacts_.clear();
-    // The sweep over moving pairs reads the bounds from a packed copy: most neighbours along z
-    // miss across, and the proxies themselves are large. A pair with an inactive collider does
-    // nothing in TestPair, so skipping it here changes nothing.
+    // The sweep reads bounds and flags from the packed copies the shape pass keeps: most
+    // neighbours along z miss across, and the proxies themselves are large. A pair with an
+    // inactive collider does nothing in TestPair, so skipping it here changes nothing.
     const std::size_t count = moving_.size();
-    movingBounds_.resize(count);
-    movingActive_.resize(count);
-    movingResting_.resize(count);
     awake_.clear();
     for (std::size_t i = 0; i < count; ++i) {
-        const MovingProxy& proxy = moving_[i];
-        movingBounds_[i] = proxy.shape.bounds;
-        movingActive_[i] = proxy.active ? 1 : 0;
-        movingResting_[i] = proxy.resting ? 1 : 0;
-        if (proxy.active && !proxy.resting) awake_.push_back(static_cast<uint32_t>(i));
+        if (movingActive_[i] && !movingResting_[i]) awake_.push_back(static_cast<uint32_t>(i));
     }
+    // A resting collider meets the statics as it did in the last step while no static changed.
+    const bool staticsKept = restingPairsValid_ && carriedStaticsVersion_ == staticsVersion_ &&
+                             carriedStaticStates_ == staticStateVersion_;
     if (restingPairsValid_) {
-        // Two resting colliders meet as they did in the last step.
+        // Two resting colliders meet as they did in the last step; a resting one and a static
+        // too, when no static changed. A pair with a static names the moving collider first.
         for (const TriggerPair& pair : previousPairs_) {
-            if (pair.moving && pair.a->pairsResting_ && pair.b->pairsResting_) {
+            if (pair.moving ? pair.a->pairsResting_ && pair.b->pairsResting_
+                            : staticsKept && pair.a->pairsResting_) {
                 triggerPairs_.push_back(pair);
             }
         }
     }
     restingPairsValid_ = true;
+    carriedStaticsVersion_ = staticsVersion_;
+    carriedStaticStates_ = staticStateVersion_;
     keptPairs_ = triggerPairs_.size();
     if (packedStaticsVersion_ != staticsVersion_) {
         // The static search reads packed copies too, made again whenever statics_ changed.
@@ -362,7 +470,6 @@ void PhysicsWorld::FindPairs() {
     const uint8_t* active = movingActive_.data();
     std::size_t nextAwake = 0;  // the first entry of awake_ above i
     for (std::size_t i = 0; i < count; ++i) {
-        MovingProxy& a = moving_[i];
         while (nextAwake < awake_.size() && awake_[nextAwake] <= i) ++nextAwake;
         if (!active[i]) continue;
         const Aabb bounds = packed[i];
@@ -372,43 +479,49 @@ void PhysicsWorld::FindPairs() {
             for (std::size_t k = nextAwake; k < awake_.size(); ++k) {
                 const std::size_t j = awake_[k];
                 if (packed[j].min.z > highZ) break;
-                if (bounds.Overlaps(packed[j])) TestPair(a, moving_[j]);
+                if (bounds.Overlaps(packed[j])) TestPair(moving_[i], moving_[j]);
             }
+            // And its pairs with statics too, while they are as they were.
+            if (staticsKept) continue;
         } else {
             for (std::size_t j = i + 1; j < count && packed[j].min.z <= highZ; ++j) {
                 if (!active[j] || !bounds.Overlaps(packed[j])) continue;
-                TestPair(a, moving_[j]);
+                TestPair(moving_[i], moving_[j]);
             }
         }
-        const Aabb* statics = staticBounds_.data();
-        if (!a.nearValid || a.nearVersion != staticsVersion_ || !a.searched.Contains(bounds) ||
-            (a.searchedWide && !a.moved)) {
-            // A moving shape searches with room to move: until it leaves that room, the statics
-            // it can meet are among the ones found now. A shape at rest searches its own bounds,
-            // so that it keeps only the statics it meets.
-            a.nearStatics.clear();
-            a.searchedWide = a.moved;
-            a.searched = a.moved ? bounds.Expanded(kNearMargin) : bounds;
-            const Aabb& room = a.searched;
-            const float* begin = staticMinZ_.data();
-            const float* end = begin + staticMinZ_.size();
-            const uint8_t* dead = staticDead_.data();
-            for (const float* at = std::lower_bound(begin, end, room.min.z - staticReach_);
-                 at != end && *at <= room.max.z; ++at) {
-                const auto index = static_cast<std::size_t>(at - begin);
-                if (dead[index] || statics[index].max.z < room.min.z) continue;
-                if (!room.Overlaps(statics[index])) continue;
-                a.nearStatics.push_back(static_cast<uint32_t>(index));
-            }
-            a.nearVersion = staticsVersion_;
-            a.nearValid = true;
-        }
-        // In index order, as a full search would meet them.
-        for (uint32_t index : a.nearStatics) {
-            if (bounds.Overlaps(statics[index])) TestPair(a, statics_[index]);
-        }
-        for (const Proxy& wide : longStatics_) TestPair(a, wide);
+        TestStatics(moving_[i], bounds);
     }
+}
+
+void PhysicsWorld::TestStatics(MovingProxy& a, const Aabb& bounds) {
+    const Aabb* statics = staticBounds_.data();
+    if (!a.nearValid || a.nearVersion != staticsVersion_ || !a.searched.Contains(bounds) ||
+        (a.searchedWide && !a.moved)) {
+        // A moving shape searches with room to move: until it leaves that room, the statics
+        // it can meet are among the ones found now. A shape at rest searches its own bounds,
+        // so that it keeps only the statics it meets.
+        a.nearStatics.clear();
+        a.searchedWide = a.moved;
+        a.searched = a.moved ? bounds.Expanded(kNearMargin) : bounds;
+        const Aabb& room = a.searched;
+        const float* begin = staticMinZ_.data();
+        const float* end = begin + staticMinZ_.size();
+        const uint8_t* dead = staticDead_.data();
+        for (const float* at = std::lower_bound(begin, end, room.min.z - staticReach_);
+             at != end && *at <= room.max.z; ++at) {
+            const auto index = static_cast<std::size_t>(at - begin);
+            if (dead[index] || statics[index].max.z < room.min.z) continue;
+            if (!room.Overlaps(statics[index])) continue;
+            a.nearStatics.push_back(static_cast<uint32_t>(index));
+        }
+        a.nearVersion = staticsVersion_;
+        a.nearValid = true;
+    }
+    // In index order, as a full search would meet them.
+    for (uint32_t index : a.nearStatics) {
+        if (bounds.Overlaps(statics[index])) TestPair(a, statics_[index]);
+    }
+    for (const Proxy& wide : longStatics_) TestPair(a, wide);
 }
 
 // Moving colliders are seen as the shape pass of this step saw them (active, layer, trigger):
@@ -425,7 +538,7 @@ void PhysicsWorld::TestPair(const MovingProxy& a, const Proxy& fixed) {
     const Collider& other = *fixed.collider;
     if (a.collider == &other || !a.active || !other.IsActiveAndEnabled()) return;
     if (!LayersCollide(a.layer, other.GetGameObject().Layer())) return;
-    Meet(a, fixed, a.trigger || other.isTrigger);
+    Meet(a, fixed, a.trigger || other.isTrigger_);
 }
 
 void PhysicsWorld::Meet(const Proxy& a, const Proxy& b, bool trigger) {
@@ -440,7 +553,7 @@ void PhysicsWorld::Meet(const Proxy& a, const Proxy& b, bool trigger) {
 }
 
 void PhysicsWorld::AddSolidContact(const Proxy& a, const Proxy& b) {
-    auto dynamic = [](Rigidbody* body) { return body && !body->isKinematic; };
+    auto dynamic = [](Rigidbody* body) { return body && !body->isKinematic_; };
     if (!dynamic(a.body) && !dynamic(b.body)) return;
     ContactPoint point;
     if (!ShapesContact(a.shape, b.shape, point)) return;
@@ -449,7 +562,7 @@ void PhysicsWorld::AddSolidContact(const Proxy& a, const Proxy& b) {
     // A sleeping body wakes when something moving touches it.
     auto moving = [](Rigidbody* body) {
         if (!body) return false;
-        if (body->isKinematic) return body->velocity_.Length() > kWakeSpeed;
+        if (body->isKinematic_) return body->velocity_.Length() > kWakeSpeed;
         return !body->sleeping_;
     };
     if (dynamic(a.body) && a.body->sleeping_ && moving(b.body)) a.body->WakeUp();
@@ -528,8 +641,9 @@ void PhysicsWorld::CorrectPositions() {
 }
 
 void PhysicsWorld::UpdateSleep(float step) {
-    for (Rigidbody* body : bodies_) {
-        if (body->isKinematic || !body->GetGameObject().ActiveInHierarchy()) continue;
+    // Quiet bodies are kinematic or inactive: nothing here for them.
+    for (Rigidbody* body : visitedBodies_) {
+        if (body->isKinematic_ || !body->GetGameObject().ActiveInHierarchy()) continue;
         if (body->sleeping_) {
             // The support went away (destroyed, disabled, moved): fall again.
             if (body->useGravity && body->contacts_ == 0) body->WakeUp();

@@ -38,6 +38,15 @@
 // in the road then costs nothing until something reaches it. Contacts come only from pairs with
 // a dynamic body, which are tested as before and in the same order.
 //
+// Quiet colliders and bodies. The world does not look at what cannot have changed: a moving
+// collider that rests or is switched off, a kinematic body left where it was and an inactive
+// body stay as the last step saw them until they are heard of again. Colliders and bodies
+// hear of every change to what the world reads of them: their settings (setters), their
+// enabled flag, their object's layer and activity, and any change to the placement of their
+// object (the Transform tells them; see Component::OnPhysicsStateChanged). A quiet resting
+// collider's pairs with statics are carried from the last step like those with other resting
+// colliders, as long as no static collider changed in any way.
+//
 // The registered lists are changed only between steps or by calls outside the walk: additions
 // wait in a pending list, removals are marked and compacted at the start of the next step.
 
@@ -103,6 +112,12 @@ class PhysicsWorld {
     void SyncTransforms(GameObject& root);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
+    /// A registered collider's setting, placement, activity, layer or enabled flag changed.
+    void NoteChanged(Collider& collider);
+    /// A registered body's placement or activity changed.
+    void NoteChanged(Rigidbody& body);
+    /// A registered body turned kinematic or dynamic.
+    void NoteKindChanged(Rigidbody& body);
 
     /// Number of registered colliders (moving and static).
     std::size_t ColliderCount() const;
@@ -165,9 +180,14 @@ class PhysicsWorld {
 
     void ApplyRegistrations();
     void PlaceStatic(Proxy proxy);
+    void WakeNotedBodies();
     void IntegrateBodies(float step);
     void RefreshMovingShapes();
+    /// Swaps two entries of moving_ with their packed copies.
+    void SwapMoving(std::size_t a, std::size_t b);
     void FindPairs();
+    /// Tests a moving collider against the statics near `bounds` (its own).
+    void TestStatics(MovingProxy& a, const Aabb& bounds);
     /// Tests a moving collider against another one, or against a static one.
     void TestPair(const MovingProxy& a, const MovingProxy& b);
     void TestPair(const MovingProxy& a, const Proxy& fixed);
@@ -194,12 +214,23 @@ class PhysicsWorld {
     float bounciness_ = 0;
     float stepSeconds_ = 0.02f;
 
-    std::vector<Rigidbody*> bodies_;
-    std::vector<MovingProxy> moving_;     // sorted by bounds.min.z each step
-    std::vector<Aabb> movingBounds_;      // moving_[i]'s bounds during the pair search
-    std::vector<uint8_t> movingActive_;   // moving_[i]'s collider active and enabled, likewise
-    std::vector<uint8_t> movingResting_;  // moving_[i] rests (see Resting pairs), likewise
-    std::vector<uint32_t> awake_;         // indices of the active moving colliders not resting
+    std::vector<Rigidbody*> bodies_;  // in registration order
+    // The bodies not quiet, in registration order (see Quiet colliders and bodies).
+    std::vector<Rigidbody*> visitedBodies_;
+    std::vector<Rigidbody*> notedBodies_;  // changed since the last step
+    uint64_t nextBodyOrder_ = 0;
+    std::vector<MovingProxy> moving_;  // sorted by bounds.min.z each step
+    // Packed copies of what the pair search reads of moving_[i], as of the last shape pass
+    // that looked at it: its bounds, whether it is active and enabled, whether it rests (see
+    // Resting pairs), and whether it is quiet. Valid while packedValid_.
+    std::vector<Aabb> movingBounds_;
+    std::vector<uint8_t> movingActive_;
+    std::vector<uint8_t> movingResting_;
+    std::vector<uint8_t> movingQuiet_;
+    bool packedValid_ = false;  // false once moving_ gained or lost an entry
+    bool revisitAll_ = false;   // look at every moving collider and body in the next step
+    std::vector<Collider*> notedColliders_;  // moving ones changed since the last step
+    std::vector<uint32_t> awake_;  // indices of the active moving colliders not resting
     // False when the last step's trigger pairs cannot stand for this step's resting ones: a
     // moving collider left, or the layer matrix changed, since the last pair search.
     bool restingPairsValid_ = false;
@@ -213,7 +244,12 @@ class PhysicsWorld {
     uint64_t packedStaticsVersion_ = 0;
     std::vector<Collider*> pendingStatics_;
     std::size_t deadStatics_ = 0;
-    uint64_t staticsVersion_ = 1;  // grows whenever statics_ changes
+    uint64_t staticsVersion_ = 1;      // grows whenever statics_ or longStatics_ changes
+    uint64_t staticStateVersion_ = 0;  // grows whenever a static collider's state changes
+    // The two versions as of the last pair search, whose pairs with statics stand for this
+    // step's while they are unchanged.
+    uint64_t carriedStaticsVersion_ = 0;
+    uint64_t carriedStaticStates_ = 0;
     std::size_t shapesRefreshed_ = 0;
     float staticReach_ = 0;  // the longest z extent among statics_
     uint32_t nextId_ = 1;

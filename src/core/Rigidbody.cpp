@@ -14,7 +14,7 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
     type.Field("drag", &Rigidbody::drag);
     type.Field("angularDrag", &Rigidbody::angularDrag);
     type.Field("useGravity", &Rigidbody::useGravity);
-    type.Field("isKinematic", &Rigidbody::isKinematic);
+    type.Property("isKinematic", &Rigidbody::IsKinematic, &Rigidbody::SetKinematic);
     type.Field("interpolation", &Rigidbody::interpolation);
     type.Operation("Sleep", &Rigidbody::Sleep);
     type.Operation("WakeUp", &Rigidbody::WakeUp);
@@ -25,24 +25,24 @@ constexpr float kMinimumMass = 1e-4f;
 }  // namespace
 
 float Rigidbody::InverseMass() const {
-    if (isKinematic) return 0;
+    if (isKinematic_) return 0;
     return 1.0f / (mass > kMinimumMass ? mass : kMinimumMass);
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
-    if (isKinematic) return;
+    if (isKinematic_) return;
     velocity_ = velocity;
     WakeUp();
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 angularVelocity) {
-    if (isKinematic) return;
+    if (isKinematic_) return;
     angularVelocity_ = angularVelocity;
     WakeUp();
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-    if (isKinematic) return;
+    if (isKinematic_) return;
     switch (mode) {
         case ForceMode::Force:
             acceleration_ += force * InverseMass();
@@ -62,11 +62,11 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 
 void Rigidbody::MovePosition(Vector3 position) {
     GetTransform().SetPosition(position);
-    if (!isKinematic) WakeUp();
+    if (!isKinematic_) WakeUp();
 }
 
 void Rigidbody::Sleep() {
-    if (isKinematic) return;
+    if (isKinematic_) return;
     sleeping_ = true;
     velocity_ = Vector3::Zero();
     angularVelocity_ = Vector3::Zero();
@@ -75,6 +75,16 @@ void Rigidbody::Sleep() {
 void Rigidbody::WakeUp() {
     sleeping_ = false;
     restTime_ = 0;
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+    if (kinematic == isKinematic_) return;
+    isKinematic_ = kinematic;
+    if (registered_) GetScene().Physics().NoteKindChanged(*this);
+}
+
+void Rigidbody::OnPhysicsStateChanged(PhysicsChange) {
+    if (registered_) GetScene().Physics().NoteChanged(*this);
 }
 
 void Rigidbody::Awake() {

@@ -42,7 +42,8 @@ class Rigidbody : public Component {
     /// Whether the world's gravity pulls this body.
     bool useGravity = true;
     /// Moved by code only; forces, gravity and contacts leave it alone.
-    bool isKinematic = false;
+    bool IsKinematic() const { return isKinematic_; }
+    void SetKinematic(bool kinematic);
     /// How a renderer smooths the body between steps; the simulation itself ignores it.
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
 
@@ -69,6 +70,7 @@ class Rigidbody : public Component {
   protected:
     void Awake() override;
     void OnDestroy() override;
+    void OnPhysicsStateChanged(PhysicsChange change) override;
 
   private:
     friend class PhysicsWorld;
@@ -81,6 +83,11 @@ class Rigidbody : public Component {
     Vector3 lastPosition_;
     Vector3 shift_;  // positional correction gathered within a step
     float restTime_ = 0;
+    bool isKinematic_ = false;
+    bool registered_ = false;  // with the scene's physics world
+    bool quiet_ = false;       // left out of the world's steps until heard of (PhysicsWorld.h)
+    bool noted_ = false;       // in the world's list of bodies changed since the last step
+    uint64_t order_ = 0;       // registration order
     int contacts_ = 0;
     bool sleeping_ = false;
 };

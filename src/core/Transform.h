@@ -108,6 +108,7 @@ class Transform final : public Component {
   private:
     friend class Scene;
     friend class GameObject;
+    friend class PhysicsWorld;
 
     std::vector<Transform*>& SiblingList();
     /// Marks this subtree's world placement stale. A stale object's descendants are all stale
@@ -147,6 +148,9 @@ class Transform final : public Component {
     mutable uint32_t changeCount_ = 0;
     mutable bool stale_ = false;
     mutable bool inverseStale_ = false;
+    // A collider or body of this object is registered with the physics world, which then hears
+    // of every change of this placement (GameObject::NotePhysicsChange).
+    bool physicsWatched_ = false;
 };
 
 }  // namespace sizeway

@@ -108,10 +108,10 @@ void CharacterMaster::Init() {
         _charStartRotation = _charTransform->LocalRotation();
     }
     if (boxCollider) {
-        _startBoxColliderSize = boxCollider->size;
-        _startBoxColliderCenter = boxCollider->center;
+        _startBoxColliderSize = boxCollider->Size();
+        _startBoxColliderCenter = boxCollider->Center();
     }
-    if (capsuleCollider) _startCapsuleColliderCenter = capsuleCollider->center;
+    if (capsuleCollider) _startCapsuleColliderCenter = capsuleCollider->Center();
     if (objMover) {
         objMover->Init();
         objMover->onUpdatePosition.AddListener(this, &CharacterMaster::UpdatePos);
@@ -203,13 +203,13 @@ void CharacterMaster::ChangeScale(float newScale) {
     }
     const ColliderShape shape = ShapeForScale(newScale);
     if (boxCollider) {
-        boxCollider->size = {_startBoxColliderSize.x, shape.height, _startBoxColliderSize.z};
-        boxCollider->center = {_startBoxColliderCenter.x, shape.center, _startBoxColliderCenter.z};
+        boxCollider->SetSize({_startBoxColliderSize.x, shape.height, _startBoxColliderSize.z});
+        boxCollider->SetCenter({_startBoxColliderCenter.x, shape.center, _startBoxColliderCenter.z});
     }
     if (capsuleCollider) {
-        capsuleCollider->height = shape.height;
-        capsuleCollider->center = {_startCapsuleColliderCenter.x, shape.center,
-                                   _startCapsuleColliderCenter.z};
+        capsuleCollider->SetHeight(shape.height);
+        capsuleCollider->SetCenter({_startCapsuleColliderCenter.x, shape.center,
+                                   _startCapsuleColliderCenter.z});
     }
     if (material && !materialFloatValueName.empty()) {
         material->material().SetFloat(materialFloatValueName, 2 * newScale - 1);
@@ -223,11 +223,11 @@ void CharacterMaster::ChangeRagdollEnabled(bool isEnabled) {
     if (boxCollider) boxCollider->SetEnabled(animated);
     if (capsuleCollider) capsuleCollider->SetEnabled(animated);
     for (const Handle<Collider>& collider : _charColliders) {
-        if (collider) collider->isTrigger = animated;
+        if (collider) collider->SetTrigger(animated);
     }
     for (const Handle<Rigidbody>& part : _charRigidbodies) {
         if (!part) continue;
-        part->isKinematic = animated;
+        part->SetKinematic(animated);
         // Set from inside the loop: a body without ragdoll parts keeps its interpolation.
         if (characterType == CharacterType::Player && rigidbody) {
             rigidbody->interpolation =

@@ -61,7 +61,7 @@ void InteractObj::InteractDelayed() {
 
 void InteractObj::BreakWall() {
     for (const Handle<Collider>& collider : _colliders) {
-        if (collider) collider->isTrigger = false;
+        if (collider) collider->SetTrigger(false);
     }
     int layer = -1;
     if (!newLayerName.empty()) {
@@ -73,7 +73,7 @@ void InteractObj::BreakWall() {
     }
     for (const Handle<Rigidbody>& body : _rigidBodies) {
         if (!body) continue;
-        body->isKinematic = false;
+        body->SetKinematic(false);
         body->AddForce(Vector3::Forward() * forceK);
         if (layer >= 0) body->GetGameObject().SetLayer(layer);
     }
@@ -83,7 +83,7 @@ void InteractObj::BreakWall() {
 void InteractObj::DropFloor() {
     for (const Handle<Rigidbody>& body : _rigidBodies) {
         if (!body) continue;
-        body->isKinematic = false;
+        body->SetKinematic(false);
         body->WakeUp();
     }
 }

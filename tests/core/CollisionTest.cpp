@@ -83,7 +83,7 @@ TEST_F(Collisions, IgnoredLayersPassThroughEachOther) {
 }
 
 TEST_F(Collisions, TriggersDoNotHoldBodiesUp) {
-    floor.GetComponent<Collider>()->isTrigger = true;
+    floor.GetComponent<Collider>()->SetTrigger(true);
     GameObject& box = DynamicBox("Box", {0, 2, 0}, {1, 1, 1});
     StepSeconds(1.5f);
     EXPECT_LT(At(box).y, -2.0f);
@@ -105,7 +105,7 @@ TEST_F(Collisions, MovingKinematicBodyPushesAndWakesABox) {
     ASSERT_TRUE(box.GetComponent<Rigidbody>()->IsSleeping());
     GameObject& pusher = Box("Pusher", {0, 0.5f, -1.5f}, {1, 1, 1});
     auto& body = pusher.AddComponent<Rigidbody>();
-    body.isKinematic = true;
+    body.SetKinematic(true);
     for (int i = 0; i < 30; ++i) {
         body.MovePosition(At(pusher) + Vector3{0, 0, 0.05f});
         Step();

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(ScalesAndSteps, GravityClock,
 
 TEST_F(Bodies, KinematicBodyIgnoresForcesAndGravity) {
     Physics().SetGravity({0, -10, 0});
-    body->isKinematic = true;
+    body->SetKinematic(true);
     body->AddForce({5, 0, 0}, ForceMode::Impulse);
     body->AddForce({5, 0, 0});
     body->SetVelocity({1, 1, 1});

@@ -25,8 +25,8 @@ class TriggerContacts : public PhysicsFixture {
           gate(Box("Gate", {0, 1, 5}, {4, 2, 1})),
           runnerLog(runner.AddComponent<TriggerRecorder>()),
           gateLog(gate.AddComponent<TriggerRecorder>()) {
-        runner.AddComponent<Rigidbody>().isKinematic = true;
-        runner.GetComponent<Collider>()->isTrigger = true;
+        runner.AddComponent<Rigidbody>().SetKinematic(true);
+        runner.GetComponent<Collider>()->SetTrigger(true);
     }
 
     /// Moves the runner along z by `dz` per frame for `frames` frames.
@@ -142,10 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         FilterCase{"gate inactive", [](TriggerContacts& t) { t.gate.SetActive(false); }, false},
         FilterCase{"both triggers",
-                   [](TriggerContacts& t) { t.gate.GetComponent<Collider>()->isTrigger = true; },
+                   [](TriggerContacts& t) { t.gate.GetComponent<Collider>()->SetTrigger(true); },
                    true},
         FilterCase{"neither a trigger",
-                   [](TriggerContacts& t) { t.runner.GetComponent<Collider>()->isTrigger = false; },
+                   [](TriggerContacts& t) { t.runner.GetComponent<Collider>()->SetTrigger(false); },
                    false}),
     [](const auto& info) {
         std::string name = info.param.name;
@@ -185,12 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                                true},
                       RestCase{"its capsule grows",
                                [](TriggerContacts& t) {
-                                   t.runner.GetComponent<CapsuleCollider>()->radius = 1.5f;
+                                   t.runner.GetComponent<CapsuleCollider>()->SetRadius(1.5f);
                                },
                                true},
                       RestCase{"its capsule's centre shifts",
                                [](TriggerContacts& t) {
-                                   t.runner.GetComponent<CapsuleCollider>()->center = {0, 0, 0.8f};
+                                   t.runner.GetComponent<CapsuleCollider>()->SetCenter({0, 0, 0.8f});
                                },
                                true},
                       RestCase{"a parent carries it in",
@@ -267,7 +267,7 @@ class Wrecker : public Component {
         GetScene().Destroy(GetGameObject());
         other.GetTransform().SetPosition({0, 100, 0});
         GameObject& spawned = GetScene().CreateObject("Spawned");
-        spawned.AddComponent<BoxCollider>().isTrigger = true;
+        spawned.AddComponent<BoxCollider>().SetTrigger(true);
     }
 };
 
@@ -292,8 +292,8 @@ TEST_F(TriggerContacts, ListenersMayDestroyAndMoveDuringReports) {
 TEST_F(TriggerContacts, ColliderBelowABodyReportsToTheBodyObjectToo) {
     GameObject& limb = scene.CreateObject("Limb", &runner.GetTransform());
     auto& limbBox = limb.AddComponent<BoxCollider>();
-    limbBox.isTrigger = true;
-    limbBox.center = {0, 0, 2};
+    limbBox.SetTrigger(true);
+    limbBox.SetCenter({0, 0, 2});
     auto& limbLog = limb.AddComponent<TriggerRecorder>();
     runner.GetComponent<Collider>()->SetEnabled(false);
     runner.GetTransform().SetPosition({0, 1, 3.2f});
@@ -366,7 +366,7 @@ class RestingPair : public TriggerContacts,
 
 TEST_P(RestingPair, EndsAndRestartsAsWithoutRest) {
     GameObject& post = Box("Post", {0, 1, 5}, {1, 2, 1});
-    post.AddComponent<Rigidbody>().isKinematic = true;
+    post.AddComponent<Rigidbody>().SetKinematic(true);
     auto& postLog = post.AddComponent<TriggerRecorder>();
     runner.GetTransform().SetPosition({0, 1, 5});
     Step(10);
@@ -417,9 +417,9 @@ INSTANTIATE_TEST_SUITE_P(
                         2},
         RestingPairCase{"both become solid, then the runner a trigger again",
                         [](TriggerContacts& t, GameObject&) {
-                            t.runner.GetComponent<Collider>()->isTrigger = false;
+                            t.runner.GetComponent<Collider>()->SetTrigger(false);
                             t.Step();
-                            t.runner.GetComponent<Collider>()->isTrigger = true;
+                            t.runner.GetComponent<Collider>()->SetTrigger(true);
                         },
                         2},
         RestingPairCase{
@@ -457,8 +457,8 @@ TEST_F(TriggerContacts, RestingWallReportsItsOwnPairsOnceAndMeetsTheRunner) {
         for (int column = 0; column < 4; ++column) {
             GameObject& brick =
                 Box("Brick", {-1.5f + static_cast<float>(column), 0.5f + row, 10}, {1, 1, 0.5f});
-            brick.AddComponent<Rigidbody>().isKinematic = true;
-            brick.GetComponent<Collider>()->isTrigger = true;
+            brick.AddComponent<Rigidbody>().SetKinematic(true);
+            brick.GetComponent<Collider>()->SetTrigger(true);
             logs.push_back(&brick.AddComponent<TriggerRecorder>());
         }
     }

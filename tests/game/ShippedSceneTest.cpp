@@ -254,7 +254,7 @@ TEST_F(ShippedSceneTest, SectionPartsLieEndToEndAndTheLengthIsTheirSum) {
             EXPECT_EQ(item->GetGameObject().Tag(), kTriggerTag);
             auto* box = item->GetComponent<BoxCollider>();
             ASSERT_NE(box, nullptr);
-            EXPECT_TRUE(box->isTrigger);
+            EXPECT_TRUE(box->IsTrigger());
         }
     }
 }
@@ -281,7 +281,7 @@ TEST_F(ShippedSceneTest, EveryRoadPartHasATaggedTriggerOutsideItsSharedBody) {
             for (BoxCollider* box :
                  part->GetGameObject().GetComponentsInChildren<BoxCollider>(true)) {
                 const GameObject& o = box->GetGameObject();
-                if (!box->isTrigger || o.Tag() != kTriggerTag) continue;
+                if (!box->IsTrigger() || o.Tag() != kTriggerTag) continue;
                 if (o.GetComponentInParent<InteractObj>(true)) continue;
                 if (o.GetComponentInParent<CollectableItem>(true)) continue;
                 if (part->visualObj) {
@@ -368,8 +368,8 @@ TEST_F(ShippedSceneTest, BrickObstaclesAreBreakablePieces) {
                 auto* box = brick.GetComponent<BoxCollider>();
                 ASSERT_NE(body, nullptr);
                 ASSERT_NE(box, nullptr);
-                EXPECT_TRUE(body->isKinematic) << "bricks hold still until broken";
-                EXPECT_TRUE(box->isTrigger);
+                EXPECT_TRUE(body->IsKinematic()) << "bricks hold still until broken";
+                EXPECT_TRUE(box->IsTrigger());
             }
         }
     }

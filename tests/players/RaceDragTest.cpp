@@ -98,8 +98,8 @@ class RaceDragTest : public testing::PlayerFixture {
             trigger.SetTag("RoadPartTrigger");
             trigger.GetTransform().SetLocalPosition({0, 5, 4});
             auto& box = trigger.AddComponent<BoxCollider>();
-            box.isTrigger = true;
-            box.size = {10, 20, 0.5f};
+            box.SetTrigger(true);
+            box.SetSize({10, 20, 0.5f});
         }
         section.totalLength = z;
         return root;

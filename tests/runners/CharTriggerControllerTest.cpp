@@ -30,7 +30,7 @@ class CharTriggerControllerTest : public testing::RunnerFixture {
         GameObject& child = scene.CreateObject("Trigger", &owner.GetTransform());
         child.SetTag(tag);
         auto& box = child.AddComponent<BoxCollider>();
-        box.isTrigger = true;
+        box.SetTrigger(true);
         return box;
     }
 
@@ -65,11 +65,11 @@ TEST_F(CharTriggerControllerTest, ABreakableObstacleIsBrokenAndStopsTheSorting) 
     GameObject& floor = scene.CreateObject("Floor");
     floor.AddComponent<RoadPart>();
     auto& piece = scene.CreateObject("Brick", &floor.GetTransform()).AddComponent<Rigidbody>();
-    piece.isKinematic = true;
+    piece.SetKinematic(true);
     floor.AddComponent<InteractObj>().interactObjType = InteractObjType::BrickFloor;
     controller->OnTriggerEnter(Trigger(floor));
     EXPECT_TRUE(seen.empty()) << "never reaches the road part";
-    EXPECT_FALSE(piece.isKinematic) << "the floor's pieces drop";
+    EXPECT_FALSE(piece.IsKinematic()) << "the floor's pieces drop";
 }
 
 TEST_F(CharTriggerControllerTest, UntaggedContactsAreIgnored) {

@@ -36,21 +36,21 @@ TEST_F(CharacterMasterTest, ScaleSetsColliderShapePlaybackMaterialAndSpeed) {
     body->Create();
     for (const Case& c : cases) {
         body->ChangeScale(c.s);
-        EXPECT_FLOAT_EQ(Box().size.y, c.height) << c.s;
-        EXPECT_FLOAT_EQ(Box().center.y, c.center) << c.s;
-        EXPECT_FLOAT_EQ(Capsule().height, c.height) << c.s;
-        EXPECT_FLOAT_EQ(Capsule().center.y, c.center) << c.s;
+        EXPECT_FLOAT_EQ(Box().Size().y, c.height) << c.s;
+        EXPECT_FLOAT_EQ(Box().Center().y, c.center) << c.s;
+        EXPECT_FLOAT_EQ(Capsule().Height(), c.height) << c.s;
+        EXPECT_FLOAT_EQ(Capsule().Center().y, c.center) << c.s;
         EXPECT_FLOAT_EQ(Anim().speed, c.playback) << c.s;
         EXPECT_FLOAT_EQ(Anim().GetFloat("ScaleAnimTime"), c.s);
         EXPECT_FLOAT_EQ(body->material->material().GetFloat("_Bulge"), c.material) << c.s;
         EXPECT_FLOAT_EQ(body->objMover->currentObjSpeed, c.speed) << c.s;
         // Reshaping keeps the other two axes from the start shapes.
-        EXPECT_EQ(Box().size.x, 2);
-        EXPECT_EQ(Box().size.z, 3);
-        EXPECT_EQ(Box().center.x, 0.5f);
-        EXPECT_EQ(Box().center.z, -0.5f);
-        EXPECT_EQ(Capsule().center.x, 0.25f);
-        EXPECT_EQ(Capsule().center.z, 0.75f);
+        EXPECT_EQ(Box().Size().x, 2);
+        EXPECT_EQ(Box().Size().z, 3);
+        EXPECT_EQ(Box().Center().x, 0.5f);
+        EXPECT_EQ(Box().Center().z, -0.5f);
+        EXPECT_EQ(Capsule().Center().x, 0.25f);
+        EXPECT_EQ(Capsule().Center().z, 0.75f);
     }
     EXPECT_FALSE(sharedMaterial->HasFloat("_Bulge")) << "the body drives its own material";
 }
@@ -207,15 +207,15 @@ TEST_F(RagdollTest, PartsAreGatheredOffAndSwitchWithTheRunnerColliders) {
     ASSERT_EQ(body->_charColliders.size(), 2u);
     ASSERT_TRUE(body->_ragdollMainRigidbody);
     EXPECT_EQ(body->_ragdollMainRigidbody->GetComponent<TagMark>()->index, 1) << "the last match";
-    EXPECT_TRUE(body->_charRigidbodies[0]->isKinematic);
-    EXPECT_TRUE(body->_charColliders[0]->isTrigger);
+    EXPECT_TRUE(body->_charRigidbodies[0]->IsKinematic());
+    EXPECT_TRUE(body->_charColliders[0]->IsTrigger());
     EXPECT_EQ(body->rigidbody->interpolation, RigidbodyInterpolation::Extrapolate);
     body->ChangeRagdollEnabled(true);
     EXPECT_FALSE(Anim().IsEnabled());
     EXPECT_FALSE(body->boxCollider->IsEnabled());
     EXPECT_FALSE(body->capsuleCollider->IsEnabled());
-    EXPECT_FALSE(body->_charRigidbodies[1]->isKinematic);
-    EXPECT_FALSE(body->_charColliders[1]->isTrigger);
+    EXPECT_FALSE(body->_charRigidbodies[1]->IsKinematic());
+    EXPECT_FALSE(body->_charColliders[1]->IsTrigger());
     EXPECT_EQ(body->rigidbody->interpolation, RigidbodyInterpolation::None);
 }
 

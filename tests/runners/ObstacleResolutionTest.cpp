@@ -105,7 +105,7 @@ class ResolutionFixture : public testing::RunnerFixture {
         body->ragdollMainRigidbodyName = "Hips";
         GameObject& hips = scene.CreateObject("Hips", &bodyTemplate->GetTransform());
         hips.AddComponent<Rigidbody>().useGravity = false;
-        body->rigidbody->isKinematic = false;
+        body->rigidbody->SetKinematic(false);
         body->onCharFell.AddListener([this] {
             fellAt = Now();
             knock = body->_ragdollMainRigidbody->Velocity();

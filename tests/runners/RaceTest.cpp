@@ -67,8 +67,8 @@ class RaceTest : public testing::RunnerFixture {
             trigger.SetTag("RoadPartTrigger");
             trigger.GetTransform().SetLocalPosition({0, 5, 1});
             auto& box = trigger.AddComponent<BoxCollider>();
-            box.isTrigger = true;
-            box.size = {10, 20, 0.5f};
+            box.SetTrigger(true);
+            box.SetSize({10, 20, 0.5f});
         }
         section.totalLength = z;
         return root;

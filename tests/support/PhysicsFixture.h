@@ -34,7 +34,7 @@ class PhysicsFixture : public SceneFixture {
     GameObject& Box(const std::string& name, Vector3 position, Vector3 size) {
         GameObject& object = scene.CreateObject(name);
         object.GetTransform().SetPosition(position);
-        object.AddComponent<BoxCollider>().size = size;
+        object.AddComponent<BoxCollider>().SetSize(size);
         return object;
     }
     GameObject& DynamicBox(const std::string& name, Vector3 position, Vector3 size) {
@@ -46,8 +46,8 @@ class PhysicsFixture : public SceneFixture {
         GameObject& object = scene.CreateObject(name);
         object.GetTransform().SetPosition(position);
         auto& capsule = object.AddComponent<CapsuleCollider>();
-        capsule.height = height;
-        capsule.radius = radius;
+        capsule.SetHeight(height);
+        capsule.SetRadius(radius);
         return object;
     }
     static Vector3 At(const GameObject& object) { return object.GetTransform().Position(); }

@@ -20,9 +20,9 @@ class EndlessRoadTest : public TrackFixture {
         part.roadPartType = type;
         part.roadLength = length;
         auto& trigger = templ.AddComponent<BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.size = {2, 2, length};
-        trigger.center = {0, 0, length / 2};
+        trigger.SetTrigger(true);
+        trigger.SetSize({2, 2, length});
+        trigger.SetCenter({0, 0, length / 2});
         return templ;
     }
     RoadMaster& Endless(const std::vector<GameObject*>& templates, int parts) {
@@ -114,7 +114,7 @@ TEST_F(EndlessRoadTest, AKilledPartWithThePoolOnIsHiddenReusedAndFoundWhereItNow
 
     // A runner's trigger at the new place meets the reused part's collider.
     GameObject& probe = Box("Probe", {0, 0, 19}, {1, 1, 1});
-    probe.AddComponent<Rigidbody>().isKinematic = true;
+    probe.AddComponent<Rigidbody>().SetKinematic(true);
     auto& recorder = probe.AddComponent<TriggerRecorder>();
     Step();
     EXPECT_EQ(recorder.entered, (std::vector<std::string>{"Road (1)"}));

@@ -108,8 +108,8 @@ class InteractObjTest : public TrackFixture {
         for (int i = 0; i < 2; ++i) {
             GameObject& piece = scene.CreateObject(name + " piece", &root.GetTransform());
             piece.GetTransform().SetLocalPosition({static_cast<float>(i) * 2, 0, 0});
-            piece.AddComponent<BoxCollider>().isTrigger = true;
-            piece.AddComponent<Rigidbody>().isKinematic = true;
+            piece.AddComponent<BoxCollider>().SetTrigger(true);
+            piece.AddComponent<Rigidbody>().SetKinematic(true);
         }
         auto& obstacle = root.AddComponent<InteractObj>();
         obstacle.interactObjType = type;
@@ -129,13 +129,13 @@ TEST_F(InteractObjTest, AWallBreaksAfterItsDelayAndVanishesAfterKillAfter) {
 
     wall.Interact();
     StepSeconds(0.15f);
-    EXPECT_TRUE(wall._rigidBodies[0]->isKinematic);
+    EXPECT_TRUE(wall._rigidBodies[0]->IsKinematic());
     StepSeconds(0.1f);
     for (const Handle<Rigidbody>& body : wall._rigidBodies) {
-        EXPECT_FALSE(body->isKinematic);
+        EXPECT_FALSE(body->IsKinematic());
         EXPECT_EQ(body->GetGameObject().Layer(), kDebrisLayer);
     }
-    for (const Handle<Collider>& collider : wall._colliders) EXPECT_FALSE(collider->isTrigger);
+    for (const Handle<Collider>& collider : wall._colliders) EXPECT_FALSE(collider->IsTrigger());
     Step();
     EXPECT_GT(wall._rigidBodies[0]->Velocity().z, 0);
     EXPECT_EQ(wall.GetGameObject().Layer(), 0);  // only the pieces move layer
@@ -173,11 +173,11 @@ TEST_F(InteractObjTest, AFloorsPiecesDropWithoutPushOrLayerChange) {
     floor.Interact();
     StepSeconds(0.5f);
     const Rigidbody& piece = *floor._rigidBodies[0];
-    EXPECT_FALSE(piece.isKinematic);
+    EXPECT_FALSE(piece.IsKinematic());
     EXPECT_LT(piece.GetTransform().Position().y, startY);
     EXPECT_FLOAT_EQ(piece.Velocity().z, 0);
     EXPECT_EQ(piece.GetGameObject().Layer(), 0);
-    EXPECT_TRUE(floor._colliders[0]->isTrigger);
+    EXPECT_TRUE(floor._colliders[0]->IsTrigger());
     EXPECT_TRUE(floor._colliders[0]->IsEnabled());
 }
 
@@ -188,7 +188,7 @@ TEST_F(InteractObjTest, AnObstacleOfNoTypeNeverBreaksNorVanishes) {
     none.Interact();
     StepSeconds(2);
     ASSERT_NE(handle, nullptr);
-    EXPECT_TRUE(none._rigidBodies[0]->isKinematic);
+    EXPECT_TRUE(none._rigidBodies[0]->IsKinematic());
 }
 
 TEST_F(InteractObjTest, AnUnknownLayerNameKeepsThePiecesLayer) {
@@ -196,7 +196,7 @@ TEST_F(InteractObjTest, AnUnknownLayerNameKeepsThePiecesLayer) {
     wall.newLayerName = "Nowhere";
     wall.Interact();
     EXPECT_EQ(wall._rigidBodies[0]->GetGameObject().Layer(), 0);
-    EXPECT_FALSE(wall._rigidBodies[0]->isKinematic);
+    EXPECT_FALSE(wall._rigidBodies[0]->IsKinematic());
     EXPECT_TRUE(
         log.Contains("InteractObj 'Wall': no physics layer named 'Nowhere'; the pieces "
                      "keep their layer"));

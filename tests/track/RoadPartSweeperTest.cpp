@@ -23,9 +23,9 @@ class RoadPartSweeperTest : public TrackFixture {
         auto& part = object.AddComponent<RoadPart>();
         part.roadLength = length;
         auto& trigger = object.AddComponent<BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.size = {3, 3, length};
-        trigger.center = {0, 1.5f, reach * length / 2};
+        trigger.SetTrigger(true);
+        trigger.SetSize({3, 3, length});
+        trigger.SetCenter({0, 1.5f, reach * length / 2});
         GameObject& stub = scene.CreateObject(object.Name() + " stub", &object.GetTransform());
         stub.GetTransform().SetLocalPosition({0, 0.5f, reach * length / 2});
         stub.AddComponent<BoxCollider>();
@@ -53,10 +53,10 @@ class RoadPartSweeperTest : public TrackFixture {
         GameObject& object = scene.CreateObject("Sweeper");
         object.GetTransform().SetPosition(at);
         auto& trigger = object.AddComponent<BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.size = {4, 4, kSweeperDepth};
+        trigger.SetTrigger(true);
+        trigger.SetSize({4, 4, kSweeperDepth});
         auto& body = object.AddComponent<Rigidbody>();
-        body.isKinematic = true;
+        body.SetKinematic(true);
         body.useGravity = false;
         auto& sweeper = object.AddComponent<RoadPartSweeper>();
         if (target) sweeper.target = &target->GetTransform();
@@ -142,8 +142,8 @@ TEST_F(RoadPartSweeperTest, ACopyTakesItsPlaceBeforeTheFirstPhysicsStep) {
     CountKills(start);
     GameObject& runner = Runner(30);
     GameObject& templ = scene.CreateTemplate("Sweeper template");
-    templ.AddComponent<BoxCollider>().isTrigger = true;
-    templ.AddComponent<Rigidbody>().isKinematic = true;
+    templ.AddComponent<BoxCollider>().SetTrigger(true);
+    templ.AddComponent<Rigidbody>().SetKinematic(true);
     templ.AddComponent<RoadPartSweeper>().target = &runner.GetTransform();
     GameObject& copy = scene.Instantiate(templ, {0, 1, 5}, Quaternion::Identity());
     EXPECT_FLOAT_EQ(copy.GetTransform().Position().z, 30 - 16);

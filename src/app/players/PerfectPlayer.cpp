@@ -87,7 +87,7 @@ float PerfectPlayer::MeasureTriggerEnd(RoadPart& part) {
     bool found = false;
     float end = 0;
     for (const Collider* collider : colliders_) {
-        if (!collider->isTrigger || BelongsToSomethingElse(*collider, part)) continue;
+        if (!collider->IsTrigger() || BelongsToSomethingElse(*collider, part)) continue;
         const float far = collider->ComputeWorldShape().bounds.max.z - partZ;
         end = found ? std::max(end, far) : far;
         found = true;
@@ -111,7 +111,7 @@ float PerfectPlayer::ReachBehind() {
         }
     }
     const Collider* shape = runnerVolume_ ? runnerVolume_->GetComponent<Collider>() : nullptr;
-    if (!shape || !shape->isTrigger || !body->charMover) return defaultReachBehind;
+    if (!shape || !shape->IsTrigger() || !body->charMover) return defaultReachBehind;
     const float reach = body->charMover->Position().z - shape->ComputeWorldShape().bounds.min.z;
     return std::max(reach, 0.0f);
 }
