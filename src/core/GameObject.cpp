@@ -1,5 +1,7 @@
 #include "core/GameObject.h"
 
+#include <algorithm>
+
 #include "core/Reflection.h"
 #include "core/Scene.h"
 
@@ -65,11 +67,20 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::NotePhysicsChange(PhysicsChange change) {
-    if (!transform_->physicsWatched_) return;
-    // By index: a component may be added meanwhile.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        components_[i]->OnPhysicsStateChanged(change);
+    for (Component* part : physicsParts_) part->OnPhysicsStateChanged(change);
+}
+
+void GameObject::AddPhysicsPart(Component& part) {
+    if (std::find(physicsParts_.begin(), physicsParts_.end(), &part) != physicsParts_.end()) {
+        return;
     }
+    physicsParts_.push_back(&part);
+    transform_->physicsWatched_ = true;
+}
+
+void GameObject::RemovePhysicsPart(Component& part) {
+    std::erase(physicsParts_, &part);
+    transform_->physicsWatched_ = !physicsParts_.empty();
 }
 
 void GameObject::SetActiveFlags(bool parentActive) {

@@ -88,13 +88,17 @@ class GameObject final : public Object {
   private:
     friend class Scene;
     friend class Transform;
+    friend class PhysicsWorld;
 
     Component& Attach(std::unique_ptr<Component> component);
     /// Recomputes the active flags below a changed parent and wakes what became active.
     void RefreshActiveInHierarchy(bool parentActive);
     void SetActiveFlags(bool parentActive);
-    /// Tells this object's components of a change, when the physics world watches it.
+    /// Tells this object's registered colliders and bodies of a change.
     void NotePhysicsChange(PhysicsChange change);
+    /// Registered colliders and bodies join and leave the list of components told of changes.
+    void AddPhysicsPart(Component& part);
+    void RemovePhysicsPart(Component& part);
     template <class T, class Visit>
     bool VisitDescendants(bool includeInactive, Visit&& visit) const;
 
@@ -111,6 +115,7 @@ class GameObject final : public Object {
     std::size_t sceneIndex_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Component*> physicsParts_;  // see NotePhysicsChange
 };
 
 template <class T>

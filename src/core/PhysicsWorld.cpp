@@ -112,7 +112,7 @@ void PhysicsWorld::AttachCollider(Collider& collider, Rigidbody* body) {
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.physicsId_ != 0) return;
     collider.physicsId_ = nextId_++;
-    collider.GetTransform().physicsWatched_ = true;
+    collider.GetGameObject().AddPhysicsPart(collider);
     AttachCollider(collider, FindBody(collider, nullptr));
 }
 
@@ -180,6 +180,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     } else {
         EraseMoving(collider);
     }
+    collider.GetGameObject().RemovePhysicsPart(collider);
     collider.physicsId_ = 0;
     collider.body_ = nullptr;
 }
@@ -205,7 +206,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     body.registered_ = true;
     body.order_ = nextBodyOrder_++;
     body.quiet_ = false;
-    body.GetTransform().physicsWatched_ = true;
+    body.GetGameObject().AddPhysicsPart(body);
     bodies_.push_back(&body);
     visitedBodies_.push_back(&body);
     // Colliders below the body that registered before it now move with it.
@@ -225,6 +226,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (!body.registered_) return;
     body.registered_ = false;
+    body.GetGameObject().RemovePhysicsPart(body);
     std::erase(bodies_, &body);
     std::erase(visitedBodies_, &body);
     if (body.noted_) {
@@ -304,9 +306,9 @@ void PhysicsWorld::WakeNotedBodies() {
         if (!body->quiet_) continue;
         body->quiet_ = false;
         // In registration order, the order every body is integrated in.
-        auto at = std::lower_bound(
-            visitedBodies_.begin(), visitedBodies_.end(), body->order_,
-            [](const Rigidbody* b, uint64_t order) { return b->order_ < order; });
+        auto at =
+            std::lower_bound(visitedBodies_.begin(), visitedBodies_.end(), body->order_,
+                             [](const Rigidbody* b, uint64_t order) { return b->order_ < order; });
         visitedBodies_.insert(at, body);
     }
     notedBodies_.clear();
@@ -419,8 +421,7 @@ void PhysicsWorld::RefreshMovingShapes() {
     }
     // Insertion sort: the order barely changes between steps.
     for (std::size_t i = 1; i < count; ++i) {
-        for (std::size_t j = i; j > 0 && movingBounds_[j].min.z < movingBounds_[j - 1].min.z;
-             --j) {
+        for (std::size_t j = i; j > 0 && movingBounds_[j].min.z < movingBounds_[j - 1].min.z; --j) {
             SwapMoving(j, j - 1);
         }
     }

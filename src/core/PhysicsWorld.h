@@ -230,7 +230,7 @@ class PhysicsWorld {
     bool packedValid_ = false;  // false once moving_ gained or lost an entry
     bool revisitAll_ = false;   // look at every moving collider and body in the next step
     std::vector<Collider*> notedColliders_;  // moving ones changed since the last step
-    std::vector<uint32_t> awake_;  // indices of the active moving colliders not resting
+    std::vector<uint32_t> awake_;            // indices of the active moving colliders not resting
     // False when the last step's trigger pairs cannot stand for this step's resting ones: a
     // moving collider left, or the layer matrix changed, since the last pair search.
     bool restingPairsValid_ = false;

@@ -42,7 +42,9 @@ void* RoutineFramePool::Allocate(std::size_t size) {
     return ::operator new(c* kStep);
 }
 
-bool RoutineFramePool::Pooling() { return kPooled; }
+bool RoutineFramePool::Pooling() {
+    return kPooled;
+}
 
 void RoutineFramePool::Release(void* block, std::size_t size) noexcept {
     const std::size_t c = ClassOf(size);
