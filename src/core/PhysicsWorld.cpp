@@ -389,11 +389,14 @@ void PhysicsWorld::RefreshMovingShapes() {
         if (movingQuiet_[i]) continue;
         MovingProxy& proxy = moving_[i];
         const Collider& collider = *proxy.collider;
+        const bool active = collider.IsActiveAndEnabled();
         const uint32_t placement = proxy.transform->ChangeCount();
         const Collider::ShapeSettings settings = collider.CurrentShapeSettings();
-        // Compared bit for bit: the shape is a fixed function of these and the Transform.
-        const bool refreshed = !proxy.placed || !settings.known || placement != proxy.placement ||
-                               !math::SameBits(settings.values, proxy.settings.values);
+        // Compared bit for bit: the shape is a fixed function of these and the Transform. A
+        // switched-off collider meets nothing, so its shape waits until it is switched on.
+        const bool refreshed = active && (!proxy.placed || !settings.known ||
+                                          placement != proxy.placement ||
+                                          !math::SameBits(settings.values, proxy.settings.values));
         proxy.moved = refreshed;
         if (refreshed) {
             proxy.shape = collider.ComputeWorldShape();
@@ -402,7 +405,6 @@ void PhysicsWorld::RefreshMovingShapes() {
             proxy.placed = true;
             ++shapesRefreshed_;
         }
-        const bool active = collider.IsActiveAndEnabled();
         const bool trigger = collider.isTrigger_;
         const bool kinematic = proxy.body->isKinematic_;
         const int layer = collider.GetGameObject().Layer();
@@ -522,7 +524,7 @@ void PhysicsWorld::TestStatics(MovingProxy& a, const Aabb& bounds) {
     for (uint32_t index : a.nearStatics) {
         if (bounds.Overlaps(statics[index])) TestPair(a, statics_[index]);
     }
-    for (const Proxy& wide : longStatics_) TestPair(a, wide);
+    for (Proxy& wide : longStatics_) TestPair(a, wide);
 }
 
 // Moving colliders are seen as the shape pass of this step saw them (active, layer, trigger):
@@ -534,12 +536,19 @@ void PhysicsWorld::TestPair(const MovingProxy& a, const MovingProxy& b) {
     Meet(a, b, a.trigger || b.trigger);
 }
 
-void PhysicsWorld::TestPair(const MovingProxy& a, const Proxy& fixed) {
+void PhysicsWorld::TestPair(const MovingProxy& a, Proxy& fixed) {
     if (!a.shape.bounds.Overlaps(fixed.shape.bounds)) return;
-    const Collider& other = *fixed.collider;
-    if (a.collider == &other || !a.active || !other.IsActiveAndEnabled()) return;
-    if (!LayersCollide(a.layer, other.GetGameObject().Layer())) return;
-    Meet(a, fixed, a.trigger || other.isTrigger_);
+    if (a.collider == fixed.collider || !a.active) return;
+    if (fixed.stateVersion != staticStateVersion_) {
+        // Read again only after some static changed: the world hears of every change.
+        const Collider& other = *fixed.collider;
+        fixed.fixedActive = other.IsActiveAndEnabled();
+        fixed.fixedTrigger = other.isTrigger_;
+        fixed.fixedLayer = other.GetGameObject().Layer();
+        fixed.stateVersion = staticStateVersion_;
+    }
+    if (!fixed.fixedActive || !LayersCollide(a.layer, fixed.fixedLayer)) return;
+    Meet(a, fixed, a.trigger || fixed.fixedTrigger);
 }
 
 void PhysicsWorld::Meet(const Proxy& a, const Proxy& b, bool trigger) {
@@ -586,7 +595,14 @@ void PhysicsWorld::SolveContacts() {
     }
     std::erase_if(contacts_, [](const Contact& c) { return c.inverseMassA + c.inverseMassB == 0; });
     auto velocity = [](Rigidbody* body) { return body ? body->velocity_ : Vector3{}; };
+    // Sets a value and notes whether that changed a bit of it.
+    bool changed = false;
+    auto update = [&changed](auto& value, const auto& next) {
+        if (!math::SameBits(value, next)) changed = true;
+        value = next;
+    };
     for (int iteration = 0; iteration < kVelocityIterations; ++iteration) {
+        changed = false;
         for (Contact& c : contacts_) {
             const float ia = c.inverseMassA, ib = c.inverseMassB;
             Vector3 n = c.point.normal;
@@ -595,9 +611,9 @@ void PhysicsWorld::SolveContacts() {
             float target = iteration == 0 && approach < 0 ? -bounciness_ * approach : 0;
             float total = std::max(c.normalImpulse + (target - approach) / (ia + ib), 0.0f);
             float impulse = total - c.normalImpulse;
-            c.normalImpulse = total;
-            if (c.a) c.a->velocity_ -= n * (impulse * ia);
-            if (c.b) c.b->velocity_ += n * (impulse * ib);
+            update(c.normalImpulse, total);
+            if (c.a) update(c.a->velocity_, c.a->velocity_ - n * (impulse * ia));
+            if (c.b) update(c.b->velocity_, c.b->velocity_ + n * (impulse * ib));
 
             relative = velocity(c.b) - velocity(c.a);
             Vector3 slide = relative - n * Vector3::Dot(relative, n);
@@ -606,9 +622,12 @@ void PhysicsWorld::SolveContacts() {
             float limit = friction_ * c.normalImpulse;
             float friction = std::min(slideSpeed / (ia + ib), limit);
             Vector3 direction = slide / slideSpeed;
-            if (c.a) c.a->velocity_ += direction * (friction * ia);
-            if (c.b) c.b->velocity_ -= direction * (friction * ib);
+            if (c.a) update(c.a->velocity_, c.a->velocity_ + direction * (friction * ia));
+            if (c.b) update(c.b->velocity_, c.b->velocity_ - direction * (friction * ib));
         }
+        // After the first round (the only one aiming at a bounce) each round is a function of
+        // the velocities and impulses alone: one that changed none of them ends the solve.
+        if (iteration > 0 && !changed) break;
     }
     CorrectPositions();
 }

@@ -133,6 +133,12 @@ class PhysicsWorld {
         Rigidbody* body = nullptr;
         uint32_t id = 0;
         bool dead = false;
+        // A static's collider as last read (active and enabled, trigger, layer), standing while
+        // staticStateVersion_ equals stateVersion.
+        bool fixedActive = false;
+        bool fixedTrigger = false;
+        int fixedLayer = 0;
+        uint64_t stateVersion = ~uint64_t{0};
     };
     struct MovingProxy : Proxy {
         explicit MovingProxy(const Proxy& proxy);
@@ -190,7 +196,7 @@ class PhysicsWorld {
     void TestStatics(MovingProxy& a, const Aabb& bounds);
     /// Tests a moving collider against another one, or against a static one.
     void TestPair(const MovingProxy& a, const MovingProxy& b);
-    void TestPair(const MovingProxy& a, const Proxy& fixed);
+    void TestPair(const MovingProxy& a, Proxy& fixed);
     /// A pair allowed to meet: a trigger pair when they overlap, else a solid contact.
     void Meet(const Proxy& a, const Proxy& b, bool trigger);
     void AddSolidContact(const Proxy& a, const Proxy& b);
