@@ -79,6 +79,7 @@ class Collider : public Component {
     bool longProxy_ = false;
     bool pairsResting_ = false;  // as of the last pair search
     bool noted_ = false;         // in the world's list of colliders changed since the last step
+    bool quiet_ = false;         // left alone by the world until heard of (PhysicsWorld.h)
     uint32_t movingIndex_ = 0;   // its entry in the world's moving list, while that is valid
     float proxyMinZ_ = 0;
 };

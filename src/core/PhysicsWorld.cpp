@@ -123,13 +123,15 @@ void PhysicsWorld::NoteChanged(Collider& collider) {
         ++staticStateVersion_;
         return;
     }
-    if (collider.noted_) return;
+    // One that is not quiet is looked at in the next step anyway.
+    if (collider.noted_ || !collider.quiet_) return;
     collider.noted_ = true;
     notedColliders_.push_back(&collider);
 }
 
 void PhysicsWorld::NoteChanged(Rigidbody& body) {
-    if (!body.registered_ || body.noted_) return;
+    // One that is not quiet is integrated in the next step anyway.
+    if (!body.registered_ || body.noted_ || !body.quiet_) return;
     body.noted_ = true;
     notedBodies_.push_back(&body);
 }
@@ -375,10 +377,14 @@ void PhysicsWorld::RefreshMovingShapes() {
         movingQuiet_.assign(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
             moving_[i].collider->movingIndex_ = static_cast<uint32_t>(i);
+            moving_[i].collider->quiet_ = false;
         }
         packedValid_ = true;
     } else {
-        for (Collider* collider : notedColliders_) movingQuiet_[collider->movingIndex_] = 0;
+        for (Collider* collider : notedColliders_) {
+            movingQuiet_[collider->movingIndex_] = 0;
+            collider->quiet_ = false;
+        }
     }
     for (Collider* collider : notedColliders_) collider->noted_ = false;
     notedColliders_.clear();
@@ -419,7 +425,9 @@ void PhysicsWorld::RefreshMovingShapes() {
         movingActive_[i] = active ? 1 : 0;
         movingResting_[i] = proxy.resting ? 1 : 0;
         // Resting or switched off, it stays as it is until the world hears of a change.
-        movingQuiet_[i] = settings.known && (proxy.resting || !active) ? 1 : 0;
+        const bool quiet = settings.known && (proxy.resting || !active);
+        movingQuiet_[i] = quiet ? 1 : 0;
+        proxy.collider->quiet_ = quiet;
     }
     // Insertion sort: the order barely changes between steps.
     for (std::size_t i = 1; i < count; ++i) {
