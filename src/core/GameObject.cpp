@@ -75,12 +75,10 @@ void GameObject::AddPhysicsPart(Component& part) {
         return;
     }
     physicsParts_.push_back(&part);
-    transform_->physicsWatched_ = true;
 }
 
 void GameObject::RemovePhysicsPart(Component& part) {
     std::erase(physicsParts_, &part);
-    transform_->physicsWatched_ = !physicsParts_.empty();
 }
 
 void GameObject::SetActiveFlags(bool parentActive) {

@@ -164,7 +164,20 @@ void PhysicsWorld::MarkStaticDead(Collider& collider) {
     }
 }
 
+void PhysicsWorld::SetQuiet(Collider& collider, bool quiet) {
+    if (collider.quiet_ == quiet) return;
+    collider.quiet_ = quiet;
+    collider.GetTransform().quietPhysicsParts_ += quiet ? 1 : -1;
+}
+
+void PhysicsWorld::SetQuiet(Rigidbody& body, bool quiet) {
+    if (body.quiet_ == quiet) return;
+    body.quiet_ = quiet;
+    body.GetTransform().quietPhysicsParts_ += quiet ? 1 : -1;
+}
+
 void PhysicsWorld::EraseMoving(Collider& collider) {
+    SetQuiet(collider, false);
     std::erase_if(moving_, [&](const MovingProxy& p) { return p.collider == &collider; });
     packedValid_ = false;
     // The last step's pairs may name it: they no longer stand for anything.
@@ -207,7 +220,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     if (body.registered_) return;
     body.registered_ = true;
     body.order_ = nextBodyOrder_++;
-    body.quiet_ = false;
+    SetQuiet(body, false);
     body.GetGameObject().AddPhysicsPart(body);
     bodies_.push_back(&body);
     visitedBodies_.push_back(&body);
@@ -228,6 +241,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (!body.registered_) return;
     body.registered_ = false;
+    SetQuiet(body, false);
     body.GetGameObject().RemovePhysicsPart(body);
     std::erase(bodies_, &body);
     std::erase(visitedBodies_, &body);
@@ -301,12 +315,12 @@ void PhysicsWorld::ApplyRegistrations() {
 void PhysicsWorld::WakeNotedBodies() {
     if (revisitAll_) {
         visitedBodies_ = bodies_;
-        for (Rigidbody* body : bodies_) body->quiet_ = false;
+        for (Rigidbody* body : bodies_) SetQuiet(*body, false);
     }
     for (Rigidbody* body : notedBodies_) {
         body->noted_ = false;
         if (!body->quiet_) continue;
-        body->quiet_ = false;
+        SetQuiet(*body, false);
         // In registration order, the order every body is integrated in.
         auto at =
             std::lower_bound(visitedBodies_.begin(), visitedBodies_.end(), body->order_,
@@ -322,7 +336,8 @@ void PhysicsWorld::IntegrateBodies(float step) {
     for (Rigidbody* body : visitedBodies_) {
         body->contacts_ = 0;
         if (!body->GetGameObject().ActiveInHierarchy()) {
-            body->quiet_ = quieted = true;
+            SetQuiet(*body, true);
+            quieted = true;
             continue;
         }
         Transform& transform = body->GetTransform();
@@ -335,7 +350,10 @@ void PhysicsWorld::IntegrateBodies(float step) {
                 body->isKinematic_ ? (position - body->lastPosition_) / step : Vector3::Zero();
             body->lastPosition_ = position;
             body->acceleration_ = Vector3::Zero();
-            if (still) body->quiet_ = quieted = true;
+            if (still) {
+                SetQuiet(*body, true);
+                quieted = true;
+            }
             continue;
         }
         Vector3 acceleration = body->acceleration_ + (body->useGravity ? gravity_ : Vector3{});
@@ -377,13 +395,13 @@ void PhysicsWorld::RefreshMovingShapes() {
         movingQuiet_.assign(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
             moving_[i].collider->movingIndex_ = static_cast<uint32_t>(i);
-            moving_[i].collider->quiet_ = false;
+            SetQuiet(*moving_[i].collider, false);
         }
         packedValid_ = true;
     } else {
         for (Collider* collider : notedColliders_) {
             movingQuiet_[collider->movingIndex_] = 0;
-            collider->quiet_ = false;
+            SetQuiet(*collider, false);
         }
     }
     for (Collider* collider : notedColliders_) collider->noted_ = false;
@@ -427,7 +445,7 @@ void PhysicsWorld::RefreshMovingShapes() {
         // Resting or switched off, it stays as it is until the world hears of a change.
         const bool quiet = settings.known && (proxy.resting || !active);
         movingQuiet_[i] = quiet ? 1 : 0;
-        proxy.collider->quiet_ = quiet;
+        SetQuiet(*proxy.collider, quiet);
     }
     // Insertion sort: the order barely changes between steps.
     for (std::size_t i = 1; i < count; ++i) {

@@ -207,6 +207,9 @@ class PhysicsWorld {
     void DeliverReports();
     void Deliver(Collider& receiver, Collider& other);
     void MarkStaticDead(Collider& collider);
+    /// Marks a collider or body quiet or not, keeping its Transform's count of quiet parts.
+    void SetQuiet(Collider& collider, bool quiet);
+    void SetQuiet(Rigidbody& body, bool quiet);
     void EraseMoving(Collider& collider);
     void WakeBodiesNear(const Aabb& bounds);
     Rigidbody* FindBody(const Collider& collider, const Rigidbody* exclude) const;

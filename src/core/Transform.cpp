@@ -30,7 +30,7 @@ void Transform::Describe(TypeBuilder<Transform>& type) {
 void Transform::MarkSubtreeChanged() {
     stale_ = true;
     ++changeCount_;
-    if (physicsWatched_) GetGameObject().NotePhysicsChange(PhysicsChange::Placement);
+    if (quietPhysicsParts_ > 0) GetGameObject().NotePhysicsChange(PhysicsChange::Placement);
     for (Transform* child : children_) child->MarkChanged();
 }
 

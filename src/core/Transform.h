@@ -148,9 +148,10 @@ class Transform final : public Component {
     mutable uint32_t changeCount_ = 0;
     mutable bool stale_ = false;
     mutable bool inverseStale_ = false;
-    // A collider or body of this object is registered with the physics world, which then hears
-    // of every change of this placement (GameObject::NotePhysicsChange).
-    bool physicsWatched_ = false;
+    // How many of this object's registered colliders and bodies the physics world leaves alone
+    // until told of a change (see PhysicsWorld.h, Quiet colliders): a move is worth telling
+    // only when some are.
+    int16_t quietPhysicsParts_ = 0;
 };
 
 }  // namespace sizeway
