@@ -116,7 +116,13 @@ class Component : public Object {
     friend class GameObject;
     friend class Scene;
 
+    // The scene's update walk (Scene::RunUpdates): whether this component is in it, left it for
+    // good, or waits for its object to be active again; and its place in the walk's order.
+    enum class UpdateState : uint8_t { None, Listed, Dormant, Returning };
+
     GameObject* gameObject_ = nullptr;
+    uint64_t updateOrder_ = 0;
+    UpdateState updateState_ = UpdateState::None;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -85,6 +85,13 @@ void GameObject::SetActiveFlags(bool parentActive) {
     const bool wasActive = activeInHierarchy_;
     activeInHierarchy_ = parentActive && activeSelf_;
     if (activeInHierarchy_ != wasActive) NotePhysicsChange(PhysicsChange::State);
+    if (activeInHierarchy_ && !wasActive) {
+        for (const auto& component : components_) {
+            if (component->updateState_ == Component::UpdateState::Dormant) {
+                scene_.ReturnToUpdates(*component);
+            }
+        }
+    }
     for (Transform* child : transform_->Children()) {
         child->GetGameObject().SetActiveFlags(activeInHierarchy_);
     }

@@ -25,6 +25,7 @@ Scene::~Scene() {
     // No frame runs again, so the update list is dropped at once rather than searched after every
     // destroy (which made tearing down a large scene take the square of its size).
     updateList_.clear();
+    returned_.clear();
     // Tear down like a destroy at the end of a frame: OnDestroy in hierarchy order, then free.
     while (!roots_.empty()) DestroyObjectNow(roots_.back()->GetGameObject());
     while (!templateRoots_.empty()) DestroyObjectNow(templateRoots_.back()->GetGameObject());
@@ -153,6 +154,8 @@ void Scene::EndBuild() {
 void Scene::AwakeComponent(Component& component) {
     if (component.awoken_ || component.destroyed_) return;
     component.awoken_ = true;
+    component.updateOrder_ = nextUpdateOrder_++;
+    component.updateState_ = Component::UpdateState::Listed;
     updateList_.push_back(&component);
     component.Awake();
 }
@@ -279,30 +282,92 @@ void Scene::RunFixedSteps() {
     }
 }
 
+bool Scene::WalkOne(Component& component) {
+    using State = Component::UpdateState;
+    if (component.destroyed_) return false;
+    if (component.started_ && !component.UpdatesEachFrame()) {
+        component.updateState_ = State::None;
+        return false;
+    }
+    if (!component.GetGameObject().ActiveInHierarchy()) {
+        component.updateState_ = State::Dormant;
+        return false;
+    }
+    component.updateState_ = State::Listed;
+    if (!component.IsEnabled()) return true;
+    walkingOrder_ = component.updateOrder_;
+    if (!component.started_) {
+        component.started_ = true;
+        component.Start();
+        if (component.destroyed_ || !component.IsActiveAndEnabled()) return true;
+    }
+    component.Update();
+    return true;
+}
+
+void Scene::WalkReturnedBefore(uint64_t order) {
+    while (!returnedAhead_.empty() && returnedAhead_.front()->updateOrder_ < order) {
+        Component* component = returnedAhead_.front();
+        returnedAhead_.erase(returnedAhead_.begin());
+        if (WalkOne(*component)) walkedAhead_.push_back(component);
+    }
+}
+
+void Scene::ReturnToUpdates(Component& component) {
+    component.updateState_ = Component::UpdateState::Returning;
+    if (walkingUpdates_ && component.updateOrder_ > walkingOrder_) {
+        auto at = std::lower_bound(returnedAhead_.begin(), returnedAhead_.end(),
+                                   component.updateOrder_, [](const Component* c, uint64_t order) {
+                                       return c->updateOrder_ < order;
+                                   });
+        returnedAhead_.insert(at, &component);
+        return;
+    }
+    returned_.push_back(&component);
+}
+
+void Scene::MergeReturned() {
+    if (returned_.empty() && walkedAhead_.empty()) return;
+    auto byOrder = [](const Component* a, const Component* b) {
+        return a->updateOrder_ < b->updateOrder_;
+    };
+    for (Component* component : returned_) {
+        component->updateState_ = Component::UpdateState::Listed;
+    }
+    const auto middle = static_cast<std::ptrdiff_t>(updateList_.size());
+    updateList_.insert(updateList_.end(), walkedAhead_.begin(), walkedAhead_.end());
+    updateList_.insert(updateList_.end(), returned_.begin(), returned_.end());
+    walkedAhead_.clear();
+    returned_.clear();
+    std::sort(updateList_.begin() + middle, updateList_.end(), byOrder);
+    std::inplace_merge(updateList_.begin(), updateList_.begin() + middle, updateList_.end(),
+                       byOrder);
+}
+
 void Scene::RunUpdates() {
     // Components awoken during this walk are appended beyond `count` and update next frame.
     // Started components whose Update does nothing leave the list as the walk passes them (it
-    // is compacted in place, keeping the order), so a frame walks only what does work.
+    // is compacted in place, keeping the order), and so do the ones on inactive objects until
+    // those are active again, so a frame walks only what does work. A component that comes back
+    // during the walk has its turn at its place in the order, as if it had stayed.
+    MergeReturned();
     const std::size_t count = updateList_.size();
     std::size_t kept = 0;
+    walkingUpdates_ = true;
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = updateList_[i];
-        if (component->destroyed_) continue;
-        if (component->started_ && !component->UpdatesEachFrame()) continue;
-        updateList_[kept++] = component;
-        if (!component->IsActiveAndEnabled()) continue;
-        if (!component->started_) {
-            component->started_ = true;
-            component->Start();
-            if (component->destroyed_ || !component->IsActiveAndEnabled()) continue;
-        }
-        component->Update();
+        if (!returnedAhead_.empty()) WalkReturnedBefore(component->updateOrder_);
+        if (WalkOne(*component)) updateList_[kept++] = component;
     }
-    if (kept == count) return;
-    // Whatever woke during the walk follows the kept part.
-    std::move(updateList_.begin() + static_cast<std::ptrdiff_t>(count), updateList_.end(),
-              updateList_.begin() + static_cast<std::ptrdiff_t>(kept));
-    updateList_.resize(updateList_.size() - (count - kept));
+    WalkReturnedBefore(UINT64_MAX);
+    walkingUpdates_ = false;
+    if (kept != count) {
+        // Whatever woke during the walk follows the kept part.
+        std::move(updateList_.begin() + static_cast<std::ptrdiff_t>(count), updateList_.end(),
+                  updateList_.begin() + static_cast<std::ptrdiff_t>(kept));
+        updateList_.resize(updateList_.size() - (count - kept));
+    }
+    MergeReturned();
 }
 
 void Scene::RunDelayedCalls() {
@@ -394,6 +459,7 @@ void Scene::DestroyComponentNow(Component& component) {
 
 void Scene::CompactUpdateList() {
     std::erase_if(updateList_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(returned_, [](Component* c) { return c->destroyed_; });
     CompactRegistries();
 }
 

@@ -160,6 +160,15 @@ class Scene {
                           std::vector<std::pair<const Component*, Component*>>& copies);
     void RunFixedSteps();
     void RunUpdates();
+    /// One component's turn in the update walk; false when it leaves the walk (destroyed, done
+    /// with updating, or dormant while its object is inactive).
+    bool WalkOne(Component& component);
+    /// Walks the components that came back during this walk and lie before `order`.
+    void WalkReturnedBefore(uint64_t order);
+    /// A dormant component's object is active again: it rejoins the walk at its place.
+    void ReturnToUpdates(Component& component);
+    /// Puts the components that came back into the update list, in order.
+    void MergeReturned();
     void RunDelayedCalls();
     void ApplyDestroys();
     void DestroyObjectNow(GameObject& object);
@@ -175,7 +184,17 @@ class Scene {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     std::vector<Transform*> templateRoots_;
+    // Awoken components that may update, in the order they were awoken. One whose object is
+    // inactive leaves it when the walk passes it (dormant) and comes back when the object is
+    // active again, into returned_ (merged after the walk) or, when the walk has yet to reach
+    // its place, into returnedAhead_ (walked at its place, then kept in walkedAhead_).
     std::vector<Component*> updateList_;
+    std::vector<Component*> returned_;
+    std::vector<Component*> returnedAhead_;  // by order
+    std::vector<Component*> walkedAhead_;
+    uint64_t nextUpdateOrder_ = 0;
+    uint64_t walkingOrder_ = 0;  // the order of the component whose turn it is
+    bool walkingUpdates_ = false;
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
     std::vector<PendingDestroy> pendingDestroys_;
