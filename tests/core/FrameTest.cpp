@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Reflection.h"
@@ -126,6 +129,97 @@ TEST_F(FrameTest, OnlyComponentsWithAnUpdateStayInTheFrameAndKeepTheirOrder) {
     Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
+
+// Updates, noting its object's name, and runs a one-off action after that in its turn.
+class ScriptedUpdate : public Component {
+  public:
+    SIZEWAY_COMPONENT(ScriptedUpdate, Component)
+    std::vector<std::string>* journal = nullptr;
+    std::function<void()> action;
+    void Update() override {
+        journal->push_back(GetGameObject().Name());
+        if (action) std::exchange(action, nullptr)();
+    }
+};
+
+// A component on an inactive object leaves the frame's walk; shown again it must have its turn
+// exactly where it would have had it had it stayed: in the same frame when the walk has yet to
+// reach its place.
+struct RejoinCase {
+    const char* name;
+    std::function<void(std::vector<GameObject*>& objects)> change;  // a, b (hidden), c, d
+    std::vector<std::string> frame;  // the journal of the frame that follows
+    std::vector<std::string> next;   // and of the one after it
+};
+
+class RejoinFrame : public FrameTest, public ::testing::WithParamInterface<RejoinCase> {};
+
+TEST_P(RejoinFrame, AtItsPlaceInTheOrder) {
+    std::vector<std::string> journal;
+    std::vector<GameObject*> objects;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        GameObject& object = scene.CreateObject(name);
+        object.AddComponent<ScriptedUpdate>().journal = &journal;
+        objects.push_back(&object);
+    }
+    Step();
+    objects[1]->SetActive(false);
+    Step();
+    ASSERT_EQ(journal, (std::vector<std::string>{"a", "b", "c", "d", "a", "c", "d"}));
+    journal.clear();
+    GetParam().change(objects);
+    Step();
+    EXPECT_EQ(journal, GetParam().frame) << GetParam().name;
+    journal.clear();
+    Step();
+    EXPECT_EQ(journal, GetParam().next) << GetParam().name;
+}
+
+auto ShownBy(std::size_t by) {
+    return [by](std::vector<GameObject*>& objects) {
+        GameObject* b = objects[1];
+        objects[by]->GetComponent<ScriptedUpdate>()->action = [b] { b->SetActive(true); };
+    };
+}
+
+using Journal = std::vector<std::string>;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RejoinFrame,
+    ::testing::Values(RejoinCase{"shown between frames",
+                                 [](std::vector<GameObject*>& objects) {
+                                     objects[1]->SetActive(true);
+                                 },
+                                 Journal{"a", "b", "c", "d"}, Journal{"a", "b", "c", "d"}},
+                      RejoinCase{"shown by one before it", ShownBy(0), Journal{"a", "b", "c", "d"},
+                                 Journal{"a", "b", "c", "d"}},
+                      RejoinCase{"shown by one after it", ShownBy(2), Journal{"a", "c", "d"},
+                                 Journal{"a", "b", "c", "d"}},
+                      RejoinCase{"shown and hidden again before its turn",
+                                 [](std::vector<GameObject*>& objects) {
+                                     GameObject* b = objects[1];
+                                     objects[0]->GetComponent<ScriptedUpdate>()->action = [b] {
+                                         b->SetActive(true);
+                                         b->SetActive(false);
+                                     };
+                                 },
+                                 Journal{"a", "c", "d"}, Journal{"a", "c", "d"}},
+                      RejoinCase{"shown by one before it, and c hidden by it",
+                                 [](std::vector<GameObject*>& objects) {
+                                     GameObject* b = objects[1];
+                                     GameObject* c = objects[2];
+                                     objects[0]->GetComponent<ScriptedUpdate>()->action = [b] {
+                                         b->SetActive(true);
+                                     };
+                                     b->GetComponent<ScriptedUpdate>()->action = [c] {
+                                         c->SetActive(false);
+                                     };
+                                 },
+                                 Journal{"a", "b", "d"}, Journal{"a", "b", "d"}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
 
 TEST_F(FrameTest, ComponentsAddedDuringUpdateFirstUpdateNextFrame) {
     struct Spawner : Component {

@@ -1,5 +1,9 @@
 #include "support/PhysicsFixture.h"
 
+#include <cctype>
+#include <functional>
+#include <string>
+
 #include "core/Reflection.h"
 
 namespace sizeway {
@@ -99,6 +103,89 @@ TEST_F(Bodies, KinematicBodyIgnoresForcesAndGravity) {
     body->MovePosition({0, 0, 0.1f});
     Physics().Step(0.02f);
     EXPECT_NEAR(body->Velocity().z, 5.0f, 1e-3f);
+}
+
+// A kinematic body left where it was drops out of the world's steps until something reaches
+// it; each way of reaching it must act on it as on a body that never went quiet.
+struct QuietCase {
+    const char* name;
+    std::function<void(Rigidbody& body, GameObject& holder, PhysicsWorld& physics)> change;
+    Vector3 velocity;  // reported after two more steps
+    bool falls;        // it went dynamic and gravity pulls it down
+};
+
+class QuietBody : public Bodies, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietBody, HearsOfEveryChange) {
+    Physics().SetGravity({0, -10, 0});
+    GameObject& holder = scene.CreateObject("Holder");
+    body->GetTransform().SetParent(&holder.GetTransform());
+    body->SetKinematic(true);
+    body->GetTransform().SetPosition({0, 0, 1});
+    Step(10);
+    ASSERT_EQ(body->Velocity(), Vector3::Zero());
+    GetParam().change(*body, holder, Physics());
+    Physics().Step(0.02f);
+    const Vector3 velocity = body->Velocity();
+    EXPECT_NEAR(velocity.x, GetParam().velocity.x, 1e-3f) << GetParam().name;
+    EXPECT_NEAR(velocity.z, GetParam().velocity.z, 1e-3f) << GetParam().name;
+    if (GetParam().falls) {
+        EXPECT_LT(At(body->GetGameObject()).y, 0.0f) << GetParam().name;
+    } else {
+        EXPECT_NEAR(velocity.y, GetParam().velocity.y, 1e-3f) << GetParam().name;
+    }
+    // Still again, it reports no speed.
+    Physics().Step(0.02f);
+    if (!GetParam().falls) EXPECT_EQ(body->Velocity(), Vector3::Zero()) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, QuietBody,
+    ::testing::Values(
+        QuietCase{"nothing changes", [](Rigidbody&, GameObject&, PhysicsWorld&) {}, {}, false},
+        QuietCase{"moved itself",
+                  [](Rigidbody& body, GameObject&, PhysicsWorld&) {
+                      body.GetTransform().SetPosition({0, 0, 1.1f});
+                  },
+                  {0, 0, 5},
+                  false},
+        QuietCase{"carried by its parent",
+                  [](Rigidbody&, GameObject& holder, PhysicsWorld&) {
+                      holder.GetTransform().SetPosition({-0.1f, 0, 0});
+                  },
+                  {-5, 0, 0},
+                  false},
+        QuietCase{"turned dynamic",
+                  [](Rigidbody& body, GameObject&, PhysicsWorld&) { body.SetKinematic(false); },
+                  {},
+                  true},
+        QuietCase{"hidden, moved, shown again",
+                  [](Rigidbody& body, GameObject& holder, PhysicsWorld& physics) {
+                      holder.SetActive(false);
+                      physics.Step(0.02f);
+                      body.GetTransform().SetPosition({0, 0, 1.2f});
+                      physics.Step(0.02f);
+                      holder.SetActive(true);
+                  },
+                  {0, 0, 10},
+                  false}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST_F(Bodies, AHiddenBodyKeepsItsPlaceAndFallsOnWhenShown) {
+    Physics().SetGravity({0, -10, 0});
+    Step(5);
+    const float y = At(body->GetGameObject()).y;
+    ASSERT_LT(y, 0.0f);
+    body->GetGameObject().SetActive(false);
+    Step(10);
+    EXPECT_EQ(At(body->GetGameObject()).y, y);
+    body->GetGameObject().SetActive(true);
+    Step();
+    EXPECT_LT(At(body->GetGameObject()).y, y);
 }
 
 TEST_F(Bodies, DragSlowsTheBody) {

@@ -188,11 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    t.runner.GetComponent<CapsuleCollider>()->SetRadius(1.5f);
                                },
                                true},
-                      RestCase{"its capsule's centre shifts",
-                               [](TriggerContacts& t) {
-                                   t.runner.GetComponent<CapsuleCollider>()->SetCenter({0, 0, 0.8f});
-                               },
-                               true},
+                      RestCase{
+                          "its capsule's centre shifts",
+                          [](TriggerContacts& t) {
+                              t.runner.GetComponent<CapsuleCollider>()->SetCenter({0, 0, 0.8f});
+                          },
+                          true},
                       RestCase{"a parent carries it in",
                                [](TriggerContacts& t) {
                                    GameObject& carrier = t.scene.CreateObject("Carrier");
@@ -443,6 +444,77 @@ INSTANTIATE_TEST_SUITE_P(
                             t.Step();
                         },
                         1}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+// The runner rests inside the gate, so their pair is carried from step to step without testing
+// the gate again. Every change to the gate (or to the statics at all) must end or restart the
+// pair as it would for a runner that never rested.
+struct RestingInGateCase {
+    const char* name;
+    std::function<void(TriggerContacts&)> change;
+    std::size_t reports;  // the runner's, counting the first one
+};
+
+class RestingInGate : public TriggerContacts,
+                      public ::testing::WithParamInterface<RestingInGateCase> {};
+
+TEST_P(RestingInGate, EndsAndRestartsAsWithoutRest) {
+    runner.GetTransform().SetPosition({0, 1, 5});
+    Step(10);
+    ASSERT_EQ(runnerLog.entered, (Names{"Gate"}));
+    GetParam().change(*this);
+    Step(3);
+    EXPECT_EQ(runnerLog.entered.size(), GetParam().reports) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RestingInGate,
+    ::testing::Values(RestingInGateCase{"nothing changes", [](TriggerContacts&) {}, 1},
+                      RestingInGateCase{"the gate is switched off for a step",
+                                        [](TriggerContacts& t) {
+                                            t.gate.SetActive(false);
+                                            t.Step();
+                                            t.gate.SetActive(true);
+                                        },
+                                        2},
+                      RestingInGateCase{"the gate's parent is hidden for a step",
+                                        [](TriggerContacts& t) {
+                                            GameObject& holder = t.scene.CreateObject("Holder");
+                                            t.gate.GetTransform().SetParent(&holder.GetTransform());
+                                            t.Step();
+                                            holder.SetActive(false);
+                                            t.Step();
+                                            holder.SetActive(true);
+                                        },
+                                        2},
+                      RestingInGateCase{"the gate's collider is disabled for a step",
+                                        [](TriggerContacts& t) {
+                                            t.gate.GetComponent<Collider>()->SetEnabled(false);
+                                            t.Step();
+                                            t.gate.GetComponent<Collider>()->SetEnabled(true);
+                                        },
+                                        2},
+                      RestingInGateCase{
+                          "the gate moves to a layer that ignores the runner's for a step",
+                          [](TriggerContacts& t) {
+                              t.Physics().IgnoreLayerCollision(0, 9);
+                              t.Step();
+                              t.gate.SetLayer(9);
+                              t.Step();
+                              t.gate.SetLayer(0);
+                          },
+                          2},
+                      RestingInGateCase{"a second gate appears around the runner",
+                                        [](TriggerContacts& t) {
+                                            t.Box("Gate", {0, 1, 5}, {4, 2, 1});
+                                        },
+                                        2},
+                      RestingInGateCase{"the gate is destroyed",
+                                        [](TriggerContacts& t) { t.scene.Destroy(t.gate); }, 1}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
