@@ -13,13 +13,13 @@ namespace sizeway {
 
 class KeySet {
   public:
-    /// Empties the set and makes room for `count` keys.
+    /// Empties the set and makes room for `count` keys. Only the part of the storage that much
+    /// needs is cleared, so one crowded step does not make every later one pay for its room.
     void Reset(std::size_t count) {
         std::size_t capacity = 16;
         while (capacity < 2 * count) capacity *= 2;
         if (slots_.size() < capacity) slots_.resize(capacity);
-        capacity = slots_.size();
-        std::fill(slots_.begin(), slots_.end(), 0);
+        std::fill(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(capacity), 0);
         mask_ = capacity - 1;
         size_ = 0;
         limit_ = capacity / 2;
@@ -36,7 +36,7 @@ class KeySet {
         }
     }
     bool Contains(uint64_t key) const {
-        if (slots_.empty()) return false;
+        if (limit_ == 0) return false;
         for (std::size_t at = Home(key);; at = (at + 1) & mask_) {
             if (slots_[at] == key) return true;
             if (slots_[at] == 0) return false;
@@ -49,9 +49,9 @@ class KeySet {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
     }
     void Grow() {
-        std::vector<uint64_t> old;
-        old.swap(slots_);
-        Reset(old.empty() ? 8 : old.size());
+        const std::size_t used = limit_ == 0 ? 0 : mask_ + 1;
+        std::vector<uint64_t> old(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(used));
+        Reset(used == 0 ? 8 : used);
         for (uint64_t key : old) {
             if (key != 0) Insert(key);
         }
