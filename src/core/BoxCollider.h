@@ -20,10 +20,6 @@ class BoxCollider : public Collider {
     }
 
     WorldShape ComputeWorldShape() const override;
-    ShapeSettings CurrentShapeSettings() const override {
-        const Vector3 center = Center();
-        return {{center.x, center.y, center.z, size_.x, size_.y, size_.z}, true};
-    }
 
     static void Describe(TypeBuilder<BoxCollider>& type);
 

@@ -30,11 +30,6 @@ class CapsuleCollider : public Collider {
     void SetDirection(CapsuleDirection direction) { Change(direction_, direction); }
 
     WorldShape ComputeWorldShape() const override;
-    ShapeSettings CurrentShapeSettings() const override {
-        const Vector3 center = Center();
-        return {{center.x, center.y, center.z, height_, radius_, static_cast<float>(direction_)},
-                true};
-    }
 
     static void Describe(TypeBuilder<CapsuleCollider>& type);
 

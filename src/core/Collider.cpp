@@ -18,6 +18,7 @@ void Collider::SyncTransform() {
 }
 
 void Collider::NoteSettingChanged() {
+    ++settingsVersion_;
     if (physicsId_ != 0) GetScene().Physics().NoteChanged(*this);
 }
 

@@ -12,7 +12,6 @@
 // A collider registers with the scene's PhysicsWorld in Awake and leaves it in OnDestroy; while
 // it is disabled or its object is inactive in the hierarchy it takes part in nothing.
 
-#include <array>
 #include <cstdint>
 
 #include "core/Component.h"
@@ -46,14 +45,9 @@ class Collider : public Component {
     /// The shape placed in the world from the object's Transform (position, rotation, lossy
     /// scale).
     virtual WorldShape ComputeWorldShape() const = 0;
-    /// The collider's own settings its world shape is made from besides the Transform, so that
-    /// an unchanged shape need not be re-read. Each kind fills them; `known` stays false for a
-    /// collider that cannot tell, whose shape is then re-read every step.
-    struct ShapeSettings {
-        std::array<float, 8> values{};
-        bool known = false;
-    };
-    virtual ShapeSettings CurrentShapeSettings() const { return {}; }
+    /// Grows whenever a setting the world shape is made from changes (every kind's setters call
+    /// NoteSettingChanged), so that an unchanged shape need not be re-read.
+    uint32_t SettingsVersion() const { return settingsVersion_; }
     /// The Rigidbody this collider moves with, or nullptr for a static collider.
     Rigidbody* AttachedRigidbody() const { return body_; }
     /// Re-reads the placement of a static collider that was moved (no effect on moving ones).
@@ -73,6 +67,7 @@ class Collider : public Component {
 
     bool isTrigger_ = false;
     Vector3 center_;
+    uint32_t settingsVersion_ = 0;
     Rigidbody* body_ = nullptr;
     uint32_t physicsId_ = 0;
     bool staticProxy_ = false;

@@ -415,12 +415,12 @@ void PhysicsWorld::RefreshMovingShapes() {
         const Collider& collider = *proxy.collider;
         const bool active = collider.IsActiveAndEnabled();
         const uint32_t placement = proxy.transform->ChangeCount();
-        const Collider::ShapeSettings settings = collider.CurrentShapeSettings();
-        // Compared bit for bit: the shape is a fixed function of these and the Transform. A
-        // switched-off collider meets nothing, so its shape waits until it is switched on.
-        const bool refreshed = active && (!proxy.placed || !settings.known ||
-                                          placement != proxy.placement ||
-                                          !math::SameBits(settings.values, proxy.settings.values));
+        const uint32_t settings = collider.SettingsVersion();
+        // The shape is a fixed function of the Transform and the collider's settings, each of
+        // which counts its changes. A switched-off collider meets nothing, so its shape waits
+        // until it is switched on.
+        const bool refreshed = active && (!proxy.placed || placement != proxy.placement ||
+                                          settings != proxy.settings);
         proxy.moved = refreshed;
         if (refreshed) {
             proxy.shape = collider.ComputeWorldShape();
@@ -443,7 +443,7 @@ void PhysicsWorld::RefreshMovingShapes() {
         movingActive_[i] = active ? 1 : 0;
         movingResting_[i] = proxy.resting ? 1 : 0;
         // Resting or switched off, it stays as it is until the world hears of a change.
-        const bool quiet = settings.known && (proxy.resting || !active);
+        const bool quiet = proxy.resting || !active;
         movingQuiet_[i] = quiet ? 1 : 0;
         SetQuiet(*proxy.collider, quiet);
     }

@@ -145,7 +145,7 @@ class PhysicsWorld {
         const Transform* transform = nullptr;  // the collider's
         // What the shape was made from, to tell whether it must be re-read.
         uint32_t placement = 0;
-        Collider::ShapeSettings settings;
+        uint32_t settings = 0;  // the collider's SettingsVersion
         bool placed = false;
         // Indices in statics_ whose bounds met `searched` at the last search, in index order:
         // while staticsVersion_ equals nearVersion and the shape stays inside `searched`, every
