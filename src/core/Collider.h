@@ -75,6 +75,7 @@ class Collider : public Component {
     bool pairsResting_ = false;  // as of the last pair search
     bool noted_ = false;         // in the world's list of colliders changed since the last step
     bool quiet_ = false;         // left alone by the world until heard of (PhysicsWorld.h)
+    bool hearsMoves_ = false;    // quiet, and counted by its Transform to hear of moves
     uint32_t movingIndex_ = 0;   // its entry in the world's moving list, while that is valid
     float proxyMinZ_ = 0;
 };

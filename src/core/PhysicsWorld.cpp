@@ -164,20 +164,24 @@ void PhysicsWorld::MarkStaticDead(Collider& collider) {
     }
 }
 
-void PhysicsWorld::SetQuiet(Collider& collider, bool quiet) {
-    if (collider.quiet_ == quiet) return;
+void PhysicsWorld::SetQuiet(Collider& collider, bool quiet, bool hearMoves) {
     collider.quiet_ = quiet;
-    collider.GetTransform().quietPhysicsParts_ += quiet ? 1 : -1;
+    const bool listening = quiet && hearMoves;
+    if (collider.hearsMoves_ == listening) return;
+    collider.hearsMoves_ = listening;
+    collider.GetTransform().quietPhysicsParts_ += listening ? 1 : -1;
 }
 
-void PhysicsWorld::SetQuiet(Rigidbody& body, bool quiet) {
-    if (body.quiet_ == quiet) return;
+void PhysicsWorld::SetQuiet(Rigidbody& body, bool quiet, bool hearMoves) {
     body.quiet_ = quiet;
-    body.GetTransform().quietPhysicsParts_ += quiet ? 1 : -1;
+    const bool listening = quiet && hearMoves;
+    if (body.hearsMoves_ == listening) return;
+    body.hearsMoves_ = listening;
+    body.GetTransform().quietPhysicsParts_ += listening ? 1 : -1;
 }
 
 void PhysicsWorld::EraseMoving(Collider& collider) {
-    SetQuiet(collider, false);
+    SetQuiet(collider, false, false);
     std::erase_if(moving_, [&](const MovingProxy& p) { return p.collider == &collider; });
     packedValid_ = false;
     // The last step's pairs may name it: they no longer stand for anything.
@@ -220,7 +224,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     if (body.registered_) return;
     body.registered_ = true;
     body.order_ = nextBodyOrder_++;
-    SetQuiet(body, false);
+    SetQuiet(body, false, false);
     body.GetGameObject().AddPhysicsPart(body);
     bodies_.push_back(&body);
     visitedBodies_.push_back(&body);
@@ -241,7 +245,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (!body.registered_) return;
     body.registered_ = false;
-    SetQuiet(body, false);
+    SetQuiet(body, false, false);
     body.GetGameObject().RemovePhysicsPart(body);
     std::erase(bodies_, &body);
     std::erase(visitedBodies_, &body);
@@ -315,12 +319,12 @@ void PhysicsWorld::ApplyRegistrations() {
 void PhysicsWorld::WakeNotedBodies() {
     if (revisitAll_) {
         visitedBodies_ = bodies_;
-        for (Rigidbody* body : bodies_) SetQuiet(*body, false);
+        for (Rigidbody* body : bodies_) SetQuiet(*body, false, false);
     }
     for (Rigidbody* body : notedBodies_) {
         body->noted_ = false;
         if (!body->quiet_) continue;
-        SetQuiet(*body, false);
+        SetQuiet(*body, false, false);
         // In registration order, the order every body is integrated in.
         auto at =
             std::lower_bound(visitedBodies_.begin(), visitedBodies_.end(), body->order_,
@@ -336,7 +340,8 @@ void PhysicsWorld::IntegrateBodies(float step) {
     for (Rigidbody* body : visitedBodies_) {
         body->contacts_ = 0;
         if (!body->GetGameObject().ActiveInHierarchy()) {
-            SetQuiet(*body, true);
+            // Moves do not matter until it is active again, which it hears of.
+            SetQuiet(*body, true, false);
             quieted = true;
             continue;
         }
@@ -351,7 +356,7 @@ void PhysicsWorld::IntegrateBodies(float step) {
             body->lastPosition_ = position;
             body->acceleration_ = Vector3::Zero();
             if (still) {
-                SetQuiet(*body, true);
+                SetQuiet(*body, true, true);
                 quieted = true;
             }
             continue;
@@ -395,13 +400,13 @@ void PhysicsWorld::RefreshMovingShapes() {
         movingQuiet_.assign(count, 0);
         for (std::size_t i = 0; i < count; ++i) {
             moving_[i].collider->movingIndex_ = static_cast<uint32_t>(i);
-            SetQuiet(*moving_[i].collider, false);
+            SetQuiet(*moving_[i].collider, false, false);
         }
         packedValid_ = true;
     } else {
         for (Collider* collider : notedColliders_) {
             movingQuiet_[collider->movingIndex_] = 0;
-            SetQuiet(*collider, false);
+            SetQuiet(*collider, false, false);
         }
     }
     for (Collider* collider : notedColliders_) collider->noted_ = false;
@@ -414,7 +419,7 @@ void PhysicsWorld::RefreshMovingShapes() {
         MovingProxy& proxy = moving_[i];
         const Collider& collider = *proxy.collider;
         const bool active = collider.IsActiveAndEnabled();
-        const uint32_t placement = proxy.transform->ChangeCount();
+        const uint32_t placement = active ? proxy.transform->ChangeCount() : proxy.placement;
         const uint32_t settings = collider.SettingsVersion();
         // The shape is a fixed function of the Transform and the collider's settings, each of
         // which counts its changes. A switched-off collider meets nothing, so its shape waits
@@ -445,7 +450,9 @@ void PhysicsWorld::RefreshMovingShapes() {
         // Resting or switched off, it stays as it is until the world hears of a change.
         const bool quiet = proxy.resting || !active;
         movingQuiet_[i] = quiet ? 1 : 0;
-        SetQuiet(*proxy.collider, quiet);
+        // A switched-off one need not hear of moves: being switched on is heard of, and its
+        // placement is read then.
+        SetQuiet(*proxy.collider, quiet, active);
     }
     // Insertion sort: the order barely changes between steps.
     for (std::size_t i = 1; i < count; ++i) {

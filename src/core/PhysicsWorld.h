@@ -207,9 +207,10 @@ class PhysicsWorld {
     void DeliverReports();
     void Deliver(Collider& receiver, Collider& other);
     void MarkStaticDead(Collider& collider);
-    /// Marks a collider or body quiet or not, keeping its Transform's count of quiet parts.
-    void SetQuiet(Collider& collider, bool quiet);
-    void SetQuiet(Rigidbody& body, bool quiet);
+    /// Marks a collider or body quiet or not; a quiet one that must hear of moves of its object
+    /// counts in its Transform's quietPhysicsParts_.
+    void SetQuiet(Collider& collider, bool quiet, bool hearMoves);
+    void SetQuiet(Rigidbody& body, bool quiet, bool hearMoves);
     void EraseMoving(Collider& collider);
     void WakeBodiesNear(const Aabb& bounds);
     Rigidbody* FindBody(const Collider& collider, const Rigidbody* exclude) const;

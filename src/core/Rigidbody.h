@@ -86,6 +86,7 @@ class Rigidbody : public Component {
     bool isKinematic_ = false;
     bool registered_ = false;  // with the scene's physics world
     bool quiet_ = false;       // left out of the world's steps until heard of (PhysicsWorld.h)
+    bool hearsMoves_ = false;  // quiet, and counted by its Transform to hear of moves
     bool noted_ = false;       // in the world's list of bodies changed since the last step
     uint64_t order_ = 0;       // registration order
     int contacts_ = 0;
