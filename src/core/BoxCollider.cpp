@@ -23,13 +23,13 @@ WorldShape BoxCollider::ComputeWorldShape() const {
     const Transform& t = GetTransform();
     Quaternion rotation = t.Rotation();
     Vector3 half = Vector3::Scale(Abs(size_), Abs(t.LossyScale())) * 0.5f;
-    // Each world axis reaches as far as the rotated local axes project onto it. The identity
-    // leaves the unit axes as they are, to the bit (their zeros are +0), so it is not applied.
-    const bool turned = !math::SameBits(rotation, Quaternion{0, 0, 0, 1});
-    auto turn = [&](Vector3 axis) { return turned ? rotation * axis : axis; };
-    Vector3 ax = Abs(turn(Vector3{1, 0, 0})) * half.x;
-    Vector3 ay = Abs(turn(Vector3{0, 1, 0})) * half.y;
-    Vector3 az = Abs(turn(Vector3{0, 0, 1})) * half.z;
+    // Each world axis reaches as far as the rotated local axes project onto it (most boxes are
+    // not turned: those keep the unit axes).
+    Vector3 ax{1, 0, 0}, ay{0, 1, 0}, az{0, 0, 1};
+    if (!math::SameBits(rotation, Quaternion{0, 0, 0, 1})) rotation.Axes(ax, ay, az);
+    ax = Abs(ax) * half.x;
+    ay = Abs(ay) * half.y;
+    az = Abs(az) * half.z;
     WorldShape shape;
     shape.kind = ShapeKind::Box;
     shape.bounds = Aabb::FromCenter(t.TransformPoint(Center()), ax + ay + az);

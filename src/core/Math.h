@@ -61,6 +61,17 @@ struct Quaternion {
     static Quaternion AngleAxis(float degrees, Vector3 axis);
     Quaternion Inverse() const { return {-x, -y, -z, w}; }
     Quaternion Normalized() const;
+    /// The images of the x, y and z axes (the columns of the rotation's matrix): the same map
+    /// as rotating each axis with operator*, in fewer operations.
+    void Axes(Vector3& ax, Vector3& ay, Vector3& az) const {
+        const float x2 = x + x, y2 = y + y, z2 = z + z;
+        const float xx = x * x2, xy = x * y2, xz = x * z2;
+        const float yy = y * y2, yz = y * z2, zz = z * z2;
+        const float wx = w * x2, wy = w * y2, wz = w * z2;
+        ax = {1 - (yy + zz), xy + wz, xz - wy};
+        ay = {xy - wz, 1 - (xx + zz), yz + wx};
+        az = {xz + wy, yz - wx, 1 - (xx + yy)};
+    }
 
     friend Quaternion operator*(Quaternion a, Quaternion b) {
         return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,

@@ -41,14 +41,10 @@ Transform::Affine Transform::Affine::Then(const Affine& inner) const {
 void Transform::Refresh() const {
     // The local placement as a matrix: the rotated axes, each scaled, then the offset. The
     // axes are the rotation's matrix columns, the same map as rotating each unit axis.
-    const Quaternion q = localRotation_;
-    const float x2 = q.x + q.x, y2 = q.y + q.y, z2 = q.z + q.z;
-    const float xx = q.x * x2, xy = q.x * y2, xz = q.x * z2;
-    const float yy = q.y * y2, yz = q.y * z2, zz = q.z * z2;
-    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    const Affine local{Vector3{1 - (yy + zz), xy + wz, xz - wy} * localScale_.x,
-                       Vector3{xy - wz, 1 - (xx + zz), yz + wx} * localScale_.y,
-                       Vector3{xz + wy, yz - wx, 1 - (xx + yy)} * localScale_.z, localPosition_};
+    Vector3 ax, ay, az;
+    localRotation_.Axes(ax, ay, az);
+    const Affine local{ax * localScale_.x, ay * localScale_.y, az * localScale_.z,
+                       localPosition_};
     if (parent_) {
         if (parent_->stale_) parent_->Refresh();
         world_ = parent_->world_.Then(local);

@@ -8,9 +8,7 @@ namespace {
 
 // Columns of the rotation matrix of `q`: the images of the x, y and z axes.
 void RotationColumns(Quaternion q, Vector3 columns[3]) {
-    columns[0] = q * Vector3{1, 0, 0};
-    columns[1] = q * Vector3{0, 1, 0};
-    columns[2] = q * Vector3{0, 0, 1};
+    q.Axes(columns[0], columns[1], columns[2]);
 }
 
 float Inverse(float s) {
