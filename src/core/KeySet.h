@@ -50,7 +50,8 @@ class KeySet {
     }
     void Grow() {
         const std::size_t used = limit_ == 0 ? 0 : mask_ + 1;
-        std::vector<uint64_t> old(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(used));
+        std::vector<uint64_t> old(slots_.begin(),
+                                  slots_.begin() + static_cast<std::ptrdiff_t>(used));
         Reset(used == 0 ? 8 : used);
         for (uint64_t key : old) {
             if (key != 0) Insert(key);

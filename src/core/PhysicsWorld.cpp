@@ -356,6 +356,9 @@ void PhysicsWorld::IntegrateBodies(float step) {
             body->lastPosition_ = position;
             body->acceleration_ = Vector3::Zero();
             if (still) {
+                // Its placement read in full, so that the next change to it is heard of (a
+                // Transform tells only of the first change after a full read).
+                (void)transform.ChangeCount();
                 SetQuiet(*body, true, true);
                 quieted = true;
             }
@@ -424,8 +427,8 @@ void PhysicsWorld::RefreshMovingShapes() {
         // The shape is a fixed function of the Transform and the collider's settings, each of
         // which counts its changes. A switched-off collider meets nothing, so its shape waits
         // until it is switched on.
-        const bool refreshed = active && (!proxy.placed || placement != proxy.placement ||
-                                          settings != proxy.settings);
+        const bool refreshed =
+            active && (!proxy.placed || placement != proxy.placement || settings != proxy.settings);
         proxy.moved = refreshed;
         if (refreshed) {
             proxy.shape = collider.ComputeWorldShape();

@@ -316,10 +316,9 @@ void Scene::WalkReturnedBefore(uint64_t order) {
 void Scene::ReturnToUpdates(Component& component) {
     component.updateState_ = Component::UpdateState::Returning;
     if (walkingUpdates_ && component.updateOrder_ > walkingOrder_) {
-        auto at = std::lower_bound(returnedAhead_.begin(), returnedAhead_.end(),
-                                   component.updateOrder_, [](const Component* c, uint64_t order) {
-                                       return c->updateOrder_ < order;
-                                   });
+        auto at = std::lower_bound(
+            returnedAhead_.begin(), returnedAhead_.end(), component.updateOrder_,
+            [](const Component* c, uint64_t order) { return c->updateOrder_ < order; });
         returnedAhead_.insert(at, &component);
         return;
     }

@@ -29,6 +29,7 @@ void Transform::Describe(TypeBuilder<Transform>& type) {
 
 void Transform::MarkSubtreeChanged() {
     stale_ = true;
+    positionFresh_ = false;
     ++changeCount_;
     if (quietPhysicsParts_ > 0) GetGameObject().NotePhysicsChange(PhysicsChange::Placement);
     for (Transform* child : children_) child->MarkChanged();
@@ -43,8 +44,7 @@ void Transform::Refresh() const {
     // axes are the rotation's matrix columns, the same map as rotating each unit axis.
     Vector3 ax, ay, az;
     localRotation_.Axes(ax, ay, az);
-    const Affine local{ax * localScale_.x, ay * localScale_.y, az * localScale_.z,
-                       localPosition_};
+    const Affine local{ax * localScale_.x, ay * localScale_.y, az * localScale_.z, localPosition_};
     if (parent_) {
         if (parent_->stale_) parent_->Refresh();
         world_ = parent_->world_.Then(local);
@@ -57,6 +57,16 @@ void Transform::Refresh() const {
     }
     inverseStale_ = true;
     stale_ = false;
+}
+
+void Transform::RefreshPosition() const {
+    if (parent_) {
+        if (parent_->stale_) parent_->Refresh();
+        world_.offset = parent_->world_.Apply(localPosition_);
+    } else {
+        world_.offset = localPosition_;
+    }
+    positionFresh_ = true;
 }
 
 void Transform::RefreshInverse() const {

@@ -49,9 +49,10 @@ class Transform final : public Component {
         MarkChanged();
     }
 
-    /// World position.
+    /// World position. Reading it alone refreshes only the position (a moving body reads its
+    /// position every step and nothing else).
     Vector3 Position() const {
-        if (stale_) Refresh();
+        if (stale_ && !positionFresh_) RefreshPosition();
         return world_.offset;
     }
     void SetPosition(Vector3 position);
@@ -114,7 +115,11 @@ class Transform final : public Component {
     /// Marks this subtree's world placement stale. A stale object's descendants are all stale
     /// (an object is refreshed only after its ancestors), so the walk stops at stale ones.
     void MarkChanged() {
-        if (!stale_) MarkSubtreeChanged();
+        if (!stale_) {
+            MarkSubtreeChanged();
+        } else {
+            positionFresh_ = false;
+        }
     }
     void MarkSubtreeChanged();
     /// A placement as a matrix: the images of the three unit axes and of the origin.
@@ -128,6 +133,8 @@ class Transform final : public Component {
     };
     /// Recomputes the world placement from the parent's.
     void Refresh() const;
+    /// Recomputes the world position alone (as Refresh does), leaving the rest stale.
+    void RefreshPosition() const;
     /// World to local, recomputed on the first use after the placement changed.
     const Affine& Inverse() const {
         if (stale_) Refresh();
@@ -147,6 +154,7 @@ class Transform final : public Component {
     mutable Vector3 worldScale_ = Vector3::One();
     mutable uint32_t changeCount_ = 0;
     mutable bool stale_ = false;
+    mutable bool positionFresh_ = false;  // while stale_: world_.offset is current
     mutable bool inverseStale_ = false;
     // How many of this object's registered colliders and bodies the physics world leaves alone
     // until told of a change (see PhysicsWorld.h, Quiet colliders): a move is worth telling

@@ -242,6 +242,30 @@ TEST_F(ObjectModelTest, PointsPassEveryLevelOfTheChain) {
     EXPECT_TRUE(near(back, {0.5f, -2, 0.75f}));
 }
 
+TEST_F(ObjectModelTest, APositionReadAloneFollowsEveryLaterWrite) {
+    // Reading only the world position refreshes only that; writes after it must still reach
+    // the object, its children and its change count.
+    Transform& parent = Make("parent").GetTransform();
+    Transform& child = Make("child", &parent.GetGameObject()).GetTransform();
+    parent.SetLocalPosition({1, 0, 0});
+    parent.SetLocalRotation(Quaternion::Euler({0, 90, 0}));
+    child.SetLocalPosition({0, 1, 2});
+    EXPECT_NEAR(child.Position().x, 3, 1e-5f);
+    const uint32_t count = child.ChangeCount();
+    (void)parent.Position();
+    child.SetLocalPosition({0, 2, 2});
+    EXPECT_NEAR(child.Position().y, 2, 1e-5f);
+    parent.SetLocalPosition({5, 0, 0});
+    (void)parent.Position();
+    parent.SetLocalPosition({7, 0, 0});
+    const Vector3 moved = child.Position();
+    EXPECT_NEAR(moved.x, 9, 1e-5f);
+    EXPECT_NEAR(moved.y, 2, 1e-5f);
+    EXPECT_NEAR(moved.z, 0, 1e-5f);
+    EXPECT_NE(child.ChangeCount(), count);
+    EXPECT_EQ(child.Position(), child.TransformPoint({}));
+}
+
 struct PlacementChange {
     const char* name;
     // root > mid > leaf, and other (a second root); `change` moves one of them.
