@@ -204,12 +204,13 @@ void CharacterMaster::ChangeScale(float newScale) {
     const ColliderShape shape = ShapeForScale(newScale);
     if (boxCollider) {
         boxCollider->SetSize({_startBoxColliderSize.x, shape.height, _startBoxColliderSize.z});
-        boxCollider->SetCenter({_startBoxColliderCenter.x, shape.center, _startBoxColliderCenter.z});
+        boxCollider->SetCenter(
+            {_startBoxColliderCenter.x, shape.center, _startBoxColliderCenter.z});
     }
     if (capsuleCollider) {
         capsuleCollider->SetHeight(shape.height);
-        capsuleCollider->SetCenter({_startCapsuleColliderCenter.x, shape.center,
-                                   _startCapsuleColliderCenter.z});
+        capsuleCollider->SetCenter(
+            {_startCapsuleColliderCenter.x, shape.center, _startCapsuleColliderCenter.z});
     }
     if (material && !materialFloatValueName.empty()) {
         material->material().SetFloat(materialFloatValueName, 2 * newScale - 1);
