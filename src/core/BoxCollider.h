@@ -13,11 +13,7 @@ class BoxCollider : public Collider {
 
     /// Edge lengths in the object's local space.
     Vector3 Size() const { return size_; }
-    void SetSize(Vector3 size) {
-        if (math::SameBits(size, size_)) return;
-        size_ = size;
-        NoteSettingChanged();
-    }
+    void SetSize(Vector3 size) { Change(size_, size); }
 
     WorldShape ComputeWorldShape() const override;
 

@@ -34,13 +34,6 @@ class CapsuleCollider : public Collider {
     static void Describe(TypeBuilder<CapsuleCollider>& type);
 
   private:
-    template <class T>
-    void Change(T& setting, T value) {
-        if (math::SameBits(setting, value)) return;
-        setting = value;
-        NoteSettingChanged();
-    }
-
     float height_ = 2;
     float radius_ = 0.5f;
     CapsuleDirection direction_ = CapsuleDirection::Y;

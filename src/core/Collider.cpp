@@ -23,7 +23,7 @@ void Collider::NoteSettingChanged() {
 }
 
 void Collider::OnPhysicsStateChanged(PhysicsChange change) {
-    if (physicsId_ == 0 || (!quiet_ && !staticProxy_)) return;
+    if (physicsId_ == 0) return;
     // A static collider's placement is read once (see SyncTransform).
     if (change == PhysicsChange::Placement && staticProxy_) return;
     GetScene().Physics().NoteChanged(*this);

@@ -29,18 +29,10 @@ class Collider : public Component {
 
     /// Reports trigger contacts instead of pushing bodies apart.
     bool IsTrigger() const { return isTrigger_; }
-    void SetTrigger(bool trigger) {
-        if (trigger == isTrigger_) return;
-        isTrigger_ = trigger;
-        NoteSettingChanged();
-    }
+    void SetTrigger(bool trigger) { Change(isTrigger_, trigger); }
     /// Centre of the shape in the object's local space.
     Vector3 Center() const { return center_; }
-    void SetCenter(Vector3 center) {
-        if (math::SameBits(center, center_)) return;
-        center_ = center;
-        NoteSettingChanged();
-    }
+    void SetCenter(Vector3 center) { Change(center_, center); }
 
     /// The shape placed in the world from the object's Transform (position, rotation, lossy
     /// scale).
@@ -61,6 +53,13 @@ class Collider : public Component {
     void OnPhysicsStateChanged(PhysicsChange change) override;
     /// Tells the physics world that a setting the shape or its contacts depend on changed.
     void NoteSettingChanged();
+    /// Sets one of those settings; writing the very same value changes nothing.
+    template <class T>
+    void Change(T& setting, T value) {
+        if (math::SameBits(setting, value)) return;
+        setting = value;
+        NoteSettingChanged();
+    }
 
   private:
     friend class PhysicsWorld;

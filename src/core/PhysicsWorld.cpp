@@ -164,20 +164,13 @@ void PhysicsWorld::MarkStaticDead(Collider& collider) {
     }
 }
 
-void PhysicsWorld::SetQuiet(Collider& collider, bool quiet, bool hearMoves) {
-    collider.quiet_ = quiet;
+template <class Part>
+void PhysicsWorld::SetQuiet(Part& part, bool quiet, bool hearMoves) {
+    part.quiet_ = quiet;
     const bool listening = quiet && hearMoves;
-    if (collider.hearsMoves_ == listening) return;
-    collider.hearsMoves_ = listening;
-    collider.GetTransform().quietPhysicsParts_ += listening ? 1 : -1;
-}
-
-void PhysicsWorld::SetQuiet(Rigidbody& body, bool quiet, bool hearMoves) {
-    body.quiet_ = quiet;
-    const bool listening = quiet && hearMoves;
-    if (body.hearsMoves_ == listening) return;
-    body.hearsMoves_ = listening;
-    body.GetTransform().quietPhysicsParts_ += listening ? 1 : -1;
+    if (part.hearsMoves_ == listening) return;
+    part.hearsMoves_ = listening;
+    part.GetTransform().quietPhysicsParts_ += listening ? 1 : -1;
 }
 
 void PhysicsWorld::EraseMoving(Collider& collider) {

@@ -209,8 +209,8 @@ class PhysicsWorld {
     void MarkStaticDead(Collider& collider);
     /// Marks a collider or body quiet or not; a quiet one that must hear of moves of its object
     /// counts in its Transform's quietPhysicsParts_.
-    void SetQuiet(Collider& collider, bool quiet, bool hearMoves);
-    void SetQuiet(Rigidbody& body, bool quiet, bool hearMoves);
+    template <class Part>
+    static void SetQuiet(Part& part, bool quiet, bool hearMoves);
     void EraseMoving(Collider& collider);
     void WakeBodiesNear(const Aabb& bounds);
     Rigidbody* FindBody(const Collider& collider, const Rigidbody* exclude) const;

@@ -84,7 +84,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
 }
 
 void Rigidbody::OnPhysicsStateChanged(PhysicsChange) {
-    if (registered_ && quiet_) GetScene().Physics().NoteChanged(*this);
+    if (registered_) GetScene().Physics().NoteChanged(*this);
 }
 
 void Rigidbody::Awake() {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/Reflection.h"
+#include "support/CaseName.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {
@@ -215,11 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      };
                                  },
                                  Journal{"a", "b", "d"}, Journal{"a", "b", "d"}}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    testing::CaseName());
 
 TEST_F(FrameTest, ComponentsAddedDuringUpdateFirstUpdateNextFrame) {
     struct Spawner : Component {

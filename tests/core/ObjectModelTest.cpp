@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "core/Reflection.h"
+#include "support/CaseName.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {
@@ -361,11 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           field->copy(static_cast<Component*>(&r),
                                                       static_cast<const Component*>(&source));
                                       }}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    testing::CaseName());
 
 TEST_F(ObjectModelTest, LifecycleRunsAwakeAtCreationStartBeforeFirstUpdate) {
     GameObject& o = Make("o");

@@ -1,10 +1,10 @@
 #include "support/PhysicsFixture.h"
 
-#include <cctype>
 #include <functional>
 #include <string>
 
 #include "core/Reflection.h"
+#include "support/CaseName.h"
 
 namespace sizeway {
 namespace {
@@ -169,11 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {0, 0, 10},
                   false}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    testing::CaseName());
 
 TEST_F(Bodies, AHiddenBodyKeepsItsPlaceAndFallsOnWhenShown) {
     Physics().SetGravity({0, -10, 0});

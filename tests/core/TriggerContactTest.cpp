@@ -3,6 +3,7 @@
 
 #include "core/CapsuleCollider.h"
 #include "core/Reflection.h"
+#include "support/CaseName.h"
 #include "support/PhysicsFixture.h"
 
 namespace sizeway {
@@ -147,11 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"neither a trigger",
                    [](TriggerContacts& t) { t.runner.GetComponent<Collider>()->SetTrigger(false); },
                    false}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    testing::CaseName());
 
 // The runner stands still just short of the gate, long enough to rest (its shape is no longer
 // re-read), then something changes without the runner's own Transform being written or with it:
@@ -222,11 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    t.runner.GetTransform().SetPosition({0, 1, 4.2f});
                                },
                                false}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    testing::CaseName());
 
 TEST_F(TriggerContacts, ARestingOverlapGoesOnWithoutNewReports) {
     runner.GetTransform().SetPosition({0, 1, 5});
@@ -444,11 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                             t.Step();
                         },
                         1}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    testing::CaseName());
 
 // The runner rests inside the gate, so their pair is carried from step to step without testing
 // the gate again. Every change to the gate (or to the statics at all) must end or restart the
@@ -515,11 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         2},
                       RestingInGateCase{"the gate is destroyed",
                                         [](TriggerContacts& t) { t.scene.Destroy(t.gate); }, 1}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    testing::CaseName());
 
 // A wall of touching kinematic triggers, as the road's brick walls are: the bricks' own pairs
 // are reported once, when the wall appears, and a runner passing through meets each brick once.
