@@ -133,15 +133,18 @@ bool WriteReport(const std::filesystem::path& dir, const nlohmann::ordered_json&
             return false;
         }
     }
+    std::string replaced;
     for (const char* name : kOutputs) {
         std::error_code ec;
         std::filesystem::rename(Staged(dir, name), dir / name, ec);
         if (ec) {
             RemoveStaged(dir);
-            err << "sizeway report: " << (dir / name).string() << ": " << ec.message()
-                << "; the outputs listed before " << name << " are already replaced\n";
+            err << "sizeway report: " << (dir / name).string() << ": " << ec.message() << "; "
+                << (replaced.empty() ? "the old report is kept" : "only" + replaced + " replaced")
+                << "\n";
             return false;
         }
+        replaced += std::string(" ") + name;
     }
     return true;
 }

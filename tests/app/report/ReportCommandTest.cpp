@@ -510,7 +510,7 @@ TEST(ReportBuilderTest, ARaceThatCouldNotRunCountsInNoFigure) {
     EXPECT_EQ(report["figures"]["perfect"]["races"], 3);
     EXPECT_EQ(report["races"], 4) << "the races planned";
     EXPECT_EQ(report["notRun"], 1);
-    EXPECT_EQ(report["errors"], json::array({"the scene has no level 1"}));
+    EXPECT_EQ(report["errors"].dump(), R"(["the scene has no level 1"])");
     const std::string total = "1 of 4 races could not run";
     const std::string markdown = ReportWriter::Markdown(report);
     EXPECT_EQ(markdown.find("None."), std::string::npos) << markdown;
