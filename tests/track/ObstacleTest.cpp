@@ -202,6 +202,56 @@ TEST_F(InteractObjTest, AnUnknownLayerNameKeepsThePiecesLayer) {
                      "keep their layer"));
 }
 
+// A runner at x = 1, running at 4, meets the pieces at x = 0 and x = 2 of a broken wall: each
+// flies ahead at the runner's speed times throwAlong, away from the runner's centre line by
+// throwAside per unit of its distance from it, up at throwUp, tumbling forward at throwSpin.
+TEST_F(InteractObjTest, APieceOfABrokenWallTheRunnerMeetsIsThrownAheadOutwardAndUp) {
+    InteractObj& wall = Obstacle(InteractObjType::BrickWall);
+    wall.throwAlong = 1.5f;
+    wall.throwAside = 3;
+    wall.throwUp = 2;
+    wall.throwSpin = 6;
+    wall.Interact();
+    const Vector3 runner{1, 5, 9.5f};
+    wall.ThrowPiece(wall._rigidBodies[0]->GetGameObject(), runner, 4);
+    wall.ThrowPiece(wall._rigidBodies[1]->GetGameObject(), runner, 4);
+    EXPECT_EQ(wall._rigidBodies[0]->Velocity(), (Vector3{-3, 2, 6}));
+    EXPECT_EQ(wall._rigidBodies[1]->Velocity(), (Vector3{3, 2, 6}));
+    EXPECT_EQ(wall._rigidBodies[1]->AngularVelocity(), (Vector3{6, 0, 0}));
+    // The break's own push comes on top at the next step.
+    Step();
+    EXPECT_GT(wall._rigidBodies[1]->Velocity().z, 6);
+}
+
+TEST_F(InteractObjTest, OnlyALoosePieceOfAThrowingWallIsThrown) {
+    struct Case {
+        const char* name;
+        InteractObjType type;
+        bool broken;
+        bool throws;
+        bool ownPiece;
+    };
+    const Case cases[] = {
+        {"WholeWall", InteractObjType::BrickWall, false, true, true},
+        {"Floor", InteractObjType::BrickFloor, true, true, true},
+        {"WallWithoutThrow", InteractObjType::BrickWall, true, false, true},
+        {"PieceOfAnotherWall", InteractObjType::BrickWall, true, true, false},
+    };
+    for (const Case& c : cases) {
+        InteractObj& obstacle = Obstacle(c.type, c.name);
+        InteractObj& other = Obstacle(InteractObjType::BrickWall, std::string(c.name) + " other");
+        if (c.throws) obstacle.throwAlong = obstacle.throwUp = obstacle.throwSpin = 1;
+        if (c.broken) {
+            obstacle.Interact();
+            other.Interact();
+        }
+        Rigidbody& piece = *(c.ownPiece ? obstacle : other)._rigidBodies[0];
+        obstacle.ThrowPiece(piece.GetGameObject(), {1, 5, 9.5f}, 4);
+        EXPECT_EQ(piece.Velocity(), Vector3::Zero()) << c.name;
+        EXPECT_EQ(piece.AngularVelocity(), Vector3::Zero()) << c.name;
+    }
+}
+
 // --- Collectables -------------------------------------------------------------------------------
 
 using CollectableItemTest = TrackFixture;
