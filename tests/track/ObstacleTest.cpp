@@ -274,5 +274,30 @@ TEST_F(CollectableItemTest, ACollectedItemStaysHiddenUntilItsSectionGoes) {
     EXPECT_EQ(handle, nullptr);
 }
 
+// The runner and the HUD both collect the same item, and the scene binds the pickup sound to
+// onCollected: only the first Collect counts, whatever comes after it.
+TEST_F(CollectableItemTest, AnItemIsCollectedOnceHoweverOftenCollectIsCalled) {
+    struct Case {
+        const char* name;
+        int collects;
+        bool shownBetween;  // something shows the item again after the first pickup
+    };
+    for (const Case& c : {Case{"once", 1, false}, Case{"by the runner and the HUD", 2, false},
+                          Case{"three times", 3, false}, Case{"shown again", 2, true}}) {
+        auto& item = scene.CreateObject(c.name).AddComponent<CollectableItem>();
+        int raised = 0;
+        item.onCollected.AddListener([&] { ++raised; });
+        EXPECT_FALSE(item.IsCollected()) << c.name;
+        for (int i = 0; i < c.collects; ++i) {
+            item.Collect();
+            if (c.shownBetween && i == 0) item.GetGameObject().SetActive(true);
+        }
+        EXPECT_EQ(raised, 1) << c.name;
+        EXPECT_TRUE(item.IsCollected()) << c.name;
+        EXPECT_EQ(item.GetGameObject().ActiveSelf(), c.shownBetween)
+            << c.name << ": a later Collect changes nothing";
+    }
+}
+
 }  // namespace
 }  // namespace sizeway::testing
