@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include "app/GameTurn.h"
@@ -135,42 +136,53 @@ struct NamedPath {
     std::string path;
 };
 
+// The files the run writes at its end.
+std::vector<NamedPath> FilesWritten(const Options& options) {
+    std::vector<NamedPath> files;
+    for (const NamedPath& file :
+         {NamedPath{"--summary", options.summary}, NamedPath{"--audio-out", options.audioOut},
+          NamedPath{"--screenshot", options.screenshot}}) {
+        if (!file.path.empty()) files.push_back(file);
+    }
+    return files;
+}
+
+// The files the run reads besides the data directory's.
+std::vector<NamedPath> FilesRead(const Options& options) {
+    constexpr std::string_view kScript = "script:";
+    std::vector<NamedPath> files;
+    if (!options.scene.empty()) files.push_back({"--scene", options.scene});
+    if (options.player.rfind(kScript, 0) == 0) {
+        files.push_back({"--player", options.player.substr(kScript.size())});
+    }
+    return files;
+}
+
 // What the run writes at its end must not overwrite what it wrote or read before: another of
 // its own files, the scene or script it reads, or the data directory's files (the save, the
 // preferences), which the game writes itself.
 bool CheckFilesApart(const Options& options, std::string& error) {
-    std::vector<NamedPath> outputs;
-    for (const NamedPath& output :
-         {NamedPath{"--summary", options.summary}, NamedPath{"--audio-out", options.audioOut},
-          NamedPath{"--screenshot", options.screenshot}}) {
-        if (!output.path.empty()) outputs.push_back(output);
-    }
-    std::vector<NamedPath> inputs;
-    if (!options.scene.empty()) inputs.push_back({"--scene", options.scene});
-    if (options.player.rfind("script:", 0) == 0) {
-        inputs.push_back({"--player", options.player.substr(7)});
-    }
+    const std::vector<NamedPath> written = FilesWritten(options);
+    const std::vector<NamedPath> read = FilesRead(options);
     const std::string dataDir =
         options.dataDir.empty() ? DefaultDataDirectory().string() : options.dataDir;
     const fs::path data = Resolved(dataDir);
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const NamedPath& output = outputs[i];
-        const fs::path file = Resolved(output.path);
-        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-            if (file != Resolved(outputs[j].path)) continue;
-            error = std::string(output.option) + " " + output.path + " and " + outputs[j].option +
-                    " " + outputs[j].path + " name the same file; give each its own";
+    for (auto output = written.begin(); output != written.end(); ++output) {
+        const fs::path file = Resolved(output->path);
+        const std::string named = std::string(output->option) + " " + output->path;
+        for (auto other = output + 1; other != written.end(); ++other) {
+            if (file != Resolved(other->path)) continue;
+            error = named + " and " + other->option + " " + other->path +
+                    " name the same file; give each its own";
             return false;
         }
-        for (const NamedPath& input : inputs) {
+        for (const NamedPath& input : read) {
             if (file != Resolved(input.path)) continue;
-            error = std::string(output.option) + " " + output.path + ": is a file the run reads (" +
-                    input.option + "); write it elsewhere";
+            error = named + ": is a file the run reads (" + input.option + "); write it elsewhere";
             return false;
         }
         if (IsWithin(file, data)) {
-            error = std::string(output.option) + " " + output.path +
-                    ": is inside the data directory " + dataDir +
+            error = named + ": is inside the data directory " + dataDir +
                     ", whose files the game writes itself; write it elsewhere";
             return false;
         }
@@ -296,21 +308,26 @@ std::string Usage() {
            "  --seed N            seed the random source, for reproducible runs\n"
            "  --set NAME.FIELD=VALUE\n"
            "                      override a field of a scene object or of a component type\n"
-           "                      that occurs once; VALUE is JSON or a bare word\n"
+           "                      that occurs once; VALUE is JSON or a bare word; may be\n"
+           "                      repeated (every other option is given once)\n"
            "  --player NAME       an automatic player plays, through the same taps and drags\n"
            "                      as a person (also in the window): idle (never drags),\n"
            "                      perfect (reads the road ahead), novice (the same plan with a\n"
            "                      person's reaction delay and aim; novice:delay=0.5,error=0.08),\n"
            "                      random, or script:FILE (replays timed pointer events;\n"
            "                      docs/automatic-players.md)\n"
-           "  --races N           stop after N races have ended (won, lost or died)\n"
+           "  --races N           stop after N races have ended (won, lost or died); a\n"
+           "                      headless run needs --player to start them\n"
            "  --summary FILE      at the end, write the races, coins, saved level and worn hat\n"
            "                      to FILE as JSON\n"
            "  --no-sync           save without waiting for the disk (the saves stay atomic, but a\n"
            "                      power cut may lose the latest); for simulation runs\n"
            "  --audio-out FILE    with --headless: write the run's sound (the mix a player\n"
-           "                      would hear, 44,100 Hz stereo) to FILE as a 16-bit WAV\n"
-           "  --help              show this text\n";
+           "                      would hear, 44,100 Hz stereo) to FILE as a 16-bit WAV, as it\n"
+           "                      is made; at most 6 h 45 min (1460873 frames, 811 races)\n"
+           "  --help              show this text\n"
+           "The files a run writes (--summary, --audio-out, --screenshot) must differ from each\n"
+           "other, from the files it reads and from everything in the data directory.\n";
 }
 
 }  // namespace sizeway
