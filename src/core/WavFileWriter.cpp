@@ -99,7 +99,8 @@ bool WavFileWriter::Fail(const std::string& what, int errnoValue) {
 bool WavFileWriter::Open(std::string& error) {
     fd_ = CreateTemporary(path_, temporary_);
     if (fd_ < 0) {
-        Fail("cannot create a file beside it to write the sound in: ", errno);
+        const int reason = errno;
+        Fail("cannot create a file beside it to write the sound in: ", reason);
         error = error_;
         return false;
     }
@@ -170,13 +171,11 @@ void WavFileWriter::Complete() {
     }
     // Closed before the rename: a delayed write error shows up here, and a file that is not
     // whole never takes the path.
-    const int closed = ::close(fd_);
+    const int closed = ::close(fd_) == 0 ? 0 : errno;
     fd_ = -1;
-    if (closed != 0) {
-        Fail("cannot write " + temporary_ + ": ", errno);
-    } else if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-        Fail("cannot put " + temporary_ + " in its place: ", errno);
-    }
+    const int renamed = closed || ::rename(temporary_.c_str(), path_.c_str()) == 0 ? 0 : errno;
+    if (closed) Fail("cannot write " + temporary_ + ": ", closed);
+    if (renamed) Fail("cannot put " + temporary_ + " in its place: ", renamed);
     if (!error_.empty()) ::unlink(temporary_.c_str());
 }
 
