@@ -150,7 +150,9 @@ TEST(ShippedSceneSoundTest, TheSoundSwitchInThePreferencesSilencesTheWholeRun) {
     for (const auto& c : cases) {
         testing::TempDirectory data{"sound-switch"};
         if (c.useSound >= 0) Preferences(data / "prefs.json").SetInt("useSound", c.useSound);
-        const std::string wavPath = (data / "run.wav").string();
+        // Beside the data directory: the game keeps its own files in there.
+        testing::TempDirectory wavDir{"sound-switch-wav"};
+        const std::string wavPath = (wavDir / "run.wav").string();
         Options options;
         std::string error;
         ASSERT_TRUE(
