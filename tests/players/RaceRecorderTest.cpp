@@ -13,6 +13,7 @@
 #include "progression/PlayerData.h"
 #include "runners/BotPlayer.h"
 #include "runners/HumanPlayer.h"
+#include "support/TempDirectory.h"
 #include "support/SceneFixture.h"
 #include "track/CollectableItem.h"
 #include "track/LevelMaster.h"
@@ -108,14 +109,14 @@ TEST_F(RaceRecorderTest, TheSummaryHoldsTheRacesAndThePlayerRecord) {
         R"("coins":17,"savedLevel":1,"wornHat":"Crown"})";
     EXPECT_EQ(recorder.Summary().dump(), expected);
 
-    const auto file = std::filesystem::temp_directory_path() / "sizeway-summary-test.json";
+    const testing::TempDirectory temp("summary");
+    const auto file = temp / "summary.json";
     std::string error;
     ASSERT_TRUE(recorder.WriteSummary(file.string(), error)) << error;
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(nlohmann::ordered_json::parse(text.str()).dump(), expected);
-    std::filesystem::remove(file);
 
     EXPECT_FALSE(recorder.WriteSummary("/nonexistent/dir/summary.json", error));
     EXPECT_EQ(error, "--summary /nonexistent/dir/summary.json: cannot be written");

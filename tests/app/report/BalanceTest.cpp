@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/report/ReportCommand.h"
+#include "support/TempDirectory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SIZEWAY_SLOW_BUILD 1
@@ -46,8 +47,8 @@ double Mean(const json& values, std::size_t from, std::size_t to) {
 }
 
 TEST(BalanceTest, TheShippedContentHoldsItsTargets) {
-    const auto dir = std::filesystem::temp_directory_path() / "sizeway-balance-test";
-    std::filesystem::remove_all(dir);
+    const testing::TempDirectory temp("balance");
+    const auto dir = temp / "report";
     std::ostringstream out, err;
     ASSERT_EQ(RunReportCommand({"--runs", std::to_string(kRuns), "--seed", "1", "--jobs", "4",
                                 "--players", kPlayers, "--bot-levels", "Easy", "--quiet", "--out",
@@ -57,7 +58,6 @@ TEST(BalanceTest, TheShippedContentHoldsItsTargets) {
         << err.str();
     std::ifstream in(dir / "report.json");
     const json report = json::parse(in);
-    std::filesystem::remove_all(dir);
     const json& perfect = report["figures"]["perfect"];
     const json& idle = report["figures"]["idle"];
     SCOPED_TRACE(report["figures"].dump());
