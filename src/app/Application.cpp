@@ -116,7 +116,8 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options, std::string& erro
     (void)error;
     return std::make_unique<WebFrontEnd>();
 #else
-    return WindowModule::MakeFrontEnd(720, 1280, error);
+    // 0 x 0: the front end's default size, fitted to the display.
+    return WindowModule::MakeFrontEnd(options.windowWidth, options.windowHeight, error);
 #endif
 }
 

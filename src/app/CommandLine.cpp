@@ -196,8 +196,23 @@ bool CheckTogether(const Options& options, std::string& error) {
         error = "--audio-out needs --headless: the window plays its sound on the device";
         return false;
     }
+    if (options.windowWidth > 0 && options.headless) {
+        error = "--window-size needs the window; leave out --headless";
+        return false;
+    }
     return CheckScreenshot(options, error) && CheckRacesHaveAPlayer(options, error) &&
            CheckSoundLength(options, error) && CheckFilesApart(options, error);
+}
+
+// "WIDTHxHEIGHT", each side a whole number of pixels a window can have.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    if (!ParseWholeNumber(text.substr(0, x), width) ||
+        !ParseWholeNumber(text.substr(x + 1), height))
+        return false;
+    auto fits = [](int side) { return side >= 64 && side <= 8192; };
+    return fits(width) && fits(height);
 }
 
 }  // namespace
@@ -248,6 +263,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
             }
         } else if (arg == "--screenshot") {
             if (!path(options.screenshot)) return false;
+        } else if (arg == "--window-size") {
+            if (!value(text)) return false;
+            if (!ParseWindowSize(text, options.windowWidth, options.windowHeight)) {
+                error = "--window-size expects WIDTHxHEIGHT in pixels (each 64 to 8192), got \"" +
+                        text + "\"";
+                return false;
+            }
         } else if (arg == "--scene") {
             if (!path(options.scene)) return false;
         } else if (arg == "--data-dir") {
@@ -303,6 +325,8 @@ std::string Usage() {
            "  --frames N          stop after N frames (a window run then gives every frame\n"
            "                      1/60 s, as a headless run does)\n"
            "  --screenshot FILE   with --frames: save the window's last frame as a PNG file\n"
+           "  --window-size WxH   the window's size in pixels (default: 720x1280, or less to fit\n"
+           "                      the display)\n"
            "  --scene FILE        scene description to load (default: assets/scene.json)\n"
            "  --data-dir DIR      where progress is kept (default: $XDG_DATA_HOME/sizeway)\n"
            "  --seed N            seed the random source, for reproducible runs\n"

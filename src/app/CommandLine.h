@@ -19,6 +19,9 @@ struct Options {
     int frames = -1;
     /// With a window: save the last of `frames` frames as a PNG file here.
     std::string screenshot;
+    /// The window's size in pixels; 0: the default, fitted to the display.
+    int windowWidth = 0;
+    int windowHeight = 0;
     /// Scene description to load; empty: the default scene in the assets folder.
     std::string scene;
     /// Persistent data directory; empty: the platform's default.

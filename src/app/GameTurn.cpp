@@ -20,8 +20,9 @@ bool GameTurn::Play() {
     if (run_.frames >= 0 && frames_ >= run_.frames) return false;
     // 1. Pointer events from the person.
     if (!frontEnd_.PollEvents(input_) || scene_.QuitRequested()) return false;
-    // 2. The screen the interface lays itself out on.
+    // 2. The screen the interface lays itself out on, and the part of it clear of notches.
     input_.SetScreenSize(frontEnd_.DrawableSize());
+    input_.SetSafeArea(frontEnd_.SafeArea());
     // 3. The automatic player.
     if (run_.beforeFrame) run_.beforeFrame(scene_, input_);
     // 4. Handlers run outside the frame's walks; this frame's Update sees their effects.

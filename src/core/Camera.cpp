@@ -14,6 +14,13 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
     type.Field("fieldOfView", &Camera::fieldOfView);
     type.Field("nearClipPlane", &Camera::nearClipPlane);
     type.Field("farClipPlane", &Camera::farClipPlane);
+    type.Field("minAspect", &Camera::minAspect);
+}
+
+float Camera::FieldOfViewFor(float aspect) const {
+    if (!(minAspect > 0) || !(aspect > 0) || aspect >= minAspect) return fieldOfView;
+    const float halfHeight = std::tan(fieldOfView * 0.5f * math::kDegToRad) * (minAspect / aspect);
+    return 2.0f * std::atan(halfHeight) / math::kDegToRad;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world, float screenWidth, float screenHeight) const {
@@ -22,8 +29,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, float screenWidth, float scree
     if (std::fabs(view.z) < 1e-6f || screenHeight <= 0) {
         return {screenWidth * 0.5f, screenHeight * 0.5f, view.z};
     }
-    float halfHeight = std::tan(fieldOfView * 0.5f * math::kDegToRad);
     float aspect = screenWidth / screenHeight;
+    float halfHeight = std::tan(FieldOfViewFor(aspect) * 0.5f * math::kDegToRad);
     float ndcX = view.x / (view.z * halfHeight * aspect);
     float ndcY = view.y / (view.z * halfHeight);
     return {(ndcX * 0.5f + 0.5f) * screenWidth, (ndcY * 0.5f + 0.5f) * screenHeight, view.z};

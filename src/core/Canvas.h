@@ -24,6 +24,11 @@ class Canvas : public Component {
     /// The screen the canvas covers, in pixels (set by the front end through InterfaceInput).
     Vector2 ScreenSize() const { return screenSize_; }
     void SetScreenSize(Vector2 pixels) { screenSize_ = pixels; }
+    /// The part of the screen clear of notches and rounded corners, in pixels from the
+    /// bottom-left corner (set by the front end through InterfaceInput; the whole screen unless
+    /// the device says otherwise).
+    Rect SafeArea() const;
+    void SetSafeArea(Rect pixels) { safeArea_ = pixels; }
     /// Pixels per canvas unit: the CanvasScaler's for this screen when there is one.
     float ScaleFactor() const;
     /// The whole canvas in canvas units.
@@ -35,6 +40,8 @@ class Canvas : public Component {
 
   private:
     Vector2 screenSize_{1080, 1920};
+    /// Empty: the whole screen.
+    Rect safeArea_;
 };
 
 }  // namespace sizeway

@@ -15,6 +15,7 @@
 #include "core/PointerHandler.h"
 #include "core/RectTransform.h"
 #include "core/Rigidbody.h"
+#include "core/SafeArea.h"
 #include "core/Slider.h"
 #include "core/SpriteRenderer.h"
 #include "core/Text.h"
@@ -38,6 +39,7 @@ void RegisterCoreTypes(TypeRegistry& types) {
     types.Add(Canvas::StaticType());
     types.Add(CanvasScaler::StaticType());
     types.Add(RectTransform::StaticType());
+    types.Add(SafeArea::StaticType());
     types.Add(Graphic::StaticType());
     types.Add(Text::StaticType());
     types.Add(Image::StaticType());

@@ -21,6 +21,7 @@
 #include "core/Handle.h"
 #include "core/Math.h"
 #include "core/PointerEventData.h"
+#include "core/Rect.h"
 
 namespace sizeway {
 
@@ -40,6 +41,8 @@ class InterfaceInput {
     /// The screen size in pixels; handed to every canvas at each Dispatch.
     void SetScreenSize(Vector2 pixels) { screenSize_ = pixels; }
     Vector2 ScreenSize() const { return screenSize_; }
+    /// The screen's safe area in pixels (empty: the whole screen); handed on with the size.
+    void SetSafeArea(Rect pixels) { safeArea_ = pixels; }
 
     void PointerDown(int pointerId, Vector2 position) { Queue(Kind::Down, pointerId, position); }
     void PointerMove(int pointerId, Vector2 position) { Queue(Kind::Move, pointerId, position); }
@@ -81,6 +84,7 @@ class InterfaceInput {
 
     Scene& scene_;
     Vector2 screenSize_{1080, 1920};
+    Rect safeArea_;
     std::vector<QueuedEvent> queue_;
     std::vector<QueuedEvent> walking_;
     std::vector<Pointer> pointers_;

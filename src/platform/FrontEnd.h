@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/Math.h"
+#include "core/Rect.h"
 
 namespace sizeway {
 
@@ -48,6 +49,9 @@ class FrontEnd {
     virtual bool PollEvents(InterfaceInput& input) = 0;
     /// The drawable's size in pixels.
     virtual Vector2 DrawableSize() const = 0;
+    /// The part of the drawable clear of notches and rounded corners, in its pixels from the
+    /// bottom-left corner; empty: the whole drawable (where the device has none).
+    virtual Rect SafeArea() const { return {}; }
     /// Real seconds since the previous call (the length of the coming frame).
     virtual float FrameTime() = 0;
     /// Where the player's progress is kept unless the command line names a folder.

@@ -46,10 +46,21 @@ FlyToUIEvent& FlyToUIPoint::StartFly(Vector3 worldPosition) {
     isFlyRunning = true;
     const Vector2 start = StartPoint(worldPosition);
     GetGameObject().SetActive(true);
-    Vector2 end = targetOffset;
-    if (targetPosition) end = targetPosition->anchoredPosition + targetOffset;
+    const Vector2 end = EndPoint() + targetOffset;
     StartRoutine(StepFly(start, end, flyDuration));
     return onEndFlying;
+}
+
+// The anchored position that puts the element's pivot on the target's, wherever on the canvas
+// each is anchored (a counter hung from the top edge, a coin from the centre). Where the two
+// share an anchor point, that is the target's own anchored position.
+Vector2 FlyToUIPoint::EndPoint() {
+    if (!targetPosition) return {};
+    const RectTransform* own = OwnRect();
+    if (!own || !own->GetCanvas() || targetPosition->GetCanvas() != own->GetCanvas())
+        return targetPosition->anchoredPosition;
+    const Vector2 anchorPoint = own->PivotInCanvas() - own->anchoredPosition;
+    return targetPosition->PivotInCanvas() - anchorPoint;
 }
 
 // World point -> screen point (main camera) -> canvas units -> the anchored position that puts

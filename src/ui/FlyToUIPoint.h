@@ -28,7 +28,7 @@ class FlyToUIPoint : public Component {
     float targetScaleMult = 1;
     /// Rotation reached at the end, Euler angles in degrees.
     Vector3 targetRotation;
-    /// Added to the target's anchored position.
+    /// Added to the end point (the anchored position that puts this element on the target).
     Vector2 targetOffset;
     /// Raised when a flight starts.
     EventChannel<> onStartFlying;
@@ -73,6 +73,8 @@ class FlyToUIPoint : public Component {
     /// The anchored position at which this element's pivot lies on the screen point of
     /// `worldPosition`, whatever the canvas's scale factor and the element's anchors.
     Vector2 StartPoint(Vector3 worldPosition);
+    /// The anchored position at which this element's pivot lies on the target's pivot.
+    Vector2 EndPoint();
     void Land();
 
     Handle<RectTransform> _transform;

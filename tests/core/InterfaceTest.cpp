@@ -43,6 +43,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{{1080, 1920}, 2, {1440, 2560}, 1.33333333f},  // match clamped
                       ScaleCase{{0, 0}, 0, {1440, 2560}, 1}));                // no reference
 
+// Matching the shorter side keeps a portrait layout's text the same size in both orientations.
+TEST(CanvasScalingShorterSide, TheReferencesShorterSideLiesOnTheScreensShorterSide) {
+    struct Case {
+        Vector2 screen;
+        float factor;
+    };
+    const Case cases[] = {{{1080, 1920}, 1},           {{390, 844}, 390.0f / 1080},
+                          {{844, 390}, 390.0f / 1080}, {{768, 1024}, 768.0f / 1080},
+                          {{1920, 1080}, 1},           {{1366, 768}, 768.0f / 1080}};
+    CanvasScaler scaler;
+    scaler.referenceResolution = {1080, 1920};
+    scaler.matchWidthOrHeight = 1;  // unused by this mode
+    scaler.matchShorterSide = true;
+    for (const Case& c : cases)
+        EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.factor, 1e-5f)
+            << c.screen.x << " x " << c.screen.y;
+}
+
+// A safe area beyond the screen (left from before a resize) is cut to it; none is the screen.
+TEST(CanvasSafeArea, IsTheScreenUnlessSetAndNeverReachesPastIt) {
+    struct Case {
+        Rect set;
+        Rect expected;
+    };
+    const Case cases[] = {{{}, {0, 0, 400, 800}},
+                          {{0, 30, 400, 740}, {0, 30, 400, 740}},
+                          {{-10, 30, 500, 900}, {0, 30, 400, 770}},
+                          {{500, 900, 10, 10}, {400, 800, 0, 0}}};
+    for (const Case& c : cases) {
+        Canvas canvas;
+        canvas.SetScreenSize({400, 800});
+        canvas.SetSafeArea(c.set);
+        EXPECT_EQ(canvas.SafeArea(), c.expected) << c.set.x << ", " << c.set.y;
+    }
+}
+
 // A 1000 x 500 pixel screen on a canvas scaled by 2 (500 x 250 canvas units).
 class Layout : public testing::SceneFixture {
   protected:

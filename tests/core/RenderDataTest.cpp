@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "core/Camera.h"
 #include "core/CoreTypes.h"
 #include "core/MeshRenderer.h"
@@ -71,6 +73,27 @@ INSTANTIATE_TEST_SUITE_P(Points, CameraProjection,
                                            ProjectionCase{{10, 0, 5}, {200, 50, 5}},
                                            ProjectionCase{{-5, -2.5f, 5}, {50, 25, 5}},
                                            ProjectionCase{{0, 0, -3}, {100, 50, -3}}));
+
+// On a screen narrower than the camera's framing the view widens to the framed width: a point at
+// the edge of a 9:16 view stays at the edge of a narrower one; wider screens keep the field.
+TEST_F(RenderData, ANarrowScreenSeesAsWideAsTheFramedOne) {
+    Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    camera.fieldOfView = 60;
+    camera.minAspect = 9.0f / 16;
+    const float halfWidth = std::tan(30 * math::kDegToRad) * 9 / 16;  // at distance 1
+    const Vector3 edge{halfWidth * 10, 0, 10};
+    struct Case {
+        Vector2 screen;
+        float expectedX;
+    };
+    const Case cases[] = {{{900, 1600}, 900}, {{390, 844}, 390}, {{300, 900}, 300}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(camera.WorldToScreenPoint(edge, c.screen.x, c.screen.y).x, c.expectedX, 0.05f)
+            << c.screen.x << " x " << c.screen.y;
+    EXPECT_FLOAT_EQ(camera.FieldOfViewFor(16.0f / 9), 60) << "a wide screen keeps the field";
+    camera.minAspect = 0;
+    EXPECT_FLOAT_EQ(camera.FieldOfViewFor(0.3f), 60) << "without framing the field holds";
+}
 
 TEST_F(RenderData, CameraFollowsItsTransform) {
     GameObject& object = scene.CreateObject("Camera");

@@ -76,7 +76,7 @@ TEST(WindowRaceTest, AScreenshotOfARaceShowsTheTracksAndTheInterface) {
     EXPECT_GT(colours.size(), 40u);
 
     // The interface: the HUD's top bar with light text on it (the level number and the coin
-    // count), across the top twelfth of the screen.
+    // count) on dark pills in the corners of the top twelfth of the screen, the middle clear.
     int light = 0;
     int dark = 0;
     for (int y = 0; y < height / 12; ++y) {
@@ -88,7 +88,7 @@ TEST(WindowRaceTest, AScreenshotOfARaceShowsTheTracksAndTheInterface) {
         }
     }
     EXPECT_GT(light, 200) << "no text in the top bar";
-    EXPECT_GT(dark, width * height / 12 / 2) << "no top bar";
+    EXPECT_GT(dark, width * height / 12 / 4) << "no top bar";
 }
 
 // The busiest shipped level (the 23rd: about 550 meshes in a racing frame, both tracks, the

@@ -1,6 +1,8 @@
 // Motion effects: the tall-screen scaler, the rotator, and the flights to the interface and in
 // the world.
 
+#include <cmath>
+
 #include "core/Camera.h"
 #include "core/Canvas.h"
 #include "core/CanvasScaler.h"
@@ -209,6 +211,50 @@ TEST_F(FlyToUIPointScreenTest, AFlightStartsOnTheCoinsScreenPoint) {
             EXPECT_NEAR(drawn.y, seen.y, 0.05f) << c.screen.x << " x " << c.screen.y;
             fly.ReceiveNow();
         }
+        scene.Destroy(canvasObject);
+        Step();
+    }
+}
+
+// The flight ends on the target's pivot wherever each is anchored: a counter hung from the top
+// edge of a tall screen, a coin flying from the centre.
+TEST_F(FlyToUIPointScreenTest, AFlightEndsOnTheTargetWhereverItIsAnchored) {
+    struct Case {
+        Vector2 screen;
+        Vector2 targetAnchor;
+        Vector2 targetPosition;
+    };
+    const Case cases[] = {{{1080, 1920}, {0.5f, 0.5f}, {-430, 880}},
+                          {{1080, 2340}, {0, 1}, {110, -80}},
+                          {{2340, 1080}, {0, 1}, {110, -80}},
+                          {{720, 1280}, {1, 0.5f}, {-220, 0}}};
+    for (const Case& c : cases) {
+        GameObject& canvasObject = scene.CreateObject("Canvas");
+        Canvas& canvas = canvasObject.AddComponent<Canvas>();
+        canvas.SetScreenSize(c.screen);
+        RectTransform& canvasRect = canvasObject.AddComponent<RectTransform>();
+        GameObject& target = scene.CreateObject("Coins", &canvasObject.GetTransform());
+        RectTransform& targetRect = target.AddComponent<RectTransform>();
+        targetRect.anchorMin = targetRect.anchorMax = c.targetAnchor;
+        targetRect.anchoredPosition = c.targetPosition;
+        GameObject& element = scene.CreateObject("Coin", &canvasObject.GetTransform());
+        RectTransform& rect = element.AddComponent<RectTransform>();
+        FlyToUIPoint& fly = element.AddComponent<FlyToUIPoint>();
+        fly.canvasRectT = &canvasRect;
+        fly.targetPosition = &targetRect;
+        fly.flyDuration = 1;
+        fly.StartFly({0, 0, 0});
+        const Vector2 start = rect.PivotInCanvas();
+        StepSeconds(0.5f);
+        // About halfway, on the line from the start to the target's pivot.
+        const Vector2 path = targetRect.PivotInCanvas() - start;
+        const Vector2 gone = rect.PivotInCanvas() - start;
+        const float length = std::sqrt(path.x * path.x + path.y * path.y);
+        const float offLine = std::fabs(path.x * gone.y - path.y * gone.x) / length;
+        const float along = (path.x * gone.x + path.y * gone.y) / (length * length);
+        EXPECT_LT(offLine, 1) << c.screen.x << " x " << c.screen.y;
+        EXPECT_NEAR(along, 0.5f, 0.05f) << c.screen.x << " x " << c.screen.y;
+        fly.ReceiveNow();
         scene.Destroy(canvasObject);
         Step();
     }

@@ -252,8 +252,9 @@ def camera_rig():
     towards the bot's track so both are in view; CameraMaster pulls it back as the drag value
     grows, so a tall runner stays in frame."""
     return _obj("Main Camera", (1.8, 7.5, -8.5), [
-        {"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.3,
-                                      "farClipPlane": 160}},
+        # Framed for a 9:16 phone; a narrower screen sees as wide as that one.
+        {"type": "Camera", "fields": {"fieldOfView": 60, "minAspect": 9 / 16,
+                                      "nearClipPlane": 0.3, "farClipPlane": 160}},
         {"type": "CameraMaster", "fields": {"maxOffset": -1.5, "isActive": True, "speed": 6}},
     ], euler=(30, 3, 0), tag="MainCamera")
 

@@ -95,8 +95,8 @@ def node(name, components=None, children=None, active=True):
     return o
 
 
-def label(name, value, pos, size, font=48, colour=WHITE, align="MiddleCenter"):
-    return node(name, [rect(pos, size), text(value, font, colour, align)])
+def label(name, value, pos, size, font=48, colour=WHITE, align="MiddleCenter", anchor=(0.5, 0.5)):
+    return node(name, [rect(pos, size, anchor), text(value, font, colour, align)])
 
 
 def button(name, caption, pos, size=(440, 140), colour=GO):
@@ -137,8 +137,14 @@ def count_row(name, icon_sprite, icon_colour, y):
 
 
 # --- Canvas and HUD -----------------------------------------------------------------------------
-# The top bar is anchored at the canvas's centre: the coin flight starts from a point measured
-# from the centre and ends at the counter's anchored position, so both must share that origin.
+# The canvas keeps the reference's shorter side (1080) on the screen's shorter side, so text and
+# buttons keep their size in portrait and landscape, and the canvas grows along the longer side:
+# 1080 x 1920 on a 9:16 phone, 1080 x 2337 on a 19.5:9 one, 2337 x 1080 turned sideways. The HUD
+# lies on the safe area and hangs from its top edge; windows are centred and no taller or wider
+# than WINDOW_MAX, so each fits on every screen.
+
+WINDOW_MAX = 1040
+TOP_BAR_HEIGHT = 160
 
 def _top_bar():
     pulse = {"type": "Animator", "fields": {"states": [
@@ -146,16 +152,23 @@ def _top_bar():
         {"name": "Pulse", "clip": "Pulse", "length": 0.25, "loop": False,
          "transitions": [{"to": "Idle", "condition": "None", "exitTime": 1}]},
     ]}}
-    return node("Top Bar", [stretch()], [
-        node("Backdrop", [rect((0, 880), (1080, 160)), image([0.08, 0.09, 0.14, 0.55])]),
-        label("Level Label", "Level", (-75, 880), (220, 90), 52, WHITE, "MiddleRight"),
-        label("Level Text", "1", (130, 880), (160, 90), 68, ACCENT, "MiddleLeft"),
-        node("Coins", [rect((-430, 880), (72, 72)), image(COIN, "coin"), pulse]),
-        label("Coins Text", "0", (-320, 880), (170, 90), 56, WHITE, "MiddleLeft"),
-        node("Keys", [rect((330, 880), (56, 72)), image(KEY, "key")]),
-        label("Keys Text", "0", (430, 880), (140, 90), 56, WHITE, "MiddleLeft"),
+    # Counters in the corners, on pills rather than a band across the screen: the middle stays
+    # clear, where the road ahead comes into view.
+    backdrop = [0.08, 0.09, 0.14, 0.55]
+    left, right = (0, 0.5), (1, 0.5)
+    return node("Top Bar", [rect((0, 0), (0, TOP_BAR_HEIGHT), (0, 1), (1, 1), (0.5, 1))], [
+        node("Coins Backdrop", [rect((190, 0), (300, 104), left), image(backdrop, "button_round")]),
+        node("Keys Backdrop", [rect((160, -118), (240, 92), left), image(backdrop, "button_round")]),
+        node("Level Backdrop", [rect((-220, 0), (360, 104), right),
+                                image(backdrop, "button_round")]),
+        label("Level Label", "Level", (-320, 0), (220, 90), 52, WHITE, "MiddleRight", right),
+        label("Level Text", "1", (-120, 0), (160, 90), 68, ACCENT, "MiddleLeft", right),
+        node("Coins", [rect((110, 0), (72, 72), left), image(COIN, "coin"), pulse]),
+        label("Coins Text", "0", (235, 0), (170, 90), 56, WHITE, "MiddleLeft", left),
+        node("Keys", [rect((95, -118), (50, 64), left), image(KEY, "key")]),
+        label("Keys Text", "0", (200, -118), (140, 80), 52, WHITE, "MiddleLeft", left),
         # Ten taps here count towards the hidden debug switch.
-        node("Debug Tap", [rect((0, 880), (300, 110)), image([0, 0, 0, 0], raycast=True),
+        node("Debug Tap", [rect((0, 0), (300, 110)), image([0, 0, 0, 0], raycast=True),
                            {"type": "PointerListener", "fields": {
                                "onPointerDown": [binding("DebugMaster", "IncreaseCount")]}}]),
     ])
@@ -167,19 +180,23 @@ def _progress():
     value through its own image's fill."""
     bars = "Canvas/HUD/Race Panel/Progress"
     bar = lambda name, colour, y: node(name, [
-        rect((0, y), (0, 18), (0, 0.5), (1, 0.5)),
+        rect((0, y), (0, 22), (0, 0.5), (1, 0.5)),
         {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0,
                                       "interactable": False,
                                       "fillImage": {"object": f"{bars}/{name}",
                                                     "component": "Image"}}},
         image(colour, "bar_round", fill=0),
     ])
-    return node("Progress", [rect((0, 760), (820, 44))], [
+    # At the bottom edge, below the runners, clear of the road ahead; named rows, so the race
+    # reads at a glance.
+    return node("Progress", [rect((40, 90), (760, 56), (0.5, 0))], [
         node("Track", [stretch(), image([0.05, 0.06, 0.1, 0.55], "bar_round")]),
-        node("Start", [rect((-420, 0), (18, 60)), image(WHITE)]),
-        node("Finish", [rect((420, 0), (18, 60)), image(INK)]),
-        bar("Player Bar", PLAYER_BAR, -7),
-        bar("Bot Bar", BOT_BAR, 7),
+        node("Start", [rect((-390, 0), (18, 72)), image(WHITE)]),
+        node("Finish", [rect((390, 0), (18, 72)), image(INK)]),
+        bar("Player Bar", PLAYER_BAR, -13),
+        bar("Bot Bar", BOT_BAR, 13),
+        label("Player Label", "YOU", (-470, -20), (120, 44), 40, PLAYER_BAR, "MiddleRight"),
+        label("Bot Label", "BOT", (-470, 20), (120, 44), 40, BOT_BAR, "MiddleRight"),
     ])
 
 
@@ -226,13 +243,15 @@ def canvas():
             "onFirstTap": [binding("TutorialMaster", "EndSliderTutorial")],
         }},
     ])
-    hud = node("HUD", [stretch()], [_top_bar(), node("Race Panel", [stretch()], [_progress()])])
+    hud = node("HUD", [stretch(), {"type": "SafeArea"}],
+               [_top_bar(), node("Race Panel", [stretch()], [_progress()])])
     return {
         "name": "Canvas",
         "components": [
             {"type": "Canvas", "fields": {"sortOrder": 0}},
             {"type": "CanvasScaler", "fields": {"referenceResolution": REFERENCE_RESOLUTION,
-                                                "matchWidthOrHeight": 0}},
+                                                "matchWidthOrHeight": 0,
+                                                "matchShorterSide": True}},
             {"type": "CanvasReferenceScaler"},
             {"type": "RectTransform"},
         ],
@@ -272,7 +291,8 @@ def gui_master():
 
 # --- Windows ------------------------------------------------------------------------------------
 
-def _panel(children, size=(900, 1000), pos=(0, 40)):
+def _panel(children, size=(900, 1000), pos=(0, 0)):
+    assert max(size) <= WINDOW_MAX, f"a window panel of {size} does not fit every screen"
     return node("Panel", [rect(pos, size), image(PANEL, "panel", raycast=True)], children)
 
 
@@ -353,11 +373,15 @@ def restart_window_visual():
     ], size=(900, 860))])
 
 
-def _hat_cell(index, column, row):
+HAT_CELL_STEP = 230
+
+
+def _hat_cell(index, column, row, rows):
     name = f"Cell {index + 1}"
     base = f"#{HATS_WINDOW} Visual/Panel/Cells/{name}"
+    top = HAT_CELL_STEP * (rows - 1) / 2
     return node(name, [
-        rect((-250 + 250 * column, 220 - 250 * row), (220, 220)),
+        rect((HAT_CELL_STEP * (column - 1), top - HAT_CELL_STEP * row), (210, 210)),
         image([0.2, 0.23, 0.32, 1], "cell", raycast=True),
         {"type": "Button"},
         {"type": "HatVisual", "fields": {
@@ -368,22 +392,23 @@ def _hat_cell(index, column, row):
         }},
     ], [
         # A soft backdrop; the cell draws the hat's model inside it, grey while locked.
-        node("Picture", [rect((0, 15), (170, 170)), image([1, 1, 1, 0.12])]),
-        node("Progress", [rect((0, -88), (180, 16)), image(ACCENT, "bar_round", fill=0)]),
-        node("Worn", [rect((78, 78), (48, 48)), image(GO, "dot")], active=False),
+        node("Picture", [rect((0, 14), (162, 162)), image([1, 1, 1, 0.12])]),
+        node("Progress", [rect((0, -84), (172, 16)), image(ACCENT, "bar_round", fill=0)]),
+        node("Worn", [rect((74, 74), (46, 46)), image(GO, "dot")], active=False),
     ])
 
 
 def hats_window_visual():
-    cells = [_hat_cell(i, i % 3, i // 3) for i in range(_HAT_COUNT)]
-    height = 460 + 250 * ((_HAT_COUNT + 2) // 3)
+    rows = (_HAT_COUNT + 2) // 3
+    cells = [_hat_cell(i, i % 3, i // 3, rows) for i in range(_HAT_COUNT)]
+    height = 330 + HAT_CELL_STEP * rows
     return node(f"{HATS_WINDOW} Visual", [stretch(), window_animator(), window_pop()], [
         # Over the start window: nothing below takes the pointer while the hats are shown.
         node("Dim", [stretch(), image([0.03, 0.04, 0.08, 0.6], raycast=True)]),
         _panel([
-            label("Title", "Hats", (0, height / 2 - 90), (800, 100), 72, ACCENT),
-            node("Cells", [rect((0, 40), (800, 800))], cells),
-            button("CloseButton", "DONE", (0, -height / 2 + 100), (400, 130), GO),
+            label("Title", "Hats", (0, height / 2 - 70), (800, 90), 72, ACCENT),
+            node("Cells", [rect((0, 15), (3 * HAT_CELL_STEP, HAT_CELL_STEP * rows))], cells),
+            button("CloseButton", "DONE", (0, -height / 2 + 85), (400, 120), GO),
         ], size=(900, height), pos=(0, 0)),
     ])
 
@@ -473,8 +498,10 @@ def windows():
 # --- Tutorial -----------------------------------------------------------------------------------
 
 def _overlay(name, caption):
+    # Hung from the bottom edge, clear of the road ahead, on any screen.
     return node(f"Tutorial {name}", [stretch()], [
-        node("Panel", [rect((0, -560), (940, 300)), image([0.05, 0.06, 0.1, 0.75], "panel")], [
+        node("Panel", [rect((0, 400), (940, 300), (0.5, 0)),
+                       image([0.05, 0.06, 0.1, 0.75], "panel")], [
             label("Tutorial Text", caption, (0, 0), (880, 260), 56, WHITE),
         ]),
     ])

@@ -59,12 +59,13 @@ bool SceneDrawList::Collect(const Scene& scene, float aspect) {
     fogEnd_ = camera->farClipPlane;
     fogStart_ = camera->farClipPlane * 0.5f;
     view_ = Matrix4::View(cameraPosition_, eye.Rotation());
-    viewProjection_ = Matrix4::Perspective(camera->fieldOfView, aspect, camera->nearClipPlane,
+    const float fieldOfView = camera->FieldOfViewFor(aspect);
+    viewProjection_ = Matrix4::Perspective(fieldOfView, aspect, camera->nearClipPlane,
                                            camera->farClipPlane) *
                       view_;
     near_ = camera->nearClipPlane;
     far_ = camera->farClipPlane;
-    tanHalfHeight_ = std::tan(camera->fieldOfView * 0.5f * math::kDegToRad);
+    tanHalfHeight_ = std::tan(fieldOfView * 0.5f * math::kDegToRad);
     tanHalfWidth_ = tanHalfHeight_ * (aspect > 0 ? aspect : 1.0f);
     for (const Transform* root : scene.Roots()) Visit(*root);
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -38,6 +39,19 @@ struct BakedFont {
 
 }  // namespace
 
+// A phone's shape, 720 × 1280, shrunk to fit a smaller display with a margin (a laptop's
+// 1366 × 768 gives about 385 × 684), so every part of the game is on the screen from the start.
+void SdlFrontEnd::FitDefaultSize() {
+    width_ = kDefaultWidth;
+    height_ = kDefaultHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    if (width_ <= usable.w && height_ <= usable.h) return;
+    const double fit = 0.95 * std::min(double(usable.w) / width_, double(usable.h) / height_);
+    width_ = static_cast<int>(width_ * fit);
+    height_ = static_cast<int>(height_ * fit);
+}
+
 bool SdlFrontEnd::Open(std::string& error) {
     // The font bakes on a second thread while the display and the GL context open, which take
     // far longer; the renderer takes it once the context is there.
@@ -68,6 +82,7 @@ bool SdlFrontEnd::Open(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (width_ <= 0 || height_ <= 0) FitDefaultSize();
     SDL_Window* window =
         SDL_CreateWindow("Sizeway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -21,8 +21,13 @@ class GlRenderer;
 
 class SdlFrontEnd : public FrontEnd {
   public:
-    /// A window of `width` × `height` window units, opened by Open.
-    explicit SdlFrontEnd(int width = 720, int height = 1280);
+    /// The window's size when none is asked for (0 × 0), before it is fitted to the display.
+    static constexpr int kDefaultWidth = 720;
+    static constexpr int kDefaultHeight = 1280;
+
+    /// A window of `width` × `height` window units, opened by Open; 0 × 0: the default size,
+    /// fitted to the display.
+    explicit SdlFrontEnd(int width = 0, int height = 0);
     ~SdlFrontEnd() override;
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
@@ -54,6 +59,7 @@ class SdlFrontEnd : public FrontEnd {
     void PlayAudio(AudioMixer& mixer, float seconds) override;
 
   private:
+    void FitDefaultSize();
     /// Handles one window event; false when it ends the run.
     bool HandleEvent(const void* event, InterfaceInput& input);
     void UpdateSizes(InterfaceInput& input);
