@@ -1,39 +1,173 @@
-// Prints how long the page (build/web/sizeway.html) takes to show its first frame in headless
-// Chromium, over several loads in one running browser: a figure to report, not a test.
-// Usage: node start-time.mjs [loads, default 5]
+// Prints the page's figures in headless Chromium: its size as a file and gzipped, when the
+// first picture (any paint: the loading view) and the game's first frame come after navigation
+// on a CPU slowed four times (the DevTools protocol's Emulation.setCPUThrottlingRate), the turn
+// time in a race at that speed (99th percentile), and the gaps in the sound of a race drawn at
+// 23 frames a second. With SIZEWAY_WEB_BASELINE set to another page (the same game built from
+// another revision), both are measured side by side. Figures to report, not a test: nothing is
+// asserted. Usage: node start-time.mjs [loads, default 8]
 
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const html = fs.readFileSync(process.env.SIZEWAY_WEB_PAGE || path.join(root, 'build/web/sizeway.html'));
-const loads = Number(process.argv[2] || 5);
-const server = http.createServer((request, response) => {
-  response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-  response.end(html);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const loads = Number(process.argv[2] || 8);
+const throttle = 4;
+const raceSeconds = 12;
+const slowFps = 23;
+const pages = [];
+if (process.env.SIZEWAY_WEB_BASELINE) pages.push({ name: 'baseline', file: process.env.SIZEWAY_WEB_BASELINE });
+pages.push({ name: 'this page', file: process.env.SIZEWAY_WEB_PAGE || path.join(root, 'build/web/sizeway.html') });
+
 const browser = await chromium.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--no-first-run'],
+    '--disable-component-update', '--disable-sync', '--no-first-run',
+    '--autoplay-policy=no-user-gesture-required'],
 });
-const figures = [];
-for (let i = 0; i < loads; i++) {
+
+function serve(html) {
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+    response.end(html);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+const percentile = (values, share) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * share))];
+};
+
+// Records every animation-frame callback's duration (the game's turn is one) and, when asked,
+// draws frames at `fps` instead of the screen's rate; and every scheduled sound block, so that
+// the sound's gaps are counted the same way on any page.
+function instrument(fps) {
+  window.sizewayTurns = [];
+  window.sizewaySound = { blocks: 0, gaps: 0, end: -1 };
+  const raf = window.requestAnimationFrame.bind(window);
+  const timed = (callback) => (time) => {
+    const start = performance.now();
+    callback(time);
+    window.sizewayTurns.push(performance.now() - start);
+  };
+  window.requestAnimationFrame = fps > 0
+    ? (callback) => setTimeout(() => raf(timed(callback)), 1000 / fps)
+    : (callback) => raf(timed(callback));
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function(when, ...rest) {
+    const sound = window.sizewaySound;
+    const at = Math.max(when || 0, this.context.currentTime);
+    // Silence between one block's end and the next block's start is a gap.
+    if (sound.end >= 0 && at > sound.end + 0.002) sound.gaps++;
+    sound.end = at + this.buffer.duration;
+    sound.blocks++;
+    return start.call(this, when, ...rest);
+  };
+}
+
+async function openPage(url, fps) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 },
-    deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await context.addInitScript(instrument, fps);
   const page = await context.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
-  await page.waitForFunction(() => window.Module && Module.sizewayFirstFrameMs, null, { timeout: 30000 });
-  figures.push(await page.evaluate(() => Module.sizewayFirstFrameMs));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.sizewayFirstFrameMs, null, { timeout: 120000 });
+  return { context, page, cdp };
+}
+
+async function probe(page) {
+  return page.evaluate(() => (Module._sizeway_probe && Module.calledRun
+    ? JSON.parse(UTF8ToString(Module._sizeway_probe())) : null));
+}
+
+async function opening(url) {
+  const { context, page } = await openPage(url, 0);
+  const figures = await page.evaluate(() => {
+    const paints = performance.getEntriesByType('paint');
+    const first = paints.find((p) => p.name === 'first-paint') || paints[0];
+    return { picture: first ? first.startTime : NaN, frame: Module.sizewayFirstFrameMs };
+  });
   await context.close();
+  return figures;
+}
+
+// Starts a race on the page and returns the turns and sound blocks of `raceSeconds` of it.
+async function race(url, fps) {
+  const { context, page, cdp } = await openPage(url, fps);
+  let state = null;
+  const until = Date.now() + 120000;
+  while (Date.now() < until && !(state = await probe(page))?.buttons.some((b) => b.name === 'PlayButton')) {
+    await page.waitForTimeout(100);
+  }
+  const play = state.buttons.find((b) => b.name === 'PlayButton');
+  await page.touchscreen.tap(play.x, play.y);
+  while (Date.now() < until && !(await probe(page))?.racing) await page.waitForTimeout(100);
+  // A finger held on the screen, as when someone plays.
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 422 }] });
+  await page.waitForTimeout(1000);
+  await page.evaluate(() => {
+    window.sizewayTurns.length = 0;
+    window.sizewaySound.gaps = 0;
+    window.sizewaySound.blocks = 0;
+  });
+  await page.waitForTimeout(raceSeconds * 1000);
+  const result = await page.evaluate(() => ({ turns: [...window.sizewayTurns], sound: { ...window.sizewaySound },
+    racing: JSON.parse(UTF8ToString(Module._sizeway_probe())).racing }));
+  await context.close();
+  return result;
+}
+
+const rows = [];
+for (const entry of pages) {
+  const html = fs.readFileSync(entry.file);
+  const server = await serve(html);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const opened = [];
+  for (let i = 0; i < loads; i++) opened.push(await opening(url));
+  const fast = await race(url, 0);
+  const slow = await race(url, slowFps);
+  server.close();
+  rows.push({
+    name: entry.name,
+    raw: html.length,
+    gzipped: zlib.gzipSync(html, { level: 9 }).length,
+    picture: median(opened.map((o) => o.picture)),
+    pictures: opened.map((o) => o.picture),
+    frame: median(opened.map((o) => o.frame)),
+    frames: opened.map((o) => o.frame),
+    p99: percentile(fast.turns, 0.99),
+    turns: fast.turns.length,
+    gaps: slow.sound.gaps,
+    blocks: slow.sound.blocks,
+    slowTurns: slow.turns.length,
+  });
 }
 await browser.close();
-server.close();
-const sorted = [...figures].sort((a, b) => a - b);
-console.log(`first frame after the page began loading: ${figures.map((f) => f.toFixed(0)).join(', ')} ms;`
-  + ` median ${sorted[Math.floor(sorted.length / 2)].toFixed(0)} ms (first load ${figures[0].toFixed(0)} ms)`);
+
+const kb = (bytes) => `${(bytes / 1000).toFixed(0)} KB`;
+const ms = (value) => `${value.toFixed(0)} ms`;
+const table = [
+  ['figure', ...rows.map((r) => r.name)],
+  ['page as a file', ...rows.map((r) => `${r.raw.toLocaleString('en')} bytes`)],
+  ['page gzipped', ...rows.map((r) => kb(r.gzipped))],
+  [`first picture after navigation, ${throttle}x CPU (median of ${loads})`, ...rows.map((r) => ms(r.picture))],
+  [`first playable frame, ${throttle}x CPU (median of ${loads})`, ...rows.map((r) => ms(r.frame))],
+  [`turn time p99 in a race, ${throttle}x CPU`, ...rows.map((r) => `${r.p99.toFixed(1)} ms (${r.turns} turns)`)],
+  [`sound gaps in ${raceSeconds} s of a race at ${slowFps} fps`, ...rows.map((r) => `${r.gaps} (${r.blocks} blocks, ${r.slowTurns} turns)`)],
+];
+for (const line of table) console.log(`| ${line.join(' | ')} |`);
+for (const r of rows) {
+  console.log(`${r.name}: first pictures ${r.pictures.map((v) => v.toFixed(0)).join(', ')} ms;`
+    + ` first frames ${r.frames.map((v) => v.toFixed(0)).join(', ')} ms`);
+}

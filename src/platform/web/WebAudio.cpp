@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/AudioMixer.h"
@@ -25,7 +24,7 @@ EM_JS(int, sizeway_audio_open, (int rate), {
     } catch (e) {
         context = new Context();
     }
-    Module.sizewayAudio = {context : context, next : 0};
+    Module.sizewayAudio = {context : context, next : 0, playing : false, gaps : 0, played : []};
     var unlock = function() {
         if (context.state != 'running') context.resume();
     };
@@ -35,33 +34,41 @@ EM_JS(int, sizeway_audio_open, (int rate), {
     return 1;
 });
 
-// 1 when scheduled sound would be heard now (the context runs).
-EM_JS(int, sizeway_audio_running, (), {
+// Seconds of sound scheduled past the audio clock, or -1 while the context does not run.
+EM_JS(double, sizeway_audio_ahead, (), {
     var audio = Module.sizewayAudio;
-    return audio && audio.context.state == 'running' ? 1 : 0;
+    if (!audio || audio.context.state != 'running') return -1;
+    return Math.max(0, audio.next - audio.context.currentTime);
 });
 
-// Schedules `frames` interleaved stereo frames at `data` after what is scheduled; drops them
-// when the schedule is already more than a fifth of a second ahead.
+// Schedules `frames` stereo frames at `data` (the left channel, then the right) after what is
+// scheduled, in a buffer that has already played when there is one.
 EM_JS(void, sizeway_audio_queue, (const float* data, int frames, int rate), {
     var audio = Module.sizewayAudio;
     var context = audio.context;
     var now = context.currentTime;
-    if (audio.next < now + 0.02) audio.next = now + 0.05;
-    if (audio.next - now > 0.2) return;
-    var buffer = context.createBuffer(2, frames, rate);
-    var left = buffer.getChannelData(0);
-    var right = buffer.getChannelData(1);
-    var base = data >> 2;
-    for (var i = 0; i < frames; i++) {
-        left[i] = HEAPF32[base + 2 * i];
-        right[i] = HEAPF32[base + 2 * i + 1];
+    if (audio.next < now) {
+        if (audio.playing) audio.gaps++;
+        audio.next = now + 0.01;
     }
+    audio.playing = true;
+    var buffer = null;
+    var oldest = audio.played[0];
+    if (oldest && oldest.end <= now && oldest.buffer.length == frames) {
+        buffer = audio.played.shift().buffer;
+    } else {
+        buffer = context.createBuffer(2, frames, rate);
+    }
+    var base = data >> 2;
+    buffer.copyToChannel(HEAPF32.subarray(base, base + frames), 0);
+    buffer.copyToChannel(HEAPF32.subarray(base + frames, base + 2 * frames), 1);
     var source = context.createBufferSource();
     source.buffer = buffer;
     source.connect(context.destination);
     source.start(audio.next);
     audio.next += frames / rate;
+    audio.played.push({buffer : buffer, end : audio.next});
+    if (audio.played.length > 64) audio.played.shift();
 });
 
 // clang-format on
@@ -74,15 +81,24 @@ bool WebAudio::Open() {
 }
 
 void WebAudio::Queue(AudioMixer& mixer, float seconds) {
-    pendingFrames_ += static_cast<double>(seconds) * kAudioSampleRate;
-    auto frames = static_cast<std::size_t>(std::floor(pendingFrames_ + 1e-6));
-    pendingFrames_ -= static_cast<double>(frames);
-    const bool keep = open_ && sizeway_audio_running() != 0;
-    while (frames > 0) {
-        const std::size_t count = std::min(frames, kBlockFrames);
-        mixer.Mix(block_.data(), count);
-        if (keep) sizeway_audio_queue(block_.data(), static_cast<int>(count), kAudioSampleRate);
-        frames -= count;
+    double ahead = open_ ? sizeway_audio_ahead() : -1;
+    if (ahead < 0) {
+        // Not heard: the sounds still move on with the game and end when they would.
+        pendingFrames_ += static_cast<double>(seconds) * kAudioSampleRate;
+        const auto frames = static_cast<std::size_t>(std::floor(pendingFrames_ + 1e-6));
+        pendingFrames_ -= static_cast<double>(frames);
+        mixer.Advance(frames);
+        return;
+    }
+    pendingFrames_ = 0;
+    constexpr double kBlockSeconds = static_cast<double>(kBlockFrames) / kAudioSampleRate;
+    for (; ahead < kLeadSeconds; ahead += kBlockSeconds) {
+        mixer.Mix(mixed_.data(), kBlockFrames);
+        for (std::size_t i = 0; i < kBlockFrames; ++i) {
+            planar_[i] = mixed_[2 * i];
+            planar_[kBlockFrames + i] = mixed_[2 * i + 1];
+        }
+        sizeway_audio_queue(planar_.data(), static_cast<int>(kBlockFrames), kAudioSampleRate);
     }
 }
 
