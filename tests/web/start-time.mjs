@@ -1,8 +1,8 @@
 // Prints the page's figures in headless Chromium: its size as a file and gzipped, when the
-// first picture (any paint: the loading view) and the game's first frame come after navigation
-// on a CPU slowed four times (the DevTools protocol's Emulation.setCPUThrottlingRate), the turn
-// time in a race at that speed (99th percentile), and the gaps in the sound of a race drawn at
-// 23 frames a second. With SIZEWAY_WEB_BASELINE set to another page (the same game built from
+// first picture with something in it (the loading view; on a page without one, the game's first
+// frame) and the game's first frame come after navigation on a CPU slowed four times (the
+// DevTools protocol's Emulation.setCPUThrottlingRate), the turn time in a race at that speed
+// (99th percentile), and the gaps in the sound of a race drawn at 23 frames a second. With SIZEWAY_WEB_BASELINE set to another page (the same game built from
 // another revision), both are measured side by side. Figures to report, not a test: nothing is
 // asserted. Usage: node start-time.mjs [loads, default 8]
 
@@ -94,9 +94,13 @@ async function probe(page) {
 async function opening(url) {
   const { context, page } = await openPage(url, 0);
   const figures = await page.evaluate(() => {
+    // The first picture with something in it (text; else the game's first frame, as a canvas
+    // drawn by WebGL may not count): a page that is only its background colour shows nothing.
     const paints = performance.getEntriesByType('paint');
-    const first = paints.find((p) => p.name === 'first-paint') || paints[0];
-    return { picture: first ? first.startTime : NaN, frame: Module.sizewayFirstFrameMs };
+    const first = paints.find((p) => p.name === 'first-contentful-paint');
+    const arrived = performance.getEntriesByType('navigation')[0]?.responseStart ?? NaN;
+    const frame = Module.sizewayFirstFrameMs;
+    return { picture: first ? Math.min(first.startTime, frame) : frame, arrived, frame };
   });
   await context.close();
   return figures;
@@ -128,29 +132,35 @@ async function race(url, fps) {
   return result;
 }
 
+// The pages take turns at each measurement, so that a machine busy with other work weighs on
+// all of them alike.
 const rows = [];
 for (const entry of pages) {
   const html = fs.readFileSync(entry.file);
   const server = await serve(html);
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const opened = [];
-  for (let i = 0; i < loads; i++) opened.push(await opening(url));
-  const fast = await race(url, 0);
-  const slow = await race(url, slowFps);
-  server.close();
-  rows.push({
-    name: entry.name,
-    raw: html.length,
-    gzipped: zlib.gzipSync(html, { level: 9 }).length,
-    picture: median(opened.map((o) => o.picture)),
-    pictures: opened.map((o) => o.picture),
-    frame: median(opened.map((o) => o.frame)),
-    frames: opened.map((o) => o.frame),
-    p99: percentile(fast.turns, 0.99),
-    turns: fast.turns.length,
-    gaps: slow.sound.gaps,
-    blocks: slow.sound.blocks,
-    slowTurns: slow.turns.length,
+  rows.push({ name: entry.name, html, server, url: `http://127.0.0.1:${server.address().port}/`,
+    opened: [] });
+}
+for (let i = 0; i < loads; i++) {
+  for (const row of rows) row.opened.push(await opening(row.url));
+}
+for (const row of rows) row.fast = await race(row.url, 0);
+for (const row of rows) row.slow = await race(row.url, slowFps);
+for (const row of rows) {
+  row.server.close();
+  Object.assign(row, {
+    raw: row.html.length,
+    gzipped: zlib.gzipSync(row.html, { level: 9 }).length,
+    picture: median(row.opened.map((o) => o.picture)),
+    arrived: median(row.opened.map((o) => o.arrived)),
+    pictures: row.opened.map((o) => o.picture),
+    frame: median(row.opened.map((o) => o.frame)),
+    frames: row.opened.map((o) => o.frame),
+    p99: percentile(row.fast.turns, 0.99),
+    turns: row.fast.turns.length,
+    gaps: row.slow.sound.gaps,
+    blocks: row.slow.sound.blocks,
+    slowTurns: row.slow.turns.length,
   });
 }
 await browser.close();
@@ -162,8 +172,9 @@ const table = [
   ['page as a file', ...rows.map((r) => `${r.raw.toLocaleString('en')} bytes`)],
   ['page gzipped', ...rows.map((r) => kb(r.gzipped))],
   [`first picture after navigation, ${throttle}x CPU (median of ${loads})`, ...rows.map((r) => ms(r.picture))],
+  ['  of which before the first byte of the page arrived', ...rows.map((r) => ms(r.arrived))],
   [`first playable frame, ${throttle}x CPU (median of ${loads})`, ...rows.map((r) => ms(r.frame))],
-  [`turn time p99 in a race, ${throttle}x CPU`, ...rows.map((r) => `${r.p99.toFixed(1)} ms (${r.turns} turns)`)],
+  [`turn time p99 in a race, ${throttle}x CPU`, ...rows.map((r) => `${r.p99.toFixed(1)} ms (median ${median(r.fast.turns).toFixed(1)} ms, ${r.turns} turns)`)],
   [`sound gaps in ${raceSeconds} s of a race at ${slowFps} fps`, ...rows.map((r) => `${r.gaps} (${r.blocks} blocks, ${r.slowTurns} turns)`)],
 ];
 for (const line of table) console.log(`| ${line.join(' | ')} |`);

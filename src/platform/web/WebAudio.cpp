@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/AudioMixer.h"
@@ -42,13 +43,16 @@ EM_JS(double, sizeway_audio_ahead, (), {
 });
 
 // Schedules `frames` stereo frames at `data` (the left channel, then the right) after what is
-// scheduled, in a buffer that has already played when there is one.
-EM_JS(void, sizeway_audio_queue, (const float* data, int frames, int rate), {
+// scheduled, in a buffer that has already played when there is one; 1 when the schedule had
+// run dry while sound played (a gap), else 0.
+EM_JS(int, sizeway_audio_queue, (const float* data, int frames, int rate), {
     var audio = Module.sizewayAudio;
     var context = audio.context;
     var now = context.currentTime;
+    var gap = 0;
     if (audio.next < now) {
-        if (audio.playing) audio.gaps++;
+        if (audio.playing) gap = 1;
+        audio.gaps += gap;
         audio.next = now + 0.01;
     }
     audio.playing = true;
@@ -69,6 +73,7 @@ EM_JS(void, sizeway_audio_queue, (const float* data, int frames, int rate), {
     audio.next += frames / rate;
     audio.played.push({buffer : buffer, end : audio.next});
     if (audio.played.length > 64) audio.played.shift();
+    return gap;
 });
 
 // clang-format on
@@ -91,14 +96,20 @@ void WebAudio::Queue(AudioMixer& mixer, float seconds) {
         return;
     }
     pendingFrames_ = 0;
+    // After a gap the page's turns come further apart than the lead: it grows, then comes back
+    // slowly while the turns keep up.
+    lead_ = std::max(kLeadSeconds, lead_ - kLeadReturnPerTurn);
     constexpr double kBlockSeconds = static_cast<double>(kBlockFrames) / kAudioSampleRate;
-    for (; ahead < kLeadSeconds; ahead += kBlockSeconds) {
+    for (; ahead < lead_; ahead += kBlockSeconds) {
         mixer.Mix(mixed_.data(), kBlockFrames);
         for (std::size_t i = 0; i < kBlockFrames; ++i) {
             planar_[i] = mixed_[2 * i];
             planar_[kBlockFrames + i] = mixed_[2 * i + 1];
         }
-        sizeway_audio_queue(planar_.data(), static_cast<int>(kBlockFrames), kAudioSampleRate);
+        if (sizeway_audio_queue(planar_.data(), static_cast<int>(kBlockFrames), kAudioSampleRate) !=
+            0) {
+            lead_ = std::min(kLongestLeadSeconds, lead_ * 1.5);
+        }
     }
 }
 
