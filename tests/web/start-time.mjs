@@ -18,6 +18,8 @@ const loads = Number(process.argv[2] || 8);
 const throttle = 4;
 const raceSeconds = 12;
 const slowFps = 23;
+// The longest busy time added to a paced frame, in ms (SIZEWAY_WEB_JITTER).
+const jitter = Number(process.env.SIZEWAY_WEB_JITTER || 30);
 const pages = [];
 if (process.env.SIZEWAY_WEB_BASELINE) pages.push({ name: 'baseline', file: process.env.SIZEWAY_WEB_BASELINE });
 pages.push({ name: 'this page', file: process.env.SIZEWAY_WEB_PAGE || path.join(root, 'build/web/sizeway.html') });
@@ -48,9 +50,9 @@ const percentile = (values, share) => {
 };
 
 // Records every animation-frame callback's duration (the game's turn is one) and, when asked,
-// draws frames at `fps` instead of the screen's rate; and every scheduled sound block, so that
+// draws frames at about `fps` instead of the screen's rate, unevenly; and every scheduled sound block, so that
 // the sound's gaps are counted the same way on any page.
-function instrument(fps) {
+function instrument({ fps, jitter }) {
   window.sizewayTurns = [];
   window.sizewaySound = { blocks: 0, gaps: 0, end: -1 };
   const raf = window.requestAnimationFrame.bind(window);
@@ -59,8 +61,18 @@ function instrument(fps) {
     callback(time);
     window.sizewayTurns.push(performance.now() - start);
   };
+  // A slow phone's frames are uneven as well as few: each paced frame first keeps the thread
+  // busy for 0 to `jitter` ms, the same series on every page (a fixed linear congruential
+  // series).
+  let seed = 12345;
+  const busy = (callback) => (time) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    const until = performance.now() + (seed / 2147483648) * jitter;
+    while (performance.now() < until) { /* a slow turn */ }
+    callback(time);
+  };
   window.requestAnimationFrame = fps > 0
-    ? (callback) => setTimeout(() => raf(timed(callback)), 1000 / fps)
+    ? (callback) => setTimeout(() => raf(busy(timed(callback))), Math.max(0, 1000 / fps - jitter / 2))
     : (callback) => raf(timed(callback));
   const start = AudioBufferSourceNode.prototype.start;
   AudioBufferSourceNode.prototype.start = function(when, ...rest) {
@@ -77,7 +89,7 @@ function instrument(fps) {
 async function openPage(url, fps) {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 },
     deviceScaleFactor: 1, isMobile: true, hasTouch: true });
-  await context.addInitScript(instrument, fps);
+  await context.addInitScript(instrument, { fps, jitter });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
@@ -175,7 +187,7 @@ const table = [
   ['  of which before the first byte of the page arrived', ...rows.map((r) => ms(r.arrived))],
   [`first playable frame, ${throttle}x CPU (median of ${loads})`, ...rows.map((r) => ms(r.frame))],
   [`turn time p99 in a race, ${throttle}x CPU`, ...rows.map((r) => `${r.p99.toFixed(1)} ms (median ${median(r.fast.turns).toFixed(1)} ms, ${r.turns} turns)`)],
-  [`sound gaps in ${raceSeconds} s of a race at ${slowFps} fps`, ...rows.map((r) => `${r.gaps} (${r.blocks} blocks, ${r.slowTurns} turns)`)],
+  [`sound gaps in ${raceSeconds} s of a race at about ${slowFps} fps, 0 to ${jitter} ms uneven`, ...rows.map((r) => `${r.gaps} (${r.blocks} blocks, ${r.slowTurns} turns)`)],
 ];
 for (const line of table) console.log(`| ${line.join(' | ')} |`);
 for (const r of rows) {
