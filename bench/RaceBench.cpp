@@ -5,6 +5,9 @@
 //                       input's dispatch are outside the timing) and the heap allocations per
 //                       such frame (goal: zero), also without the frame that ends each race
 //                       (the save, the level reports and the windows of the outcome);
+//   BM_RaceDrawList     what the renderer collects from the scene for one frame of that race
+//                       (the main camera, the visible renderers, their matrices and order), and
+//                       its heap allocations (goal: zero);
 //   BM_WholeRace/L      the time to simulate one whole race of level L (the look and the input
 //                       included, as a headless run does them), and how many times faster than
 //                       real time that is; L = 26 is the last and one of the longest levels;
@@ -32,6 +35,7 @@
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
 #include "game/GameRegistry.h"
+#include "platform/gl/SceneDrawList.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "progression/PlayerData.h"
 #include "progression/SaveLoadMaster.h"
@@ -85,6 +89,7 @@ class BenchGame {
         SetDurableWrites(true);
     }
 
+    const Scene& GetScene() const { return *scene_; }
     /// Whether the scene holds a game the recorder can watch.
     bool Playable() const { return recorder_ && recorder_->Watching(); }
     bool Racing() const { return recorder_->Racing(); }
@@ -174,6 +179,44 @@ void BM_RaceFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(inputAllocations) / static_cast<double>(frames));
 }
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_RaceDrawList(benchmark::State& state) {
+    BenchGame game("sizeway-bench-race-draw-list");
+    if (!game.Playable() || !game.PlayUntilRacing()) {
+        state.SkipWithError("the default scene is not complete yet: no game to race");
+        return;
+    }
+    for (int i = 0; i < 120 && game.Racing(); ++i) game.Play();
+    // A phone held upright; the race moves on between collections, outside the timing.
+    constexpr float kAspect = 390.0f / 844.0f;
+    SceneDrawList list;
+    list.Collect(game.GetScene(), kAspect);
+    uint64_t allocations = 0;
+    int64_t frames = 0;
+    std::size_t items = 0;
+    for (auto _ : state) {
+        if (!game.Racing() && !game.PlayUntilRacing()) {
+            state.SkipWithError("no further race began");
+            return;
+        }
+        game.Play();
+        const uint64_t before = testing::AllocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        list.Collect(game.GetScene(), kAspect);
+        const auto end = std::chrono::steady_clock::now();
+        allocations += testing::AllocationCount() - before;
+        items += list.Opaque().size() + list.Transparent().size();
+        ++frames;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["allocations_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    state.counters["items_drawn"] =
+        benchmark::Counter(static_cast<double>(items) / static_cast<double>(frames));
+    state.counters["renderers"] = static_cast<double>(game.GetScene().MeshRenderers().size() +
+                                                      game.GetScene().SpriteRenderers().size());
+}
+BENCHMARK(BM_RaceDrawList)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Game seconds and wall seconds of whole races; the ratio is the simulation's speed.
 struct RaceClock {

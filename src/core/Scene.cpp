@@ -5,8 +5,10 @@
 #include "core/Camera.h"
 #include "core/Canvas.h"
 #include "core/Hierarchy.h"
+#include "core/MeshRenderer.h"
 #include "core/PhysicsWorld.h"
 #include "core/SceneAudio.h"
+#include "core/SpriteRenderer.h"
 
 namespace sizeway {
 
@@ -26,6 +28,9 @@ Scene::~Scene() {
     // destroy (which made tearing down a large scene take the square of its size).
     updateList_.clear();
     returned_.clear();
+    // Nothing is drawn again either.
+    meshRenderers_.clear();
+    spriteRenderers_.clear();
     // Tear down like a destroy at the end of a frame: OnDestroy in hierarchy order, then free.
     while (!roots_.empty()) DestroyObjectNow(roots_.back()->GetGameObject());
     while (!templateRoots_.empty()) DestroyObjectNow(templateRoots_.back()->GetGameObject());
@@ -207,11 +212,17 @@ void Scene::Invoke(Component& target, const OperationInfo& operation, float dela
 void Scene::Register(Component& component) {
     if (auto* camera = dynamic_cast<Camera*>(&component)) cameras_.push_back(camera);
     if (auto* canvas = dynamic_cast<Canvas*>(&component)) canvases_.push_back(canvas);
+    if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) meshRenderers_.push_back(mesh);
+    if (auto* sprite = dynamic_cast<SpriteRenderer*>(&component)) {
+        spriteRenderers_.push_back(sprite);
+    }
 }
 
 void Scene::CompactRegistries() {
     std::erase_if(cameras_, [](const Camera* c) { return c->destroyed_; });
     std::erase_if(canvases_, [](const Canvas* c) { return c->destroyed_; });
+    std::erase_if(meshRenderers_, [](const MeshRenderer* r) { return r->destroyed_; });
+    std::erase_if(spriteRenderers_, [](const SpriteRenderer* r) { return r->destroyed_; });
 }
 
 bool Scene::PrecedesInHierarchy(const Transform& a, const Transform& b) const {

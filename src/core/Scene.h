@@ -34,6 +34,8 @@ namespace sizeway {
 class PhysicsWorld;
 class Camera;
 class Canvas;
+class MeshRenderer;
+class SpriteRenderer;
 class SceneAudio;
 enum class WalkStep;
 class Storage;
@@ -112,6 +114,10 @@ class Scene {
     /// enabled flags; lookups use these instead of walking the tree.
     const std::vector<Camera*>& Cameras() const { return cameras_; }
     const std::vector<Canvas*>& Canvases() const { return canvases_; }
+    /// The renderers, kept in the same way: the front end draws from these lists every frame,
+    /// reading each one's flags, instead of walking the tree.
+    const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers_; }
+    const std::vector<SpriteRenderer*>& SpriteRenderers() const { return spriteRenderers_; }
     /// True when `a` comes before `b` in hierarchy order (an ancestor before its descendants,
     /// siblings in order); false for the same object.
     bool PrecedesInHierarchy(const Transform& a, const Transform& b) const;
@@ -197,6 +203,8 @@ class Scene {
     bool walkingUpdates_ = false;
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<SpriteRenderer*> spriteRenderers_;
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<PendingDestroy> walkingDestroys_;
     std::vector<DelayedCall> delayedCalls_;

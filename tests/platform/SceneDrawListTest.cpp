@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -116,8 +117,9 @@ TEST_F(SceneDrawListTest, PlacesChildrenByTheirWorldPlacement) {
 }
 
 // Opaque things come near to far, so that what they hide is never shaded; equal depths keep
-// the hierarchy's order, and a thing placed at NaN neither breaks the order nor goes missing.
-TEST_F(SceneDrawListTest, OpaqueThingsDrawNearToFarWithTiesInHierarchyOrder) {
+// the order the renderers were added in, and a thing placed at NaN neither breaks the order nor
+// goes missing.
+TEST_F(SceneDrawListTest, OpaqueThingsDrawNearToFarWithTiesInTheOrderAdded) {
     AddCamera();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
@@ -135,6 +137,120 @@ TEST_F(SceneDrawListTest, OpaqueThingsDrawNearToFarWithTiesInHierarchyOrder) {
     }
     EXPECT_EQ(order,
               (std::vector<std::string>{"Nearest", "Near", "Middle", "Middle Too", "Far", "Nan"}));
+}
+
+// The scene's lists of cameras and renderers, which the frame reads instead of walking the
+// tree, follow objects as they are made (by hand and by copying a template, whose own renderers
+// are never listed), shown and hidden, and destroyed alone or with their subtree; what is drawn
+// is always what is listed, active and enabled. Each step is applied in turn to one scene.
+TEST_F(SceneDrawListTest, TheScenesListsFollowObjectsAsTheyComeAndGo) {
+    GameObject& block = scene.CreateTemplate("Block");
+    block.AddComponent<MeshRenderer>();
+    GameObject& blockChild = scene.CreateObject("Block Child", &block.GetTransform());
+    blockChild.GetTransform().SetLocalPosition({0, 0, 1});
+    blockChild.AddComponent<SpriteRenderer>().color = {1, 1, 1, 1};
+    GameObject& eye = scene.CreateObject("Eye");
+    eye.GetTransform().SetPosition({0, 0, -10});
+    Camera& camera = eye.AddComponent<Camera>();
+    MeshRenderer& parent = AddMesh("Parent", {0, 0, 1}, {1, 0, 0, 1});
+    MeshRenderer& child = AddMesh("Child", {0, 0, 2}, {0, 1, 0, 1}, &parent.GetTransform());
+    GameObject* copy = nullptr;
+
+    const struct {
+        const char* what;
+        std::function<void()> apply;
+        std::size_t cameras, meshes, sprites;
+        bool seen;                       // an enabled camera looks
+        std::vector<std::string> drawn;  // near to far
+    } steps[] = {
+        {"made by hand", [] {}, 1, 2, 0, true, {"Parent", "Child"}},
+        {"a template copied",
+         [&] {
+             copy = &scene.Instantiate(block);
+             copy->GetTransform().SetPosition({0, 0, 3});
+             copy->GetComponent<MeshRenderer>()->sharedMaterial = std::make_shared<Material>();
+         },
+         1,
+         3,
+         1,
+         true,
+         {"Parent", "Child", "Block(Clone)", "Block Child"}},
+        {"the parent hidden",
+         [&] { parent.GetGameObject().SetActive(false); },
+         1,
+         3,
+         1,
+         true,
+         {"Block(Clone)", "Block Child"}},
+        {"the parent shown, the child's renderer off",
+         [&] {
+             parent.GetGameObject().SetActive(true);
+             child.SetEnabled(false);
+         },
+         1,
+         3,
+         1,
+         true,
+         {"Parent", "Block(Clone)", "Block Child"}},
+        {"the child's renderer on, the camera off",
+         [&] {
+             child.SetEnabled(true);
+             camera.SetEnabled(false);
+         },
+         1,
+         3,
+         1,
+         false,
+         {}},
+        {"the camera on, the copy's renderer destroyed",
+         [&] {
+             camera.SetEnabled(true);
+             scene.Destroy(*copy->GetComponent<MeshRenderer>());
+             Step();
+         },
+         1,
+         2,
+         1,
+         true,
+         {"Parent", "Child", "Block Child"}},
+        {"the parent destroyed with its child",
+         [&] {
+             scene.Destroy(parent.GetGameObject());
+             Step();
+         },
+         1,
+         0,
+         1,
+         true,
+         {"Block Child"}},
+        {"the copy and the camera destroyed",
+         [&] {
+             scene.Destroy(*copy);
+             scene.Destroy(eye);
+             Step();
+         },
+         0,
+         0,
+         0,
+         false,
+         {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.apply();
+        EXPECT_EQ(scene.Cameras().size(), step.cameras);
+        EXPECT_EQ(scene.MeshRenderers().size(), step.meshes);
+        EXPECT_EQ(scene.SpriteRenderers().size(), step.sprites);
+        EXPECT_EQ(list.Collect(scene, 1), step.seen);
+        // Each object stands at its own depth: 1 to 4 in the order of the names.
+        const char* names[] = {"Parent", "Child", "Block(Clone)", "Block Child"};
+        std::vector<std::string> drawn;
+        for (const DrawItem& item : list.Opaque()) {
+            const long z = std::lround(item.model.TransformPoint({}).z);
+            drawn.push_back(z >= 1 && z <= 4 ? names[z - 1] : "somewhere else");
+        }
+        EXPECT_EQ(drawn, step.drawn);
+    }
 }
 
 // The camera (at z = -10, looking along +z, 60 degrees high, a square screen, 0.3 to 1000)

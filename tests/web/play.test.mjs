@@ -403,7 +403,7 @@ test('a browser that refuses storage plays on with one console line', async () =
   privatePage.on('pageerror', (e) => errors.push(String(e)));
   await privatePage.goto(url());
   await privatePage.waitForFunction(() => {
-    if (typeof Module === 'undefined' || !Module._sizeway_probe) return false;
+    if (typeof Module === 'undefined' || !Module._sizeway_probe || !Module.calledRun) return false;
     const state = JSON.parse(UTF8ToString(Module._sizeway_probe()));
     return state !== null && state.buttons.some((b) => b.name === 'PlayButton');
   }, null, { timeout: 30000 });

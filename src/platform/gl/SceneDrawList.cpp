@@ -22,37 +22,12 @@ float SortDepth(const DrawItem& item) {
     return std::isnan(item.viewDepth) ? std::numeric_limits<float>::infinity() : item.viewDepth;
 }
 
-// Camera::Main's choice (an enabled camera on an active object tagged "MainCamera", else the
-// first enabled one in hierarchy order), found without building a list each frame.
-const Camera* FindCamera(const Transform& transform, const Camera*& first) {
-    const GameObject& object = transform.GetGameObject();
-    if (!object.ActiveInHierarchy()) return nullptr;
-    for (const auto& component : object.Components()) {
-        const auto* camera = dynamic_cast<const Camera*>(component.get());
-        if (!camera || !camera->IsEnabled()) continue;
-        if (object.CompareTag("MainCamera")) return camera;
-        if (!first) first = camera;
-    }
-    for (const Transform* child : transform.Children()) {
-        if (const Camera* main = FindCamera(*child, first)) return main;
-    }
-    return nullptr;
-}
-
-const Camera* MainCamera(const Scene& scene) {
-    const Camera* first = nullptr;
-    for (const Transform* root : scene.Roots()) {
-        if (const Camera* main = FindCamera(*root, first)) return main;
-    }
-    return first;
-}
-
 }  // namespace
 
 bool SceneDrawList::Collect(const Scene& scene, float aspect) {
     opaque_.clear();
     transparent_.clear();
-    const Camera* camera = MainCamera(scene);
+    const Camera* camera = Camera::Main(scene);
     if (!camera) return false;
     const Transform& eye = camera->GetTransform();
     cameraPosition_ = eye.Position();
@@ -67,7 +42,15 @@ bool SceneDrawList::Collect(const Scene& scene, float aspect) {
     far_ = camera->farClipPlane;
     tanHalfHeight_ = std::tan(fieldOfView * 0.5f * math::kDegToRad);
     tanHalfWidth_ = tanHalfHeight_ * (aspect > 0 ? aspect : 1.0f);
-    for (const Transform* root : scene.Roots()) Visit(*root);
+    // The scene keeps its renderers in lists, so a frame reads them without walking the tree.
+    for (const MeshRenderer* renderer : scene.MeshRenderers()) {
+        if (renderer->IsActiveAndEnabled()) AddMesh(*renderer);
+    }
+    for (const SpriteRenderer* sprite : scene.SpriteRenderers()) {
+        if (sprite->IsActiveAndEnabled()) {
+            Add(sprite->GetTransform(), PrimitiveMesh::Quad, sprite->color, 1, 0);
+        }
+    }
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         const float da = SortDepth(a), db = SortDepth(b);
         return da < db || (da == db && a.order < b.order);
@@ -77,24 +60,14 @@ bool SceneDrawList::Collect(const Scene& scene, float aspect) {
     return true;
 }
 
-void SceneDrawList::Visit(const Transform& transform) {
-    const GameObject& object = transform.GetGameObject();
-    if (!object.ActiveInHierarchy()) return;
-    for (const auto& component : object.Components()) {
-        if (!component->IsEnabled()) continue;
-        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
-            const Material* material = renderer->DrawnMaterial();
-            if (!material) {
-                Add(transform, renderer->mesh, Color{0.8f, 0.8f, 0.8f, 1}, 0, 0);
-                continue;
-            }
-            Add(transform, renderer->mesh, material->color, material->GetFloat("_Emission"),
-                material->GetFloat("_Glossiness"));
-        } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
-            Add(transform, PrimitiveMesh::Quad, sprite->color, 1, 0);
-        }
+void SceneDrawList::AddMesh(const MeshRenderer& renderer) {
+    const Material* material = renderer.DrawnMaterial();
+    if (!material) {
+        Add(renderer.GetTransform(), renderer.mesh, Color{0.8f, 0.8f, 0.8f, 1}, 0, 0);
+        return;
     }
-    for (const Transform* child : transform.Children()) Visit(*child);
+    Add(renderer.GetTransform(), renderer.mesh, material->color, material->GetFloat("_Emission"),
+        material->GetFloat("_Glossiness"));
 }
 
 void SceneDrawList::Add(const Transform& transform, PrimitiveMesh mesh, Color color, float emission,

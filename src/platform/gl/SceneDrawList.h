@@ -1,10 +1,11 @@
 #pragma once
 
 // What the 3D view draws this frame, read from the scene's render data: every enabled
-// MeshRenderer and SpriteRenderer on an active object, with its world matrix and surface, and
-// the main camera's view and projection. What lies wholly outside the view (by the bounding
-// sphere of its mesh) is left out. Opaque items come near to far; see-through items (colour
-// alpha below 1) are sorted far to near so they blend over what lies behind them.
+// MeshRenderer and SpriteRenderer on an active object (from the scene's lists of them, not a walk
+// of the tree), with its world matrix and surface, and the main camera's view and projection. What
+// lies wholly outside the view (by the bounding sphere of its mesh) is left out. Opaque items come
+// near to far; see-through items (colour alpha below 1) are sorted far to near so they blend over
+// what lies behind them.
 //
 // Material parameters read: "_Emission" (0..1, how much of the colour shows unlit) and
 // "_Glossiness" (0..1, strength of the highlight). Sprites are drawn as unlit unit quads.
@@ -31,7 +32,8 @@ struct DrawItem {
     float glossiness = 0;
     /// Distance along the camera's view axis (for sorting).
     float viewDepth = 0;
-    /// Place in the hierarchy walk, which settles equal depths.
+    /// Place in the scene's renderer lists (the order the renderers were added, meshes before
+    /// sprites), which settles equal depths.
     uint32_t order = 0;
 };
 
@@ -42,8 +44,8 @@ class SceneDrawList {
     bool Collect(const Scene& scene, float aspect);
 
     /// Opaque items, near to far (what they hide then fails the depth test before it is
-    /// shaded, which a software rasterizer feels most); equal depths in hierarchy order, and
-    /// anything at a depth that is not a number last.
+    /// shaded, which a software rasterizer feels most); equal depths in the order the renderers
+    /// were added, and anything at a depth that is not a number last.
     const std::vector<DrawItem>& Opaque() const { return opaque_; }
     /// See-through items, far to near.
     const std::vector<DrawItem>& Transparent() const { return transparent_; }
@@ -56,7 +58,7 @@ class SceneDrawList {
     float FogEnd() const { return fogEnd_; }
 
   private:
-    void Visit(const Transform& transform);
+    void AddMesh(const MeshRenderer& renderer);
     void Add(const Transform& transform, PrimitiveMesh mesh, Color color, float emission,
              float glossiness);
     /// Whether a sphere of `radius` about `seen` (in view space) lies wholly outside the view.

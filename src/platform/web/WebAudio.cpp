@@ -25,7 +25,7 @@ EM_JS(int, sizeway_audio_open, (int rate), {
     } catch (e) {
         context = new Context();
     }
-    Module.sizewayAudio = {context : context, next : 0};
+    Module.sizewayAudio = {context : context, next : 0, playing : false, gaps : 0, played : []};
     var unlock = function() {
         if (context.state != 'running') context.resume();
     };
@@ -35,33 +35,45 @@ EM_JS(int, sizeway_audio_open, (int rate), {
     return 1;
 });
 
-// 1 when scheduled sound would be heard now (the context runs).
-EM_JS(int, sizeway_audio_running, (), {
+// Seconds of sound scheduled past the audio clock, or -1 while the context does not run.
+EM_JS(double, sizeway_audio_ahead, (), {
     var audio = Module.sizewayAudio;
-    return audio && audio.context.state == 'running' ? 1 : 0;
+    if (!audio || audio.context.state != 'running') return -1;
+    return Math.max(0, audio.next - audio.context.currentTime);
 });
 
-// Schedules `frames` interleaved stereo frames at `data` after what is scheduled; drops them
-// when the schedule is already more than a fifth of a second ahead.
-EM_JS(void, sizeway_audio_queue, (const float* data, int frames, int rate), {
+// Schedules `frames` stereo frames at `data` (the left channel, then the right) after what is
+// scheduled, in a buffer that has already played when there is one; 1 when the schedule had
+// run dry while sound played (a gap), else 0.
+EM_JS(int, sizeway_audio_queue, (const float* data, int frames, int rate), {
     var audio = Module.sizewayAudio;
     var context = audio.context;
     var now = context.currentTime;
-    if (audio.next < now + 0.02) audio.next = now + 0.05;
-    if (audio.next - now > 0.2) return;
-    var buffer = context.createBuffer(2, frames, rate);
-    var left = buffer.getChannelData(0);
-    var right = buffer.getChannelData(1);
-    var base = data >> 2;
-    for (var i = 0; i < frames; i++) {
-        left[i] = HEAPF32[base + 2 * i];
-        right[i] = HEAPF32[base + 2 * i + 1];
+    var gap = 0;
+    if (audio.next < now) {
+        if (audio.playing) gap = 1;
+        audio.gaps += gap;
+        audio.next = now + 0.01;
     }
+    audio.playing = true;
+    var buffer = null;
+    var oldest = audio.played[0];
+    if (oldest && oldest.end <= now && oldest.buffer.length == frames) {
+        buffer = audio.played.shift().buffer;
+    } else {
+        buffer = context.createBuffer(2, frames, rate);
+    }
+    var base = data >> 2;
+    buffer.copyToChannel(HEAPF32.subarray(base, base + frames), 0);
+    buffer.copyToChannel(HEAPF32.subarray(base + frames, base + 2 * frames), 1);
     var source = context.createBufferSource();
     source.buffer = buffer;
     source.connect(context.destination);
     source.start(audio.next);
     audio.next += frames / rate;
+    audio.played.push({buffer : buffer, end : audio.next});
+    if (audio.played.length > 64) audio.played.shift();
+    return gap;
 });
 
 // clang-format on
@@ -74,15 +86,30 @@ bool WebAudio::Open() {
 }
 
 void WebAudio::Queue(AudioMixer& mixer, float seconds) {
-    pendingFrames_ += static_cast<double>(seconds) * kAudioSampleRate;
-    auto frames = static_cast<std::size_t>(std::floor(pendingFrames_ + 1e-6));
-    pendingFrames_ -= static_cast<double>(frames);
-    const bool keep = open_ && sizeway_audio_running() != 0;
-    while (frames > 0) {
-        const std::size_t count = std::min(frames, kBlockFrames);
-        mixer.Mix(block_.data(), count);
-        if (keep) sizeway_audio_queue(block_.data(), static_cast<int>(count), kAudioSampleRate);
-        frames -= count;
+    double ahead = open_ ? sizeway_audio_ahead() : -1;
+    if (ahead < 0) {
+        // Not heard: the sounds still move on with the game and end when they would.
+        pendingFrames_ += static_cast<double>(seconds) * kAudioSampleRate;
+        const auto frames = static_cast<std::size_t>(std::floor(pendingFrames_ + 1e-6));
+        pendingFrames_ -= static_cast<double>(frames);
+        mixer.Advance(frames);
+        return;
+    }
+    pendingFrames_ = 0;
+    // After a gap the page's turns come further apart than the lead: it grows, then comes back
+    // slowly while the turns keep up.
+    lead_ = std::max(kLeadSeconds, lead_ - kLeadReturnPerTurn);
+    constexpr double kBlockSeconds = static_cast<double>(kBlockFrames) / kAudioSampleRate;
+    for (; ahead < lead_; ahead += kBlockSeconds) {
+        mixer.Mix(mixed_.data(), kBlockFrames);
+        for (std::size_t i = 0; i < kBlockFrames; ++i) {
+            planar_[i] = mixed_[2 * i];
+            planar_[kBlockFrames + i] = mixed_[2 * i + 1];
+        }
+        if (sizeway_audio_queue(planar_.data(), static_cast<int>(kBlockFrames), kAudioSampleRate) !=
+            0) {
+            lead_ = std::min(kLongestLeadSeconds, lead_ * 1.5);
+        }
     }
 }
 

@@ -134,6 +134,11 @@ EM_BOOL VisibilityEvent(int, const EmscriptenVisibilityChangeEvent* event, void*
     return EM_FALSE;
 }
 
+EM_BOOL ResizeEvent(int, const EmscriptenUiEvent*, void* user) {
+    Self(user)->OnResized();
+    return EM_FALSE;
+}
+
 EM_BOOL ContextLost(int, const void*, void* user) {
     Self(user)->OnContextLost();
     return EM_TRUE;  // asks the browser to restore it
@@ -188,6 +193,7 @@ bool WebFrontEnd::Open(std::string& error) {
     emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, MouseEvent);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, MouseEvent);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, VisibilityEvent);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, ResizeEvent);
     emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, ContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, ContextRestored);
     // Without Web Audio the game plays silent; the warning is one line.
@@ -229,7 +235,8 @@ void WebFrontEnd::OnAnimationFrame() {
 }
 
 bool WebFrontEnd::PollEvents(InterfaceInput& input) {
-    UpdateSizes();
+    // Reading the canvas's CSS size makes the browser lay the page out: only after a resize.
+    if (sizesStale_) UpdateSizes();
     for (const Pending& event : pending_) {
         switch (event.kind) {
             case Touch::Down:
@@ -294,6 +301,7 @@ float WebFrontEnd::FrameTime() {
 }
 
 void WebFrontEnd::UpdateSizes() {
+    sizesStale_ = false;
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     const double ratio = emscripten_get_device_pixel_ratio();
@@ -331,7 +339,11 @@ void WebFrontEnd::Present(const Scene&) {
     if (!presented_) {
         presented_ = true;
         // When the first frame was shown, in milliseconds from the start of the page's loading.
-        EM_ASM({ Module.sizewayFirstFrameMs = performance.now(); });
+        // The page's loading view gives way to it.
+        EM_ASM({
+            Module.sizewayFirstFrameMs = performance.now();
+            if (window.sizewayShown) window.sizewayShown();
+        });
     }
     sizeway_flush_storage(0);
 }

@@ -2,10 +2,11 @@
 
 // The browser front end (emscripten): a WebGL2 context on the page's canvas, drawn by the same
 // GlRenderer as the desktop. The canvas fills the page and its drawable has the screen's device
-// pixels (CSS size × devicePixelRatio), followed every turn, so resizing and rotation keep the
-// game laid out. Touches become pointer events (each finger the smallest free id from 0, as on
-// the desktop; the first finger down owns the drag), and so does the mouse's left button; the
-// page's own scrolling, zooming, selection and long-press menu are refused.
+// pixels (CSS size × devicePixelRatio), read again when the window is resized (a rotation is
+// one), so resizing and rotation keep the game laid out without a layout query every turn. Touches
+// become pointer events (each finger the smallest free id from 0, as on the desktop; the first
+// finger down owns the drag), and so does the mouse's left button; the page's own scrolling,
+// zooming, selection and long-press menu are refused.
 //
 // The browser calls the turn once per animation frame. While the page is hidden no turn runs,
 // and the clock restarts when it shows again, so the race stands still: time does not jump.
@@ -77,6 +78,7 @@ class WebFrontEnd : public FrontEnd {
     void OnTouch(Touch kind, int64_t finger, float cssX, float cssY);
     void OnMouse(Touch kind, float cssX, float cssY);
     void OnHidden(bool hidden);
+    void OnResized() { sizesStale_ = true; }
     void OnContextLost();
     void OnContextRestored();
     void OnAnimationFrame();
@@ -102,6 +104,7 @@ class WebFrontEnd : public FrontEnd {
     bool hidden_ = false;
     bool contextLost_ = false;
     bool presented_ = false;
+    bool sizesStale_ = true;
     double lastMs_ = -1;
 };
 
