@@ -57,6 +57,24 @@ EM_JS(void, sizeway_mount_storage, (const char* folder), {
     }
 });
 
+// The screen's safe-area insets in CSS pixels (left, bottom, right, top), as the browser gives
+// them to CSS: a notch or rounded corners on a phone, 0 elsewhere. Read through a hidden probe
+// element, made once, whose padding is those insets.
+EM_JS(void, sizeway_safe_insets, (double* out), {
+    let probe = Module.sizewaySafeProbe;
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.style.cssText = 'position:fixed;top:0;left:0;visibility:hidden;pointer-events:none;' +
+            'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+            'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+        Module.sizewaySafeProbe = probe;
+    }
+    const style = getComputedStyle(probe);
+    const values = [style.paddingLeft, style.paddingBottom, style.paddingRight, style.paddingTop];
+    for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = parseFloat(values[i]) || 0;
+});
+
 EM_JS(int, sizeway_storage_reading, (), { return Module.sizewayStorage === 'reading' ? 1 : 0; });
 
 // Writes the folder back to IndexedDB when something changed (or always, when `force`); one
@@ -314,6 +332,16 @@ void WebFrontEnd::UpdateSizes() {
     }
     pointers_.SetSizes({static_cast<float>(cssWidth), static_cast<float>(cssHeight)},
                        {static_cast<float>(width), static_cast<float>(height)});
+    // The canvas fills the page, so the page's insets are the canvas's, in drawable pixels.
+    double insets[4] = {0, 0, 0, 0};
+    sizeway_safe_insets(insets);
+    const auto px = [ratio](double css) { return static_cast<float>(css * ratio); };
+    safeArea_ = {};
+    if (insets[0] + insets[1] + insets[2] + insets[3] > 0) {
+        safeArea_ = {px(insets[0]), px(insets[1]),
+                     static_cast<float>(width) - px(insets[0] + insets[2]),
+                     static_cast<float>(height) - px(insets[1] + insets[3])};
+    }
 }
 
 void WebFrontEnd::Draw(Scene& scene) {

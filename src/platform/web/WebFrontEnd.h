@@ -58,6 +58,8 @@ class WebFrontEnd : public FrontEnd {
     /// from inside).
     bool PollEvents(InterfaceInput& input) override;
     Vector2 DrawableSize() const override { return pointers_.DrawableSize(); }
+    /// The page's safe-area insets (CSS env()), read with the size after each resize.
+    Rect SafeArea() const override { return safeArea_; }
     float FrameTime() override;
     /// kDataDirectory.
     std::filesystem::path DataDirectory() const override { return kDataDirectory; }
@@ -105,6 +107,7 @@ class WebFrontEnd : public FrontEnd {
     bool contextLost_ = false;
     bool presented_ = false;
     bool sizesStale_ = true;
+    Rect safeArea_;
     double lastMs_ = -1;
 };
 
