@@ -547,7 +547,7 @@ TEST_F(DamagedSaveTest, AFileNameThatIsNoPlainNameStoresNothing) {
     std::ofstream(dir / "lock") << "4242\n";
     std::ofstream(dir / "prefs.json") << R"({"SessionCount": {"i": 4}})";
     std::ofstream(dir / "keep") << "the directory's own file";
-    for (const std::string name :
+    for (const std::string& name :
          {std::string(""), std::string("/"), std::string("save.json"), std::string("/lock"),
           std::string("/prefs.json"), "/../" + outside.filename().string()}) {
         SCOPED_TRACE(name);
