@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -30,7 +31,7 @@
 #include "core/ScenePlaces.h"
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
-#include "core/WavFile.h"
+#include "core/WavFileWriter.h"
 #include "flow/GameMaster.h"
 #include "game/ContentCheck.h"
 #include "game/GameRegistry.h"
@@ -211,9 +212,17 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
         return 1;
     }
     FrontEnd& frontEnd = *session->frontEnd;
-    // Only a headless run takes --audio-out (the command line says so).
-    auto* capture = options.audioOut.empty() ? nullptr : dynamic_cast<HeadlessFrontEnd*>(&frontEnd);
-    if (capture) capture->CaptureAudio(true);
+    // Only a headless run takes --audio-out (the command line says so). The sound goes to the
+    // file as it is made, so a long run does not hold it in memory; the file takes its path only
+    // once it is whole. Opened once the scene has loaded: a refused scene leaves nothing behind.
+    std::optional<WavFileWriter> sound;
+    if (auto* headless = dynamic_cast<HeadlessFrontEnd*>(&frontEnd);
+        headless && !options.audioOut.empty()) {
+        sound.emplace(options.audioOut, kAudioSampleRate, 2);
+        headless->StreamAudio([&sound](const float* samples, std::size_t frames) {
+            sound->Append(samples, 2 * frames);
+        });
+    }
     session->storage =
         std::make_unique<Storage>(options.dataDir.empty() ? frontEnd.DataDirectory()
                                                           : std::filesystem::path(options.dataDir));
@@ -272,6 +281,10 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
         return 1;
     }
 
+    if (std::string soundError; sound && !sound->Open(soundError)) {
+        err << "--audio-out " << soundError << "\n";
+        return 1;
+    }
     session->recorder = std::make_unique<RaceRecorder>(scene, options.races);
     RunOptions run{options.frames, options.screenshot, {}};
     if (session->player) {
@@ -293,21 +306,20 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
         return 1;
     }
     // The run went on through failed saves (each logged); that its progress is lost in the end
-    // is told once, and in the status, so a script or a player's launcher sees it.
+    // is told once, and in the status, so a script or a player's launcher sees it. A failed
+    // output file below (status 1) costs nothing else: the rest is still written.
     int status = 0;
     if (const std::string unsaved = UnsavedProgress(scene); !unsaved.empty()) {
         err << "progress not saved: " << unsaved << "\n";
         status = kExitProgressNotSaved;
     }
-    if (capture &&
-        !WriteWav(options.audioOut, capture->CapturedAudio(), kAudioSampleRate, 2, error)) {
-        err << error << "\n";
-        return 1;
+    if (sound && !sound->Finish(error)) {
+        err << "--audio-out " << error << "\n";
+        status = 1;
     }
-    if (options.summary.empty()) return status;
-    if (!session->recorder->WriteSummary(options.summary, error)) {
+    if (!options.summary.empty() && !session->recorder->WriteSummary(options.summary, error)) {
         err << error << "\n";
-        return 1;
+        status = 1;
     }
     return status;
 }

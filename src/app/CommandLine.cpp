@@ -2,15 +2,29 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <set>
+#include <string_view>
 #include <system_error>
 
+#include "app/GameTurn.h"
 #include "app/WholeNumber.h"
 #include "app/players/PlayerFactory.h"
+#include "core/AudioClip.h"
+#include "core/Storage.h"
+#include "core/WavFileWriter.h"
 
 namespace sizeway {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// What --races counts a race as when it sizes the run's sound: the shipped levels' races last
+// 17 to 31 s, the windows between them included.
+constexpr int kSoundSecondsPerRace = 30;
 
 // A picture needs a window to draw in and a last frame to take.
 bool CheckScreenshot(const Options& options, std::string& error) {
@@ -30,7 +44,6 @@ bool CheckScreenshot(const Options& options, std::string& error) {
 // to is refused now, not after the whole run. A disk that fills during the run is still reported at
 // the end.
 bool CheckWritablePath(const std::string& option, const std::string& path, std::string& error) {
-    namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path file(path);
     const fs::file_status status = fs::status(file, ec);
@@ -57,11 +70,148 @@ bool CheckWritablePath(const std::string& option, const std::string& path, std::
     return true;
 }
 
+// A run without a player has no one to press PLAY: headless, its races would never begin.
+bool CheckRacesHaveAPlayer(const Options& options, std::string& error) {
+    if (!options.headless || options.races == 0 || !options.player.empty()) return true;
+    error =
+        "--races needs --player in a headless run: no one else presses PLAY, so no race "
+        "would ever end";
+    return false;
+}
+
+// "6 h 45 min" for a span of seconds.
+std::string HoursAndMinutes(uint64_t seconds) {
+    return std::to_string(seconds / 3600) + " h " + std::to_string(seconds % 3600 / 60) + " min";
+}
+
+// A WAV file's sizes are 32-bit: a run asked to make more sound than one file holds is refused
+// now, not found out hours into it. --frames bounds the run exactly (the races may end it
+// sooner); --races alone is sized at kSoundSecondsPerRace a race, and a run whose races last
+// longer still stops its sound file at the limit, with the summary written.
+bool CheckSoundLength(const Options& options, std::string& error) {
+    if (options.audioOut.empty()) return true;
+    const double soundPerFrame = static_cast<double>(GameTurn::kFixedFrame) * kAudioSampleRate;
+    const uint64_t maxSound = WavFileWriter::MaxFrames(2);
+    const auto maxFrames = static_cast<uint64_t>(static_cast<double>(maxSound) / soundPerFrame);
+    const std::string most = HoursAndMinutes(maxSound / kAudioSampleRate);
+    const std::string prefix = "--audio-out " + options.audioOut + ": ";
+    if (options.frames >= 0) {
+        if (static_cast<uint64_t>(options.frames) <= maxFrames) return true;
+        error = prefix + std::to_string(options.frames) +
+                " frames make more sound than one WAV file holds (at most " +
+                std::to_string(maxFrames) + " frames, " + most + ")";
+        return false;
+    }
+    const uint64_t maxRaces = maxFrames / (kSoundSecondsPerRace * 60);
+    if (static_cast<uint64_t>(options.races) <= maxRaces) return true;
+    error = prefix + std::to_string(options.races) + " races of about " +
+            std::to_string(kSoundSecondsPerRace) +
+            " s make more sound than one WAV file holds (at most " + std::to_string(maxRaces) +
+            " races, " + most + "); give --frames to bound the run instead";
+    return false;
+}
+
+// The path as the system will find it: absolute, the links and dots of the part that exists
+// resolved, so that two spellings of one file compare equal.
+fs::path Resolved(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) absolute = path;
+    fs::path resolved = fs::weakly_canonical(absolute, ec);
+    if (ec) resolved = absolute.lexically_normal();
+    if (resolved.has_relative_path() && resolved.filename().empty()) {
+        resolved = resolved.parent_path();
+    }
+    return resolved;
+}
+
+// True when `file` is `directory` or anything below it.
+bool IsWithin(const fs::path& file, const fs::path& directory) {
+    return std::mismatch(directory.begin(), directory.end(), file.begin(), file.end()).first ==
+           directory.end();
+}
+
+struct NamedPath {
+    const char* option;
+    std::string path;
+};
+
+// The files the run writes at its end.
+std::vector<NamedPath> FilesWritten(const Options& options) {
+    std::vector<NamedPath> files;
+    for (const NamedPath& file :
+         {NamedPath{"--summary", options.summary}, NamedPath{"--audio-out", options.audioOut},
+          NamedPath{"--screenshot", options.screenshot}}) {
+        if (!file.path.empty()) files.push_back(file);
+    }
+    return files;
+}
+
+// The files the run reads besides the data directory's.
+std::vector<NamedPath> FilesRead(const Options& options) {
+    constexpr std::string_view kScript = "script:";
+    std::vector<NamedPath> files;
+    if (!options.scene.empty()) files.push_back({"--scene", options.scene});
+    if (options.player.rfind(kScript, 0) == 0) {
+        files.push_back({"--player", options.player.substr(kScript.size())});
+    }
+    return files;
+}
+
+// What the run writes at its end must not overwrite what it wrote or read before: another of
+// its own files, the scene or script it reads, or the data directory's files (the save, the
+// preferences), which the game writes itself.
+bool CheckFilesApart(const Options& options, std::string& error) {
+    const std::vector<NamedPath> written = FilesWritten(options);
+    const std::vector<NamedPath> read = FilesRead(options);
+    const std::string dataDir =
+        options.dataDir.empty() ? DefaultDataDirectory().string() : options.dataDir;
+    const fs::path data = Resolved(dataDir);
+    for (auto output = written.begin(); output != written.end(); ++output) {
+        const fs::path file = Resolved(output->path);
+        const std::string named = std::string(output->option) + " " + output->path;
+        for (auto other = output + 1; other != written.end(); ++other) {
+            if (file != Resolved(other->path)) continue;
+            error = named + " and " + other->option + " " + other->path +
+                    " name the same file; give each its own";
+            return false;
+        }
+        for (const NamedPath& input : read) {
+            if (file != Resolved(input.path)) continue;
+            error = named + ": is a file the run reads (" + input.option + "); write it elsewhere";
+            return false;
+        }
+        if (IsWithin(file, data)) {
+            error = named + ": is inside the data directory " + dataDir +
+                    ", whose files the game writes itself; write it elsewhere";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The checks that need the whole command line.
+bool CheckTogether(const Options& options, std::string& error) {
+    if (!options.audioOut.empty() && !options.headless) {
+        error = "--audio-out needs --headless: the window plays its sound on the device";
+        return false;
+    }
+    return CheckScreenshot(options, error) && CheckRacesHaveAPlayer(options, error) &&
+           CheckSoundLength(options, error) && CheckFilesApart(options, error);
+}
+
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error) {
+    // Every option but --set is given once: a second one would silently win over the first.
+    std::set<std::string> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        const std::string name = arg == "-h" ? "--help" : arg;
+        if (name != "--set" && !given.insert(name).second) {
+            error = name + " is given twice; give it once";
+            return false;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
@@ -81,6 +231,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
         std::string text;
         if (arg == "check-scene" && i == 0) {
             if (!path(options.checkScene)) return false;
+            // It checks the file as it is: an option would be taken for something it does not do.
+            if (i + 1 < args.size()) {
+                error = "check-scene takes one FILE and nothing else, got \"" + args[i + 1] + "\"";
+                return false;
+            }
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--headless") {
@@ -136,11 +291,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
             return false;
         }
     }
-    if (!options.audioOut.empty() && !options.headless) {
-        error = "--audio-out needs --headless: the window plays its sound on the device";
-        return false;
-    }
-    return CheckScreenshot(options, error);
+    return CheckTogether(options, error);
 }
 
 std::string Usage() {
@@ -157,21 +308,26 @@ std::string Usage() {
            "  --seed N            seed the random source, for reproducible runs\n"
            "  --set NAME.FIELD=VALUE\n"
            "                      override a field of a scene object or of a component type\n"
-           "                      that occurs once; VALUE is JSON or a bare word\n"
+           "                      that occurs once; VALUE is JSON or a bare word; may be\n"
+           "                      repeated (every other option is given once)\n"
            "  --player NAME       an automatic player plays, through the same taps and drags\n"
            "                      as a person (also in the window): idle (never drags),\n"
            "                      perfect (reads the road ahead), novice (the same plan with a\n"
            "                      person's reaction delay and aim; novice:delay=0.5,error=0.08),\n"
            "                      random, or script:FILE (replays timed pointer events;\n"
            "                      docs/automatic-players.md)\n"
-           "  --races N           stop after N races have ended (won, lost or died)\n"
+           "  --races N           stop after N races have ended (won, lost or died); a\n"
+           "                      headless run needs --player to start them\n"
            "  --summary FILE      at the end, write the races, coins, saved level and worn hat\n"
            "                      to FILE as JSON\n"
            "  --no-sync           save without waiting for the disk (the saves stay atomic, but a\n"
            "                      power cut may lose the latest); for simulation runs\n"
            "  --audio-out FILE    with --headless: write the run's sound (the mix a player\n"
-           "                      would hear, 44,100 Hz stereo) to FILE as a 16-bit WAV\n"
-           "  --help              show this text\n";
+           "                      would hear, 44,100 Hz stereo) to FILE as a 16-bit WAV, as it\n"
+           "                      is made; at most 6 h 45 min (1460873 frames, 811 races)\n"
+           "  --help              show this text\n"
+           "The files a run writes (--summary, --audio-out, --screenshot) must differ from each\n"
+           "other, from the files it reads and from everything in the data directory.\n";
 }
 
 }  // namespace sizeway

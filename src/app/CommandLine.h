@@ -40,10 +40,12 @@ struct Options {
     std::string audioOut;
 };
 
-/// Reads `args` (without the program name) into `options`; false with `error` set on a fault.
+/// Reads `args` (without the program name) into `options`; false with `error` set to one line
+/// on a fault: an unknown or repeated option, a bad value, options that do not go together, or
+/// files the run could never write or would write over its own.
 bool ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error);
 
-/// The usage text printed by --help and after a command-line fault.
+/// The usage text printed by --help (a fault in the command line prints only its line).
 std::string Usage();
 
 }  // namespace sizeway

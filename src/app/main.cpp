@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     sizeway::Options options;
     std::string error;
     if (!sizeway::ParseCommandLine(args, options, error)) {
-        std::cerr << "sizeway: " << error << "\n" << sizeway::Usage();
+        // One line that says what is wrong; the options are for --help to list.
+        std::cerr << "sizeway: " << error << "\n";
         return sizeway::kExitDataFault;
     }
     // The process ends with the run: its teardown would free memory the exit frees anyway.

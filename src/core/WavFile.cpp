@@ -1,24 +1,13 @@
 #include "core/WavFile.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "core/WavFileWriter.h"
 
 namespace sizeway {
 
 namespace {
-
-void Put16(std::string& out, uint16_t value) {
-    out.push_back(static_cast<char>(value & 0xff));
-    out.push_back(static_cast<char>(value >> 8));
-}
-
-void Put32(std::string& out, uint32_t value) {
-    Put16(out, static_cast<uint16_t>(value & 0xffff));
-    Put16(out, static_cast<uint16_t>(value >> 16));
-}
 
 uint32_t Get(const std::string& in, std::size_t at, int bytes) {
     uint32_t value = 0;
@@ -31,32 +20,10 @@ uint32_t Get(const std::string& in, std::size_t at, int bytes) {
 
 bool WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate,
               int channels, std::string& error) {
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::string out;
-    out.reserve(44 + dataBytes);
-    out += "RIFF";
-    Put32(out, 36 + dataBytes);
-    out += "WAVEfmt ";
-    Put32(out, 16);
-    Put16(out, 1);  // integer PCM
-    Put16(out, static_cast<uint16_t>(channels));
-    Put32(out, static_cast<uint32_t>(sampleRate));
-    Put32(out, static_cast<uint32_t>(sampleRate * channels * 2));
-    Put16(out, static_cast<uint16_t>(channels * 2));
-    Put16(out, 16);
-    out += "data";
-    Put32(out, dataBytes);
-    for (float sample : samples) {
-        const float clipped = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
-        Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(clipped * 32767))));
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!file || !file.flush()) {
-        error = "--audio-out " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    WavFileWriter writer(path, sampleRate, channels);
+    if (!writer.Open(error)) return false;
+    writer.Append(samples.data(), samples.size());
+    return writer.Finish(error);
 }
 
 bool ReadWav(const std::string& path, WavData& wav, std::string& error) {

@@ -16,7 +16,8 @@ struct WavData {
     std::vector<float> samples;
 };
 
-/// Writes interleaved `samples` (clipped to [-1, 1]) as 16-bit PCM; false with `error` set.
+/// Writes interleaved `samples` (clipped to [-1, 1]) as 16-bit PCM, whole or not at all
+/// (WavFileWriter); false with `error` set.
 bool WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate,
               int channels, std::string& error);
 

@@ -232,6 +232,7 @@ void GameMaster::StartGame() {
     if (!ready_ || raceUnderWay_) return;
     raceUnderWay_ = true;
     raceDecided_ = false;
+    settledAtFinish_ = false;
     statsMaster->Run();
     guiMaster->StartGame();
     onStartGame.Raise();
@@ -244,6 +245,7 @@ void GameMaster::ClearGame() {
     if (!ready_) return;
     raceUnderWay_ = false;
     raceDecided_ = false;
+    settledAtFinish_ = false;
     timeMaster->Clear();
     guiMaster->Clear();
     statsMaster->Clear();
@@ -260,17 +262,20 @@ void GameMaster::RestartGame() {
 }
 
 // A fall and the death that follows both arrive here; each still ends the race's interface
-// work, and the first one decides the race as lost.
+// work, and the first one decides the race as lost. After the finish has settled the race the
+// runner may still fall (a hole past the finish line): that must not reopen the race's end.
 void GameMaster::EndGame() {
-    if (!ready_) return;
+    if (!ready_ || settledAtFinish_) return;
     raceDecided_ = true;
     onEndGame.Raise();
     statsMaster->Stop();
     guiMaster->EndGame();
 }
 
+// Also reached through the player's lose channel while the finish settles a lost race; the race
+// counts as settled only once that take-back is done, so coins that land afterwards stay.
 void GameMaster::PlayerDead() {
-    if (!ready_) return;
+    if (!ready_ || settledAtFinish_) return;
     guiMaster->PlayerLose();
 }
 
@@ -318,8 +323,10 @@ void GameMaster::HumanLevelComplete() {
         humanPlayer->PlayerLose();
         guiMaster->PlayerLose();
         guiMaster->EndGame();
+        settledAtFinish_ = true;
         return;
     }
+    settledAtFinish_ = true;
     humanPlayer->PlayerWin();
     guiMaster->OpenLevelCompleteWindow(levelMaster->GetCurrentLevelNumber());
     levelMaster->CurrentLevelCompleted();

@@ -10,7 +10,11 @@
 // A race is started once and decided once: StartGame does nothing while a race is under way
 // (from StartGame until ClearGame), so a second tap on a start control cannot run the runners a
 // second time; the first of a finish or a death decides the race, and a later finish report
-// until the next ClearGame settles nothing (no second window, no second advance).
+// until the next ClearGame settles nothing (no second window, no second advance). A race settled
+// at the finish, won or lost to the bot, is over for the player: a fall or death that lands
+// afterwards (a hole or hammer just past the finish line) neither takes the coins back nor
+// raises onEndGame. A death after a fall still reaches EndGame and PlayerDead again, as both the
+// fall and the body's death report it; by then the level's coins are already taken back.
 //
 // The channels that code (not the scene) connects are one table, Connections(), added by
 // InitGame group by group right after the component each group needs is initialised.
@@ -103,9 +107,9 @@ class GameMaster : public TutorialRace {
     void ClearGame();
     /// ClearGame, then StartGame: the same level again at once, with no start window.
     void RestartGame();
-    /// Ends the race after the player's runner died.
+    /// Ends the race after the player's runner died; nothing once the finish settled the race.
     void EndGame();
-    /// Takes the level's coins back.
+    /// Takes the level's coins back; nothing once the finish settled the race.
     void PlayerDead();
     /// Forward to the time controller.
     void SlowTime();
@@ -126,6 +130,8 @@ class GameMaster : public TutorialRace {
     bool IsRaceUnderWay() const { return raceUnderWay_; }
     /// True once a finish or a death has decided the race, until ClearGame.
     bool IsRaceDecided() const { return raceDecided_; }
+    /// True once the player's finish has settled the race (won or lost), until ClearGame.
+    bool IsRaceSettledAtFinish() const { return settledAtFinish_; }
 
     /// onEndGame, for the tutorial.
     EventChannel<>& EndGameChannel() override { return onEndGame; }
@@ -150,9 +156,11 @@ class GameMaster : public TutorialRace {
 
     // Set by InitGame once every reference is present.
     bool ready_ = false;
-    // The race of the current level: started (StartGame until ClearGame) and decided.
+    // The race of the current level: started (StartGame until ClearGame), decided, and settled
+    // by the player's finish.
     bool raceUnderWay_ = false;
     bool raceDecided_ = false;
+    bool settledAtFinish_ = false;
 };
 
 }  // namespace sizeway

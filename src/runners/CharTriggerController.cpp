@@ -1,6 +1,7 @@
 #include "runners/CharTriggerController.h"
 
 #include "core/Reflection.h"
+#include "runners/ObjMover.h"
 #include "track/CollectableItem.h"
 #include "track/InteractObj.h"
 #include "track/RoadPart.h"
@@ -19,6 +20,12 @@ void CharTriggerController::Describe(TypeBuilder<CharTriggerController>& type) {
     type.Field("characterMaster", &CharTriggerController::characterMaster);
 }
 
+float CharTriggerController::RunningSpeed() const {
+    if (!characterMaster || !characterMaster->objMover) return 0;
+    const ObjMover& mover = *characterMaster->objMover;
+    return mover.IsRunning() ? mover.currentObjSpeed : 0;
+}
+
 void CharTriggerController::OnTriggerEnter(Collider& other) {
     Component::OnTriggerEnter(other);
     GameObject& touched = other.GetGameObject();
@@ -29,7 +36,9 @@ void CharTriggerController::OnTriggerEnter(Collider& other) {
         }
     }
     if (auto* breakable = touched.GetComponentInParent<InteractObj>()) {
+        Handle<InteractObj> held = breakable;
         breakable->Interact();
+        if (held) breakable->ThrowPiece(touched, GetTransform().Position(), RunningSpeed());
         return;
     }
     if (auto* item = touched.GetComponentInParent<CollectableItem>()) {

@@ -3,7 +3,8 @@
 // Sits on a runner next to its trigger volume and sorts the volume's contacts: only objects
 // tagged roadPartTag count; a tutorial marker on the object starts its stage; then a breakable
 // obstacle (on the object or an ancestor) is broken, else a collectable is reported, else a road
-// part is reported. A breakable obstacle never reaches the road part channel.
+// part is reported. A breakable obstacle never reaches the road part channel. The runner throws
+// the loose pieces of a broken wall it meets ahead of it (InteractObj::ThrowPiece).
 //
 // Both channels carry component references, which scene bindings cannot pass on, so the body
 // named in characterMaster is told directly, after the channels' listeners.
@@ -38,6 +39,10 @@ class CharTriggerController : public Component {
     void OnTriggerEnter(Collider& other) override;
 
     static void Describe(TypeBuilder<CharTriggerController>& type);
+
+  private:
+    /// The runner's forward speed while it runs, else 0.
+    float RunningSpeed() const;
 };
 
 }  // namespace sizeway

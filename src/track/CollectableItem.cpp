@@ -28,6 +28,8 @@ void CollectableItem::SetParent(Transform* newParent) {
 }
 
 void CollectableItem::Collect() {
+    if (_isCollected) return;
+    _isCollected = true;
     GetGameObject().SetActive(false);
     onCollected.Raise();
 }

@@ -3,6 +3,9 @@
 // A coin or a key on the road. A runner picks it up by touching its trigger; the item is then
 // hidden and stays in the scene until its section (or, on the endless road, its road part's
 // Clear) destroys it.
+//
+// An item is picked up once: both the runner and the HUD collect the same item, and the scene
+// binds the pickup sound to onCollected, so only the first Collect hides it and raises.
 
 #include "core/EventChannel.h"
 #include "core/GameObject.h"
@@ -22,6 +25,8 @@ class CollectableItem : public Component {
     float destroyDelay = 0.5f;
     /// Raised when a runner picks the item up (after it is hidden); the scene binds its sound.
     EventChannel<> onCollected;
+    /// Set by the first Collect; never cleared.
+    bool _isCollected = false;
 
     /// World position of the item.
     Vector3 GetWorldPos() const;
@@ -29,8 +34,11 @@ class CollectableItem : public Component {
     void SetPos(Vector3 pos);
     /// Moves the item under `newParent` (nullptr: the scene root), keeping its world position.
     void SetParent(Transform* newParent);
-    /// Hides the item's object, then raises onCollected; the item stays in the scene.
+    /// The first call hides the item's object, then raises onCollected; later calls do nothing.
+    /// The item stays in the scene.
     void Collect();
+    /// True once the item has been collected.
+    bool IsCollected() const { return _isCollected; }
     /// Destroys the item's object at the end of the frame.
     void DestroyObject();
 

@@ -289,6 +289,7 @@ void ComplexRoadMaster::UpdateCharPos(float newPos) {
     currentRoadPartSection_ = found ? section : nullptr;
     CurrentRoadData data{currentRoadPart, nextRoadPart};
     if (followedScale_) prevRoadData = data;
+    EndHintsBehind(currentPos);
     if (useHint) StartHints(currentPos);
     onCurrentRoadPartChanged.Raise(data);
 }
@@ -316,14 +317,17 @@ RoadPart* ComplexRoadMaster::FindHintIn(const ComplexRoadPart& section, float li
     return nullptr;
 }
 
-RoadPart* ComplexRoadMaster::FindHint(float posZ) {
+RoadPart* ComplexRoadMaster::FindHint(float posZ, ComplexRoadPart*& section) {
     ComplexRoadPart* current = currentComplexRoadPart.Get();
     const float limit = hintActivationRange + posZ;
     const std::size_t first = IndexOfSection(current);
     // A finish section that was killed is no longer listed: only its own parts are searched.
-    if (first == kNoIndex) return FindHintIn(*current, limit);
+    if (first == kNoIndex) {
+        section = current;
+        return FindHintIn(*current, limit);
+    }
     for (std::size_t i = first; i < _complexRoadParts.size(); ++i) {
-        const ComplexRoadPart* section = SectionAt(i);
+        section = SectionAt(i);
         if (!section) continue;
         // Later sections start no nearer and hold no part below lowestPartZ_: none qualifies.
         if (sectionsInOrder_ && section->GetLocalPos().z + lowestPartZ_ >= limit) break;
@@ -334,9 +338,11 @@ RoadPart* ComplexRoadMaster::FindHint(float posZ) {
 
 void ComplexRoadMaster::StartHints(float posZ) {
     if (!currentComplexRoadPart || currentHintRoadPart) return;
-    RoadPart* part = FindHint(posZ);
+    ComplexRoadPart* section = nullptr;
+    RoadPart* part = FindHint(posZ, section);
     if (!part) return;
     currentHintRoadPart = part;
+    hintSection_ = section;
     part->ActivateHint(prevScale, ChannelRef<RunnerScaleEvent>(this, &runnerScale_));
     part->onCompleteHint.AddListener(this, &ComplexRoadMaster::UpdateHintRoadPart);
 }
@@ -346,7 +352,22 @@ void ComplexRoadMaster::UpdateHintRoadPart() {
         part->onCompleteHint.RemoveListener(this, &ComplexRoadMaster::UpdateHintRoadPart);
     }
     currentHintRoadPart = nullptr;
+    hintSection_ = nullptr;
     if (useHint) StartHints(currentPos);
+}
+
+void ComplexRoadMaster::EndHintsBehind(float posZ) {
+    for (;;) {
+        RoadPart* part = currentHintRoadPart.Get();
+        const ComplexRoadPart* section = hintSection_.Get();
+        if (!part || !section) return;
+        // Measured in the section, as the part's own span is, so that the part ends exactly
+        // where the road stops finding the runner on it.
+        if (posZ - section->GetLocalPos().z < part->GetFarestPoint().z) return;
+        part->PassRoadPart();
+        // A hint that fires no completion (its marker is gone) still makes way for the next.
+        if (currentHintRoadPart.Get() == part) UpdateHintRoadPart();
+    }
 }
 
 void ComplexRoadMaster::StartWinAnim() {

@@ -14,6 +14,12 @@
 // new one is found by halving the list; within a section the parts are scanned from the first.
 // The hint search stops at the first section that starts beyond the range.
 //
+// A hint ends when the runner passes its part, and the next one is offered then. Passing is
+// usually reported by the part's trigger, but a runner can go by a part without touching any
+// trigger (it ducks under a hammer's head, the part's only trigger): a shown hint whose part lies
+// wholly behind the runner therefore ends when the current road part changes, as if its part had
+// been passed, so that one missed trigger cannot hold back every later hint of the level.
+//
 // Twin parts of the two tracks are paired through one queue shared by every instance: the
 // player's track appends its sections' twin parts, the bot's track takes them from the front.
 // The player's track must therefore be built first for each level.
@@ -112,6 +118,9 @@ class ComplexRoadMaster : public BaseRoadMaster {
     void StartHints(float posZ);
     /// The shown hint ended: looks for the next one.
     void UpdateHintRoadPart();
+    /// Passes the shown hint's part when road position `posZ` lies at or beyond its far end, and
+    /// so on for each hint that follows while it too is behind.
+    void EndHintsBehind(float posZ);
     /// Shows the final effect of the last road part of the last section.
     void StartWinAnim() override;
 
@@ -126,7 +135,7 @@ class ComplexRoadMaster : public BaseRoadMaster {
     std::size_t IndexOfSection(const ComplexRoadPart* section);
     ComplexRoadPart* SectionAt(std::size_t index) const;
     RoadPart* FirstPartAfter(std::size_t sectionIndex) const;
-    RoadPart* FindHint(float posZ);
+    RoadPart* FindHint(float posZ, ComplexRoadPart*& section);
     RoadPart* FindHintIn(const ComplexRoadPart& section, float limit) const;
     void TrackSectionBounds(const ComplexRoadPart& section);
 
@@ -143,6 +152,8 @@ class ComplexRoadMaster : public BaseRoadMaster {
     std::vector<Handle<ComplexRoadPart>> keptSections_;
     /// onLevelComplete was fired for this build.
     bool levelCompleted_ = false;
+    /// The section holding currentHintRoadPart, whose position places the part on the road.
+    Handle<ComplexRoadPart> hintSection_;
 };
 
 }  // namespace sizeway

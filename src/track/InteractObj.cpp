@@ -1,5 +1,7 @@
 #include "track/InteractObj.h"
 
+#include <algorithm>
+
 #include "core/GameObject.h"
 #include "core/Log.h"
 #include "core/PhysicsWorld.h"
@@ -18,6 +20,10 @@ void InteractObj::Describe(TypeBuilder<InteractObj>& type) {
     type.Field("forceK", &InteractObj::forceK);
     type.Field("newLayerName", &InteractObj::newLayerName);
     type.Field("onInteract", &InteractObj::onInteract);
+    type.Field("throwAlong", &InteractObj::throwAlong);
+    type.Field("throwAside", &InteractObj::throwAside);
+    type.Field("throwUp", &InteractObj::throwUp);
+    type.Field("throwSpin", &InteractObj::throwSpin);
     type.Operation("Interact", &InteractObj::Interact);
     type.Operation("InteractDelayed", &InteractObj::InteractDelayed);
     type.Operation("Kill", &InteractObj::Kill);
@@ -96,6 +102,23 @@ void InteractObj::Disable() {
     for (const Handle<Collider>& collider : _colliders) {
         if (collider) collider->SetEnabled(false);
     }
+}
+
+bool InteractObj::Throws() const {
+    return throwAlong != 0 || throwAside != 0 || throwUp != 0 || throwSpin != 0;
+}
+
+void InteractObj::ThrowPiece(GameObject& piece, Vector3 runnerPosition, float runnerSpeed) {
+    if (interactObjType != InteractObjType::BrickWall || !Throws()) return;
+    Rigidbody* body = piece.GetComponentInParent<Rigidbody>();
+    if (!body || body->IsKinematic()) return;
+    // Only this wall's own pieces: a body further up the hierarchy is not one of them.
+    auto own = [body](const Handle<Rigidbody>& held) { return held.Get() == body; };
+    if (std::none_of(_rigidBodies.begin(), _rigidBodies.end(), own)) return;
+    const float aside = body->GetTransform().Position().x - runnerPosition.x;
+    body->SetVelocity(Vector3::Forward() * (runnerSpeed * throwAlong) +
+                      Vector3{aside * throwAside, throwUp, 0});
+    body->SetAngularVelocity({throwSpin, 0, 0});
 }
 
 }  // namespace sizeway

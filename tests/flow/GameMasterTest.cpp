@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -161,8 +162,13 @@ TEST_F(WiringTest, EachChannelCallsItsListenersInTableOrder) {
          {"Human.StopPlayer", "Bot.IsPlayerFinished", "Human.PlayerWin", "Human.StopPlayer",
           "Analytics.LevelCompleted", "Gui.OpenLevelCompleteWindow 1",
           "Level.CurrentLevelCompleted"}},
+        // In the next race: a race the finish has settled takes no death.
         {"death: ends, reports, takes back",
-         [&] { human->onPlayerDead.Raise(); },
+         [&] {
+             game->ClearGame();
+             calls.clear();
+             human->onPlayerDead.Raise();
+         },
          {"onEndGame", "Stats.Stop", "Gui.EndGame", "Analytics.LevelFailed 5", "Gui.PlayerLose"}},
         {"pickup: counted",
          [&] { human->onCollectableItemCollected.Raise(item); },
@@ -341,6 +347,75 @@ TEST_F(LifeCycleTest, ARaceIsDecidedOnce) {
     game->StartGame();
     EXPECT_FALSE(game->IsRaceDecided());
     EXPECT_NE(CallsOf([&] { human->onLevelComplete.Raise(); }), Calls{});
+}
+
+// A race settled at the finish stays settled: a fall into a hole just past the finish line, the
+// body's death after it, the bot's arrival or a second finish report neither takes the coins back
+// nor ends the race again (no onEndGame: no restart window over the complete window).
+TEST_F(LifeCycleTest, AfterTheFinishSettledTheRaceNothingLaterChangesItsOutcomeOrCoins) {
+    struct Settled {
+        const char* name;
+        bool botFirst;
+        int coins;       // the total once settled: the level's 7 kept, or taken back
+        int levelAfter;  // the level in play once settled
+    };
+    struct Later {
+        const char* name;
+        std::function<void()> happen;
+    };
+    const Settled settled[] = {{"won", false, 100, 2}, {"lost to the bot", true, 93, 1}};
+    const Later later[] = {
+        {"death", [&] { human->onPlayerDead.Raise(); }},
+        {"fall", [&] { human->PlayerFell(); }},
+        {"fall then death",
+         [&] {
+             human->PlayerFell();
+             human->onPlayerDead.Raise();
+         }},
+        {"bot finish", [&] { bot->onLevelComplete.Raise(); }},
+        {"finish again", [&] { human->onLevelComplete.Raise(); }},
+    };
+    // What only the controller does when a race ends or is settled.
+    const auto settles = [](const std::string& call) {
+        for (const char* prefix :
+             {"onEndGame", "Gui.", "Stats.", "Level.", "Human.PlayerWin", "Human.PlayerLose"}) {
+            if (call.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    };
+    for (const Settled& s : settled) {
+        for (const Later& l : later) {
+            SCOPED_TRACE(std::string(s.name) + " then " + l.name);
+            levels->currentLevel = 0;
+            gui->coins = 100;
+            game->RestartGame();
+            gui->levelCoins = 7;
+            bot->finished = s.botFirst;
+            human->onLevelComplete.Raise();
+            ASSERT_TRUE(game->IsRaceSettledAtFinish());
+            ASSERT_EQ(gui->coins, s.coins);
+            // Coins still flying when the race is lost land after the take-back and stay.
+            if (s.botFirst) gui->levelCoins = 2;
+            const int levelCoins = gui->levelCoins;
+            const int savedLevel = player->GetLevel();
+            human->finished = true;
+
+            const Calls calls = CallsOf(l.happen);
+            EXPECT_EQ(std::count_if(calls.begin(), calls.end(), settles), 0)
+                << ::testing::PrintToString(calls);
+            EXPECT_EQ(gui->coins, s.coins);
+            EXPECT_EQ(gui->levelCoins, levelCoins);
+            EXPECT_EQ(levels->GetCurrentLevelNumber(), s.levelAfter);
+            EXPECT_EQ(player->GetLevel(), savedLevel);
+            EXPECT_TRUE(game->IsRaceDecided());
+            human->finished = false;
+            bot->finished = false;
+        }
+    }
+    // The next race is open to a death again.
+    game->RestartGame();
+    EXPECT_FALSE(game->IsRaceSettledAtFinish());
+    EXPECT_EQ(CallsOf([&] { game->EndGame(); }), (Calls{"onEndGame", "Stats.Stop", "Gui.EndGame"}));
 }
 
 TEST_F(LifeCycleTest, BotArrivingAfterThePlayerPlaysItsLosingEnd) {

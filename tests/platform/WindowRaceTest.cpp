@@ -1,5 +1,6 @@
 // A race of the shipped game in the desktop window, played by the automatic player and read back
-// as a screenshot: the picture is not blank and the interface is drawn over the race. Needs a
+// as a screenshot: the picture is not blank and the interface is drawn over the race; and what
+// the window shows of a race: few draw calls, a broken wall's bricks flying apart. Needs a
 // display (a virtual one under xvfb-run will do); without one it skips.
 
 #include <gtest/gtest.h>
@@ -27,10 +28,18 @@
 #include "core/TypeInfo.h"
 #include "game/GameRegistry.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "support/BreakWatch.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {
 namespace {
+
+// A data directory whose save starts the game at `level` (0-based, as the save keeps it).
+void StartAtLevel(const std::filesystem::path& data, int level) {
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "save.json")
+        << R"({"playerSaveLoadData":{"coins":0,"level":)" << level << R"(,"currentWearHat":""}})";
+}
 
 TEST(WindowRaceTest, AScreenshotOfARaceShowsTheTracksAndTheInterface) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
@@ -89,9 +98,7 @@ TEST(WindowRaceTest, TheBusiestLevelDrawsInFewCalls) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
     testing::TempDirectory temp("window-draw-calls");
     constexpr int kBusiestLevel = 22;  // 0-based, as the save keeps it
-    std::filesystem::create_directories(temp / "data");
-    std::ofstream(temp / "data" / "save.json") << R"({"playerSaveLoadData":{"coins":0,"level":)"
-                                               << kBusiestLevel << R"(,"currentWearHat":""}})";
+    StartAtLevel(temp / "data", kBusiestLevel);
     LogCapture quiet;
     Storage storage(temp / "data");
     Preferences preferences(temp / "data" / "prefs.json");
@@ -130,6 +137,50 @@ TEST(WindowRaceTest, TheBusiestLevelDrawsInFewCalls) {
     EXPECT_GT(mostDraws, 2);
     EXPECT_LE(mostDraws, 40);
     EXPECT_LE(mostUniforms, 20);
+}
+
+// Level 5's brick wall, broken by the perfect player's runner in the window: a second after the
+// touch its bricks are spread along the road ahead and out to both sides, and some have fallen,
+// where a wall that only took the break's push would still stand as one block.
+TEST(WindowRaceTest, AWallTheRunnerBreaksComesApartOnScreen) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    testing::TempDirectory temp("window-wall");
+    constexpr int kBricklayer = 4;
+    StartAtLevel(temp / "data", kBricklayer);
+    LogCapture quiet;
+    Storage storage(temp / "data");
+    Preferences preferences(temp / "data" / "prefs.json");
+    Random::Seed(1);
+    auto scene = std::make_unique<Scene>();
+    scene->SetStorage(&storage);
+    scene->SetPreferences(&preferences);
+    std::ostringstream faults;
+    ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, faults), 0) << faults.str();
+    InterfaceInput input(*scene);
+    SdlFrontEnd window(360, 640);
+    std::string error;
+    if (!window.Open(error)) {
+        if (error == "no display is available") GTEST_SKIP() << error;
+        FAIL() << error;
+    }
+    PerfectPlayer player;
+    testing::BreakWatch watch("PlayerTrack");
+    long frame = 0;
+    auto look = [&](Scene& played, InterfaceInput& pointers) {
+        watch.Look(played, frame++);
+        player.BeforeFrame(played, pointers);
+    };
+    // The runner meets the wall about 13 s (780 frames) into the run.
+    ASSERT_TRUE(PlayToEnd(window, *scene, input, {900, "", look}, error)) << error;
+    window.Close();
+
+    const testing::BreakResult* wall = watch.First(InteractObjType::BrickWall);
+    ASSERT_NE(wall, nullptr) << "the runner never broke the wall";
+    EXPECT_GE(wall->meanForward, 1.0f) << "on average along the road";
+    EXPECT_GE(wall->mostForward, 4.0f) << "the farthest thrown";
+    EXPECT_GT(wall->movedLeft, 0) << "none thrown out to the left";
+    EXPECT_GT(wall->movedRight, 0) << "none thrown out to the right";
+    EXPECT_GE(wall->fallen, 8) << "fell the most by " << wall->lowestDrop;
 }
 
 }  // namespace

@@ -36,8 +36,13 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 constexpr std::size_t kSamplesPerFrame = kAudioSampleRate / kFramesPerSecond;
-// Loud: above anything the bot's lane makes; the player's coin peaks near 0.2.
-constexpr float kLoud = 0.12f;
+// Loud: above anything the bot's lane makes (its coins peak below 0.1); one coin of the player's
+// peaks near 0.112.
+constexpr float kLoud = 0.105f;
+// Two voices of the player's coin at once peak near 0.22: a pickup heard alone stays below this.
+constexpr float kOneCoin = 0.16f;
+// A sound of two notes turns loud again at its second: the coin's starts 0.06 s after its first.
+constexpr long kSecondNoteFrames = 4;
 constexpr int kFrameLimit = 90 * kFramesPerSecond;
 
 // The loudest sample of the frames [from, to) of an interleaved stereo mix.
@@ -108,11 +113,15 @@ TEST(ShippedSceneSoundTest, APerfectFirstLevelSoundsAtEachPickupAndTheFinish) {
     for (long frame : pickups)
         EXPECT_GT(PeakOver(wav, frame, frame + 2), kLoud) << "pickup " << frame;
     EXPECT_GT(PeakOver(wav, finished, finished + 2), kLoud) << "finish";
+    // The first pickup is heard alone: the coin sounds once, not once per listener that
+    // collects it.
+    EXPECT_LT(PeakOver(wav, pickups.front(), pickups.front() + 2), kOneCoin) << "one voice";
     // Before the tap that starts the race nothing sounds on its own.
     EXPECT_EQ(PeakOver(wav, 0, started), 0) << "before the race";
 
     // Every loud moment of the race begins where one of those moments happened (or at the
-    // tap that started it): a frame turns loud only right after such a frame.
+    // tap that started it): a frame turns loud only right after such a frame, or at the second
+    // note of the sound it started.
     std::vector<long> moments = pickups;
     moments.push_back(started);
     moments.push_back(finished);
@@ -121,7 +130,7 @@ TEST(ShippedSceneSoundTest, APerfectFirstLevelSoundsAtEachPickupAndTheFinish) {
         const bool loud = PeakOver(wav, frame, frame + 1) > kLoud;
         if (loud && !wasLoud) {
             const bool explained = std::any_of(moments.begin(), moments.end(), [&](long moment) {
-                return frame >= moment && frame <= moment + 1;
+                return frame >= moment && frame <= moment + kSecondNoteFrames;
             });
             EXPECT_TRUE(explained)
                 << "a loud sound begins at frame " << frame << " with no pickup or finish there";
@@ -141,7 +150,9 @@ TEST(ShippedSceneSoundTest, TheSoundSwitchInThePreferencesSilencesTheWholeRun) {
     for (const auto& c : cases) {
         testing::TempDirectory data{"sound-switch"};
         if (c.useSound >= 0) Preferences(data / "prefs.json").SetInt("useSound", c.useSound);
-        const std::string wavPath = (data / "run.wav").string();
+        // Beside the data directory: the game keeps its own files in there.
+        testing::TempDirectory wavDir{"sound-switch-wav"};
+        const std::string wavPath = (wavDir / "run.wav").string();
         Options options;
         std::string error;
         ASSERT_TRUE(

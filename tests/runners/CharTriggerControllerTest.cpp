@@ -118,5 +118,36 @@ TEST_F(CharTriggerControllerTest, TheBodyResolvesWhatTheVolumeTouched) {
     EXPECT_EQ(items, 1);
 }
 
+// The runner's volume meets a brick of a wall: the wall breaks and the brick flies ahead at the
+// runner's pace times the wall's throwAlong; a runner that has stopped gives it no speed along.
+TEST_F(CharTriggerControllerTest, TheRunnerThrowsTheBricksOfAWallItBreaksAtItsPace) {
+    BuildRunner<BasePlayer>();
+    body->Init();
+    body->Create();
+    controller->characterMaster = body;
+    auto wall = [this](const char* name) -> Rigidbody& {
+        GameObject& root = scene.CreateObject(name);
+        Collider& brick = Trigger(root);
+        brick.GetGameObject().AddComponent<Rigidbody>().SetKinematic(true);
+        auto& obstacle = root.AddComponent<InteractObj>();
+        obstacle.interactObjType = InteractObjType::BrickWall;
+        obstacle.throwAlong = 2;
+        obstacle.throwUp = 1;
+        controller->OnTriggerEnter(brick);
+        return *brick.GetGameObject().GetComponent<Rigidbody>();
+    };
+    body->Run();
+    const float pace = body->objMover->currentObjSpeed;
+    ASSERT_GT(pace, 0);
+    const Rigidbody& thrown = wall("Running");
+    EXPECT_FALSE(thrown.IsKinematic());
+    EXPECT_FLOAT_EQ(thrown.Velocity().z, 2 * pace);
+    EXPECT_FLOAT_EQ(thrown.Velocity().y, 1);
+    body->Stop();
+    const Rigidbody& dropped = wall("Stopped");
+    EXPECT_FLOAT_EQ(dropped.Velocity().z, 0);
+    EXPECT_FLOAT_EQ(dropped.Velocity().y, 1);
+}
+
 }  // namespace
 }  // namespace sizeway

@@ -72,6 +72,45 @@ class CheckIncludesTest(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertIn("no floor table", output)
 
+    def test_an_include_below_that_the_row_does_not_allow_fails(self):
+        table = TABLE + """| 3 | `src/platform/` | the front ends | core |
+| 4 | `src/app/` | the program | every floor |
+| 5 | `src/tools/` | the tools | floors 0 to 1 |
+"""
+        cases = [
+            # (includer, included, allowed)
+            ("src/platform/Front.cpp", "core/Math.h", True),
+            ("src/platform/Front.cpp", "runners/Body.h", False),
+            ("src/platform/Front.cpp", "track/Road.h", False),
+            ("src/app/Main.cpp", "platform/Front.h", True),
+            ("src/app/Main.cpp", "runners/Body.h", True),
+            ("src/tools/Tool.cpp", "track/Road.h", True),
+            ("src/tools/Tool.cpp", "runners/Body.h", False),
+            ("src/runners/Body.cpp", "track/Road.h", True),
+            ("src/track/Road.cpp", "core/Math.h", True),
+        ]
+        for includer, included, allowed in cases:
+            with self.subTest(includer=includer, included=included):
+                status, output = run({includer: f'#include "{included}"\n'}, table)
+                if allowed:
+                    self.assertEqual((status, output), (0, ""))
+                else:
+                    folder, target = includer.split("/")[1], included.split("/")[0]
+                    self.assertEqual(status, 1)
+                    self.assertEqual(output.splitlines(), [
+                        f"{includer}:1: folder {folder} includes folder {target}, "
+                        "which its row in architecture.md does not allow"])
+
+    def test_a_row_that_allows_a_folder_not_below_it_fails(self):
+        for allows in ["runners", "core, runners", "floors 0 to 2"]:
+            with self.subTest(allows=allows):
+                table = TABLE.replace("| 1 | `src/track/` | the road | core |",
+                                      f"| 1 | `src/track/` | the road | {allows} |")
+                status, output = run({"src/track/Road.h": "\n"}, table)
+                self.assertEqual(status, 1)
+                self.assertIn("folder track may include", output)
+                self.assertIn("which is not below it", output)
+
     def test_the_tree_itself_passes(self):
         done = subprocess.run([sys.executable, str(SCRIPT)], capture_output=True, text=True)
         self.assertEqual((done.returncode, done.stdout), (0, ""))

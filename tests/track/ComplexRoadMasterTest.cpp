@@ -266,6 +266,48 @@ TEST_F(ComplexRoadMasterTest, HintsComeOneAtATimeAndChainOnCompletion) {
     EXPECT_EQ(road.currentHintRoadPart, nullptr);
 }
 
+// A runner can go by a hinted part without its trigger reporting the pass: it ducks under a
+// hammer's head, or the marker is gone so no completion can fire. The hint ends once the runner
+// is wholly past the part, not before, and the next part's hint is offered then.
+TEST_F(ComplexRoadMasterTest, AHintEndsWhenTheRunnerIsPastItsPartWithoutTouchingIt) {
+    struct Case {
+        const char* name;
+        bool markerDestroyed;
+    };
+    for (const Case& c : {Case{"ducked under", false}, Case{"marker destroyed", true}}) {
+        SCOPED_TRACE(c.name);
+        // Road: A at -16 with parts (-16, -6) plain and (-6, 4) a hammer; B at 4 with (4, 14)
+        // plain and (14, 24) narrow.
+        auto& road = Road(Level(
+            {&SectionTemplate("A", std::vector<PartSpec>{{10}, {10, RoadPartType::Hammer, true}}),
+             &SectionTemplate("B",
+                              std::vector<PartSpec>{{10}, {10, RoadPartType::Narrow, true}})}));
+        road.Run();
+        RoadPart* hammer = PartOf(road, 0, 1);
+        RoadPart* next = PartOf(road, 1, 1);
+        road.UpdateCharPos(5);
+        ASSERT_EQ(road.currentHintRoadPart.Get(), hammer);
+        GameObject& marker = hammer->hintObject->GetGameObject();
+        if (c.markerDestroyed) scene.Destroy(hammer->hintObject->GetGameObject());
+        Step();
+
+        road.UpdateCharPos(15);  // on the hammer
+        EXPECT_EQ(road.currentHintRoadPart.Get(), hammer);
+        road.UpdateCharPos(19.9f);  // still on it, at its last stretch
+        EXPECT_EQ(road.currentHintRoadPart.Get(), hammer);
+        road.UpdateCharPos(21);  // on B's first part: the hammer lies behind
+        EXPECT_EQ(road.currentHintRoadPart.Get(), next);
+        EXPECT_TRUE(next->hintObject->GetGameObject().ActiveSelf());
+        EXPECT_EQ(hammer->onCompleteHint.ListenerCount(), 0);
+        if (!c.markerDestroyed) {
+            EXPECT_FALSE(marker.ActiveSelf());
+            EXPECT_TRUE(hammer->hintObject->IsComplete());
+        }
+        road.Clear();
+        Step();
+    }
+}
+
 TEST_F(ComplexRoadMasterTest, PassedPartsOfferNoHintAndTheBotsHintIsNeverRedrawn) {
     auto& road = Road(Level(
         {&SectionTemplate("A", std::vector<PartSpec>{{10, RoadPartType::Hammer, true}, {10}})}));

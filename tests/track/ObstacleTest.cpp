@@ -202,6 +202,56 @@ TEST_F(InteractObjTest, AnUnknownLayerNameKeepsThePiecesLayer) {
                      "keep their layer"));
 }
 
+// A runner at x = 1, running at 4, meets the pieces at x = 0 and x = 2 of a broken wall: each
+// flies ahead at the runner's speed times throwAlong, away from the runner's centre line by
+// throwAside per unit of its distance from it, up at throwUp, tumbling forward at throwSpin.
+TEST_F(InteractObjTest, APieceOfABrokenWallTheRunnerMeetsIsThrownAheadOutwardAndUp) {
+    InteractObj& wall = Obstacle(InteractObjType::BrickWall);
+    wall.throwAlong = 1.5f;
+    wall.throwAside = 3;
+    wall.throwUp = 2;
+    wall.throwSpin = 6;
+    wall.Interact();
+    const Vector3 runner{1, 5, 9.5f};
+    wall.ThrowPiece(wall._rigidBodies[0]->GetGameObject(), runner, 4);
+    wall.ThrowPiece(wall._rigidBodies[1]->GetGameObject(), runner, 4);
+    EXPECT_EQ(wall._rigidBodies[0]->Velocity(), (Vector3{-3, 2, 6}));
+    EXPECT_EQ(wall._rigidBodies[1]->Velocity(), (Vector3{3, 2, 6}));
+    EXPECT_EQ(wall._rigidBodies[1]->AngularVelocity(), (Vector3{6, 0, 0}));
+    // The break's own push comes on top at the next step.
+    Step();
+    EXPECT_GT(wall._rigidBodies[1]->Velocity().z, 6);
+}
+
+TEST_F(InteractObjTest, OnlyALoosePieceOfAThrowingWallIsThrown) {
+    struct Case {
+        const char* name;
+        InteractObjType type;
+        bool broken;
+        bool throws;
+        bool ownPiece;
+    };
+    const Case cases[] = {
+        {"WholeWall", InteractObjType::BrickWall, false, true, true},
+        {"Floor", InteractObjType::BrickFloor, true, true, true},
+        {"WallWithoutThrow", InteractObjType::BrickWall, true, false, true},
+        {"PieceOfAnotherWall", InteractObjType::BrickWall, true, true, false},
+    };
+    for (const Case& c : cases) {
+        InteractObj& obstacle = Obstacle(c.type, c.name);
+        InteractObj& other = Obstacle(InteractObjType::BrickWall, std::string(c.name) + " other");
+        if (c.throws) obstacle.throwAlong = obstacle.throwUp = obstacle.throwSpin = 1;
+        if (c.broken) {
+            obstacle.Interact();
+            other.Interact();
+        }
+        Rigidbody& piece = *(c.ownPiece ? obstacle : other)._rigidBodies[0];
+        obstacle.ThrowPiece(piece.GetGameObject(), {1, 5, 9.5f}, 4);
+        EXPECT_EQ(piece.Velocity(), Vector3::Zero()) << c.name;
+        EXPECT_EQ(piece.AngularVelocity(), Vector3::Zero()) << c.name;
+    }
+}
+
 // --- Collectables -------------------------------------------------------------------------------
 
 using CollectableItemTest = TrackFixture;
@@ -222,6 +272,31 @@ TEST_F(CollectableItemTest, ACollectedItemStaysHiddenUntilItsSectionGoes) {
     scene.Destroy(section);
     Step();
     EXPECT_EQ(handle, nullptr);
+}
+
+// The runner and the HUD both collect the same item, and the scene binds the pickup sound to
+// onCollected: only the first Collect counts, whatever comes after it.
+TEST_F(CollectableItemTest, AnItemIsCollectedOnceHoweverOftenCollectIsCalled) {
+    struct Case {
+        const char* name;
+        int collects;
+        bool shownBetween;  // something shows the item again after the first pickup
+    };
+    for (const Case& c : {Case{"once", 1, false}, Case{"by the runner and the HUD", 2, false},
+                          Case{"three times", 3, false}, Case{"shown again", 2, true}}) {
+        auto& item = scene.CreateObject(c.name).AddComponent<CollectableItem>();
+        int raised = 0;
+        item.onCollected.AddListener([&] { ++raised; });
+        EXPECT_FALSE(item.IsCollected()) << c.name;
+        for (int i = 0; i < c.collects; ++i) {
+            item.Collect();
+            if (c.shownBetween && i == 0) item.GetGameObject().SetActive(true);
+        }
+        EXPECT_EQ(raised, 1) << c.name;
+        EXPECT_TRUE(item.IsCollected()) << c.name;
+        EXPECT_EQ(item.GetGameObject().ActiveSelf(), c.shownBetween)
+            << c.name << ": a later Collect changes nothing";
+    }
 }
 
 }  // namespace

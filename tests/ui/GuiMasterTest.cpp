@@ -397,6 +397,21 @@ TEST_F(GuiMasterTest, APickedUpCoinFliesAndHidesWhileAKeyCountsAtOnce) {
     EXPECT_EQ(gui->_coins, 1);
 }
 
+// The runner collects an item before the HUD counts it; the coin's sound (bound to onCollected
+// in the scene) must start once per pickup.
+TEST_F(GuiMasterTest, ACoinTheRunnerCollectedSoundsOnceAndCountsOnce) {
+    gui->Init();
+    auto& coin = scene.CreateObject("Coin").AddComponent<CollectableItem>();
+    int sounds = 0;
+    coin.onCollected.AddListener([&] { ++sounds; });
+    coin.Collect();
+    gui->CollectableItemCollected(&coin);
+    EXPECT_EQ(sounds, 1);
+    EXPECT_FALSE(coin.GetGameObject().ActiveSelf());
+    StepSeconds(2);
+    EXPECT_EQ(gui->_coins, 1);
+}
+
 TEST_F(GuiMasterTest, AFlightOfNoDurationStillCounts) {
     gui->flyCoinTemplate->flyDuration = 0;
     gui->Init();

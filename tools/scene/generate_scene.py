@@ -299,6 +299,13 @@ def narrow_part(name, tpl_path, lo, hi):
     return part_root(name, "Narrow", length, lo, hi, children, tpl_path, stub="Side Covers")
 
 
+# How a wall's bricks fly when the runner meets them (InteractObj's throw fields): ahead of it at
+# half as fast again as it runs, outward by their distance from its centre line, up, tumbling.
+# The break's own push (forceK) is the same for every brick and only shoves the wall forward; the
+# bricks above the thrown ones fall, and the thrown ones knock their neighbours aside.
+WALL_THROW = {"throwAlong": 1.5, "throwAside": 4, "throwUp": 2.5, "throwSpin": 6}
+
+
 def brick_wall_part(name, tpl_path, lo, hi):
     """A full wall of bricks: a flat, heavy runner smashes through, a tall thin one bounces off."""
     length, z = 10.0, 5.0
@@ -308,6 +315,7 @@ def brick_wall_part(name, tpl_path, lo, hi):
     wall = obj("Bricks", (0, 0, 0), None,
                [{"type": "InteractObj", "fields": {"interactObjType": "BrickWall", "forceK": 8,
                                                     "disableAfter": 1.5, "killAfter": 4,
+                                                    **WALL_THROW,
                                                     "onInteract": [sound.own(f"{tpl_path}/Bricks")]}},
                 sound.source("wall")],
                children=bricks)

@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
+
+#include "app/WholeNumber.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <poll.h>
@@ -21,15 +24,18 @@ namespace sizeway {
 
 namespace {
 
-std::vector<RaceResult> RunHere(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks,
-                                const RacePool::Progress& progress) {
-    std::vector<RaceResult> results;
-    results.reserve(tasks.size());
-    for (const RaceTask& task : tasks) {
-        results.push_back(simulator.Run(task));
-        if (progress) progress(results.size(), tasks.size());
+const char* const kNotRun = "the worker running this race stopped before it ended";
+
+// The races at `indices`, run one after the other in this process.
+void RunHere(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks,
+             const std::vector<std::size_t>& indices, std::vector<RaceResult>& results,
+             std::vector<bool>& have, std::size_t& done, const RacePool::Progress& progress) {
+    for (std::size_t index : indices) {
+        results[index] = simulator.Run(tasks[index]);
+        have[index] = true;
+        ++done;
+        if (progress) progress(done, tasks.size());
     }
-    return results;
 }
 
 #ifdef SIZEWAY_CAN_FORK
@@ -45,13 +51,27 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// A worker: tasks worker, worker + jobs, ... each as "INDEX JSON\n".
+// The test hook's count of races after which a worker dies; -1 without the hook.
+long DieAfter() {
+    const char* text = std::getenv(RacePool::kDieAfterVariable);
+    long count = -1;
+    if (text == nullptr || !ParseWholeNumber(text, count) || count < 0) return -1;
+    return count;
+}
+
+// A worker: the races at indices[worker], indices[worker + jobs], ... each sent as
+// "INDEX JSON\n".
 [[noreturn]] void Work(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks,
-                       std::size_t worker, std::size_t jobs, int fd) {
-    for (std::size_t i = worker; i < tasks.size(); i += jobs) {
+                       const std::vector<std::size_t>& indices, std::size_t worker,
+                       std::size_t jobs, int fd, long dieAfter) {
+    long sent = 0;
+    for (std::size_t k = worker; k < indices.size(); k += jobs) {
+        if (sent == dieAfter) kill(getpid(), SIGKILL);
+        const std::size_t i = indices[k];
         const std::string line =
             std::to_string(i) + " " + ToJson(simulator.Run(tasks[i])).dump() + "\n";
         if (!WriteAll(fd, line)) break;
+        ++sent;
     }
     close(fd);
     // The worker leaves without running the parent's exit handlers or flushing its streams.
@@ -64,26 +84,18 @@ struct Worker {
     std::string pending;
 };
 
-#endif
-
-}  // namespace
-
-int RacePool::Cores() {
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+// How a worker ended, as waitpid gave its status.
+std::string Ending(int status) {
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    return "stopped";
 }
 
-std::vector<RaceResult> RacePool::Run(const RaceSimulator& simulator,
-                                      const std::vector<RaceTask>& tasks, int jobs,
-                                      const Progress& progress) {
-#ifndef SIZEWAY_CAN_FORK
-    (void)jobs;
-    return RunHere(simulator, tasks, progress);
-#else
-    const std::size_t workers = std::max<std::size_t>(
-        1, std::min<std::size_t>(static_cast<std::size_t>(jobs), tasks.size()));
-    if (tasks.empty()) return {};
-    std::vector<RaceResult> results(tasks.size());
-    std::vector<bool> have(tasks.size(), false);
+// Starts one worker per share of `indices`; empty when not all of them could start (those that
+// did are stopped again).
+std::vector<Worker> StartWorkers(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks,
+                                 const std::vector<std::size_t>& indices, std::size_t workers) {
+    const long dieAfter = DieAfter();
     std::vector<Worker> pool;
     std::fflush(nullptr);
     for (std::size_t w = 0; w < workers; ++w) {
@@ -93,7 +105,7 @@ std::vector<RaceResult> RacePool::Run(const RaceSimulator& simulator,
         if (pid == 0) {
             close(fds[0]);
             for (const Worker& other : pool) close(other.fd);
-            Work(simulator, tasks, w, workers, fds[1]);
+            Work(simulator, tasks, indices, w, workers, fds[1], dieAfter);
         }
         close(fds[1]);
         if (pid < 0) {
@@ -102,17 +114,42 @@ std::vector<RaceResult> RacePool::Run(const RaceSimulator& simulator,
         }
         pool.push_back({pid, fds[0], {}});
     }
-    if (pool.size() != workers) {
-        // Not every worker could start: stop those that did and run here instead.
-        for (Worker& worker : pool) {
-            close(worker.fd);
-            kill(worker.pid, SIGKILL);
-            waitpid(worker.pid, nullptr, 0);
-        }
-        return RunHere(simulator, tasks, progress);
+    if (pool.size() == workers) return pool;
+    for (Worker& worker : pool) {
+        close(worker.fd);
+        kill(worker.pid, SIGKILL);
+        waitpid(worker.pid, nullptr, 0);
     }
+    return {};
+}
 
-    std::size_t done = 0;
+// Takes the whole lines a worker has sent so far as results.
+void TakeLines(Worker& worker, std::vector<RaceResult>& results, std::vector<bool>& have,
+               std::size_t& done, const RacePool::Progress& progress) {
+    for (std::size_t end; (end = worker.pending.find('\n')) != std::string::npos;) {
+        const std::string line = worker.pending.substr(0, end);
+        worker.pending.erase(0, end + 1);
+        const std::size_t space = line.find(' ');
+        std::size_t index = 0;
+        const std::errc ec =
+            std::from_chars(line.data(), line.data() + std::min(space, line.size()), index).ec;
+        if (ec != std::errc{} || space == std::string::npos || index >= results.size() ||
+            have[index]) {
+            continue;
+        }
+        const nlohmann::json json = nlohmann::json::parse(line.substr(space + 1), nullptr, false);
+        // A line that cannot be read leaves its race missing, to be run again.
+        if (!json.is_object()) continue;
+        results[index] = RaceResultFromJson(json);
+        have[index] = true;
+        ++done;
+        if (progress) progress(done, results.size());
+    }
+}
+
+// Reads the workers' results until every worker has closed its pipe.
+void Collect(std::vector<Worker>& pool, std::vector<RaceResult>& results, std::vector<bool>& have,
+             std::size_t& done, const RacePool::Progress& progress) {
     std::vector<pollfd> polls;
     char buffer[1 << 14];
     for (;;) {
@@ -120,10 +157,10 @@ std::vector<RaceResult> RacePool::Run(const RaceSimulator& simulator,
         for (const Worker& worker : pool) {
             if (worker.fd >= 0) polls.push_back({worker.fd, POLLIN, 0});
         }
-        if (polls.empty()) break;
+        if (polls.empty()) return;
         if (poll(polls.data(), polls.size(), -1) < 0) {
             if (errno == EINTR) continue;
-            break;
+            return;
         }
         for (const pollfd& ready : polls) {
             if (!(ready.revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -137,32 +174,86 @@ std::vector<RaceResult> RacePool::Run(const RaceSimulator& simulator,
                 continue;
             }
             worker.pending.append(buffer, static_cast<std::size_t>(n));
-            for (std::size_t end; (end = worker.pending.find('\n')) != std::string::npos;) {
-                const std::string line = worker.pending.substr(0, end);
-                worker.pending.erase(0, end + 1);
-                const std::size_t space = line.find(' ');
-                std::size_t index = 0;
-                const std::errc ec =
-                    std::from_chars(line.data(), line.data() + std::min(space, line.size()), index)
-                        .ec;
-                if (ec != std::errc{} || space == std::string::npos || index >= tasks.size() ||
-                    have[index]) {
-                    continue;
-                }
-                results[index] = RaceResultFromJson(
-                    nlohmann::json::parse(line.substr(space + 1), nullptr, false));
-                have[index] = true;
-                ++done;
-                if (progress) progress(done, tasks.size());
-            }
+            TakeLines(worker, results, have, done, progress);
         }
     }
-    for (const Worker& worker : pool) waitpid(worker.pid, nullptr, 0);
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
-        if (!have[i]) results[i].error = "the worker running this race stopped before it ended";
+}
+
+// Waits for every worker; how the first one that did not exit normally ended, else empty.
+std::string Reap(const std::vector<Worker>& pool) {
+    std::string stopped;
+    for (const Worker& worker : pool) {
+        int status = 0;
+        if (waitpid(worker.pid, &status, 0) != worker.pid) continue;
+        const bool normal = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!normal && stopped.empty()) stopped = Ending(status);
     }
-    return results;
+    return stopped;
+}
+
+// Runs the races at `indices` over at most `jobs` workers, or here when the workers cannot
+// start. Returns how the first worker that stopped early ended, empty when none did.
+std::string RunRound(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks,
+                     const std::vector<std::size_t>& indices, std::size_t jobs,
+                     std::vector<RaceResult>& results, std::vector<bool>& have, std::size_t& done,
+                     const RacePool::Progress& progress) {
+    const std::size_t workers = std::max<std::size_t>(1, std::min(jobs, indices.size()));
+    std::vector<Worker> pool = StartWorkers(simulator, tasks, indices, workers);
+    if (pool.empty()) {
+        RunHere(simulator, tasks, indices, results, have, done, progress);
+        return "";
+    }
+    Collect(pool, results, have, done, progress);
+    std::string stopped = Reap(pool);
+    const bool complete =
+        std::all_of(indices.begin(), indices.end(), [&](std::size_t i) { return have[i]; });
+    // A worker that ended normally but sent too little stopped early all the same.
+    if (!complete && stopped.empty()) stopped = "stopped before sending all its races";
+    return stopped;
+}
+
 #endif
+
+std::vector<std::size_t> Missing(const std::vector<bool>& have) {
+    std::vector<std::size_t> missing;
+    for (std::size_t i = 0; i < have.size(); ++i) {
+        if (!have[i]) missing.push_back(i);
+    }
+    return missing;
+}
+
+}  // namespace
+
+int RacePool::Cores() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+RacePool::Races RacePool::Run(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks,
+                              int jobs, const Progress& progress) {
+    Races races;
+    races.results.resize(tasks.size());
+    std::vector<bool> have(tasks.size(), false);
+    std::size_t done = 0;
+    std::vector<std::size_t> all(tasks.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+#ifndef SIZEWAY_CAN_FORK
+    (void)jobs;
+    RunHere(simulator, tasks, all, races.results, have, done, progress);
+#else
+    if (tasks.empty()) return races;
+    const std::size_t workers = static_cast<std::size_t>(std::max(1, jobs));
+    races.stopped = RunRound(simulator, tasks, all, workers, races.results, have, done, progress);
+    std::vector<std::size_t> missing = Missing(have);
+    if (!missing.empty()) {
+        // Once more, so one lost worker costs time but not races; a race that kills every
+        // worker that runs it is not tried a third time.
+        races.rerun = missing.size();
+        RunRound(simulator, tasks, missing, workers, races.results, have, done, progress);
+    }
+#endif
+    for (std::size_t i : Missing(have)) races.results[i].error = kNotRun;
+    races.missing = Missing(have).size();
+    return races;
 }
 
 }  // namespace sizeway

@@ -80,7 +80,7 @@ struct Tally {
             won += outcome == "won";
             lost += outcome == "lost";
             died += outcome == "died";
-            stuck += outcome == "stuck" || !race->error.empty();
+            stuck += outcome == "stuck";
             if (Finished(race->player)) times.push_back(race->player.seconds);
             runners.push_back(&race->player);
         }
@@ -205,14 +205,22 @@ Json ReportBuilder::Build(const ReportOptions& options, const std::string& scene
     report["botLevels"] = options.botLevels;
     report["races"] = tasks.size();
 
-    // Races by level number, player and bot level.
+    // Races by level number, player and bot level. A race that could not run counts in no
+    // figure: it is neither won nor lost, and its level's shares are of the races that ran.
     std::map<int, std::map<std::string, std::map<std::string, Tally>>> byLevel;
     std::vector<std::string> errors;
+    std::size_t notRun = tasks.size() > results.size() ? tasks.size() - results.size() : 0;
     for (std::size_t i = 0; i < tasks.size() && i < results.size(); ++i) {
+        if (!results[i].error.empty()) {
+            ++notRun;
+            if (errors.size() < kListedErrors) errors.push_back(results[i].error);
+            continue;
+        }
         byLevel[tasks[i].level + 1][tasks[i].player][tasks[i].botLevel].races.push_back(
             &results[i]);
-        if (!results[i].error.empty() && errors.size() < 5) errors.push_back(results[i].error);
     }
+    // Only a report with races missing carries the count, so a whole report reads as before.
+    if (notRun > 0) report["notRun"] = notRun;
 
     std::map<std::string, Tally> overall;
     std::map<std::string, std::vector<double>> levelMargins, levelWinRates;

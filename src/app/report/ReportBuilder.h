@@ -7,6 +7,7 @@
 // Deaths are grouped by the kind of the obstacle and the whole road unit at which the runner
 // touched it.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class ReportBuilder {
     /// Race time bounds of a level outside which it is warned about.
     static constexpr double kShortestLevel = 15;
     static constexpr double kLongestLevel = 60;
+    /// The most faults of races that could not run listed in `errors` (`notRun` counts all).
+    static constexpr std::size_t kListedErrors = 5;
 
     /// The races of the report in the order the report plans them: for each level, bot level,
     /// player and run, in that nesting; each with its own seed drawn from `options.seed`.

@@ -76,23 +76,88 @@ bool LookAtScene(const std::string& text, const std::string& path, const ReportO
     return true;
 }
 
-bool WriteReport(const std::filesystem::path& dir, const nlohmann::ordered_json& report,
-                 std::ostream& err) {
+const char* const kOutputs[] = {"report.json", "report.md", "report.html"};
+
+// Where an output waits, whole, until all three are ready to replace the old ones.
+std::filesystem::path Staged(const std::filesystem::path& dir, const char* name) {
+    return dir / (std::string(name) + ".new");
+}
+
+void RemoveStaged(const std::filesystem::path& dir) {
     std::error_code ec;
+    for (const char* name : kOutputs) std::filesystem::remove(Staged(dir, name), ec);
+}
+
+// Makes the output directory and tries a write in it, so a bad --out is refused before
+// anything is raced rather than after.
+bool PrepareOut(const std::filesystem::path& dir, std::ostream& err) {
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
+        err << "sizeway report: --out " << dir.string() << ": not a directory\n";
+        return false;
+    }
     std::filesystem::create_directories(dir, ec);
-    const std::pair<const char*, std::string> files[] = {
-        {"report.json", report.dump(1) + "\n"},
-        {"report.md", ReportWriter::Markdown(report)},
-        {"report.html", ReportWriter::Html(report)},
-    };
-    for (const auto& [name, text] : files) {
-        std::string error;
-        if (!WriteFileAtomic(dir / name, text, &error)) {
-            err << "sizeway report: " << error << "\n";
+    if (ec) {
+        err << "sizeway report: --out " << dir.string() << ": " << ec.message() << "\n";
+        return false;
+    }
+    for (const char* name : kOutputs) {
+        const std::filesystem::file_status status = std::filesystem::symlink_status(dir / name, ec);
+        if (std::filesystem::is_directory(status)) {
+            err << "sizeway report: --out " << dir.string() << ": " << name << " is a directory\n";
             return false;
         }
     }
+    std::string error;
+    const bool writable = WriteFileAtomic(Staged(dir, kOutputs[0]), "", &error);
+    RemoveStaged(dir);
+    if (!writable) {
+        err << "sizeway report: --out " << dir.string() << ": " << error << "\n";
+        return false;
+    }
     return true;
+}
+
+// Writes the three outputs so that they replace the old three together or not at all: each
+// is written whole beside its place first, and only when all three are there are they renamed
+// into place. On a failure the staged files go and the old outputs stay as they were.
+bool WriteReport(const std::filesystem::path& dir, const nlohmann::ordered_json& report,
+                 std::ostream& err) {
+    const std::string texts[] = {report.dump(1) + "\n", ReportWriter::Markdown(report),
+                                 ReportWriter::Html(report)};
+    for (std::size_t i = 0; i < std::size(kOutputs); ++i) {
+        std::string error;
+        if (!WriteFileAtomic(Staged(dir, kOutputs[i]), texts[i], &error)) {
+            RemoveStaged(dir);
+            err << "sizeway report: " << error << "; the old report is kept\n";
+            return false;
+        }
+    }
+    std::string replaced;
+    for (const char* name : kOutputs) {
+        std::error_code ec;
+        std::filesystem::rename(Staged(dir, name), dir / name, ec);
+        if (ec) {
+            RemoveStaged(dir);
+            err << "sizeway report: " << (dir / name).string() << ": " << ec.message() << "; "
+                << (replaced.empty() ? "the old report is kept" : "only" + replaced + " replaced")
+                << "\n";
+            return false;
+        }
+        replaced += std::string(" ") + name;
+    }
+    return true;
+}
+
+// Refuses a plan larger than a report races: every race keeps its task and result in memory.
+bool PlanFits(const ReportOptions& options, std::size_t levels, std::ostream& err) {
+    const std::size_t races = levels * options.botLevels.size() * options.players.size() *
+                              static_cast<std::size_t>(options.runs);
+    if (races <= kMaxRaces) return true;
+    err << "sizeway report: " << levels << " levels, " << options.botLevels.size()
+        << " bot starts, " << options.players.size() << " players and " << options.runs
+        << " runs make " << races << " races; a report races at most " << kMaxRaces << "\n";
+    return false;
 }
 
 }  // namespace
@@ -101,7 +166,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     ReportOptions options;
     std::string error;
     if (!ParseReportCommandLine(args, options, error)) {
-        err << "sizeway " << error << "\n" << ReportUsage();
+        err << "sizeway " << error << "\n";
         return kExitDataFault;
     }
     if (options.help) {
@@ -125,12 +190,15 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     std::vector<LevelFacts> levels;
     if (!LookAtScene(*text, path, options, levels, err)) return kExitDataFault;
+    if (!PlanFits(options, levels.size(), err)) return kExitDataFault;
+    if (!PrepareOut(options.out, err)) return kExitDataFault;
 
     const std::vector<RaceTask> tasks = ReportBuilder::PlanRaces(options, levels);
     const int jobs = options.jobs > 0 ? options.jobs : RacePool::Cores();
     const RaceSimulator simulator(*text, path, options.overrides);
     const Clock::time_point start = Clock::now();
     Clock::time_point shown = start;
+    bool midLine = false;
     const RacePool::Progress progress = [&](std::size_t done, std::size_t total) {
         if (!options.progress) return;
         const Clock::time_point now = Clock::now();
@@ -140,13 +208,26 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         const double left = done ? spent * static_cast<double>(total - done) / done : 0;
         err << "\rraces " << done << " of " << total << ", " << Duration(spent) << " spent, "
             << Duration(left) << " left   " << std::flush;
-        if (done == total) err << "\n";
+        midLine = done < total;
+        if (!midLine) err << "\n";
     };
-    const std::vector<RaceResult> results = RacePool::Run(simulator, tasks, jobs, progress);
+    const RacePool::Races races = RacePool::Run(simulator, tasks, jobs, progress);
     const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+    if (races.missing > 0) {
+        // Figures without these races would pass for a report of fewer, different races.
+        if (midLine) err << "\n";
+        err << "sizeway report: " << races.missing << " of " << tasks.size()
+            << " races did not run: a worker stopped (" << races.stopped
+            << ") and so did the one that ran its races again; the old report is kept\n";
+        return 1;
+    }
+    if (races.rerun > 0) {
+        err << "sizeway report: a worker stopped (" << races.stopped << "); its " << races.rerun
+            << " races were run again\n";
+    }
 
     const nlohmann::ordered_json report =
-        ReportBuilder::Build(options, path, levels, tasks, results);
+        ReportBuilder::Build(options, path, levels, tasks, races.results);
     if (!WriteReport(options.out, report, err)) return 1;
     const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(jobs), tasks.size());
     out << "wrote " << options.out << "/report.json, report.md and report.html: " << tasks.size()

@@ -37,13 +37,31 @@ bool ParseLevels(const std::string& text, ReportOptions& options) {
     return true;
 }
 
+// The first item of `items` named twice, or nullptr.
+const std::string* Repeated(const std::vector<std::string>& items) {
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (std::find(items.begin(), it, *it) != it) return &*it;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions& options,
                             std::string& error) {
+    std::vector<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string text;
+        // Only --set adds up; any other option given twice would silently drop one of them.
+        const std::string name = arg == "-h" ? "--help" : arg;
+        if (name != "--set" && name.rfind("--", 0) == 0) {
+            if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+                error = "report " + name + " is given twice";
+                return false;
+            }
+            seen.push_back(name);
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 error = "report " + arg + " needs a value";
@@ -52,10 +70,15 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
             out = args[++i];
             return true;
         };
-        auto count = [&](int& out, int least, const char* what) {
+        auto count = [&](int& out, int least, int most, const char* what, const char* unit) {
             if (!value(text)) return false;
             if (!ParseWholeNumber(text, out) || out < least) {
                 error = "report " + arg + " expects " + what + ", got \"" + text + "\"";
+                return false;
+            }
+            if (out > most) {
+                error = "report " + arg + " expects at most " + std::to_string(most) + " " + unit +
+                        ", got \"" + text + "\"";
                 return false;
             }
             return true;
@@ -64,13 +87,22 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
             options.help = true;
         } else if (arg == "--scene") {
             if (!value(options.scene)) return false;
+            if (options.scene.empty()) {
+                error = "report --scene expects a file, got \"\"";
+                return false;
+            }
         } else if (arg == "--set") {
             if (!value(text)) return false;
             options.overrides.push_back(text);
         } else if (arg == "--runs") {
-            if (!count(options.runs, 1, "a whole number of races (at least 1)")) return false;
+            if (!count(options.runs, 1, kMaxRuns, "a whole number of races (at least 1)",
+                       "races")) {
+                return false;
+            }
         } else if (arg == "--jobs") {
-            if (!count(options.jobs, 1, "a whole number of jobs (at least 1)")) return false;
+            if (!count(options.jobs, 1, kMaxJobs, "a whole number of jobs (at least 1)", "jobs")) {
+                return false;
+            }
         } else if (arg == "--seed") {
             if (!value(text)) return false;
             if (!ParseWholeNumber(text, options.seed)) {
@@ -90,13 +122,11 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
                 error = "report --players expects players joined by '+', got \"" + text + "\"";
                 return false;
             }
-            for (std::size_t k = 0; k < options.players.size(); ++k) {
-                const std::string& player = options.players[k];
-                if (std::find(options.players.begin(), options.players.begin() + k, player) !=
-                    options.players.begin() + k) {
-                    error = "report --players names \"" + player + "\" twice";
-                    return false;
-                }
+            if (const std::string* twice = Repeated(options.players)) {
+                error = "report --players names \"" + *twice + "\" twice";
+                return false;
+            }
+            for (const std::string& player : options.players) {
                 if (!IsAutomaticPlayerName(player) || player.rfind("script:", 0) == 0) {
                     error =
                         "report --players expects idle, perfect, novice[:NAME=VALUE,...] "
@@ -121,6 +151,11 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
                 error = "report --bot-levels expects at least one level, got \"" + text + "\"";
                 return false;
             }
+            // A level named twice would race and count each of its races twice.
+            if (const std::string* twice = Repeated(options.botLevels)) {
+                error = "report --bot-levels names \"" + *twice + "\" twice";
+                return false;
+            }
         } else if (arg == "--levels") {
             if (!value(text)) return false;
             if (!ParseLevels(text, options)) {
@@ -142,9 +177,10 @@ std::string ReportUsage() {
            "  --scene FILE        scene description (default: assets/scene.json)\n"
            "  --set NAME.FIELD=VALUE\n"
            "                      override a field in every race's scene; may be repeated\n"
-           "  --runs N            races per level, bot difficulty and player (default 20)\n"
+           "  --runs N            races per level, bot difficulty and player, at most 1000\n"
+           "                      (default 20)\n"
            "  --seed N            seed the races' own seeds come from (default 1)\n"
-           "  --jobs N            races run at once (default: one per core)\n"
+           "  --jobs N            races run at once, at most 256 (default: one per core)\n"
            "  --out DIR           where report.json, report.md and report.html go\n"
            "                      (default: report)\n"
            "  --players A+B+...   the automatic players (default perfect+novice+idle)\n"

@@ -2,11 +2,20 @@
 
 // The options of `sizeway report` (written up in docs/level-report.md).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace sizeway {
+
+/// The most races per level, bot start and player (--runs).
+constexpr int kMaxRuns = 1000;
+/// The most races run at once (--jobs): each is a process of its own.
+constexpr int kMaxJobs = 256;
+/// The most races one report plans over all its levels, bot starts, players and runs: each
+/// keeps its task and result in memory until the report is written.
+constexpr std::size_t kMaxRaces = 100000;
 
 struct ReportOptions {
     bool help = false;

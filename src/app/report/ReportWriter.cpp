@@ -368,6 +368,20 @@ std::string Settings(const Json& report) {
     return out.str();
 }
 
+// The races that could not run, as warning lines: the total, then the faults listed.
+std::vector<std::string> NotRunLines(const Json& report) {
+    std::vector<std::string> lines;
+    const std::size_t notRun = report.value("notRun", std::size_t{0});
+    if (notRun == 0) return lines;
+    lines.push_back(std::to_string(notRun) + " of " +
+                    std::to_string(report["races"].get<std::size_t>()) +
+                    " races could not run; they count in no figure");
+    for (const Json& error : report["errors"]) {
+        lines.push_back("a race could not run: " + error.get<std::string>());
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::string ReportWriter::Markdown(const Json& report) {
@@ -378,18 +392,17 @@ std::string ReportWriter::Markdown(const Json& report) {
            "the bot reached the finish; the margin is the bot's finish time minus the player's, "
            "over the races both finished (positive: the player was ahead).\n\n## Levels\n\n";
     MarkdownLevels(report, out);
-    std::size_t warnings = 0;
+    const std::vector<std::string> notRun = NotRunLines(report);
+    std::size_t warnings = notRun.size();
     for (const Json& level : report["levels"]) warnings += level["warnings"].size();
     out << "\n## Warnings\n\n";
     if (warnings == 0) out << "None.\n";
+    for (const std::string& line : notRun) out << "- " << line << "\n";
     for (const Json& level : report["levels"]) {
         for (const Json& warning : level["warnings"]) {
             out << "- level " << level["number"].get<int>() << " ("
                 << level["name"].get<std::string>() << "): " << warning.get<std::string>() << "\n";
         }
-    }
-    for (const Json& error : report["errors"]) {
-        out << "- a race could not run: " << error.get<std::string>() << "\n";
     }
     out << "\n## Each level\n";
     MarkdownDetails(report, out);
@@ -417,6 +430,7 @@ std::string ReportWriter::Html(const Json& report) {
         << "drawn to its length; a dot for each place where players fell, larger for more.</p>"
         << Legend(report) << DeathChart(report) << "\n<h2>Levels</h2>\n"
         << TableHtml(levels.str()) << "\n<h2>Warnings</h2>\n<ul>";
+    for (const std::string& line : NotRunLines(report)) out << "<li>" << Escape(line) << "</li>";
     for (const Json& level : report["levels"]) {
         for (const Json& warning : level["warnings"]) {
             out << "<li>level " << level["number"].get<int>() << " ("

@@ -41,7 +41,7 @@ void HeadlessFrontEnd::PlayAudio(AudioMixer& mixer, float seconds) {
     pendingFrames_ += static_cast<double>(seconds) * kAudioSampleRate;
     auto frames = static_cast<std::size_t>(std::floor(pendingFrames_ + 1e-6));
     pendingFrames_ -= static_cast<double>(frames);
-    if (!captureAudio_) {
+    if (!HearsSound()) {
         // Nobody hears it: only the voices' progress matters.
         mixer.Advance(frames);
         return;
@@ -51,7 +51,11 @@ void HeadlessFrontEnd::PlayAudio(AudioMixer& mixer, float seconds) {
     while (frames > 0) {
         const std::size_t count = std::min(frames, kBlock);
         mixer.Mix(block.data(), count);
-        audio_.insert(audio_.end(), block.begin(), block.begin() + 2 * count);
+        if (sink_) {
+            sink_(block.data(), count);
+        } else {
+            audio_.insert(audio_.end(), block.begin(), block.begin() + 2 * count);
+        }
         frames -= count;
     }
 }

@@ -5,6 +5,8 @@
 // automatic player acts through the run's frame hook. The run ends after its frames, or when
 // the scene asks to quit.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,13 +43,18 @@ class HeadlessFrontEnd : public FrontEnd {
     /// Nothing to show; does not wait.
     void Present(const Scene& scene) override;
     void Close() override {}
-    /// Mixes the frame's sound into memory while capturing (see CaptureAudio); otherwise the
-    /// mixer still advances, so sounds end as they would on a device.
+    /// Mixes the frame's sound to the sink (StreamAudio) or into memory (CaptureAudio); with
+    /// neither, the mixer still advances, so sounds end as they would on a device.
     void PlayAudio(AudioMixer& mixer, float seconds) override;
 
     /// Keeps the mix of every later frame (interleaved stereo at kAudioSampleRate).
     void CaptureAudio(bool capture) { captureAudio_ = capture; }
-    bool HearsSound() const override { return captureAudio_; }
+    /// Receives `frames` frames of interleaved stereo at kAudioSampleRate.
+    using AudioSink = std::function<void(const float* samples, std::size_t frames)>;
+    /// Hands the mix of every later frame to `sink` block by block as it is made, instead of
+    /// keeping it: a run of any length then holds one block of sound. An empty sink stops it.
+    void StreamAudio(AudioSink sink) { sink_ = std::move(sink); }
+    bool HearsSound() const override { return captureAudio_ || sink_; }
     /// The mix kept so far.
     const std::vector<float>& CapturedAudio() const { return audio_; }
 
@@ -56,6 +63,7 @@ class HeadlessFrontEnd : public FrontEnd {
     Vector2 screenSize_;
     std::string warning_;
     bool captureAudio_ = false;
+    AudioSink sink_;
     std::vector<float> audio_;
     double pendingFrames_ = 0;
 };

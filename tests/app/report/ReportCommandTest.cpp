@@ -4,7 +4,10 @@
 // Then the options that are refused, and the report's arithmetic on races made up by hand.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +16,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
+#include "app/report/RacePool.h"
 #include "app/report/ReportBuilder.h"
 #include "app/report/ReportCommand.h"
 #include "app/report/ReportWriter.h"
+#include "support/CaseName.h"
+#include "support/ChildRun.h"
 
 namespace sizeway {
 namespace {
@@ -27,6 +33,8 @@ const char* const kTinyLevels =
     R"({"name": "Open Road", "complexRoadParts": ["#Short Start", "#Finish Line"]},)"
     R"({"name": "One Wall", "complexRoadParts": ["#Short Start", "#Brick Smash", "#Finish Line"]}])";
 
+const char* const kOutputs[] = {"report.json", "report.md", "report.html"};
+
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -34,12 +42,35 @@ std::string ReadText(const std::filesystem::path& path) {
     return text.str();
 }
 
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// Puts a made-up earlier report in `dir`: each file holds "old " and its name.
+void PlaceOldReport(const std::filesystem::path& dir) {
+    for (const char* file : kOutputs) WriteText(dir / file, std::string("old ") + file);
+}
+
+// The files in `dir` that are none of the three outputs (staged or temporary files left over).
+std::vector<std::string> Leftovers(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(std::begin(kOutputs), std::end(kOutputs), name) == std::end(kOutputs)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 class ReportCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("sizeway-report-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // A test of a table is named "TEST/CASE": one directory of its own all the same.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = std::filesystem::temp_directory_path() / ("sizeway-report-" + name);
         std::filesystem::remove_all(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -50,14 +81,18 @@ class ReportCommandTest : public ::testing::Test {
         return RunReportCommand(args, out, err);
     }
 
+    /// The arguments of the tiny report (16 races) over `jobs` jobs, written to `where`.
+    static std::vector<std::string> TinyArgs(const std::filesystem::path& where, int jobs) {
+        return {"--set",        kTinyLevels, "--players",   "perfect+idle",
+                "--bot-levels", "Easy+Hard", "--runs",      "2",
+                "--seed",       "7",         "--jobs",      std::to_string(jobs),
+                "--quiet",      "--out",     where.string()};
+    }
+
     /// The tiny report over `jobs` jobs, written under dir/NAME; its report.json.
     json Tiny(const std::string& name, int jobs) {
         const auto where = dir / name;
-        EXPECT_EQ(Report({"--set", kTinyLevels, "--players", "perfect+idle", "--bot-levels",
-                          "Easy+Hard", "--runs", "2", "--seed", "7", "--jobs", std::to_string(jobs),
-                          "--quiet", "--out", where.string()}),
-                  0)
-            << err.str();
+        EXPECT_EQ(Report(TinyArgs(where, jobs)), 0) << err.str();
         return json::parse(ReadText(where / "report.json"), nullptr, false);
     }
 
@@ -202,6 +237,14 @@ TEST_F(ReportCommandTest, BadOptionsAreRefusedWithStatusTwo) {
         {{"--scene", "/nonexistent/scene.json"}, "/nonexistent/scene.json"},
         {{"--set", "LevelMaster.nothing=1"}, "nothing"},
         {{"--fast"}, "report: unknown option \"--fast\""},
+        {{"--bot-levels", "Easy+Easy"}, "report --bot-levels names \"Easy\" twice"},
+        {{"--runs", "2147483647"}, "report --runs expects at most 1000 races, got \"2147483647\""},
+        {{"--jobs", "100000"}, "report --jobs expects at most 256 jobs"},
+        {{"--scene", ""}, "report --scene expects a file, got \"\""},
+        {{"--runs", "1", "--runs", "2"}, "report --runs is given twice"},
+        {{"--runs", "1000", "--players", "perfect+novice+idle+random"},
+         "26 levels, 3 bot starts, 4 players and 1000 runs make 312000 races; a report races at "
+         "most 100000"},
     };
     for (const auto& [args, message] : cases) {
         std::vector<std::string> all = args;
@@ -214,6 +257,159 @@ TEST_F(ReportCommandTest, BadOptionsAreRefusedWithStatusTwo) {
     EXPECT_EQ(Report({"--help"}), 0);
     EXPECT_NE(out.str().find("--jobs N"), std::string::npos);
 }
+
+TEST_F(ReportCommandTest, AnOptionFaultIsOneLineWithoutTheUsage) {
+    const std::vector<std::string> cases[] = {
+        {"--fast"},        {"--quiet", "--quiet"},       {"-h", "--help"},     {"--seed"},
+        {"--levels", "x"}, {"--out", "a", "--out", "b"}, {"--jobs", "2", "x"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        EXPECT_EQ(Report(args), kExitDataFault) << args.front();
+        const std::string said = err.str();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(said.rfind("sizeway report", 0), 0u) << said;
+        EXPECT_EQ(said.find("usage"), std::string::npos) << said;
+    }
+}
+
+TEST_F(ReportCommandTest, AnOutThatCannotHoldTheReportIsRefusedBeforeRacing) {
+    WriteText(dir / "file", "a file");
+    std::filesystem::create_directories(dir / "taken" / "report.html");
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {dir / "file", "file: not a directory"},
+        {dir / "file" / "below", "file/below: Not a directory"},
+        {dir / "taken", "taken: report.html is a directory"},
+    };
+    for (const auto& [out, message] : cases) {
+        // No --quiet: a race run would show on the progress line.
+        EXPECT_EQ(Report({"--set", kTinyLevels, "--runs", "1", "--out", out.string()}),
+                  kExitDataFault)
+            << out;
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().find("races "), std::string::npos) << "nothing is raced";
+    }
+    EXPECT_EQ(ReadText(dir / "file"), "a file");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken" / "report.html"));
+}
+
+TEST_F(ReportCommandTest, AFullDiskKeepsTheOldReportWhole) {
+    // A level name long enough that report.md outgrows report.json, so a disk that takes
+    // report.json is full before report.md is whole.
+    const std::string name(40000, 'n');
+    const std::vector<std::string> args = {
+        "--set",
+        "LevelMaster.levels=[{\"name\": \"" + name +
+            "\", \"complexRoadParts\": [\"#Short Start\", \"#Finish Line\"]}]",
+        "--players",
+        "idle",
+        "--bot-levels",
+        "Easy",
+        "--runs",
+        "1",
+        "--quiet",
+        "--out"};
+    std::vector<std::string> whole = args;
+    whole.push_back((dir / "whole").string());
+    ASSERT_EQ(Report(whole), 0) << err.str();
+    const auto jsonSize = std::filesystem::file_size(dir / "whole" / "report.json");
+    ASSERT_GT(std::filesystem::file_size(dir / "whole" / "report.md"), jsonSize + 1);
+
+    const auto full = dir / "full";
+    PlaceOldReport(full);
+    std::vector<std::string> onFullDisk = args;
+    onFullDisk.push_back(full.string());
+    // A file size limit makes every write past it fail, as a full disk would; it is set in a
+    // child so that the test program keeps its own limits.
+    const testing::ChildRun run = testing::RunInChild([&](std::string& said) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{jsonSize + 1, jsonSize + 1};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        const int status = Report(onFullDisk);
+        said = err.str();
+        return status;
+    });
+    ASSERT_TRUE(run.started);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.said;
+    EXPECT_NE(run.said.find("report.md"), std::string::npos) << run.said;
+    EXPECT_NE(run.said.find("File too large; the old report is kept"), std::string::npos)
+        << run.said;
+    for (const char* file : kOutputs) EXPECT_EQ(ReadText(full / file), std::string("old ") + file);
+    EXPECT_EQ(Leftovers(full), std::vector<std::string>{});
+
+    // With room again the same command replaces all three.
+    EXPECT_EQ(Report(onFullDisk), 0) << err.str();
+    for (const char* file : kOutputs) {
+        EXPECT_EQ(ReadText(full / file), ReadText(dir / "whole" / file)) << file;
+    }
+    EXPECT_EQ(Leftovers(full), std::vector<std::string>{});
+}
+
+// A worker that dies midway, killed as from outside through the workers' test hook, at one job
+// and at several: every worker of a round dies once it has sent `dieAfter` races.
+struct LostWorker {
+    std::string name;
+    int jobs;
+    int dieAfter;
+    std::size_t missing;  // races that are still missing after they are run again
+};
+
+void PrintTo(const LostWorker& lost, std::ostream* out) {
+    *out << lost.name;
+}
+
+class LostWorkerTest : public ReportCommandTest, public ::testing::WithParamInterface<LostWorker> {
+  protected:
+    /// The tiny report under dir/lost, made with the hook, over an old report there.
+    int ReportWithDyingWorkers() {
+        PlaceOldReport(dir / "lost");
+        ::setenv(RacePool::kDieAfterVariable, std::to_string(GetParam().dieAfter).c_str(), 1);
+        const int status = Report(TinyArgs(dir / "lost", GetParam().jobs));
+        ::unsetenv(RacePool::kDieAfterVariable);
+        return status;
+    }
+    void TearDown() override {
+        ::unsetenv(RacePool::kDieAfterVariable);
+        ReportCommandTest::TearDown();
+    }
+};
+
+using LostWorkersRacesRunAgain = LostWorkerTest;
+using RacesLostTwiceFailTheReport = LostWorkerTest;
+
+TEST_P(LostWorkersRacesRunAgain, AndTheReportIsTheOneOfWorkersThatLived) {
+    Tiny("clean", GetParam().jobs);
+    ASSERT_EQ(ReportWithDyingWorkers(), 0) << err.str();
+    EXPECT_NE(err.str().find("a worker stopped (killed by signal 9); its "), std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("races were run again"), std::string::npos) << err.str();
+    for (const char* file : kOutputs) {
+        EXPECT_EQ(ReadText(dir / "lost" / file), ReadText(dir / "clean" / file)) << file;
+    }
+}
+
+TEST_P(RacesLostTwiceFailTheReport, NamingHowManyAreMissing) {
+    EXPECT_EQ(ReportWithDyingWorkers(), 1);
+    const std::string missing = std::to_string(GetParam().missing) + " of 16 races did not run";
+    EXPECT_NE(err.str().find(missing), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("killed by signal 9"), std::string::npos) << err.str();
+    for (const char* file : kOutputs) {
+        EXPECT_EQ(ReadText(dir / "lost" / file), std::string("old ") + file);
+    }
+    EXPECT_EQ(Leftovers(dir / "lost"), std::vector<std::string>{});
+}
+
+// 16 races. One job: its only worker, then the one that runs the rest again. Four jobs: four
+// races each, then the lost races one (or three) each.
+INSTANTIATE_TEST_SUITE_P(TinyReport, LostWorkersRacesRunAgain,
+                         ::testing::Values(LostWorker{"OneJobLosesItsLastFour", 1, 12, 0},
+                                           LostWorker{"FourJobsLoseOneEach", 4, 3, 0}),
+                         testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(TinyReport, RacesLostTwiceFailTheReport,
+                         ::testing::Values(LostWorker{"OneJobLosesElevenThenSix", 1, 5, 6},
+                                           LostWorker{"FourJobsLoseTwelveThenEight", 4, 1, 8},
+                                           LostWorker{"EveryWorkerDiesAtOnce", 2, 0, 16}),
+                         testing::CaseName{});
 
 // The arithmetic on races made up by hand: one level, one player, one bot level, four runs.
 TEST(ReportBuilderTest, RatesTimesMarginsAndDeathGroupsAreCountedFromTheRaces) {
@@ -277,6 +473,50 @@ TEST(ReportBuilderTest, RatesTimesMarginsAndDeathGroupsAreCountedFromTheRaces) {
     results[0].player.seconds = 9;
     const auto quick = ReportBuilder::Build(options, "made-up.json", {level}, tasks, results);
     EXPECT_NE(quick["levels"][0]["warnings"].dump().find("shorter than 15 s"), std::string::npos);
+}
+
+TEST(ReportBuilderTest, ARaceThatCouldNotRunCountsInNoFigure) {
+    ReportOptions options;
+    options.players = {"perfect"};
+    options.botLevels = {"Easy"};
+    options.runs = 4;
+    LevelFacts level;
+    level.number = 1;
+    level.name = "Made Up";
+    level.length = 100;
+    const std::vector<RaceTask> tasks = ReportBuilder::PlanRaces(options, {level});
+    std::vector<RaceResult> results(4);
+    for (RaceResult& result : results) {
+        result.player.outcome = "won";
+        result.player.seconds = 20;
+        result.bot.outcome = "finished";
+        result.bot.seconds = 22;
+    }
+    const auto whole = ReportBuilder::Build(options, "made-up.json", {level}, tasks, results);
+    EXPECT_FALSE(whole.contains("notRun")) << "a whole report reads as it always did";
+    EXPECT_NE(ReportWriter::Markdown(whole).find("## Warnings\n\nNone.\n"), std::string::npos);
+
+    results[2] = RaceResult{};
+    results[2].error = "the scene has no level 1";
+    const auto report = ReportBuilder::Build(options, "made-up.json", {level}, tasks, results);
+    const auto& p = report["levels"][0]["players"]["perfect"];
+    EXPECT_EQ(p["races"], 3);
+    EXPECT_EQ(p["won"], 3);
+    EXPECT_EQ(p["stuck"], 0);
+    EXPECT_EQ(p["winRate"], 1.0);
+    EXPECT_EQ(p["bot"]["running"], 0);
+    EXPECT_EQ(p["bot"]["finishRate"], 1.0);
+    EXPECT_EQ(p["byBotLevel"]["Easy"]["races"], 3);
+    EXPECT_EQ(report["figures"]["perfect"]["races"], 3);
+    EXPECT_EQ(report["races"], 4) << "the races planned";
+    EXPECT_EQ(report["notRun"], 1);
+    EXPECT_EQ(report["errors"].dump(), R"(["the scene has no level 1"])");
+    const std::string total = "1 of 4 races could not run";
+    const std::string markdown = ReportWriter::Markdown(report);
+    EXPECT_EQ(markdown.find("None."), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("- " + total), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("- a race could not run: the scene has no level 1"), std::string::npos);
+    EXPECT_NE(ReportWriter::Html(report).find("<li>" + total), std::string::npos);
 }
 
 TEST(ReportBuilderTest, EachRaceHasItsOwnSeedFromItsPlaceInThePlan) {
