@@ -32,9 +32,11 @@
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
 #include "core/WavFileWriter.h"
+#include "flow/GameMaster.h"
 #include "game/ContentCheck.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
+#include "progression/SaveLoadMaster.h"
 #include "runners/HapticMaster.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/WebFrontEnd.h"
@@ -108,6 +110,14 @@ int LoadGameScene(Scene& scene, const TypeRegistry& types, const std::string& pa
 }
 
 namespace {
+
+// Why the game's progress is not in storage at the end of the run, or empty when its last save
+// was stored (or the scene has no save).
+std::string UnsavedProgress(const Scene& scene) {
+    const GameMaster* game = Hierarchy::FindFirst<GameMaster>(scene.Roots(), true);
+    if (!game || !game->saveLoadMaster) return {};
+    return game->saveLoadMaster->UnsavedReason();
+}
 
 // Null with `error` set when the window cannot be had at all.
 std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options, std::string& error) {
@@ -233,8 +243,11 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     } else if (!lock.Held()) {
         // Nothing can be written there either; every save reports its own failure.
         err << lockMessage << "\n";
+    } else if (!lockMessage.empty()) {
+        err << lockMessage << "\n";  // what stood at the lock's name and where it was put
     }
-    session->preferences = std::make_unique<Preferences>(storage.DataDirectory() / "prefs.json");
+    session->preferences =
+        std::make_unique<Preferences>(storage.DataDirectory() / std::string(kPreferencesFileName));
 
     session->scene = std::make_unique<Scene>();
     Scene& scene = *session->scene;
@@ -293,8 +306,14 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
         err << session->turn->Error() << "\n";
         return 1;
     }
-    // A failed sound file costs nothing else: the summary is still written.
+    // The run went on through failed saves (each logged); that its progress is lost in the end
+    // is told once, and in the status, so a script or a player's launcher sees it. A failed
+    // output file below (status 1) costs nothing else: the rest is still written.
     int status = 0;
+    if (const std::string unsaved = UnsavedProgress(scene); !unsaved.empty()) {
+        err << "progress not saved: " << unsaved << "\n";
+        status = kExitProgressNotSaved;
+    }
     if (sound && !sound->Finish(error)) {
         err << "--audio-out " << error << "\n";
         status = 1;

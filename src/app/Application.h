@@ -15,6 +15,8 @@ class TypeRegistry;
 
 /// Exit status of a scene or command-line fault.
 constexpr int kExitDataFault = 2;
+/// Exit status of a run that ended with the player's progress not stored (its last save failed).
+constexpr int kExitProgressNotSaved = 3;
 
 /// Runs the program with parsed options; faults go to `err`. Returns the exit status.
 int RunApplication(const Options& options, std::ostream& out, std::ostream& err);

@@ -79,14 +79,30 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
+// Clears the temporary file's name of whatever stands there. Unlink removes a file, a FIFO or a
+// link (never a link's target); a directory, which unlink refuses, is removed when empty and
+// otherwise moved aside whole to a kept copy, since what it holds is not ours to delete. 0 or -1
+// with errno set.
+int ClearTemporaryName(const char* tmp) {
+    if (::unlink(tmp) == 0 || errno == ENOENT) return 0;
+    if (errno != EISDIR && errno != EPERM) return -1;
+    if (::rmdir(tmp) == 0 || errno == ENOENT) return 0;
+    if (errno != ENOTEMPTY && errno != EEXIST) return -1;
+    std::string error;
+    if (KeepAside(tmp, &error)) return 0;
+    errno = EISDIR;
+    return -1;
+}
+
 // Creates the temporary file exclusively, so nothing found at its name is ever written through:
-// a leftover of a killed run, or a link planted there, is removed (unlink removes the link, not
-// its target) and the creation tried once more. Returns the descriptor, or -1 with errno set.
+// a leftover of a killed run, a link planted there or a directory is cleared away first
+// (ClearTemporaryName) and the creation tried once more. Returns the descriptor, or -1 with
+// errno set.
 int CreateTemporary(const char* tmp) {
     constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(tmp, kFlags, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
-    if (::unlink(tmp) != 0) return -1;  // e.g. a directory is in the way: EISDIR
+    if (ClearTemporaryName(tmp) != 0) return -1;
     return ::open(tmp, kFlags, 0666);
 }
 
@@ -161,6 +177,40 @@ fs::path DefaultDataDirectory() {
     return fs::path("sizeway-data");
 }
 
+namespace {
+
+// Why `fileName` is no plain stored name, or empty; the phrase follows the quoted name.
+std::string FileNameFault(std::string_view fileName) {
+    if (fileName.empty()) return "is empty";
+    if (fileName.front() != '/') return "does not begin with \"/\"";
+    const std::string_view name = fileName.substr(1);
+    if (name.empty()) return "names no file, only the data directory";
+    if (name.find('/') != std::string_view::npos) {
+        return "holds a second \"/\", so it names a file in another folder";
+    }
+    if (name == "." || name == "..") return "names a folder, not a file";
+    if (name.find('\0') != std::string_view::npos) return "holds a NUL character";
+    for (const std::string_view own : {kLockFileName, kPreferencesFileName, kAnalyticsFolderName}) {
+        const bool derived = name.size() > own.size() && name.substr(0, own.size()) == own &&
+                             name[own.size()] == '.';
+        if (name == own || derived) {
+            return "takes the program's own \"" + std::string(own) + "\" (or a name made from it)";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string StoredFileNameProblem(std::string_view fileName) {
+    std::string fault = FileNameFault(fileName);
+    if (fault.empty()) return fault;
+    std::string quoted;
+    for (const char c : fileName) quoted += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return "the stored file name \"" + quoted + "\" " + fault +
+           "; it must be \"/\" and a plain file name of its own, such as \"/save.json\"";
+}
+
 Storage::Storage(fs::path dataDirectory) : dataDirectory_(std::move(dataDirectory)) {}
 
 std::string Storage::DataDirectoryString() const {
@@ -181,6 +231,15 @@ bool Storage::EnsureDataDirectory(std::string* error) {
         return Fail(error, "data directory " + dataDirectory_.string() + " is not a directory");
     }
     return true;
+}
+
+std::optional<std::string> Storage::StoredFilePath(std::string_view fileName,
+                                                   std::string* error) const {
+    if (std::string problem = StoredFileNameProblem(fileName); !problem.empty()) {
+        Fail(error, std::move(problem));
+        return std::nullopt;
+    }
+    return DataDirectoryString() + std::string(fileName);
 }
 
 std::optional<std::string> ReadTextFile(const fs::path& path, std::string* error) {

@@ -25,6 +25,20 @@ std::uint64_t DiskSyncCount();
 // else $HOME/.local/share/sizeway, else ./sizeway-data.
 std::filesystem::path DefaultDataDirectory();
 
+// The names the program itself keeps in the data directory. A stored file named by a scene may
+// not take one of them, nor a name derived from one (its temporary "<name>.tmp", its kept copies
+// "<name>.corrupt...").
+inline constexpr std::string_view kLockFileName = "lock";
+inline constexpr std::string_view kPreferencesFileName = "prefs.json";
+inline constexpr std::string_view kAnalyticsFolderName = "analytics";
+
+// What is wrong with `fileName` as the name of a stored file, as a scene gives it: the
+// separator, then a plain name ("/save.json") that stays inside the data directory and is none
+// of the program's own. Empty when it is sound, else one phrase that quotes the name. An empty name
+// would make the path the directory itself, a second separator or ".." would lead elsewhere, and
+// "/lock" would replace the lock.
+std::string StoredFileNameProblem(std::string_view fileName);
+
 // The persistent data directory that progress files and preferences live in.
 class Storage {
   public:
@@ -38,6 +52,11 @@ class Storage {
     // Creates the directory and its parents when missing; false (with the reason) when it
     // cannot be created or a non-directory is in the way.
     bool EnsureDataDirectory(std::string* error = nullptr);
+    // The path of the stored file `fileName` ("/save.json") inside the directory; nullopt, with
+    // one line naming the name and what is wrong in `error`, when StoredFileNameProblem refuses
+    // it. The last guard: nothing outside the directory or of the program's own is ever stored.
+    std::optional<std::string> StoredFilePath(std::string_view fileName,
+                                              std::string* error = nullptr) const;
 
   private:
     std::filesystem::path dataDirectory_;
@@ -81,8 +100,10 @@ bool FileExists(const std::filesystem::path& path);
 // file is renamed over the target; the directory is then synced so the rename itself persists
 // (both flushes only while DurableWrites() holds).
 // The temporary file is always created afresh (exclusively, never through a link): whatever is
-// found at its name (a file left by a killed run, a planted link) is removed first, so only the
-// target's own directory entry is ever replaced, never a link's target.
+// found at its name (a file left by a killed run, a planted link, an empty directory) is removed
+// first, and a directory with something in it is moved aside whole to its next kept copy
+// ("<name>.tmp.corrupt", see KeepAside), so only the target's own directory entry is ever
+// replaced, never a link's target, and nothing at the temporary's name can block every save.
 // On failure the temporary file is removed and the old file is left untouched.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::string* error = nullptr);

@@ -14,10 +14,12 @@
 #include "core/Hierarchy.h"
 #include "core/Scene.h"
 #include "core/ScenePlaces.h"
+#include "core/Storage.h"
 #include "core/Text.h"
 #include "core/Time.h"
 #include "core/Transform.h"
 #include "flow/GameMaster.h"
+#include "progression/SaveLoadMaster.h"
 #include "runners/BasePlayer.h"
 #include "runners/CharacterMaster.h"
 #include "runners/ObjMover.h"
@@ -131,6 +133,7 @@ class ContentChecker {
         for (CharacterMaster* runner : components_.AllOf<CharacterMaster>()) CheckRunner(*runner);
         for (GuiMaster* gui : components_.AllOf<GuiMaster>()) CheckInterfaceWindows(*gui);
         for (WindowBase* window : components_.AllOf<WindowBase>()) CheckWindow(*window);
+        for (SaveLoadMaster* save : components_.AllOf<SaveLoadMaster>()) CheckStoredFileName(*save);
     }
 
   private:
@@ -168,6 +171,18 @@ class ContentChecker {
         if (missing.empty()) return;
         Error(places_.Where(game.GetGameObject()),
               "GameMaster: the scene sets no " + missing + "; the game could not start");
+    }
+
+    // --- Stored files ---
+
+    // A save's file name is appended to the data directory: anything but a plain name of its own
+    // would store the save over the directory itself, over the lock or the preferences, or
+    // outside the directory. Only the file forms use the name.
+    void CheckStoredFileName(const SaveLoadMaster& save) {
+        if (save.GetGameObject().IsTemplate() || save.fileFormat == FileFormat::Prefs) return;
+        const std::string problem = StoredFileNameProblem(save.fileName);
+        if (problem.empty()) return;
+        Error(places_.Where(save, "fileName"), "SaveLoadMaster: " + problem);
     }
 
     // --- Levels and their sections ---

@@ -1,5 +1,6 @@
 #include "progression/SaveLoadMaster.h"
 
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 
 #include "core/BinaryStream.h"
@@ -39,21 +40,35 @@ std::string Join(const std::vector<std::string>& lines) {
     return joined;
 }
 
-// A root without a readable player record holds no progress of this game: an empty object, a
-// stranger's document, a key of the wrong case. The reader would take it as a fresh player and
-// the next save would write over it, so it counts as damaged. Empty when the record is there.
-std::string MissingPlayerRecord(const std::string& text) {
+// Whether the JSON object `record` holds any of `fields`.
+bool HoldsAnyOf(const nlohmann::json& record, std::initializer_list<const char*> fields) {
+    if (!record.is_object()) return false;
+    for (const char* field : fields) {
+        if (record.contains(field)) return true;
+    }
+    return false;
+}
+
+// What a readable save holds of this game's progress.
+struct SaveContent {
+    bool playerRecord = false;  // a player record with any of its fields
+    bool hatRecords = false;    // at least one hat record with any of its fields
+};
+
+SaveContent ContentOf(const std::string& text) {
+    SaveContent content;
     const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (!root.is_object()) return {};  // the reader reports what is wrong with it
-    const auto record = root.find("playerSaveLoadData");
-    if (record == root.end() || !record->is_object()) {
-        return "it holds no player record (no object \"playerSaveLoadData\")";
+    if (!root.is_object()) return content;
+    if (const auto player = root.find("playerSaveLoadData"); player != root.end()) {
+        content.playerRecord = HoldsAnyOf(*player, {"coins", "level", "currentWearHat"});
     }
-    for (const char* field : {"coins", "level", "currentWearHat"}) {
-        if (record->contains(field)) return {};
+    if (const auto hats = root.find("hatSaveLoadData"); hats != root.end() && hats->is_array()) {
+        for (const nlohmann::json& hat : *hats) {
+            content.hatRecords =
+                content.hatRecords || HoldsAnyOf(hat, {"name", "progress", "isOpened"});
+        }
     }
-    return "its player record \"playerSaveLoadData\" holds none of \"coins\", \"level\", "
-           "\"currentWearHat\"";
+    return content;
 }
 
 // The save's text as the log shows it: whole up to kLoggedSaveTextBytes, else cut at a character
@@ -80,14 +95,24 @@ void AppendLoggedText(std::string& line, const std::string& text) {
 
 void SaveLoadMaster::Init() {
     Storage* storage = GetScene().GetStorage();
-    hasDirectory_ = storage != nullptr;
     _filePath = (storage ? storage->DataDirectoryString() : std::string()) + fileName;
     Log::Write(_filePath);
+    fileProblem_.clear();
     if (UsesFile() && !storage) {
-        Log::Write("no data directory is set: progress is not saved to " + fileName);
+        fileProblem_ = "no data directory is set: progress is not saved to " + fileName;
+        Log::Write(fileProblem_);
     }
     std::string error;
-    if (UsesFile() && storage && !storage->EnsureDataDirectory(&error)) Log::Write(error);
+    // The content check refuses such a name already; this guards every other way a scene
+    // reaches here, since a bad name would store the save over the directory, the lock or
+    // outside the directory.
+    if (UsesFile() && storage && !storage->StoredFilePath(fileName, &error)) {
+        fileProblem_ = error;
+        Log::Write(error + "; progress is not saved");
+    }
+    if (UsesFile() && fileProblem_.empty() && !storage->EnsureDataDirectory(&error)) {
+        Log::Write(error);
+    }
 
     switch (fileFormat) {
         case FileFormat::Prefs:
@@ -138,7 +163,13 @@ bool SaveLoadMaster::StartFresh() {
 void SaveLoadMaster::Save() {
     ToJson(saveLoadData, saveWriter_);
     _jsonString.assign(saveWriter_.Text());
-    if (saveDataImpl && !savesHeld_) (this->*saveDataImpl)(_jsonString);
+    if (!saveDataImpl) {
+        unsaved_ = "the save is not prepared";
+    } else if (!heldReason_.empty()) {
+        unsaved_ = heldReason_;
+    } else {
+        (this->*saveDataImpl)(_jsonString);
+    }
     logLine_.assign("json_string save: ");
     AppendLoggedText(logLine_, _jsonString);
     Log::Write(logLine_);
@@ -166,9 +197,23 @@ bool SaveLoadMaster::FromJsonString(const std::string& jsonString, std::string* 
         if (problem) *problem = Join(errors);
         return false;
     }
-    if (std::string missing = MissingPlayerRecord(jsonString); !missing.empty()) {
-        if (problem) *problem = SourceName() + ": " + missing;
+    // A root with none of this game's records (an empty object, a stranger's document, a key of
+    // the wrong case) holds no progress: the reader would take it for a fresh player and the next
+    // save would write over it, so it counts as damaged. Any record that is there is progress:
+    // hats without a player record are kept, the player record starting from its defaults.
+    const SaveContent content = ContentOf(jsonString);
+    if (!content.playerRecord && !content.hatRecords) {
+        if (problem) {
+            *problem = SourceName() +
+                       ": it holds neither a player record (an object \"playerSaveLoadData\" with "
+                       "any of \"coins\", \"level\", \"currentWearHat\") nor a hat record";
+        }
         return false;
+    }
+    if (!content.playerRecord) {
+        Log::Write(SourceName() +
+                   ": the save holds hat records but no player record; the hats' progress is "
+                   "kept and the player's record starts from its defaults");
     }
     saveLoadData = std::move(parsed);
     return true;
@@ -234,7 +279,13 @@ StoredText SaveLoadMaster::LoadDataBinary() {
 
 void SaveLoadMaster::SaveDataPrefs(const std::string& jsonString) {
     // The store writes itself and logs its own failures.
-    if (Preferences* prefs = Prefs()) prefs->SetString(prefsString, jsonString);
+    Preferences* prefs = Prefs();
+    if (!prefs) {
+        unsaved_ = "no preferences store is set: progress is not saved under " + prefsString;
+        return;
+    }
+    prefs->SetString(prefsString, jsonString);
+    unsaved_ = prefs->LastError();
 }
 
 StoredText SaveLoadMaster::LoadDataPrefs() {
@@ -251,22 +302,27 @@ Preferences* SaveLoadMaster::Prefs() const {
 }
 
 void SaveLoadMaster::WriteFile(const std::string& bytes) {
-    if (!hasDirectory_) return;
+    if (!fileProblem_.empty()) {
+        unsaved_ = fileProblem_;
+        return;
+    }
     // The file already holds these very bytes, flushed to the disk: writing them again would
     // only wait for the disk once more (a race ends with saves of unchanged progress).
     if (written_ && *written_ == bytes) return;
     std::string error;
     if (WriteFileAtomic(_filePath, bytes, &error)) {
         written_ = bytes;
+        unsaved_.clear();
         return;
     }
     written_.reset();
+    unsaved_ = error;
     Log::Write("save failed, the previous save is kept: " + error);
 }
 
 std::optional<std::string> SaveLoadMaster::ReadFile(StoredText& failure) {
     failure = StoredText::Missing();
-    if (!hasDirectory_) return std::nullopt;
+    if (!fileProblem_.empty()) return std::nullopt;
     StoredFile stored = ReadStoredFile(_filePath);
     if (stored.state == StoredFile::State::Missing) return std::nullopt;
     if (stored.state == StoredFile::State::Unreadable) {
@@ -297,7 +353,8 @@ void SaveLoadMaster::KeepUnreadable(const std::string& problem, const std::strin
                    copy->string() + " and the game starts from the starting state");
         return;
     }
-    savesHeld_ = true;
+    heldReason_ = "the unreadable save " + _filePath +
+                  " could not be kept aside, so nothing is written over it in this run";
     Log::Write("the save " + _filePath + " cannot be read (" + problem + ") nor kept aside (" +
                error +
                "); it is left in place, the game starts from the starting state and saves "

@@ -12,7 +12,8 @@
 // preferences form the text moves to the key "<prefsString>.corrupt", ".corrupt.1", ...); no kept
 // copy is ever overwritten and the newest kKeptCopies stay. One log line says so, and the game
 // starts from the starting state. When the file cannot be moved aside, it is left in place and
-// this run writes no save over it. Valid JSON without a player record is unreadable too.
+// this run writes no save over it. Valid JSON without any of the game's records is unreadable
+// too; one that holds hat records but no player record keeps the hats.
 
 #include <cstddef>
 #include <optional>
@@ -84,6 +85,10 @@ class SaveLoadMaster : public Component {
     /// Points PlayerData and every hat at the root's records; a hat with no stored record has
     /// its own record appended to the root.
     void SyncLinksAndData();
+    /// Why the progress in memory is not in storage: the last save could not be stored (a
+    /// failed write, no data directory, a refused fileName, an unreadable save left in place).
+    /// Empty when the last save was stored, or before any save.
+    const std::string& UnsavedReason() const { return unsaved_; }
 
     void SaveDataText(const std::string& jsonString);
     StoredText LoadDataText();
@@ -106,10 +111,13 @@ class SaveLoadMaster : public Component {
     /// Where the save lives, for messages.
     std::string SourceName() const;
 
-    // False when there is no data directory: the file forms then neither read nor write.
-    bool hasDirectory_ = false;
+    // Why the file forms neither read nor write (no data directory, a refused fileName); empty
+    // when they do.
+    std::string fileProblem_;
     // Set when unreadable data could not be copied aside: saving would overwrite it.
-    bool savesHeld_ = false;
+    std::string heldReason_;
+    // Why the last save did not reach storage; empty once one did.
+    std::string unsaved_;
     // Kept between saves, which come at the end of every race, so that making the text and its
     // log line reuses storage already grown.
     JsonWriter saveWriter_;

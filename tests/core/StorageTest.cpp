@@ -1,7 +1,7 @@
 #include "core/Storage.h"
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -176,13 +176,109 @@ TEST_F(StorageTest, DirectoryIsNotAReadableFile) {
 }
 
 TEST_F(StorageTest, FailedTemporaryKeepsTheOldFile) {
-    ASSERT_TRUE(WriteFileAtomic(dir_ / "save.json", "old"));
-    fs::create_directory(dir_ / "save.json.tmp");  // the temporary cannot be opened
+    // A name the file system holds, but not with ".tmp" after it: the temporary cannot be made,
+    // also for root.
+    const fs::path save = dir_ / std::string(252, 's');
+    std::ofstream(save) << "old";
+    ASSERT_EQ(Read(save), "old");
     std::string error;
-    EXPECT_FALSE(WriteFileAtomic(dir_ / "save.json", "new", &error));
-    EXPECT_EQ(Read(dir_ / "save.json"), "old");
-    EXPECT_NE(error.find((dir_ / "save.json").string()), std::string::npos) << error;
-    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+    EXPECT_FALSE(WriteFileAtomic(save, "new", &error));
+    EXPECT_EQ(Read(save), "old");
+    EXPECT_NE(error.find(save.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("File name too long"), std::string::npos) << error;
+}
+
+// Whatever a killed run, a person or another program left at the temporary's name gives way:
+// the write goes through, and what a directory there held is kept whole beside the save.
+TEST_F(StorageTest, NothingAtTheTemporaryNameBlocksAWrite) {
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path& tmp)> make;
+        const char* keptFile;  // a file the kept copy must still hold, or null when none is kept
+    };
+    const fs::path outside = dir_ / "outside";
+    fs::create_directories(outside);
+    const Case cases[] = {
+        {"an empty directory", [](const fs::path& tmp) { return fs::create_directory(tmp); },
+         nullptr},
+        {"a directory holding a file",
+         [](const fs::path& tmp) {
+             fs::create_directories(tmp / "inner");
+             std::ofstream(tmp / "inner" / "note") << "keep me";
+             return fs::exists(tmp / "inner" / "note");
+         },
+         "inner/note"},
+        {"a link to a directory",
+         [&](const fs::path& tmp) { return testing::MakeLinkTo(outside, tmp); }, nullptr},
+        {"a dangling link",
+         [&](const fs::path& tmp) { return testing::MakeLinkTo(dir_ / "absent", tmp); }, nullptr},
+        {"a FIFO", [](const fs::path& tmp) { return testing::MakeFifo(tmp); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path save = dir_ / "save.json";
+        const fs::path tmp = dir_ / "save.json.tmp";
+        ASSERT_TRUE(WriteFileAtomic(save, "old"));
+        ASSERT_TRUE(c.make(tmp));
+        std::string error;
+        EXPECT_TRUE(WriteFileAtomic(save, "new", &error)) << error;
+        EXPECT_EQ(Read(save), "new");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+        EXPECT_TRUE(fs::is_directory(outside)) << "a link's target is never touched";
+        EXPECT_FALSE(fs::exists(dir_ / "absent"));
+        const fs::path kept = dir_ / "save.json.tmp.corrupt";
+        if (c.keptFile) {
+            EXPECT_EQ(Read(kept / c.keptFile), "keep me");
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(kept)));
+        }
+        fs::remove_all(kept);
+    }
+}
+
+TEST(StoredFileNameTest, OnlyAPlainNameOfItsOwnAfterTheSeparatorIsAccepted) {
+    const Storage storage("/data/sizeway/");
+    for (const char* good : {"/save.json", "/save.dat", "/lockpick", "/prefs.json5", "/a..b",
+                             "/.hidden", "/save file"}) {
+        SCOPED_TRACE(good);
+        EXPECT_EQ(StoredFileNameProblem(good), "");
+        std::string error;
+        EXPECT_EQ(storage.StoredFilePath(good, &error), "/data/sizeway" + std::string(good));
+        EXPECT_EQ(error, "");
+    }
+    struct Case {
+        std::string name;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"", "is empty"},
+        {"save.json", "does not begin with \"/\""},
+        {"/", "names no file, only the data directory"},
+        {"//save.json", "holds a second \"/\""},
+        {"/../x.json", "holds a second \"/\""},
+        {"/saves/save.json", "holds a second \"/\""},
+        {"/.", "names a folder, not a file"},
+        {"/..", "names a folder, not a file"},
+        {std::string("/save\0.json", 11), "holds a NUL character"},
+        {"/lock", "takes the program's own \"lock\""},
+        {"/lock.corrupt", "takes the program's own \"lock\""},
+        {"/prefs.json", "takes the program's own \"prefs.json\""},
+        {"/prefs.json.tmp", "takes the program's own \"prefs.json\""},
+        {"/analytics", "takes the program's own \"analytics\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string problem = StoredFileNameProblem(c.name);
+        EXPECT_NE(problem.find(c.fault), std::string::npos) << problem;
+        std::string error;
+        EXPECT_EQ(storage.StoredFilePath(c.name, &error), std::nullopt);
+        EXPECT_EQ(error, problem);
+        EXPECT_EQ(error.find('\0'), std::string::npos) << "the line stays printable";
+    }
+    EXPECT_EQ(StoredFileNameProblem("/lock"),
+              "the stored file name \"/lock\" takes the program's own \"lock\" (or a name made "
+              "from it); it must be \"/\" and a plain file name of its own, such as "
+              "\"/save.json\"");
 }
 
 TEST_F(StorageTest, WriteIntoMissingDirectoryFails) {

@@ -1,8 +1,10 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "core/BinaryStream.h"
 #include "core/Reflection.h"
@@ -267,6 +269,8 @@ TEST_F(DamagedSaveTest, UnreadableSaveIsKeptAsideReportedAndTheGameStartsFresh) 
         {"the fields' keys in the wrong case", FileFormat::Text,
          R"({"playerSaveLoadData":{"Coins":500,"Level":9}})"},
         {"binary, no record", FileFormat::Binary, BinaryOf(R"({"hatSaveLoadData":[]})")},
+        {"hat records without any of their fields", FileFormat::Text,
+         R"({"hatSaveLoadData":[{},{"Name":"Cap"}]})"},
         {"an empty file", FileFormat::Text, ""},
         {"an empty binary file", FileFormat::Binary, ""},
         {"a binary file holding an empty text", FileFormat::Binary, BinaryOf("")},
@@ -292,6 +296,51 @@ TEST_F(DamagedSaveTest, UnreadableSaveIsKeptAsideReportedAndTheGameStartsFresh) 
         const std::string starting =
             c.format == FileFormat::Text ? std::string(kStartingText) : BinaryOf(kStartingText);
         EXPECT_EQ(ReadSave(), starting);
+    }
+}
+
+// A save is progress as long as any of the game's records is in it: hats without a player
+// record keep their progress (the player's record starts from its defaults), and nothing is set
+// aside.
+TEST_F(DamagedSaveTest, HatRecordsWithoutAPlayerRecordAreKept) {
+    struct Case {
+        const char* what;
+        FileFormat format;
+        std::string stored;
+    };
+    const std::string hats = R"("hatSaveLoadData":[{"name":"Cap","progress":1,"isOpened":true},)"
+                             R"({"name":"Crown","progress":0.5,"isOpened":false}])";
+    const Case cases[] = {
+        {"no player record", FileFormat::Text, "{" + hats + "}"},
+        {"binary, no player record", FileFormat::Binary, BinaryOf("{" + hats + "}")},
+        {"a player record without its fields", FileFormat::Text,
+         R"({"playerSaveLoadData":{"Level":9},)" + hats + "}"},
+        {"an empty player record", FileFormat::Text, R"({"playerSaveLoadData":{},)" + hats + "}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "save.json.corrupt");
+        WriteSave(c.stored);
+        Scene own;
+        own.SetStorage(storage.get());
+        own.SetPreferences(prefs.get());
+        LogCapture lines;
+        auto game = Build(own, c.format);
+        EXPECT_TRUE(Boot(game));
+        EXPECT_FALSE(fs::exists(dir / "save.json.corrupt")) << "nothing is set aside";
+        EXPECT_TRUE(game.hats[0]->GetIsOpened());
+        EXPECT_FLOAT_EQ(game.hats[1]->GetProgress(), 0.5f);
+        EXPECT_EQ(game.player->GetLevel(), 0);
+        int notes = 0;
+        for (const std::string& line : lines.Lines()) {
+            notes += line.find("holds hat records but no player record") != std::string::npos;
+        }
+        EXPECT_EQ(notes, 1);
+        // The next save stores the hats with the player's record.
+        game.player->SetLevel(1);
+        const std::string text =
+            R"({"playerSaveLoadData":{"coins":0,"level":1,"currentWearHat":""},)" + hats + "}";
+        EXPECT_EQ(ReadSave(), c.format == FileFormat::Text ? text : BinaryOf(text));
     }
 }
 
@@ -440,26 +489,98 @@ TEST_F(DamagedSaveTest, TheLogShowsAHugeSaveCutWithAMarker) {
 }
 
 TEST_F(DamagedSaveTest, FailedWriteIsLoggedAndLeavesThePreviousSaveWhole) {
+    const fs::path aside = dir.string() + ".aside";
     for (FileFormat format : {FileFormat::Text, FileFormat::Binary}) {
-        fs::remove_all(dir / "save.json.tmp");
         fs::remove(SavePath());
         auto game = Build(format);
         Boot(game);
         game.player->SetLevel(1);
+        EXPECT_EQ(game.save->UnsavedReason(), "");
         const std::string previous = ReadSave();
-        fs::create_directories(dir / "save.json.tmp");  // the write is interrupted
+        // The data directory goes away and a file takes its place: the write fails (also for
+        // root), and the previous save waits aside.
+        fs::rename(dir, aside);
+        std::ofstream(dir) << "not a directory";
         LogCapture lines;
         game.player->SetLevel(2);
+        fs::remove(dir);
+        fs::rename(aside, dir);
         EXPECT_EQ(ReadSave(), previous);
         ASSERT_EQ(lines.Lines().size(), 2u);
         EXPECT_EQ(lines.Lines()[0].rfind("save failed, the previous save is kept: ", 0), 0u)
             << lines.Lines()[0];
         EXPECT_EQ(lines.Lines()[1], "json_string save: " + game.save->ToJsonString());
+        EXPECT_NE(game.save->UnsavedReason().find(SavePath().string()), std::string::npos)
+            << "the progress in memory is not stored: " << game.save->UnsavedReason();
         // The progress is still in memory and reaches the next save that succeeds.
-        fs::remove_all(dir / "save.json.tmp");
         game.hats[0]->UpdateProgress(0.25f);
         EXPECT_NE(ReadSave().find(R"("level":2)"), std::string::npos);
+        EXPECT_EQ(game.save->UnsavedReason(), "");
     }
+}
+
+// Something left at the temporary file's name never blocks saving: the save is stored, and what
+// a directory there held is kept beside it.
+TEST_F(DamagedSaveTest, ADirectoryAtTheTemporaryNameDoesNotBlockSaving) {
+    for (FileFormat format : {FileFormat::Text, FileFormat::Binary}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        fs::remove(SavePath());
+        fs::remove_all(dir / "save.json.tmp.corrupt");
+        fs::create_directories(dir / "save.json.tmp");
+        std::ofstream(dir / "save.json.tmp" / "note") << "someone's";
+        auto game = Build(format);
+        Boot(game);
+        game.player->SetLevel(4);
+        EXPECT_EQ(game.save->UnsavedReason(), "");
+        EXPECT_EQ(ReadSave(), format == FileFormat::Text ? game.save->ToJsonString()
+                                                         : BinaryOf(game.save->ToJsonString()));
+        EXPECT_EQ(ReadTextFile(dir / "save.json.tmp.corrupt" / "note").value_or("<missing>"),
+                  "someone's");
+    }
+}
+
+// The content check refuses such names before a scene starts; the save refuses them itself too,
+// whatever brought them: nothing is stored outside the data directory, over it or over the
+// program's own files, and the run knows its progress is not stored.
+TEST_F(DamagedSaveTest, AFileNameThatIsNoPlainNameStoresNothing) {
+    const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside.json");
+    std::ofstream(dir / "lock") << "4242\n";
+    std::ofstream(dir / "prefs.json") << R"({"SessionCount": {"i": 4}})";
+    std::ofstream(dir / "keep") << "the directory's own file";
+    for (const std::string& name :
+         {std::string(""), std::string("/"), std::string("save.json"), std::string("/lock"),
+          std::string("/prefs.json"), "/../" + outside.filename().string()}) {
+        SCOPED_TRACE(name);
+        LogCapture lines;
+        Scene own;
+        own.SetStorage(storage.get());
+        own.SetPreferences(prefs.get());
+        auto game = Build(own, FileFormat::Text);
+        game.save->fileName = name;
+        EXPECT_FALSE(Boot(game));
+        game.player->SetLevel(3);
+        EXPECT_EQ(game.player->GetLevel(), 3) << "the game goes on";
+        EXPECT_NE(game.save->UnsavedReason().find("the stored file name \"" + name + "\""),
+                  std::string::npos)
+            << game.save->UnsavedReason();
+        int reports = 0;
+        for (const std::string& line : lines.Lines()) {
+            reports += line.find("the stored file name") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(reports, 1) << "one line says why nothing is stored";
+    }
+    EXPECT_TRUE(fs::is_directory(dir)) << "the data directory is never moved aside";
+    EXPECT_EQ(ReadTextFile(dir / "lock").value_or("<missing>"), "4242\n");
+    EXPECT_EQ(ReadTextFile(dir / "prefs.json").value_or("<missing>"),
+              R"({"SessionCount": {"i": 4}})");
+    EXPECT_EQ(ReadTextFile(dir / "keep").value_or("<missing>"), "the directory's own file");
+    EXPECT_FALSE(fs::exists(outside));
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        entries.push_back(entry.path().filename().string());
+    }
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"keep", "lock", "prefs.json"}));
 }
 
 }  // namespace

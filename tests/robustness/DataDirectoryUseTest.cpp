@@ -92,5 +92,31 @@ TEST_F(DataDirectoryUseTest, AProgramKilledWhileRunningDoesNotBlockTheNextStart)
     EXPECT_EQ(Run(), 0) << err.str();
 }
 
+// Whatever stands at the lock's name, the directory stays one program's: a directory there is
+// set aside (one line says where), the program runs, and a second one is still refused.
+TEST_F(DataDirectoryUseTest, ALockThatIsNoRegularFileIsSetAsideAndStillGuards) {
+    fs::create_directories(data / "lock" / "inner");
+    EXPECT_EQ(Run(), 0) << err.str();
+    EXPECT_EQ(err.str(), "data directory " + data.string() + ": " + (data / "lock").string() +
+                             " was a directory, not a regular file; it is kept as " +
+                             (data / "lock.corrupt").string() + " and a new lock file is used\n");
+    EXPECT_TRUE(fs::is_directory(data / "lock.corrupt" / "inner"));
+    DataDirectoryLock running(data);
+    std::string message;
+    ASSERT_EQ(running.Acquire(message), DataDirectoryLock::Result::Locked) << message;
+    EXPECT_EQ(Run(), 1);
+    EXPECT_NE(err.str().find("is in use by process"), std::string::npos) << err.str();
+}
+
+// A directory left at the save's temporary name blocks no save: the run stores its progress,
+// keeps what the directory held and ends normally.
+TEST_F(DataDirectoryUseTest, ADirectoryAtTheSavesTemporaryNameIsClearedAway) {
+    fs::create_directories(data / "save.json.tmp" / "inner");
+    EXPECT_EQ(Run(), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(fs::is_regular_file(data / "save.json"));
+    EXPECT_TRUE(fs::is_directory(data / "save.json.tmp.corrupt" / "inner"));
+}
+
 }  // namespace
 }  // namespace sizeway

@@ -71,8 +71,8 @@ class DiskFaultTest : public ::testing::TestWithParam<FileFormat> {
     }
 };
 
-// Exit status of a child that could not set up its fault.
-constexpr int kNoFault = 3;
+// Exit status of a child that could not set up its fault (none the program itself gives).
+constexpr int kNoFault = 77;
 
 // In a child process: boots the game, saves level 1, breaks the disk with `fault`, saves level 2
 // and runs on for half a second. Returns the child's exit status and, through `lines`, what it
@@ -202,12 +202,15 @@ TEST(FileSizeLimitTest, TheProgramRunsOnAndReportsTheFailedWrites) {
     ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == kNoFault) GTEST_SKIP() << "no file size limit can be set here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    // It ran to the end, and its status says that its progress is not stored.
+    EXPECT_EQ(WEXITSTATUS(status), kExitProgressNotSaved) << said;
     EXPECT_NE(said.find("save failed, the previous save is kept: "), std::string::npos) << said;
     EXPECT_NE(said.find("File too large"), std::string::npos) << said;
+    EXPECT_NE(said.find("\nprogress not saved: cannot write "), std::string::npos) << said;
 }
 
-// A data directory that cannot be made (a file is in the way): the program says so once and runs.
+// A data directory that cannot be made (a file is in the way): the program says so once and runs,
+// and at the end says once that the progress is not stored, in its status too.
 TEST(DataDirectoryFaultTest, ProgramRunsWhenTheDataDirectoryCannotBeMade) {
     testing::TempDirectory temp("nodir");
     const fs::path dir = temp.Path();
@@ -219,10 +222,12 @@ TEST(DataDirectoryFaultTest, ProgramRunsWhenTheDataDirectoryCannotBeMade) {
     options.dataDir = (dir / "blocker" / "data").string();
     std::ostringstream out, err;
     LogCapture quiet;
-    EXPECT_EQ(RunApplication(options, out, err), 0);
+    EXPECT_EQ(RunApplication(options, out, err), kExitProgressNotSaved);
     const std::string said = err.str();
     EXPECT_EQ(said.rfind("data directory: cannot create data directory ", 0), 0u) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    const std::string save = (dir / "blocker" / "data" / "save.json").string();
+    EXPECT_NE(said.find("\nprogress not saved: cannot write " + save), std::string::npos) << said;
     fs::remove_all(dir);
 }
 

@@ -34,6 +34,7 @@ const json::json_pointer kBotTrack("/objects/14/components/0/fields");
 const json::json_pointer kGameMaster("/objects/3/components/0/fields");
 const json::json_pointer kSettings("/objects/4/components/0/fields");
 const json::json_pointer kStartWindow("/objects/19/children/0/components/0/fields");
+const json::json_pointer kSaveLoadMaster("/objects/9/components/0/fields");
 
 json& SectionOf(json& scene, const std::string& name) {
     for (json& templ : scene["templates"]) {
@@ -149,6 +150,19 @@ const ContentCase kCases[] = {
      kExitDataFault,
      "/objects/15/children/0: the runner's start z 1e+30 is so far from the origin that a float "
      "cannot hold a runner's step"},
+    // A save's file name that is no plain name of its own: the save would replace the data
+    // directory, the lock, or land outside the directory.
+    {"SaveFileNameEmpty", [](json& s) { s[kSaveLoadMaster / "fileName"] = ""; }, kExitDataFault,
+     "/objects/9/components/0/fields/fileName: SaveLoadMaster: the stored file name \"\" is "
+     "empty; it must be \"/\" and a plain file name of its own, such as \"/save.json\""},
+    {"SaveFileNameIsTheLock", [](json& s) { s[kSaveLoadMaster / "fileName"] = "/lock"; },
+     kExitDataFault,
+     "/objects/9/components/0/fields/fileName: SaveLoadMaster: the stored file name \"/lock\" "
+     "takes the program's own \"lock\""},
+    {"SaveFileNameOutsideTheDirectory",
+     [](json& s) { s[kSaveLoadMaster / "fileName"] = "/../x.json"; }, kExitDataFault,
+     "/objects/9/components/0/fields/fileName: SaveLoadMaster: the stored file name "
+     "\"/../x.json\" holds a second \"/\", so it names a file in another folder"},
     // Legal data: the connector does nothing, and the game runs.
     {"ButtonConnectorNamingNoButton",
      [](json& s) {
