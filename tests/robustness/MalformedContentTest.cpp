@@ -278,6 +278,12 @@ TEST(OverriddenContentTest, EndlessRaceValuesAreRefused) {
         {"Settings.boardSpeed=-1", "is -2 at scale 0, not a finite speed above 0"},
         {"Settings.boardSpeed=1e8", "it could pass the finish without touching it"},
         {"PlayerTrack.defaultStartPos=1e8", "the road's start 1e+08 is so far from the origin"},
+        // Beyond the bound of a float field: products of such values leave the float range.
+        {"Settings.boardSpeed=1e30",
+         "--set Settings.boardSpeed: the number 1e+30 is out of range: a float field holds at "
+         "most 1e+09 either way"},
+        {"Drag Area.maxYPercentageForNormalize=3e38",
+         "--set Drag Area.maxYPercentageForNormalize: the number 3e+38 is out of range"},
         {"GameMaster.active=false",
          "/objects/3: the GameMaster on \"GameMaster\" is inactive (its object or a parent is not "
          "active); nothing would start the game, and a run would never end"},
