@@ -1,5 +1,6 @@
 #include "core/Json.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <system_error>
 #include <version>
 
@@ -194,6 +196,20 @@ constexpr bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Whether the texts in [begin, end) all differ; may reorder them.
+bool AllDifferent(std::vector<std::string_view>::iterator begin,
+                  std::vector<std::string_view>::iterator end) {
+    if (end - begin <= 8) {
+        // Most objects are small: compare each pair rather than sort.
+        for (auto a = begin; a != end; ++a) {
+            if (std::find(a + 1, end, *a) != end) return false;
+        }
+        return true;
+    }
+    std::sort(begin, end);
+    return std::adjacent_find(begin, end) == end;
+}
+
 // Checks the plain form of JsonOutline, one value at a time; false at anything else.
 class PlainScanner {
   public:
@@ -314,25 +330,40 @@ class PlainScanner {
         }
     }
 
+    // An object at `depth`, the brace next. Its keys hold no escapes and differ from each other:
+    // a repeated key is a fault that nlohmann's parser would let through, and the slow path names
+    // it; an escape could make two different texts one key.
     bool Object(std::size_t depth) {
         if (depth > maxDepth_ || !Take('{')) return false;
         SkipSpace();
         if (Take('}')) return true;
+        const std::size_t first = keys_.size();
         for (;;) {
             SkipSpace();
             bool escaped = false;
-            if (!String(escaped)) return false;
+            const char* keyStart = at_;
+            if (!String(escaped) || escaped) return false;
+            keys_.emplace_back(keyStart, static_cast<std::size_t>(at_ - keyStart));
             SkipSpace();
             if (!Take(':')) return false;
             SkipSpace();
             if (!Value(depth)) return false;
             SkipSpace();
-            if (Take('}')) return true;
+            if (Take('}')) return KeysDiffer(first);
             if (!Take(',')) return false;
         }
     }
 
   private:
+    // Whether the keys from `first` on are all different; drops them.
+    bool KeysDiffer(std::size_t first) {
+        const auto begin = keys_.begin() + static_cast<std::ptrdiff_t>(first);
+        const bool differ = AllDifferent(begin, keys_.end());
+        keys_.erase(begin, keys_.end());
+        return differ;
+    }
+
+    std::vector<std::string_view> keys_;  // the keys of the objects being scanned
     const char* at_;
     const char* end_;
     std::size_t maxDepth_;
@@ -487,7 +518,98 @@ class PlainBuilder {
     std::vector<nlohmann::json> pending_;  // elements of the arrays being read
 };
 
+// Follows a document's objects and arrays through the parser's events, to name the place of a
+// key that an object repeats. Stops the parse at the first one.
+class RepeatedKeyFinder : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    std::optional<JsonLapse> found;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        open_.push_back({true, {}, {}, 0});
+        return true;
+    }
+    bool key(string_t& key) override {
+        Open& object = open_.back();
+        object.key = key;
+        if (object.keys.insert(key).second) return true;
+        found = JsonLapse{Path(), "the key " + QuoteJson(key) +
+                                      " is given twice in one object; the second would silently "
+                                      "replace the first"};
+        return false;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override {
+        open_.push_back({false, {}, {}, 0});
+        return true;
+    }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+  private:
+    struct Open {
+        bool isObject;
+        std::set<std::string> keys;  // an object's keys so far
+        std::string key;             // an object's current key
+        std::size_t index;           // an array's current element
+    };
+
+    // A value ends: in an array the next one is the next element.
+    bool Value() {
+        if (!open_.empty() && !open_.back().isObject) ++open_.back().index;
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return Value();
+    }
+    std::string Path() const {
+        std::string path;
+        for (const Open& open : open_) {
+            path += '/';
+            path += open.isObject ? open.key : std::to_string(open.index);
+        }
+        return path;
+    }
+
+    std::vector<Open> open_;
+};
+
+// "line L, column C" of byte `at`, counted as nlohmann's messages count them.
+std::string LineAndColumn(std::string_view text, std::size_t at) {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 }  // namespace
+
+std::optional<JsonLapse> FindJsonLapse(std::string_view text, bool comments) {
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return JsonLapse{{},
+                         "not valid JSON: a NUL byte at " + LineAndColumn(text, nul) +
+                             "; the parser would end the document there and ignore the rest"};
+    }
+    RepeatedKeyFinder finder;
+    nlohmann::json::sax_parse(text, &finder, nlohmann::json::input_format_t::json, true, comments);
+    return finder.found;
+}
 
 std::optional<JsonOutline> OutlineJson(std::string_view text, std::size_t maxDepth) {
     PlainScanner scan(text, maxDepth);
@@ -521,6 +643,10 @@ std::optional<JsonOutline> OutlineJson(std::string_view text, std::size_t maxDep
     }
     scan.SkipSpace();
     if (!scan.AtEnd()) return std::nullopt;
+    std::vector<std::string_view> keys;
+    keys.reserve(outline.members.size());
+    for (const JsonOutline::Member& member : outline.members) keys.push_back(member.key);
+    if (!AllDifferent(keys.begin(), keys.end())) return std::nullopt;
     return outline;
 }
 

@@ -56,13 +56,29 @@ std::string QuoteJson(std::string_view value);
 /// Appends QuoteJson(value) to `out`.
 void AppendQuotedJson(std::string& out, std::string_view value);
 
+/// What nlohmann's parser lets through without a word, in a document that it accepts.
+struct JsonLapse {
+    /// The JSON pointer of the place ("/objects/2/name"); empty when it is no place in the
+    /// document (a NUL byte).
+    std::string path;
+    /// What is wrong there.
+    std::string message;
+};
+
+/// The first lapse of `text`, a document nlohmann's parser accepts (with comments when
+/// `comments`), or nothing. The parser ends the document at a NUL byte, so whatever follows one
+/// would never be read; and of a key an object repeats it keeps the last value and drops the
+/// first (a second "objects" list would drop the first list). Both are faults of the document.
+std::optional<JsonLapse> FindJsonLapse(std::string_view text, bool comments = false);
+
 /// The top level of a JSON document that is an object, found without building the document:
 /// each member's key and value text, and for a value that is an array the text of each element.
 /// Only a document in plain form is outlined: ASCII throughout, no comments, no byte order mark,
-/// no \u escapes, no escapes in top-level keys, numbers a double holds (integers of at most 18
-/// digits), nesting at most `maxDepth` containers deep, and otherwise valid JSON. Every other
-/// document gives nothing, valid or not; nlohmann's parser then has the last word. Each piece of
-/// an outlined document is valid JSON that ParsePlainJson reads as nlohmann's parser would.
+/// no \u escapes, no escapes in keys, no key twice in one object, numbers a double holds (integers
+/// of at most 18 digits), nesting at most `maxDepth` containers deep, and otherwise valid JSON.
+/// Every other document gives nothing, valid or not; nlohmann's parser then has the last word. Each
+/// piece of an outlined document is valid JSON that ParsePlainJson reads as nlohmann's parser
+/// would.
 struct JsonOutline {
     struct Member {
         std::string_view key;

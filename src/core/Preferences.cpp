@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "core/Json.h"
 #include "core/Log.h"
 #include "core/Storage.h"
 
@@ -78,6 +79,13 @@ bool DecodeEntry(const Json& entry, std::variant<std::string, int>& out) {
     if (!value) return false;
     out = *value;
     return true;
+}
+
+// Whether the JSON pointer `path` lies in the top-level entry `key` ("/key" or below it).
+bool IsWithin(const std::string& path, const std::string& key) {
+    if (path.size() < key.size() + 1 || path[0] != '/' || path.compare(1, key.size(), key) != 0)
+        return false;
+    return path.size() == key.size() + 1 || path[key.size() + 1] == '/';
 }
 
 std::string Started(size_t kept) {
@@ -182,6 +190,7 @@ void Preferences::Load() {
     } else if (!document.is_object()) {
         fault = "the top level is not a JSON object";
     } else {
+        const std::optional<JsonLapse> lapse = FindJsonLapse(stored.bytes);
         for (const auto& [key, entry] : document.items()) {
             Value value;
             if (DecodeEntry(entry, value)) {
@@ -193,6 +202,14 @@ void Preferences::Load() {
             }
         }
         if (dropped > 1) fault += " (and " + std::to_string(dropped - 1) + " more bad entries)";
+        if (lapse) {
+            // Neither value of a repeated entry is trusted; the kept copy holds both.
+            for (const auto& [key, unused] : document.items()) {
+                if (IsWithin(lapse->path, key)) values_.erase(key);
+            }
+            const std::string place = lapse->path.empty() ? "" : lapse->path + ": ";
+            fault = place + lapse->message + (fault.empty() ? "" : "; " + fault);
+        }
     }
     if (fault.empty()) return;
 

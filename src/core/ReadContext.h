@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -76,6 +77,9 @@ class ReadContext {
     const std::string& Source() const { return source_; }
 
     ReferenceResolver* resolver = nullptr;
+    /// The largest magnitude a float read here may have; unbounded (a float's whole range) unless
+    /// the reader bounds it (a scene does: kMaxSceneFloat).
+    double maxFloat = std::numeric_limits<double>::infinity();
 
   private:
     std::string source_;

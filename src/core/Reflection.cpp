@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/NumberText.h"
+
 namespace sizeway {
 
 void JsonCodec<int>::Read(const nlohmann::json& in, int& value, ReadContext& context) {
@@ -31,6 +33,11 @@ void JsonCodec<float>::Read(const nlohmann::json& in, float& value, ReadContext&
     double v = in.get<double>();
     if (!std::isfinite(static_cast<float>(v))) {
         return context.Error("the number " + in.dump() + " is out of range");
+    }
+    if (std::fabs(v) > context.maxFloat) {
+        return context.Error("the number " + in.dump() +
+                             " is out of range: a float field holds at most " +
+                             FormatShortest(context.maxFloat) + " either way");
     }
     value = static_cast<float>(v);
 }

@@ -425,8 +425,13 @@ bool FromJson(std::string_view text, R& record, std::vector<std::string>* errors
               const std::string& source = {}) {
     ReadContext context(source);
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    std::optional<JsonLapse> lapse;
     if (parsed.is_discarded()) {
         context.Error("the text is not valid JSON");
+    } else if (lapse = FindJsonLapse(text); lapse) {
+        const std::string prefix = source.empty() ? std::string() : source + ": ";
+        context.ErrorAt(lapse->path.empty() ? context.Where() : prefix + lapse->path,
+                        lapse->message);
     } else if (!parsed.is_object()) {
         context.Error("expected an object, got " + DescribeJson(parsed));
     } else {

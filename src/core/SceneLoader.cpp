@@ -1,10 +1,5 @@
 #include "core/SceneLoader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -31,11 +26,13 @@ class Builder {
         : scene_(scene), types_(types), context_(context), places_(places) {}
 
     void Object(const json& desc, Transform* parent, bool asTemplate) {
+        if (overLimit_) return;
         if (!desc.is_object())
             return context_.Error("expected an object description, got " + DescribeJson(desc));
         if (desc.contains("instance")) return Instance(desc, parent, asTemplate);
         static const char* const kKeys[] = {"name", "components", "children"};
         CheckKeys(desc, kKeys, true);
+        if (!Reserve(1)) return Refuse("this object");
         std::string name = ReadName(desc);
         GameObject& object =
             parent ? scene_.CreateObject(name, parent)
@@ -57,6 +54,34 @@ class Builder {
     }
 
   private:
+    // Counts `count` more objects against kMaxSceneObjects before they are built; false when
+    // they do not fit (then Refuse says so).
+    bool Reserve(std::size_t count) {
+        if (count > kMaxSceneObjects - built_) return false;
+        built_ += count;
+        return true;
+    }
+
+    // Reports, at the current place, that `what` does not fit in the limit. Nothing more is
+    // built: every later description would only add the same fault.
+    void Refuse(const std::string& what) {
+        overLimit_ = true;
+        context_.Error(what + " would take the scene past the " + std::to_string(kMaxSceneObjects) +
+                       " objects a scene may build (it has built " + std::to_string(built_) +
+                       "); the rest of the document is not read");
+    }
+
+    // The objects a copy of `original` builds. A template was built within the limit, so this
+    // stays below it; the walk stops past it all the same.
+    static std::size_t CountCopy(GameObject& original) {
+        const std::size_t stop = kMaxSceneObjects + 1;
+        std::size_t count = 0;
+        Hierarchy::ForEach(original.GetTransform(), true, [&](GameObject&) {
+            return ++count < stop ? WalkStep::Continue : WalkStep::Stop;
+        });
+        return count;
+    }
+
     // Placement keys are the reflected fields of every object and of its transform.
     static bool IsPlacementKey(std::string_view key) {
         return GameObject::StaticType().FindField(key) || Transform::StaticType().FindField(key);
@@ -169,6 +194,11 @@ class Builder {
         if (!templateName.empty() && templateName[0] == '#') templateName.erase(0, 1);
         GameObject* original = scene_.FindTemplate(templateName);
         if (!original) return context_.Error("no template named \"" + templateName + "\"");
+        const std::size_t count = CountCopy(*original);
+        if (!Reserve(count)) {
+            return Refuse("this copy of \"" + templateName + "\" (" + std::to_string(count) +
+                          " objects)");
+        }
         context_.Pop();
         GameObject& copy = asTemplate ? CopyAsTemplate(*original, parent)
                                       : scene_.Instantiate(*original, parent, false);
@@ -213,6 +243,8 @@ class Builder {
     const TypeRegistry& types_;
     ReadContext& context_;
     ScenePlaces* places_;
+    std::size_t built_ = 0;  // objects built so far, templates included
+    bool overLimit_ = false;
 };
 
 // Deeper documents are refused: the builder descends one call per object level, and a document
@@ -256,43 +288,17 @@ std::optional<std::string> TooDeep(const json& document) {
     return std::nullopt;
 }
 
-// The whole of a regular file, read into a text of its size at once; nothing on any failure (then
-// ReadTextFile reads it, and says what failed). A scene file is large, and read this way it is
-// neither copied nor grown on the way.
-std::optional<std::string> ReadAtOnce(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> text;
-    struct stat entry {};
-    if (::fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode)) {
-        // One byte more than the size, so that the end of the file is seen in the same read.
-        std::string content(static_cast<std::size_t>(entry.st_size) + 1, '\0');
-        std::size_t got = 0;
-        for (;;) {
-            if (got == content.size()) content.resize(2 * content.size());  // it grew meanwhile
-            const ssize_t count = ::read(fd, content.data() + got, content.size() - got);
-            if (count < 0 && errno == EINTR) continue;
-            if (count < 0) break;
-            if (count == 0) {
-                content.resize(got);
-                text = std::move(content);
-                break;
-            }
-            got += static_cast<std::size_t>(count);
-        }
-    }
-    ::close(fd);
-    return text;
-}
-
 }  // namespace
+
+std::optional<std::string> ReadSceneFile(const std::filesystem::path& path, std::string* error) {
+    return ReadFileUpTo(path, kMaxSceneFileBytes, "a scene", error);
+}
 
 bool SceneLoader::LoadFile(Scene& scene, const std::filesystem::path& path,
                            std::vector<std::string>& errors, LoadMode mode,
                            ScenePlaces* places) const {
     std::string error;
-    std::optional<std::string> text = ReadAtOnce(path);
-    if (!text) text = ReadTextFile(path, &error);
+    const std::optional<std::string> text = ReadSceneFile(path, &error);
     if (!text) {
         errors.push_back(error);
         return false;
@@ -379,6 +385,7 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
                            std::vector<std::string>& errors, LoadMode mode,
                            ScenePlaces* places) const {
     ReadContext context(source);
+    context.maxFloat = kMaxSceneFloat;
     if (places) places->SetSource(source);
     // A scene file as the project writes it is read one top-level object at a time: never the
     // whole tree at once. Any other document, and every faulty one, is parsed whole by nlohmann,
@@ -396,6 +403,12 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
             errors = context.Errors();
             return false;
         }
+        const std::optional<JsonLapse> lapse = FindJsonLapse(text, /*comments=*/true);
+        if (lapse && lapse->path.empty()) {
+            context.Error(lapse->message);
+            errors = context.Errors();
+            return false;
+        }
         if (!document.is_object()) {
             context.Error("expected a scene description object, got " + DescribeJson(document));
             errors = context.Errors();
@@ -405,6 +418,11 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
             context.ErrorAt(context.Source() + ": " + *where, "nested deeper than " +
                                                                   std::to_string(kMaxNesting) +
                                                                   " levels of objects and arrays");
+            errors = context.Errors();
+            return false;
+        }
+        if (lapse) {
+            context.ErrorAt(context.Source() + ": " + lapse->path, lapse->message);
             errors = context.Errors();
             return false;
         }
@@ -478,6 +496,7 @@ bool SceneLoader::ApplyOverride(Scene& scene, std::string_view assignment,
     }
 
     json value;
+    bool bareWord = false;
     try {
         value = json::parse(valueText);
     } catch (const json::out_of_range&) {
@@ -488,8 +507,14 @@ bool SceneLoader::ApplyOverride(Scene& scene, std::string_view assignment,
         return false;
     } catch (const json::exception&) {
         value = valueText;  // a bare word is a string or enum member
+        bareWord = true;
+    }
+    if (std::optional<JsonLapse> lapse = bareWord ? std::nullopt : FindJsonLapse(valueText)) {
+        error = where + ": " + (lapse->path.empty() ? "" : lapse->path + ": ") + lapse->message;
+        return false;
     }
     ReadContext context(where);
+    context.maxFloat = kMaxSceneFloat;
     SceneReferences pending(scene, types_, false);
     context.resolver = &pending;
     // Read into a copy first, so that a faulty value leaves the field as it was (an object's own

@@ -262,6 +262,49 @@ std::optional<std::string> ReadTextFile(const fs::path& path, std::string* error
     }
 }
 
+std::optional<std::string> ReadFileUpTo(const fs::path& path, std::size_t maxBytes,
+                                        std::string_view holder, std::string* error) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        FailErrno(error, "cannot open", path, errno);
+        return std::nullopt;
+    }
+    // The size is known for a regular file only; a stream is cut off at the first byte too many.
+    const auto tooLarge = [&](std::optional<std::size_t> size) {
+        Fail(error, path.string() + " holds " +
+                        (size ? std::to_string(*size) + " bytes, more" : std::string("more")) +
+                        " than the " + Megabytes(maxBytes) + " " + std::string(holder) +
+                        " may hold");
+        return std::nullopt;
+    };
+    struct stat opened {};
+    std::size_t expected = 0;
+    if (::fstat(file.Get(), &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size > 0) {
+        expected = static_cast<std::size_t>(opened.st_size);
+        if (expected > maxBytes) return tooLarge(expected);
+    }
+    // A regular file is read into a text of its size plus one byte, so that its end shows in the
+    // same read and the text never grows; other files grow it as they deliver.
+    std::string content(std::min(expected, maxBytes) + 1, '\0');
+    std::size_t got = 0;
+    while (true) {
+        if (got == content.size()) {
+            if (got > maxBytes) return tooLarge(std::nullopt);
+            content.resize(std::min(std::max<std::size_t>(2 * got, 16384), maxBytes + 1));
+        }
+        const ssize_t count = ::read(file.Get(), content.data() + got, content.size() - got);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            FailErrno(error, "cannot read", path, errno);
+            return std::nullopt;
+        }
+        got += static_cast<std::size_t>(count);
+    }
+    content.resize(got);
+    return content;
+}
+
 StoredFile ReadStoredFile(const fs::path& path) {
     StoredFile result;
     struct stat entry {};

@@ -70,6 +70,13 @@ class Storage {
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path,
                                         std::string* error = nullptr);
 
+// The whole file as bytes, but never more than `maxBytes` of them: a regular file that is
+// larger is refused before a byte is read, and anything else (a pipe, which may carry a scene,
+// or /dev/zero) once it has delivered more. `holder` names what the file is for in that message:
+// "<path> holds N bytes, more than the 16 MB a scene may hold" for holder "a scene".
+std::optional<std::string> ReadFileUpTo(const std::filesystem::path& path, std::size_t maxBytes,
+                                        std::string_view holder, std::string* error = nullptr);
+
 // The largest file of stored data (a save, the preferences) that is read: 16 MB. The game's own
 // files are a few kilobytes; anything larger is refused rather than read into memory.
 constexpr std::size_t kMaxStoredFileBytes = std::size_t{16} << 20;

@@ -127,6 +127,7 @@ class ContentChecker {
 
     void Run() {
         CheckGameCount();
+        CheckGameActive();
         for (GameMaster* game : components_.AllOf<GameMaster>()) CheckGameMaster(*game);
         for (LevelMaster* levels : components_.AllOf<LevelMaster>()) CheckLevels(*levels);
         CheckTwinPairing();
@@ -163,6 +164,24 @@ class ContentChecker {
                       Quoted(games.front()->GetGameObject().Name()) +
                       "); a scene holds exactly one game");
         }
+    }
+
+    // A GameMaster starts the game when it wakes, and an inactive object's components do not
+    // wake: with the only one hidden (its object or a parent "active": false) nothing would start
+    // the game either. Reported once, at the first, when no scene GameMaster is active.
+    void CheckGameActive() {
+        const GameMaster* first = nullptr;
+        for (const GameMaster* game : components_.AllOf<GameMaster>()) {
+            const GameObject& object = game->GetGameObject();
+            if (object.IsTemplate()) continue;
+            if (object.ActiveInHierarchy()) return;
+            if (!first) first = game;
+        }
+        if (!first) return;  // no GameMaster at all: CheckGameCount reports that
+        Error(places_.Where(first->GetGameObject()),
+              "the GameMaster on " + Quoted(first->GetGameObject().Name()) +
+                  " is inactive (its object or a parent is not active); nothing would start the "
+                  "game, and a run would never end");
     }
 
     void CheckGameMaster(const GameMaster& game) {

@@ -1,5 +1,6 @@
 #include "runners/BotPlayer.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -157,7 +158,8 @@ Routine BotPlayer::StepScale(float newScale) {
 }
 
 int BotPlayer::BandOf(float distance) const {
-    if (updateDifficultyInterval == 0) return 0;
+    // A gap that is not a number has no band; it would convert to no int at all.
+    if (updateDifficultyInterval == 0 || std::isnan(distance)) return 0;
     // Gaps beyond the int range land in the outermost band rather than overflowing.
     constexpr float kLimit = static_cast<float>(std::numeric_limits<int>::max() / 2);
     const int whole = static_cast<int>(math::Clamp(distance, -kLimit, kLimit));

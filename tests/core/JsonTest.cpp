@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "support/AllocationCounter.h"
@@ -115,7 +116,8 @@ TEST(JsonOutlineTest, PiecesReadAsTheWholeParserReadsThem) {
         (R"({"objects": [{"name": "x", "n": 0, "m": -0, "k": 18446744073709551, "j": -922337203685477)"
          R"(, "f": [0.5, -0.0, 1e5, 1E-7, 2.5e+10, 123456789012345678901234567890.5]}]})"),
         R"({"objects": [true, false, null, "", "a\"b\\c\/d\b\f\n\r\t", [[[]]], {"z": 1, "a": 2}]})",
-        R"({"list": [{"dup": 1, "dup": {"x": [1]}, "dup": "last"}], "scalar": 3, "text": "t"})",
+        R"({"list": [{"k1": 1, "k2": 2, "k3": 3, "k4": 4, "k5": 5, "k6": 6, "k7": 7, "k8": 8,
+            "k9": {"k1": 1, "k2": 2}}], "scalar": 3, "text": "t"})",
         R"({"objects": [{"a": {"b": {"c": [1, [2, [3, {"d": null}]]]}}}]})",
     };
     for (const char* text : documents) {
@@ -183,8 +185,56 @@ TEST(JsonOutlineTest, AnythingButThePlainFormIsLeftToTheWholeParser) {
         R"({"a": 1}])",
         R"({"a": [)",
         deep,
+        // A key given twice, which the whole parser lets through and the loader refuses; a key
+        // with an escape, which could spell another key a second time.
+        R"({"list": [{"dup": 1, "dup": {"x": [1]}, "dup": "last"}], "scalar": 3, "text": "t"})",
+        R"({"a": 1, "b": 2, "c": 3, "d": 4, "e": 5, "f": 6, "g": 7, "h": 8, "i": 9, "d": 10})",
+        R"({"a": [{"b": {"c": 1, "c": 2}}]})",
+        R"({"a": [{"\/": 1, "/": 2}]})",
     };
     for (const std::string& text : notPlain) EXPECT_FALSE(OutlineJson(text, 16)) << text;
+}
+
+// What nlohmann's parser accepts without a word and a reader here must refuse, with its place.
+TEST(JsonLapseTest, NulBytesAndRepeatedKeysAreFoundWithTheirPlace) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool comments;
+        std::optional<std::string> path;  // nothing: no lapse
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sound", R"({"a": [{"b": 1}, {"b": 2}], "c": {"b": 3}})", false, std::nullopt, ""},
+        {"the same key in two objects", R"([{"k": 1}, {"k": 1, "j": {"k": 2}}])", false,
+         std::nullopt, ""},
+        {"bytes after a NUL", std::string("{\"a\": 1}\n  \0junk", 16), false, "",
+         "not valid JSON: a NUL byte at line 2, column 3; the parser would end the document "
+         "there and ignore the rest"},
+        {"a NUL at the very end", std::string("{}\0", 3), false, "",
+         "a NUL byte at line 1, column 3"},
+        {"a repeated top-level key", R"({"objects": [1], "objects": []})", false, "/objects",
+         "the key \"objects\" is given twice in one object; the second would silently replace "
+         "the first"},
+        {"a repeated key deep down", R"({"a": [0, [1, {"x": 1}], {"b": {"y": 1, "y": 2}}]})", false,
+         "/a/2/b/y", "the key \"y\" is given twice"},
+        {"a repeated key after a closed array", R"([[1, 2], {"z": [], "z": 0}])", false, "/1/z",
+         "the key \"z\" is given twice"},
+        {"a key spelt two ways", R"({"\u0061": 1, "a": 2})", false, "/a",
+         "the key \"a\" is given twice"},
+        {"a repeated key among comments", "{\"a\": 1, // one\n \"a\": 2}", true, "/a",
+         "the key \"a\" is given twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(nlohmann::json::parse(c.text, nullptr, false, c.comments).is_discarded())
+            << "the parser takes it";
+        const std::optional<JsonLapse> lapse = FindJsonLapse(c.text, c.comments);
+        ASSERT_EQ(lapse.has_value(), c.path.has_value()) << (lapse ? lapse->message : "");
+        if (!lapse) continue;
+        EXPECT_EQ(lapse->path, *c.path);
+        EXPECT_NE(lapse->message.find(c.message), std::string::npos) << lapse->message;
+    }
 }
 
 }  // namespace

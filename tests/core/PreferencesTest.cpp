@@ -140,6 +140,11 @@ TEST_F(PreferencesTest, DamagedFileIsKeptAsACopyAndReported) {
         {"both tags", R"({"a": {"s": "x", "i": 1}})", nullptr, "key \"a\""},
         {"unknown tag", R"({"a": {"f": 1.0}, "b": {}, "good": {"i": 2}})", "good",
          "1 more bad entries"},
+        // The parser would keep the second value unseen; neither is taken.
+        {"an entry given twice", R"({"a": {"i": 1}, "good": {"i": 2}, "a": {"s": "x"}})", "good",
+         "/a: the key \"a\" is given twice in one object"},
+        {"a tag given twice", R"({"good": {"s": "x"}, "a": {"i": 1, "i": 2}})", "good",
+         "/a/i: the key \"i\" is given twice in one object"},
     };
     const fs::path copy = dir_ / "prefs.json.corrupt";
     for (const CorruptCase& c : cases) {

@@ -372,6 +372,13 @@ TEST_F(SceneLoaderTest, OverridesSetReflectedFieldsOrExplainWhyNot) {
         {"A.brightness=-1e999", false, "--set A.brightness: the number -1e999 is out of range"},
         {"A.label=1e999", false, "--set A.label: the number 1e999 is out of range"},
         {"A.brightness=1e39", false, "--set A.brightness: the number 1e+39 is out of range"},
+        // Finite, but beyond the bound within which the game's arithmetic on fields stays finite.
+        {"A.brightness=3e38", false,
+         "--set A.brightness: the number 3e+38 is out of range: a float field holds at most "
+         "1e+09 either way"},
+        {"A.brightness=-1.5e9", false, "--set A.brightness: the number -1500000000.0 is out of"},
+        {"A.label={\"x\": 1, \"x\": 2}", false,
+         "--set A.label: /x: the key \"x\" is given twice in one object"},
     };
     for (const OverrideCase& c : failures) {
         error.clear();

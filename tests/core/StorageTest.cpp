@@ -490,6 +490,68 @@ TEST_F(StorageTest, StoredDataIsReadOnlyFromRegularFilesUpToTheCap) {
     ::alarm(0);
 }
 
+// A scene may come through a pipe, so any kind of file is read; but never more than the cap, so
+// neither an endless stream nor a huge file fills the memory.
+TEST_F(StorageTest, ABoundedReadTakesAnyFileUpToTheCap) {
+    constexpr std::size_t kCap = std::size_t{1} << 20;
+    const std::string text = "{\"objects\": []}";
+    struct Case {
+        const char* what;
+        std::function<fs::path()> make;   // empty: this machine cannot make it
+        std::optional<std::size_t> size;  // nothing: refused
+        std::string says;
+    };
+    int pipeEnds[2] = {-1, -1};
+    const Case cases[] = {
+        {"a small file",
+         [&] { return WriteFileAtomic(dir_ / "small", text) ? dir_ / "small" : fs::path(); },
+         text.size(), ""},
+        {"an empty file",
+         [&] { return WriteFileAtomic(dir_ / "empty", "") ? dir_ / "empty" : fs::path(); }, 0, ""},
+        {"a pipe",
+         [&] {
+             if (::pipe(pipeEnds) != 0) return fs::path();
+             (void)!::write(pipeEnds[1], text.data(), text.size());
+             ::close(pipeEnds[1]);
+             return fs::path("/dev/fd/" + std::to_string(pipeEnds[0]));
+         },
+         text.size(), ""},
+        {"a file at the cap",
+         [&] { return testing::MakeSparseFile(dir_ / "at", "{", kCap) ? dir_ / "at" : fs::path(); },
+         kCap, ""},
+        {"a file one byte over the cap",
+         [&] {
+             return testing::MakeSparseFile(dir_ / "over", "{", kCap + 1) ? dir_ / "over"
+                                                                          : fs::path();
+         },
+         std::nullopt, " holds 1048577 bytes, more than the 1 MB a scene may hold"},
+        {"an endless stream", [] { return fs::path("/dev/zero"); }, std::nullopt,
+         "/dev/zero holds more than the 1 MB a scene may hold"},
+        {"nothing", [&] { return dir_ / "nothing"; }, std::nullopt, "cannot open "},
+    };
+    ::alarm(20);  // a read that never ends ends the test program instead of hanging it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = c.make();
+        if (path.empty()) {
+            ADD_FAILURE() << "cannot make " << c.what << " here";
+            continue;
+        }
+        std::string error;
+        const std::optional<std::string> read = ReadFileUpTo(path, kCap, "a scene", &error);
+        ASSERT_EQ(read.has_value(), c.size.has_value()) << error;
+        if (read) {
+            EXPECT_EQ(read->size(), *c.size);
+            EXPECT_EQ(read->substr(0, 1), *c.size ? "{" : "");
+        } else {
+            EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        }
+    }
+    ::alarm(0);
+    if (pipeEnds[0] >= 0) ::close(pipeEnds[0]);
+}
+
 TEST_F(StorageTest, ALinkAtTheTemporaryPathIsRemovedNotWrittenThrough) {
     const fs::path target = dir_ / "elsewhere";
     ASSERT_TRUE(WriteFileAtomic(target, "not the game's"));

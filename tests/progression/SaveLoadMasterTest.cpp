@@ -274,6 +274,14 @@ TEST_F(DamagedSaveTest, UnreadableSaveIsKeptAsideReportedAndTheGameStartsFresh) 
         {"an empty file", FileFormat::Text, ""},
         {"an empty binary file", FileFormat::Binary, ""},
         {"a binary file holding an empty text", FileFormat::Binary, BinaryOf("")},
+        // Let through by the parser without a word: a second value would replace the first,
+        // the bytes after a NUL would be ignored.
+        {"a key given twice", FileFormat::Text,
+         R"({"playerSaveLoadData":{"coins":5,"level":1,"currentWearHat":"","coins":500}})"},
+        {"a record given twice", FileFormat::Binary,
+         BinaryOf(R"({"playerSaveLoadData":{"coins":5},"playerSaveLoadData":{"level":9}})")},
+        {"bytes after a NUL", FileFormat::Text,
+         std::string("{\"playerSaveLoadData\":{\"coins\":5}}\0{\"level\":9}", 46)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -132,23 +132,22 @@ const ContentCase kCases[] = {
      "(-1 × 2 × (1 + scale)) is -2 at scale 0, not a finite speed above 0"},
     {"RatioBelowZero", [](json& s) { s[kSettings / "speedScaleRatio"] = -0.5; }, kExitDataFault,
      "(2 × -0.5 × (1 + scale)) is -1 at scale 0, not a finite speed above 0"},
-    {"RunnersStepOverTheFinish", [](json& s) { s[kSettings / "boardSpeed"] = 1e30; },
-     kExitDataFault,
+    {"RunnersStepOverTheFinish", [](json& s) { s[kSettings / "boardSpeed"] = 1e8; }, kExitDataFault,
      "/objects/4/components/0/fields/boardSpeed: the forward speed boardSpeed × speedScaleRatio "
-     "× (1 + scale) (1e+30 × 2 × (1 + scale)) reaches 4e+30 units a second"},
+     "× (1 + scale) (1e+08 × 2 × (1 + scale)) reaches 4e+08 units a second"},
     {"RunnersJustFastEnoughToStepOverTheFinish", [](json& s) { s[kSettings / "boardSpeed"] = 30; },
      kExitDataFault,
      "farther than the finish is long (14); it could pass the finish without touching it"},
-    {"RoadStartsTooFarAway", [](json& s) { s[kPlayerTrack / "defaultStartPos"] = 1e30; },
+    {"RoadStartsTooFarAway", [](json& s) { s[kPlayerTrack / "defaultStartPos"] = 1e8; },
      kExitDataFault,
-     "/objects/13/components/0/fields/defaultStartPos: the road's start 1e+30 is so far from the "
+     "/objects/13/components/0/fields/defaultStartPos: the road's start 1e+08 is so far from the "
      "origin that a float cannot hold a runner's step of 0.0666667 a frame there"},
     {"RunnerStartsTooFarAway",
      [](json& s) {
-         s["/objects/15/children/0/position"_json_pointer] = {0, 0, 1e30};
+         s["/objects/15/children/0/position"_json_pointer] = {0, 0, 1e8};
      },
      kExitDataFault,
-     "/objects/15/children/0: the runner's start z 1e+30 is so far from the origin that a float "
+     "/objects/15/children/0: the runner's start z 1e+08 is so far from the origin that a float "
      "cannot hold a runner's step"},
     // A save's file name that is no plain name of its own: the save would replace the data
     // directory, the lock, or land outside the directory.
@@ -163,6 +162,10 @@ const ContentCase kCases[] = {
      [](json& s) { s[kSaveLoadMaster / "fileName"] = "/../x.json"; }, kExitDataFault,
      "/objects/9/components/0/fields/fileName: SaveLoadMaster: the stored file name "
      "\"/../x.json\" holds a second \"/\", so it names a file in another folder"},
+    {"TheOnlyGameMasterIsInactive", [](json& s) { s["/objects/3/active"_json_pointer] = false; },
+     kExitDataFault,
+     "/objects/3: the GameMaster on \"GameMaster\" is inactive (its object or a parent is not "
+     "active); nothing would start the game, and a run would never end"},
     // Legal data: the connector does nothing, and the game runs.
     {"ButtonConnectorNamingNoButton",
      [](json& s) {
@@ -287,8 +290,17 @@ TEST(OverriddenContentTest, EndlessRaceValuesAreRefused) {
     const std::pair<const char*, const char*> cases[] = {
         {"Settings.boardSpeed=0", "is 0 at scale 0, not a finite speed above 0"},
         {"Settings.boardSpeed=-1", "is -2 at scale 0, not a finite speed above 0"},
-        {"Settings.boardSpeed=1e30", "it could pass the finish without touching it"},
-        {"PlayerTrack.defaultStartPos=1e30", "the road's start 1e+30 is so far from the origin"},
+        {"Settings.boardSpeed=1e8", "it could pass the finish without touching it"},
+        {"PlayerTrack.defaultStartPos=1e8", "the road's start 1e+08 is so far from the origin"},
+        // Beyond the bound of a float field: products of such values leave the float range.
+        {"Settings.boardSpeed=1e30",
+         "--set Settings.boardSpeed: the number 1e+30 is out of range: a float field holds at "
+         "most 1e+09 either way"},
+        {"Drag Area.maxYPercentageForNormalize=3e38",
+         "--set Drag Area.maxYPercentageForNormalize: the number 3e+38 is out of range"},
+        {"GameMaster.active=false",
+         "/objects/3: the GameMaster on \"GameMaster\" is inactive (its object or a parent is not "
+         "active); nothing would start the game, and a run would never end"},
         {"Settings.boardSpeed=1e999",
          "--set Settings.boardSpeed: the number 1e999 is out of range"},
     };

@@ -40,6 +40,13 @@ std::string NestedArrays(int depth) {
            std::string(static_cast<std::size_t>(depth), ']') + "}}]}]}";
 }
 
+// `count` empty objects, each of them built.
+std::string ManyObjects(std::size_t count) {
+    std::string text = R"({"objects": [{})";
+    for (std::size_t i = 1; i < count; ++i) text += ",{}";
+    return text + "]}";
+}
+
 std::string Component(const std::string& type, const std::string& fields) {
     return R"({"objects": [{"name": "P", "components": [{"type": "PlayerData"}]},
                            {"name": "S", "components": [{"type": ")" +
@@ -105,7 +112,13 @@ const MalformedScene kCases[] = {
      ": /objects/0/children/0/children/0/children/0/children/0/children/0/children/0/children/0/"},
     {"DeeplyNestedValue", NestedArrays(100000),
      "/fields/text/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"},
+    {"TooManyObjects", ManyObjects(100001),
+     ": /objects/100000: this object would take the scene past the 100000 objects a scene may "
+     "build (it has built 100000)"},
     {"HugeNumber", R"({"objects": [{"position": [1e999, 0, 0]}]})", ": not valid JSON: "},
+    {"NumberBeyondTheFloatBound", R"({"objects": [{"position": [0, -2e9, 0]}]})",
+     ": /objects/0/position/1: the number -2000000000.0 is out of range: a float field holds at "
+     "most 1e+09 either way"},
     {"NumberTooBigForAFloat", R"({"objects": [{"position": [1e300, 0, 0]}]})",
      ": /objects/0/position/0: the number 1e+300 is out of range"},
     {"IntegerTooBigForAnInt", R"({"objects": [{"layer": 123456789012}]})",
@@ -118,6 +131,20 @@ const MalformedScene kCases[] = {
     {"EmptyFile", "", ": not valid JSON: "},
     {"NulBytes", std::string("{\"objects\": [\0]}", 16), ": not valid JSON: "},
     {"NotAnObject", "[1, 2]", ": expected a scene description object, got an array"},
+    {"BytesAfterANul", std::string("{\"objects\": []}\n\0{\"objects\": [{\"x\": 1}]}", 40),
+     ": not valid JSON: a NUL byte at line 2, column 1; the parser would end the document there "
+     "and ignore the rest"},
+    // A key given twice: the parser would keep the second value and drop the first unseen.
+    {"ListGivenTwice", R"({"objects": [{"name": "a"}], "objects": []})",
+     ": /objects: the key \"objects\" is given twice in one object; the second would silently "
+     "replace the first"},
+    {"FieldGivenTwice",
+     R"({"objects": [{"components": [{"type": "Text", "fields": {"text": "a", "text": "b"}}]}]})",
+     ": /objects/0/components/0/fields/text: the key \"text\" is given twice in one object"},
+    {"KeyGivenTwiceInACommentedScene",
+     R"({"objects": [{"name": "a"}, // two names
+                     {"name": "b", "children": [], "name": "c"}]})",
+     ": /objects/1/name: the key \"name\" is given twice in one object"},
 };
 
 void PrintTo(const MalformedScene& scene, std::ostream* out) {

@@ -1,5 +1,6 @@
 #include "runners/BotPlayer.h"
 
+#include <limits>
 #include <set>
 
 #include "core/Random.h"
@@ -89,6 +90,18 @@ TEST_F(BotPlayerTest, ThresholdsComeFromTheSettingsAndAZeroIntervalFreezesTheLev
     bot->UpdateDistanceBetweenPlayerAndBot(-300);
     bot->UpdateDistanceBetweenPlayerAndBot(1e30f);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// A gap that is not a number (runners whose arithmetic overflowed) is in no band and beyond no
+// threshold: nothing changes, and it converts to no int (the sanitizer build checks that).
+TEST_F(BotPlayerTest, AGapThatIsNotANumberChangesNothing) {
+    bot->startBotLevel = BotLevel::Normal;
+    bot->Init();
+    bot->UpdateDistanceBetweenPlayerAndBot(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(bot->_currentBotLevel, BotLevel::Normal);
+    EXPECT_TRUE(log.Lines().empty());
+    bot->UpdateDistanceBetweenPlayerAndBot(40);
+    EXPECT_EQ(bot->_currentBotLevel, BotLevel::Easy) << "the next real gap still counts";
 }
 
 TEST_F(BotPlayerTest, RandomStaysBelowEasy) {

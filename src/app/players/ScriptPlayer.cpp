@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/InterfaceInput.h"
 #include "core/NumberText.h"
 #include "core/Scene.h"
+#include "core/Storage.h"
 
 namespace sizeway {
 
@@ -116,14 +117,16 @@ bool ScriptPlayer::Load(const std::string& path, std::string& error) {
         error = path + ": is a directory, not a script";
         return false;
     }
-    std::ifstream file(path);
-    if (!file) {
-        error = path + ": cannot be read";
+    std::string readError;
+    const std::optional<std::string> text =
+        ReadFileUpTo(path, kMaxScriptBytes, "a script", &readError);
+    if (!text) {
+        // A file that cannot be opened or read says only that; a larger one says what it holds.
+        const bool unreadable = readError.rfind("cannot ", 0) == 0;
+        error = unreadable ? path + ": cannot be read" : readError;
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 void ScriptPlayer::EveryFrame(Scene& scene, InterfaceInput& input) {

@@ -5,6 +5,7 @@
 // seconds since the run started. Unless the script says "buttons off" it also taps the window
 // buttons as every player does; its own events use pointer 1 unless a line names another.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class ScriptPlayer : public AutomaticPlayer {
         Coordinate y;
         int pointerId = 1;
     };
+
+    /// The largest script file that is read: 4 MB, some hundred thousand events. A larger file,
+    /// or a stream that delivers more (/dev/zero), is refused before it fills the memory.
+    static constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
 
     ScriptPlayer() : AutomaticPlayer("script") {}
 

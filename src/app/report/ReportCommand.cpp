@@ -183,7 +183,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     const std::string path = options.scene.empty() ? DefaultScenePath() : options.scene;
     std::string readError;
-    const std::optional<std::string> text = ReadTextFile(path, &readError);
+    const std::optional<std::string> text = ReadSceneFile(path, &readError);
     if (!text) {
         err << "sizeway report: " << readError << "\n";
         return kExitDataFault;
