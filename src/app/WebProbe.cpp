@@ -9,8 +9,10 @@
 
 #include "app/players/PerfectPlayer.h"
 #include "core/Button.h"
+#include "core/Canvas.h"
 #include "core/InterfaceInput.h"
 #include "core/Json.h"
+#include "core/RectTransform.h"
 #include "core/Scene.h"
 #include "core/Text.h"
 #include "platform/FrontEnd.h"
@@ -36,6 +38,17 @@ Vector2 ToPage(Vector2 pixels) {
     const double ratio = emscripten_get_device_pixel_ratio();
     const Vector2 size = TheProbe().frontEnd->DrawableSize();
     return {static_cast<float>(pixels.x / ratio), static_cast<float>((size.y - pixels.y) / ratio)};
+}
+
+// The size of a button's rectangle in CSS pixels.
+Vector2 PageSize(const Button& button) {
+    const auto* rect = button.GetComponent<RectTransform>();
+    const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    if (!canvas) return {};
+    const float scale =
+        canvas->ScaleFactor() / static_cast<float>(emscripten_get_device_pixel_ratio());
+    const Rect r = rect->CanvasRect();
+    return {r.width * scale, r.height * scale};
 }
 
 }  // namespace
@@ -78,6 +91,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sizeway_probe() {
             if (!button->IsActiveAndEnabled()) continue;
             if (!AutomaticPlayer::ButtonCentre(*button, centre)) continue;
             const Vector2 page = ToPage(centre);
+            const Vector2 size = PageSize(*button);
             json.BeginObject();
             json.Key("name");
             json.String(button->GetGameObject().Name());
@@ -85,6 +99,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sizeway_probe() {
             json.Float(page.x);
             json.Key("y");
             json.Float(page.y);
+            json.Key("w");
+            json.Float(size.x);
+            json.Key("h");
+            json.Float(size.y);
             json.EndObject();
         }
     }

@@ -6,8 +6,8 @@
 // Only the browser build has it, as the page function Module._sizeway_probe(), which returns
 // one JSON object:
 //   {"texts": [TEXT, ...],                       every active, enabled text
-//    "buttons": [{"name", "x", "y"}, ...],      active buttons, centres in CSS pixels from the
-//                                               page's top-left
+//    "buttons": [{"name", "x", "y", "w", "h"}, ...]   active buttons: centres in CSS pixels
+//                                               from the page's top-left, and sizes
 //    "maxY": number,                            the drag distance of the full value, CSS
 //                                               pixels (0 without a drag input)
 //    "value": number,                           the drag input's published value

@@ -1,0 +1,144 @@
+// The page on the screens people hold (phones upright and turned, a tablet, a laptop and a desktop
+// browser window): on each, every button the start, hats and settings windows show lies wholly on
+// the screen, as the interface itself reports its rectangles, and responds to a real touch at its
+// drawn place; PLAY then starts a race. A picture of each start screen and of its race is kept in
+// build/web/test-artefacts/ (with SIZEWAY_WRITE_IMAGES=1 also as docs/images/screen-<size>.png).
+//
+// Pages run at one pixel to the CSS pixel: the drawable's density is checked in play.test.mjs.
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const pagePath = process.env.SIZEWAY_WEB_PAGE || path.join(root, 'build/web/sizeway.html');
+const artefacts = path.join(root, 'build/web/test-artefacts');
+const images = path.join(root, 'docs/images');
+
+const screens = [
+  { name: '360x640', width: 360, height: 640, touch: true },
+  { name: '390x844', width: 390, height: 844, touch: true },
+  { name: '768x1024', width: 768, height: 1024, touch: true },
+  { name: '844x390', width: 844, height: 390, touch: true },
+  { name: '1366x768', width: 1366, height: 768, touch: false },
+  { name: '1920x1080', width: 1920, height: 1080, touch: false },
+];
+
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(fs.existsSync(pagePath), `${pagePath} is missing: run scripts/web first`);
+  fs.mkdirSync(artefacts, { recursive: true });
+  const html = fs.readFileSync(pagePath);
+  server = http.createServer((request, response) => {
+    response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+    response.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const url = () => `http://127.0.0.1:${server.address().port}/`;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function probe(page) {
+  return page.evaluate(() => {
+    if (typeof Module === 'undefined' || !Module._sizeway_probe || !Module.calledRun) return null;
+    return JSON.parse(UTF8ToString(Module._sizeway_probe()));
+  });
+}
+
+// Waits on the wall's clock, generously: software WebGL draws large pages slowly.
+async function waitFor(page, what, check, seconds = 60) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < end) {
+    last = await probe(page);
+    if (last && check(last)) return last;
+    await sleep(50);
+  }
+  assert.fail(`${what} did not happen within ${seconds} s; the page showed ${JSON.stringify(last)}`);
+}
+
+// Windows open with a short grow-in: a button's place is read once it has stopped moving.
+async function settledButton(page, name) {
+  let before = null;
+  for (;;) {
+    const state = await waitFor(page, `the button ${name}`, (s) => s.buttons.some((b) => b.name === name));
+    const button = state.buttons.find((b) => b.name === name);
+    if (before && Math.abs(before.x - button.x) < 0.5 && Math.abs(before.y - button.y) < 0.5 &&
+        Math.abs(before.w - button.w) < 0.5) {
+      return { state, button };
+    }
+    before = button;
+    await sleep(300);
+  }
+}
+
+function assertOnScreen(state, screen, where) {
+  for (const b of state.buttons) {
+    const inside = b.x - b.w / 2 >= -0.5 && b.y - b.h / 2 >= -0.5 &&
+      b.x + b.w / 2 <= screen.width + 0.5 && b.y + b.h / 2 <= screen.height + 0.5;
+    assert.ok(inside, `${where} on ${screen.name}: ${b.name} at (${b.x}, ${b.y}) size ` +
+      `${b.w} x ${b.h} leaves the screen`);
+  }
+}
+
+async function tap(page, screen, name) {
+  const { button } = await settledButton(page, name);
+  if (screen.touch) await page.touchscreen.tap(button.x, button.y);
+  else await page.mouse.click(button.x, button.y);
+}
+
+for (const screen of screens) {
+  test(`on ${screen.name} every window's buttons are on the screen and answer a tap`, async () => {
+    const context = await browser.newContext({
+      viewport: { width: screen.width, height: screen.height },
+      deviceScaleFactor: 1, isMobile: screen.touch, hasTouch: screen.touch,
+    });
+    const page = await context.newPage();
+    try {
+      await page.goto(url());
+      let { state } = await settledButton(page, 'PlayButton');
+      assertOnScreen(state, screen, 'the start window');
+      const picture = path.join(artefacts, `screen-${screen.name}.png`);
+      await page.screenshot({ path: picture });
+      if (process.env.SIZEWAY_WRITE_IMAGES === '1') {
+        fs.copyFileSync(picture, path.join(images, `screen-${screen.name}.png`));
+      }
+
+      for (const [opener, title] of [['HatsButton', 'Hats'], ['SettingsButton', 'Settings']]) {
+        await tap(page, screen, opener);
+        ({ state } = await settledButton(page, 'CloseButton'));
+        assert.ok(state.texts.includes(title), `${opener} on ${screen.name} opened ${title}`);
+        assertOnScreen(state, screen, `the ${title} window`);
+        await tap(page, screen, 'CloseButton');
+        await waitFor(page, `the ${title} window closing on ${screen.name}`,
+          (s) => !s.buttons.some((b) => b.name === 'CloseButton'));
+      }
+
+      await tap(page, screen, 'PlayButton');
+      await waitFor(page, `a race on ${screen.name}`, (s) => s.racing);
+      await sleep(1500);
+      await page.screenshot({ path: path.join(artefacts, `race-${screen.name}.png`) });
+    } finally {
+      await context.close();
+    }
+  });
+}
