@@ -22,6 +22,7 @@ bool GameTurn::Play() {
     if (!frontEnd_.PollEvents(input_) || scene_.QuitRequested()) return false;
     // 2. The screen the interface lays itself out on.
     input_.SetScreenSize(frontEnd_.DrawableSize());
+    input_.SetPixelRatio(frontEnd_.PixelRatio());
     // 3. The automatic player.
     if (run_.beforeFrame) run_.beforeFrame(scene_, input_);
     // 4. Handlers run outside the frame's walks; this frame's Update sees their effects.

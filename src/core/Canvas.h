@@ -24,6 +24,14 @@ class Canvas : public Component {
     /// The screen the canvas covers, in pixels (set by the front end through InterfaceInput).
     Vector2 ScreenSize() const { return screenSize_; }
     void SetScreenSize(Vector2 pixels) { screenSize_ = pixels; }
+    /// Screen pixels per point (a CSS pixel, or a desktop window's unit), so that a length meant
+    /// for a finger can be the same on every density (set with the screen size). The default
+    /// screen stands for a phone 360 points across at 3 pixels a point.
+    float PixelRatio() const { return pixelRatio_; }
+    /// Values at or below 0 are ignored.
+    void SetPixelRatio(float ratio) {
+        if (ratio > 0) pixelRatio_ = ratio;
+    }
     /// Pixels per canvas unit: the CanvasScaler's for this screen when there is one.
     float ScaleFactor() const;
     /// The whole canvas in canvas units.
@@ -35,6 +43,7 @@ class Canvas : public Component {
 
   private:
     Vector2 screenSize_{1080, 1920};
+    float pixelRatio_ = 3;
 };
 
 }  // namespace sizeway

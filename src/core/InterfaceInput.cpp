@@ -98,7 +98,10 @@ const std::vector<Canvas*>& InterfaceInput::CanvasesTopFirst() {
         }
         canvases_[j] = canvas;
     }
-    for (Canvas* canvas : canvases_) canvas->SetScreenSize(screenSize_);
+    for (Canvas* canvas : canvases_) {
+        canvas->SetScreenSize(screenSize_);
+        canvas->SetPixelRatio(pixelRatio_);
+    }
     // Later canvases are drawn later, so among equal orders they are on top. An insertion sort:
     // stable, without the buffer std::stable_sort takes, and there are only a few canvases.
     std::reverse(canvases_.begin(), canvases_.end());

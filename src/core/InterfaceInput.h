@@ -40,6 +40,12 @@ class InterfaceInput {
     /// The screen size in pixels; handed to every canvas at each Dispatch.
     void SetScreenSize(Vector2 pixels) { screenSize_ = pixels; }
     Vector2 ScreenSize() const { return screenSize_; }
+    /// Screen pixels per point (Canvas::PixelRatio); handed to every canvas with the size.
+    /// Values at or below 0 are ignored.
+    void SetPixelRatio(float ratio) {
+        if (ratio > 0) pixelRatio_ = ratio;
+    }
+    float PixelRatio() const { return pixelRatio_; }
 
     void PointerDown(int pointerId, Vector2 position) { Queue(Kind::Down, pointerId, position); }
     void PointerMove(int pointerId, Vector2 position) { Queue(Kind::Move, pointerId, position); }
@@ -81,6 +87,7 @@ class InterfaceInput {
 
     Scene& scene_;
     Vector2 screenSize_{1080, 1920};
+    float pixelRatio_ = 3;
     std::vector<QueuedEvent> queue_;
     std::vector<QueuedEvent> walking_;
     std::vector<Pointer> pointers_;

@@ -48,6 +48,9 @@ class FrontEnd {
     virtual bool PollEvents(InterfaceInput& input) = 0;
     /// The drawable's size in pixels.
     virtual Vector2 DrawableSize() const = 0;
+    /// Drawable pixels per point (a CSS pixel in a browser, a window unit on the desktop), so
+    /// that a finger's travel can be measured in physical size on every screen density.
+    virtual float PixelRatio() const { return 1; }
     /// Real seconds since the previous call (the length of the coming frame).
     virtual float FrameTime() = 0;
     /// Where the player's progress is kept unless the command line names a folder.

@@ -57,6 +57,7 @@ class WebFrontEnd : public FrontEnd {
     /// from inside).
     bool PollEvents(InterfaceInput& input) override;
     Vector2 DrawableSize() const override { return pointers_.DrawableSize(); }
+    float PixelRatio() const override { return pointers_.PixelRatio(); }
     float FrameTime() override;
     /// kDataDirectory.
     std::filesystem::path DataDirectory() const override { return kDataDirectory; }
