@@ -70,8 +70,8 @@ class FrontEnd {
     /// False when nothing will hear the mix PlayAudio is given (a headless run that keeps no
     /// sound): the game then needs its sounds' lengths, not their samples.
     virtual bool HearsSound() const { return true; }
-    /// One short haptic pulse where the device has one.
-    virtual void Pulse() {}
+    /// One haptic pulse of `milliseconds` where the device has vibration; nothing elsewhere.
+    virtual void Pulse(int milliseconds) { (void)milliseconds; }
     /// Closes what Open opened (also done by the destructor).
     virtual void Close() = 0;
 };

@@ -1,13 +1,15 @@
-// The drag as a person's thumb meets it in the shipped game, headless, on the program's own turn:
-// a thumb that lifts and lands again while the runner is tall keeps the runner tall through the
-// next tall door, and the perfect player wins the first level on one phone drawn at 1, 2 and 3
-// pixels a point, with the same drag range in points on each.
+// The race as a person's thumb and hand feel it in the shipped game, headless, on the program's
+// own turn: a thumb that lifts and lands again while the runner is tall keeps the runner tall
+// through the next tall door, the perfect player wins the first level on one phone drawn at 1, 2
+// and 3 pixels a point, with the same drag range in points on each, and the won race is felt
+// once, at the win, not at each of its coins.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/GameTurn.h"
@@ -21,6 +23,7 @@
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "runners/CharacterMaster.h"
+#include "runners/HapticMaster.h"
 #include "runners/HumanPlayer.h"
 #include "runners/InputMaster.h"
 #include "support/CaseName.h"
@@ -113,7 +116,11 @@ class ShippedSceneDragFeelTest : public ::testing::Test {
         game->humanPlayer->onPlayerWin.AddListener([this] { ++wins; });
         game->humanPlayer->onPlayerDead.AddListener([this] { ++deaths; });
     }
-    void TearDown() override { scene.reset(); }
+    void TearDown() override {
+        scene.reset();
+        HapticMaster::pulse = nullptr;
+        HapticMaster::Init(false);
+    }
 
     /// Plays the first race with `player` on a headless screen of `screen` pixels, through the
     /// program's turn, until the race is won or lost.
@@ -146,6 +153,24 @@ TEST_F(ShippedSceneDragFeelTest, AThumbThatLiftsAndLandsTwiceWhileTallKeepsTheRu
     EXPECT_EQ(player.regrips, 2) << "the level has a part that wants the runner tall";
     EXPECT_EQ(deaths, 0) << "a landing thumb must not cost the race";
     EXPECT_EQ(wins, 1);
+}
+
+// The first level holds dozens of coins: the race is felt once, at the win.
+TEST_F(ShippedSceneDragFeelTest, AWonRaceIsFeltAtTheWinAndNotPerCoin) {
+    std::vector<int> pulses;
+    std::size_t pulsesAtWin = 0;
+    int coins = 0;
+    game->humanPlayer->onCollectableItemCollected.AddListener([&](CollectableItem*) { ++coins; });
+    game->humanPlayer->onPlayerWin.AddListener([&] { pulsesAtWin = pulses.size(); });
+    HapticMaster::pulse = [&](int milliseconds) { pulses.push_back(milliseconds); };
+    PerfectPlayer player;
+    PlayFirstRace(player, HeadlessFrontEnd::kScreenSize);
+    HapticMaster::pulse = nullptr;
+    ASSERT_TRUE(HapticMaster::useHaptic) << "the shipped settings have haptics on";
+    EXPECT_EQ(wins, 1);
+    EXPECT_GT(coins, 10);
+    EXPECT_EQ(pulses, std::vector<int>{60});
+    EXPECT_EQ(pulsesAtWin, 1u) << "the pulse is the win's";
 }
 
 struct Density {
