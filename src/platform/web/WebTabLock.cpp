@@ -34,23 +34,30 @@ EM_JS(void, sizeway_claim_tab, (), {
         Module.sizewayTab = 'held';
     };
     // A roll call on a BroadcastChannel: a tab asks who plays, the tab that plays answers, and
-    // a tab that hears no answer within a moment plays. A closing tab says so, and the waiting
-    // ones ask again (the lowest id of those asking at once wins).
+    // a tab that hears no answer within a moment plays. A waiting tab asks again every few
+    // seconds (a tab that ended without a word answers no more) and at once when the playing
+    // one says it closes; of tabs asking at the same time the lowest id wins.
     var rollCall = function() {
         var channel = new BroadcastChannel(name);
         var id = Math.random();
         var beaten = false;
-        var ask = function() {
-            beaten = false;
-            channel.postMessage({ kind: 'who', id: id });
-            setTimeout(function() {
-                if (Module.sizewayTab === 'held') return;
-                if (beaten) return wait();
-                hold();
-                window.addEventListener('pagehide', function() {
-                    channel.postMessage({ kind: 'gone', id: id });
-                });
-            }, 300);
+        var timer = 0;
+        var ask = function(after) {
+            clearTimeout(timer);
+            timer = setTimeout(function() {
+                beaten = false;
+                channel.postMessage({ kind: 'who', id: id });
+                timer = setTimeout(function() {
+                    if (beaten) {
+                        wait();
+                        return ask(2000);
+                    }
+                    hold();
+                    window.addEventListener('pagehide', function() {
+                        channel.postMessage({ kind: 'gone', id: id });
+                    });
+                }, 300);
+            }, after);
         };
         channel.onmessage = function(event) {
             var message = event.data || {};
@@ -63,10 +70,10 @@ EM_JS(void, sizeway_claim_tab, (), {
             } else if (message.kind === 'here') {
                 beaten = true;
             } else if (message.kind === 'gone' && Module.sizewayTab !== 'held') {
-                setTimeout(ask, 50);
+                ask(50);
             }
         };
-        ask();
+        ask(0);
     };
     var locks = navigator.locks;
     var forever = function() {
@@ -79,9 +86,14 @@ EM_JS(void, sizeway_claim_tab, (), {
             wait();
             locks.request(name, forever);
             return null;
-        }).catch(function(e) {
-            // Refused in this context (an opaque origin): fall back on the roll call.
-            if (Module.sizewayTab !== 'held') typeof BroadcastChannel === 'function' ? rollCall() : hold();
+        }).catch(function() {
+            // Refused in this context (an opaque origin): the roll call instead.
+            if (Module.sizewayTab === 'held') return;
+            if (typeof BroadcastChannel === 'function') {
+                rollCall();
+            } else {
+                hold();
+            }
         });
     } else if (typeof BroadcastChannel === 'function') {
         rollCall();
