@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <vector>
 
@@ -177,6 +178,10 @@ struct Density {
     const char* name;
     float ratio;  // pixels per point of a phone 360 x 640 points
 };
+
+void PrintTo(const Density& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ShippedSceneDensityTest : public ShippedSceneDragFeelTest,
                                 public ::testing::WithParamInterface<Density> {};

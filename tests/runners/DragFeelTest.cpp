@@ -3,6 +3,7 @@
 // real time at 23, 60 and 120 frames a second.
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "core/Canvas.h"
@@ -109,6 +110,10 @@ struct RangeCase {
     float maxY;      // pixels for the full value
 };
 
+void PrintTo(const RangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DragRangeTest : public DragFeelFixture, public ::testing::WithParamInterface<RangeCase> {};
 
 // The same 96 points of thumb travel give half the value at every density; a short screen
@@ -145,6 +150,10 @@ struct RateCase {
     const char* name;
     float fps;
 };
+
+void PrintTo(const RateCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GlideRateTest : public DragFeelFixture, public ::testing::WithParamInterface<RateCase> {
   protected:

@@ -1,6 +1,7 @@
 // The pulses a race asks of the device: which contacts of the player's body are felt, that the
 // bot's never are, that coins are not, and that no burst of requests gets past four a second.
 
+#include <ostream>
 #include <vector>
 
 #include "runners/HapticMaster.h"
@@ -35,6 +36,10 @@ struct ContactCase {
     float scale;  // the part's interval is [0.4, 0.6]
     std::vector<int> pulses;
 };
+
+void PrintTo(const ContactCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // The player's body, running, with its part contacts made by hand.
 class HapticBodyTest : public testing::RunnerFixture {
