@@ -297,7 +297,7 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
 
     std::string error;
     if (!frontEnd.Warning().empty()) err << frontEnd.Warning() << "\n";
-    HapticMaster::pulse = [&frontEnd] { frontEnd.Pulse(); };
+    HapticMaster::pulse = [&frontEnd](int milliseconds) { frontEnd.Pulse(milliseconds); };
     InstallWebProbe(scene, frontEnd);
     session->turn = std::make_unique<GameTurn>(frontEnd, scene, *session->input, std::move(run));
     // The turn owns the session, so that a browser's later turns find it whole.

@@ -23,6 +23,7 @@ bool GameTurn::Play() {
     // 2. The screen the interface lays itself out on, and the part of it clear of notches.
     input_.SetScreenSize(frontEnd_.DrawableSize());
     input_.SetSafeArea(frontEnd_.SafeArea());
+    input_.SetPixelRatio(frontEnd_.PixelRatio());
     // 3. The automatic player.
     if (run_.beforeFrame) run_.beforeFrame(scene_, input_);
     // 4. Handlers run outside the frame's walks; this frame's Update sees their effects.

@@ -2,7 +2,7 @@
 
 // One turn of the program on any front end, written once. In order:
 //   1. the front end queues the pointer events that arrived (a request to stop ends the run);
-//   2. the drawable's size and safe area go to the InterfaceInput;
+//   2. the drawable's size, safe area and pixel ratio go to the InterfaceInput;
 //   3. the run's beforeFrame hook (an automatic player) may queue its own pointer events;
 //   4. the input dispatches them;
 //   5. the scene runs one frame, whose render step draws through the front end;

@@ -108,9 +108,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sizeway_probe() {
     }
     json.EndArray();
     json.Key("maxY");
-    json.Float(game.input
-                   ? static_cast<float>(game.input->maxY / emscripten_get_device_pixel_ratio())
-                   : 0.0f);
+    // A held drag keeps the range it was pressed with; the next press takes the screen's.
+    const float maxY = !game.input                 ? 0.0f
+                       : game.input->DragPointer() ? game.input->maxY
+                                                   : game.input->PhysicalMaxY();
+    json.Float(static_cast<float>(maxY / emscripten_get_device_pixel_ratio()));
     json.Key("value");
     json.Float(game.input ? game.input->_currentValue : 0.0f);
     json.Key("time");

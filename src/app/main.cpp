@@ -8,16 +8,19 @@
 
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/WebFrontEnd.h"
+#include "platform/web/WebTabLock.h"
 
 // In a browser the page is the command line: the default scene, a person playing. The game
-// starts once the data directory has been read; main returns at once and the browser keeps the
-// program alive, calling it per animation frame.
+// starts once this tab is the one that plays (WebTabLock) and the data directory has been read;
+// main returns at once and the browser keeps the program alive, calling it per animation frame.
 int main() {
-    sizeway::WebFrontEnd::PrepareStorage([] {
-        const sizeway::Options options;
-        if (sizeway::RunApplication(options, std::cout, std::cerr) != 0) {
-            std::cerr << "sizeway: the game could not start\n";
-        }
+    sizeway::WebTabLock::Claim([] {
+        sizeway::WebFrontEnd::PrepareStorage([] {
+            const sizeway::Options options;
+            if (sizeway::RunApplication(options, std::cout, std::cerr) != 0) {
+                std::cerr << "sizeway: the game could not start\n";
+            }
+        });
     });
     return 0;
 }

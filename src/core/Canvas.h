@@ -29,6 +29,14 @@ class Canvas : public Component {
     /// the device says otherwise).
     Rect SafeArea() const;
     void SetSafeArea(Rect pixels) { safeArea_ = pixels; }
+    /// Screen pixels per point (a CSS pixel, or a desktop window's unit), so that a length meant
+    /// for a finger can be the same on every density (set with the screen size). The default
+    /// screen stands for a phone 360 points across at 3 pixels a point.
+    float PixelRatio() const { return pixelRatio_; }
+    /// Values at or below 0 are ignored.
+    void SetPixelRatio(float ratio) {
+        if (ratio > 0) pixelRatio_ = ratio;
+    }
     /// Pixels per canvas unit: the CanvasScaler's for this screen when there is one.
     float ScaleFactor() const;
     /// The whole canvas in canvas units.
@@ -42,6 +50,7 @@ class Canvas : public Component {
     Vector2 screenSize_{1080, 1920};
     /// Empty: the whole screen.
     Rect safeArea_;
+    float pixelRatio_ = 3;
 };
 
 }  // namespace sizeway

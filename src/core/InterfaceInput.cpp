@@ -101,6 +101,7 @@ const std::vector<Canvas*>& InterfaceInput::CanvasesTopFirst() {
     for (Canvas* canvas : canvases_) {
         canvas->SetScreenSize(screenSize_);
         canvas->SetSafeArea(safeArea_);
+        canvas->SetPixelRatio(pixelRatio_);
     }
     // Later canvases are drawn later, so among equal orders they are on top. An insertion sort:
     // stable, without the buffer std::stable_sort takes, and there are only a few canvases.

@@ -43,6 +43,12 @@ class InterfaceInput {
     Vector2 ScreenSize() const { return screenSize_; }
     /// The screen's safe area in pixels (empty: the whole screen); handed on with the size.
     void SetSafeArea(Rect pixels) { safeArea_ = pixels; }
+    /// Screen pixels per point (Canvas::PixelRatio); handed to every canvas with the size.
+    /// Values at or below 0 are ignored.
+    void SetPixelRatio(float ratio) {
+        if (ratio > 0) pixelRatio_ = ratio;
+    }
+    float PixelRatio() const { return pixelRatio_; }
 
     void PointerDown(int pointerId, Vector2 position) { Queue(Kind::Down, pointerId, position); }
     void PointerMove(int pointerId, Vector2 position) { Queue(Kind::Move, pointerId, position); }
@@ -85,6 +91,7 @@ class InterfaceInput {
     Scene& scene_;
     Vector2 screenSize_{1080, 1920};
     Rect safeArea_;
+    float pixelRatio_ = 3;
     std::vector<QueuedEvent> queue_;
     std::vector<QueuedEvent> walking_;
     std::vector<Pointer> pointers_;

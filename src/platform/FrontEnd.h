@@ -52,6 +52,9 @@ class FrontEnd {
     /// The part of the drawable clear of notches and rounded corners, in its pixels from the
     /// bottom-left corner; empty: the whole drawable (where the device has none).
     virtual Rect SafeArea() const { return {}; }
+    /// Drawable pixels per point (a CSS pixel in a browser, a window unit on the desktop), so
+    /// that a finger's travel can be measured in physical size on every screen density.
+    virtual float PixelRatio() const { return 1; }
     /// Real seconds since the previous call (the length of the coming frame).
     virtual float FrameTime() = 0;
     /// Where the player's progress is kept unless the command line names a folder.
@@ -71,8 +74,8 @@ class FrontEnd {
     /// False when nothing will hear the mix PlayAudio is given (a headless run that keeps no
     /// sound): the game then needs its sounds' lengths, not their samples.
     virtual bool HearsSound() const { return true; }
-    /// One short haptic pulse where the device has one.
-    virtual void Pulse() {}
+    /// One haptic pulse of `milliseconds` where the device has vibration; nothing elsewhere.
+    virtual void Pulse(int milliseconds) { (void)milliseconds; }
     /// Closes what Open opened (also done by the destructor).
     virtual void Close() = 0;
 };

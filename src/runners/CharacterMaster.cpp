@@ -303,8 +303,9 @@ float CharacterMaster::GetForceK(const RoadPart& roadPart) const {
     return roadPart.forceK > 0 ? roadPart.forceK : forceK;
 }
 
-void CharacterMaster::PlayerHaptic() const {
-    if (characterType == CharacterType::Player) HapticMaster::Haptic();
+void CharacterMaster::PlayerHaptic(HapticEvent event) const {
+    if (characterType != CharacterType::Player) return;
+    HapticMaster::Haptic(event, GetScene().GetTime().RealtimeSinceStartup());
 }
 
 void CharacterMaster::Jump(Vector3 force, const std::string& triggerName) {
@@ -334,7 +335,12 @@ void CharacterMaster::ResolvePart(RoadPart& roadPart) {
     if (outcome.trigger == PartTrigger::Hook) animator->SetTrigger(hookTriggerName);
     if (outcome.interact) roadPart.Interact();
     if (outcome.removeStub) roadPart.DelayedRemoveStubObj(kStubRemoveDelay);
-    if (outcome.haptic) PlayerHaptic();
+    // The row's pulse is the finish's or a wall's broken through; a fall is felt as a blow.
+    if (outcome.haptic) {
+        PlayerHaptic(outcome.motion == PartMotion::Finish ? HapticEvent::Finish
+                                                          : HapticEvent::Strike);
+    }
+    if (outcome.motion == PartMotion::Fall) PlayerHaptic(HapticEvent::Knock);
     switch (outcome.motion) {
         case PartMotion::Jump:
             return Jump(0.5f * k * Vector3::Up(),
@@ -385,7 +391,7 @@ void CharacterMaster::Finish(RoadPart& roadPart) {
 void CharacterMaster::OnCollectableItemTriggerEnter(CollectableItem* collectableItem) {
     if (!collectableItem) return;
     onCollectableItemCollected.Raise(collectableItem);
-    PlayerHaptic();
+    PlayerHaptic(HapticEvent::Pickup);
 }
 
 Routine CharacterMaster::JumpByForceDelayed(Vector3 force, float delay,

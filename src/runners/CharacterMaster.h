@@ -29,6 +29,7 @@
 #include "core/Transform.h"
 #include "progression/HatsMaster.h"
 #include "runners/CharacterType.h"
+#include "runners/HapticMaster.h"
 #include "runners/ObjMover.h"
 #include "runners/UpdatedPosEvent.h"
 #include "track/CollectableItem.h"
@@ -216,8 +217,8 @@ class CharacterMaster : public Component {
 
     void Jump(Vector3 force, const std::string& triggerName);
     void Fall(Vector3 force, float delay);
-    /// Haptic pulse for the player's body only.
-    void PlayerHaptic() const;
+    /// The haptic pulse of `event`, for the player's body only.
+    void PlayerHaptic(HapticEvent event) const;
     void ResolvePart(RoadPart& roadPart);
     /// The push of a fall in `force`'s direction with strength `k` (a side push picks its side).
     static Vector3 FallForce(PartForce force, float k);

@@ -4,8 +4,9 @@
 
 namespace sizeway {
 
-/// Carries the drag value in [-1, 1]: -1 the finger a full maxY below where it went down (flat),
-/// 0 at it, 1 a full maxY above it (tall).
+/// Carries the drag value in [-1, 1]: the value the drag started from (0 after a reset) plus 1
+/// for every maxY pixels the finger slid down from where it went down (towards 1, tall), minus
+/// 1 for every maxY it slid up (towards -1, flat).
 using DragPosChangedEvent = EventChannel<float>;
 
 /// The runner's scale in [0, 1] for a drag value in [-1, 1]: (v + 1) × 0.5.

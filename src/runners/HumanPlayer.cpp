@@ -1,6 +1,8 @@
 #include "runners/HumanPlayer.h"
 
 #include "core/Reflection.h"
+#include "core/Scene.h"
+#include "runners/HapticMaster.h"
 
 namespace sizeway {
 
@@ -24,6 +26,7 @@ void HumanPlayer::ChangeScale(float newScale) {
 
 void HumanPlayer::PlayerWin() {
     BasePlayer::PlayerWin();
+    HapticMaster::Haptic(HapticEvent::Win, GetScene().GetTime().RealtimeSinceStartup());
     onPlayerWin.Raise();
 }
 

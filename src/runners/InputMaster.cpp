@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Canvas.h"
 #include "core/Reflection.h"
 #include "core/Scene.h"
+#include "core/Transform.h"
 
 namespace sizeway {
 
@@ -18,6 +20,8 @@ void InputMaster::Describe(TypeBuilder<InputMaster>& type) {
     type.Field("onDragPosChanged", &InputMaster::onDragPosChanged);
     type.Field("isActive", &InputMaster::isActive);
     type.Field("useSmoothChange", &InputMaster::useSmoothChange);
+    type.Field("dragRange", &InputMaster::dragRange);
+    type.Field("maxDragShare", &InputMaster::maxDragShare);
     type.Field("speed", &InputMaster::speed);
     type.Field("isFirstTap", &InputMaster::isFirstTap);
     type.Field("onFirstTap", &InputMaster::onFirstTap);
@@ -30,6 +34,18 @@ void InputMaster::Awake() {
     if (uiCanvas) maxY = uiCanvas->referenceResolution.y * maxYPercentageForNormalize;
 }
 
+float InputMaster::PhysicalMaxY() const {
+    // The outermost canvas is the one the front end hands the screen to.
+    const Canvas* canvas = nullptr;
+    for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
+        if (const auto* found = t->GetGameObject().GetComponent<Canvas>()) canvas = found;
+    }
+    if (!canvas || !(dragRange > 0)) return maxY;
+    const float range = dragRange * canvas->PixelRatio();
+    const float ceiling = maxDragShare * canvas->ScreenSize().y;
+    return ceiling > 0 && range > ceiling ? ceiling : range;
+}
+
 void InputMaster::ChangeIsActive(bool newActive) {
     isActive = newActive;
     Clear();
@@ -37,6 +53,8 @@ void InputMaster::ChangeIsActive(bool newActive) {
 
 void InputMaster::Clear() {
     _currentValue = 0;
+    _targetValue = 0;
+    pressValue_ = 0;
     StopAllRoutines();
     isFirstTap = true;
     // The value memory is back at 0; a finger still held carries on from where it stands now,
@@ -49,6 +67,10 @@ void InputMaster::OnPointerDown(const PointerEventData& data) {
     if (!dragPointer_) {
         dragPointer_ = data.pointerId;
         dragPointerPos_ = data.position;
+        // The new drag carries on from the value the last one left, measured at this screen's
+        // density; both hold until the finger lifts, so a rotation mid-drag does not jump.
+        pressValue_ = _targetValue;
+        maxY = PhysicalMaxY();
     }
     if (!isFirstTap) return;
     isFirstTap = false;
@@ -83,9 +105,10 @@ void InputMaster::OnDrag(const PointerEventData& data) {
     dragPointerPos_ = data.position;
     // A zero or negative maxY would publish infinities or reversed values: the scene is wrong.
     if (!isActive || !(maxY > 0)) return;
-    float value = (currentDragPos.y - data.position.y) / maxY;
+    float value = pressValue_ + (currentDragPos.y - data.position.y) / maxY;
     if (value < -1) value = -1;
     if (value > 1) value = 1;
+    _targetValue = value;
     if (!useSmoothChange) {
         onDragPosChanged.Raise(value);
         return;
@@ -103,12 +126,18 @@ Routine InputMaster::StepChange(float newValue) {
     if (distance > 0 && time.TimeScale() > 0) {
         step = time.FixedDeltaTime() * (speed / distance) / time.TimeScale();
     }
+    // The first step runs inside the move, before the coming frame: the last frame's length is
+    // the best guess of it (before any frame, the tuned one).
+    float frame = time.UnscaledDeltaTime() > 0 ? time.UnscaledDeltaTime() : kGlideFrame;
     float t = 0;
     do {
-        t += step;
+        // At the tuned frame length the factor is exactly 1, so a run at that rate glides as
+        // it always did.
+        t += std::isinf(step) ? step : step * (frame / kGlideFrame);
         _currentValue = math::Lerp(start, newValue, t);
         onDragPosChanged.Raise(_currentValue);
         co_await NextFrame();
+        frame = time.UnscaledDeltaTime();
     } while (t <= 1);
     _currentValue = newValue;
     onDragPosChanged.Raise(newValue);

@@ -4,6 +4,7 @@
 
 #include "core/Reflection.h"
 #include "core/Scene.h"
+#include "runners/HapticMaster.h"
 
 namespace sizeway {
 
@@ -42,6 +43,8 @@ void UIHatController::Update() {
         _currentHatPercent + (_nextHatPercent - _currentHatPercent) * std::min(_progress, 1.0f);
     if (fill > kCompleteFill) {
         if (newHatObject) newHatObject->SetActive(true);
+        // Felt as the new hat comes up, where the device can.
+        HapticMaster::Haptic(HapticEvent::Hat, GetScene().GetTime().RealtimeSinceStartup());
         _isWorking = false;
         fill = 1;
     }

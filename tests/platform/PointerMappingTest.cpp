@@ -38,6 +38,24 @@ INSTANTIATE_TEST_SUITE_P(
                       // A high-density screen: two pixels per window unit.
                       PositionCase{{360, 640}, {720, 1280}, {90, 160}, {180, 960}}));
 
+// The pixels a point takes, from which the drag's range in points becomes pixels; a window not
+// yet measured counts as one pixel a point rather than dividing by zero.
+TEST(PointerMappingRatio, IsDrawablePixelsPerWindowUnit) {
+    struct Case {
+        Vector2 window, drawable;
+        float ratio;
+    };
+    const Case cases[] = {{{720, 1280}, {720, 1280}, 1},
+                          {{390, 844}, {1170, 2532}, 3},
+                          {{844, 390}, {1688, 780}, 2},
+                          {{0, 0}, {720, 1280}, 1}};
+    for (const Case& c : cases) {
+        PointerMapping mapping;
+        mapping.SetSizes(c.window, c.drawable);
+        EXPECT_FLOAT_EQ(mapping.PixelRatio(), c.ratio) << c.window.x << "x" << c.window.y;
+    }
+}
+
 TEST(PointerMappingTest, FingersAreFractionsOfTheWindowFromTheTopLeft) {
     PointerMapping mapping;
     mapping.SetSizes({360, 640}, {720, 1280});

@@ -82,6 +82,7 @@ TEST_F(InputMasterTest, DragDistanceMapsToAClampedValue) {
     input->useSmoothChange = false;
     for (const Case& c : cases) {
         values.clear();
+        input->Clear();  // each case starts from the neutral value
         Drag({500, 1000}, {500, 1000 + c.dy});
         ASSERT_EQ(values.size(), 1u);
         EXPECT_FLOAT_EQ(values[0], c.value) << "moved " << c.dy;
@@ -108,15 +109,15 @@ TEST_F(InputMasterTest, TheFirstTapIsReportedOncePerReset) {
     EXPECT_EQ(taps, 3);
 }
 
-TEST_F(InputMasterTest, ANewDragStartsFromThePressPointAndGlidesBackFromTheValueReached) {
+TEST_F(InputMasterTest, ANewDragCarriesOnFromTheValueTheLastOneLeft) {
     Drag({500, 1000}, {500, 1000 - 576});
     Step(20);
     values.clear();
-    // Lifted at 1; the next drag barely moves from its own press point.
-    Drag({500, 1000}, {500, 1000 - 11.52f}, false);
-    EXPECT_NEAR(values[0], 0.92f, 1e-5f);
+    // Lifted at 1; the next drag barely moves up from its own press point.
+    Drag({500, 1000}, {500, 1000 + 11.52f}, false);
+    EXPECT_NEAR(values[0], 0.98f, 1e-5f) << "from 1 towards 0.98, not towards -0.02";
     Step(20);
-    EXPECT_NEAR(values.back(), 0.02f, 1e-5f);
+    EXPECT_NEAR(values.back(), 0.98f, 1e-5f);
 }
 
 // A palm or a second finger lands while the first one drags: only the first finger moves the

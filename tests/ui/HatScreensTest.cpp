@@ -2,10 +2,12 @@
 // and its marker, and the selection window's cells, their pictures and choice.
 
 #include <memory>
+#include <vector>
 
 #include "core/Image.h"
 #include "core/MeshRenderer.h"
 #include "core/Reflection.h"
+#include "runners/HapticMaster.h"
 #include "ui/CompleteLevelWindow.h"
 #include "ui/HatPicture.h"
 #include "ui/SelectHatWindow.h"
@@ -128,6 +130,29 @@ TEST_F(HatScreensTest, StepFromThreeQuartersOpensTheHatAndShowsTheMarkerPast099)
     EXPECT_TRUE(MarkerShown());
     EXPECT_FLOAT_EQ(Fill(), 1.0f);
     EXPECT_FALSE(Widget()._isWorking);
+}
+
+// The unlock is felt once, as the new hat's marker comes up; a step that leaves it locked is not.
+TEST_F(HatScreensTest, TheNewHatIsFeltAsItsMarkerComesUp) {
+    std::vector<int> pulses;
+    struct Installed {
+        explicit Installed(std::vector<int>& into) {
+            HapticMaster::Init(true);
+            HapticMaster::pulse = [&into](int milliseconds) { into.push_back(milliseconds); };
+        }
+        ~Installed() {
+            HapticMaster::pulse = nullptr;
+            HapticMaster::Init(false);
+        }
+    } installed(pulses);
+    hats[0]->hatSaveLoadData->progress = 0.75f;
+    hatsMaster->Init();
+    manager->OpenWindow("CompleteLevelWindow", std::vector<FieldConnector>{});
+    StepSeconds(0.9f);
+    EXPECT_TRUE(pulses.empty()) << "not while the picture still fills";
+    StepSeconds(1.0f);
+    ASSERT_TRUE(MarkerShown());
+    EXPECT_EQ(pulses, std::vector<int>{60});
 }
 
 TEST_F(HatScreensTest, EveryHatOpenRaisesLastHatAndAddsNothing) {

@@ -222,8 +222,9 @@ test('touch plays the first level to a win, and the HUD then shows level 2', asy
   await fingers('touchEnd', []);
   assert.ok(shot, 'the race ran long enough for a picture');
   state = await waitFor('the level-complete window', (s) => s.texts.includes('You win!'), 20);
-  // Coins picked up and the finish each give a pulse (the shipped settings have haptics on).
-  assert.ok(await page.evaluate(() => window.sizewayPulses) > 0, 'haptic pulses');
+  // The win gives a pulse (the shipped settings have haptics on); the dozens of coins do not.
+  const pulses = await page.evaluate(() => window.sizewayPulses);
+  assert.ok(pulses > 0 && pulses <= 4, `haptic pulses: ${pulses}`);
   coinsBefore = state.texts;
   await tapButton(state.buttons.find((b) => /Next|Continue/i.test(b.name))?.name ?? 'Next');
   state = await waitFor('level 2 on the HUD', (s) => levelShown(s) === 2);

@@ -140,6 +140,8 @@ bool AutomaticPlayer::PressDragArea(InterfaceInput& input) {
     input.PointerDown(kPointerId, point);
     dragHeld_ = true;
     pressPoint_ = point;
+    pressValue_ = game_.input->GetTargetValue();
+    pressRange_ = game_.input->PhysicalMaxY();
     fingerAt_ = point;
     return true;
 }
@@ -147,7 +149,7 @@ bool AutomaticPlayer::PressDragArea(InterfaceInput& input) {
 void AutomaticPlayer::DragTo(InterfaceInput& input, float value) {
     if (!dragHeld_ || !game_.input) return;
     value = math::Clamp(value, -1.0f, 1.0f);
-    const Vector2 target{pressPoint_.x, pressPoint_.y - value * game_.input->maxY};
+    const Vector2 target{pressPoint_.x, pressPoint_.y - (value - pressValue_) * pressRange_};
     if (std::fabs(target.y - fingerAt_.y) < 1e-3f) return;
     input.PointerMove(kPointerId, target);
     fingerAt_ = target;

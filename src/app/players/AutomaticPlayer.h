@@ -9,9 +9,10 @@
 // the button table names, it taps that button (down this frame, up the next) at the centre of
 // the button's rectangle in screen pixels, then waits before it taps again. While a race runs
 // (no window, the runner's body alive and not finished) the kind of player decides how it drags
-// on the drag area, the InputMaster's full-screen element: Race below. A drag is relative to the
-// press point: the drag value v is (press y - pointer y) / maxY, and the runner's scale follows
-// it as (v + 1) × 0.5, gliding by the input's smoothing.
+// on the drag area, the InputMaster's full-screen element: Race below. A drag carries on from
+// the value the previous one left: the drag value v is that value plus (press y - pointer y) /
+// maxY, with maxY the input's physical range at the press, and the runner's scale follows it as
+// (v + 1) × 0.5, gliding by the input's smoothing.
 
 #include <string>
 #include <vector>
@@ -78,8 +79,9 @@ class AutomaticPlayer {
     /// Puts the finger down on a point of the drag area that nothing covers (its centre when
     /// every point tried is covered); false without a drag area.
     bool PressDragArea(InterfaceInput& input);
-    /// Moves the held finger to where the drag value `value` (clamped to [-1, 1]) lies relative
-    /// to the press point. Nothing is queued when the finger is already there.
+    /// Moves the held finger to where the drag value `value` (clamped to [-1, 1]) lies from the
+    /// press point, which stands for the value the press started from. Nothing is queued when
+    /// the finger is already there.
     void DragTo(InterfaceInput& input, float value);
     /// Lifts the finger from the drag area when it is down.
     void ReleaseDrag(InterfaceInput& input);
@@ -96,6 +98,10 @@ class AutomaticPlayer {
     int framesToLook_ = 0;
     bool dragHeld_ = false;
     Vector2 pressPoint_;
+    /// The drag value the press started from and the pixels per unit of value, as the input
+    /// takes them when the press arrives.
+    float pressValue_ = 0;
+    float pressRange_ = 0;
     Vector2 fingerAt_;
     bool tapDown_ = false;
     Vector2 tapPoint_;

@@ -23,6 +23,11 @@ bool HeadlessFrontEnd::PollEvents(InterfaceInput&) {
     return true;
 }
 
+float HeadlessFrontEnd::PixelRatio() const {
+    const float shortSide = std::min(screenSize_.x, screenSize_.y);
+    return shortSide > 0 ? shortSide / kPhonePoints : 1;
+}
+
 std::filesystem::path HeadlessFrontEnd::DataDirectory() const {
     return DefaultDataDirectory();
 }

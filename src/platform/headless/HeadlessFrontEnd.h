@@ -32,6 +32,10 @@ class HeadlessFrontEnd : public FrontEnd {
     bool PollEvents(InterfaceInput& input) override;
     /// The screen size given at construction.
     Vector2 DrawableSize() const override { return screenSize_; }
+    /// The screen stands for a phone kPhonePoints across: 3 for the default screen.
+    float PixelRatio() const override;
+    /// Points across the short side of the phone a headless screen stands for.
+    static constexpr float kPhonePoints = 360;
     /// The frame time given at construction.
     float FrameTime() override { return frameTime_; }
     /// The desktop's per-user data directory.

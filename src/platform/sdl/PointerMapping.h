@@ -27,6 +27,10 @@ class PointerMapping {
         drawable_ = drawable;
     }
     Vector2 DrawableSize() const { return drawable_; }
+    /// Drawable pixels per window unit (1 where the window is as large as its drawable).
+    float PixelRatio() const {
+        return window_.y > 0 && drawable_.y > 0 ? drawable_.y / window_.y : 1;
+    }
 
     /// A position in window coordinates (top-left origin) in drawable pixels (bottom-left).
     Vector2 FromWindow(float x, float y) const;

@@ -41,6 +41,7 @@ class SdlFrontEnd : public FrontEnd {
     /// Handles the window events that arrived; false on Escape or when the window closes.
     bool PollEvents(InterfaceInput& input) override;
     Vector2 DrawableSize() const override { return pointers_.DrawableSize(); }
+    float PixelRatio() const override { return pointers_.PixelRatio(); }
     float FrameTime() override;
     /// The desktop's per-user data directory.
     std::filesystem::path DataDirectory() const override;

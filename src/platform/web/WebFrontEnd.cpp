@@ -10,6 +10,7 @@
 #include "core/Scene.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/PngWriter.h"
+#include "platform/web/WebVibration.h"
 
 namespace sizeway {
 
@@ -376,17 +377,8 @@ void WebFrontEnd::Present(const Scene&) {
     sizeway_flush_storage(0);
 }
 
-void WebFrontEnd::Pulse() {
-    // clang-format off
-    EM_ASM({
-        if (navigator.vibrate) {
-            try {
-                navigator.vibrate(20);
-            } catch (e) {
-            }
-        }
-    });
-    // clang-format on
+void WebFrontEnd::Pulse(int milliseconds) {
+    WebVibration::Pulse(milliseconds);
 }
 
 void WebFrontEnd::Close() {

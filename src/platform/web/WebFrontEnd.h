@@ -60,6 +60,7 @@ class WebFrontEnd : public FrontEnd {
     Vector2 DrawableSize() const override { return pointers_.DrawableSize(); }
     /// The page's safe-area insets (CSS env()), read with the size after each resize.
     Rect SafeArea() const override { return safeArea_; }
+    float PixelRatio() const override { return pointers_.PixelRatio(); }
     float FrameTime() override;
     /// kDataDirectory.
     std::filesystem::path DataDirectory() const override { return kDataDirectory; }
@@ -69,8 +70,8 @@ class WebFrontEnd : public FrontEnd {
     /// The browser shows the frame when the callback returns; writes the data directory back
     /// when a file was completed during the turn.
     void Present(const Scene& scene) override;
-    /// navigator.vibrate, briefly, where the browser has it.
-    void Pulse() override;
+    /// navigator.vibrate where the browser has it and lets the page use it (WebVibration).
+    void Pulse(int milliseconds) override;
     void Close() override;
     /// Schedules the frame's sound once the first touch has let the page play sound.
     void PlayAudio(AudioMixer& mixer, float seconds) override;

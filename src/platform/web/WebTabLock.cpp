@@ -1,0 +1,131 @@
+#include "platform/web/WebTabLock.h"
+
+#include <emscripten.h>
+
+namespace sizeway {
+
+namespace {
+
+// The body below is JavaScript, kept as written.
+// clang-format off
+
+// Module.sizewayTab is "waiting" until this tab holds the lock, then "held". The lock is held
+// until the page goes away; the browser releases it then.
+EM_JS(void, sizeway_claim_tab, (), {
+    var name = 'sizeway-game';
+    var notice = null;
+    Module.sizewayTab = 'waiting';
+    var wait = function() {
+        if (notice || Module.sizewayTab === 'held') return;
+        notice = document.createElement('div');
+        notice.id = 'sizeway-other-tab';
+        notice.setAttribute('role', 'alert');
+        notice.textContent = 'The game is open in another tab. Close that tab to play here.';
+        notice.style.cssText = 'position:fixed;left:0;top:0;right:0;bottom:0;display:flex;' +
+            'align-items:center;justify-content:center;padding:32px;box-sizing:border-box;' +
+            'text-align:center;font:600 22px/1.4 sans-serif;color:#fff;background:#1d2b44;' +
+            'z-index:10';
+        document.body.appendChild(notice);
+        console.log('the game is open in another tab: waiting for it to close');
+    };
+    var hold = function() {
+        if (notice) notice.remove();
+        notice = null;
+        Module.sizewayTab = 'held';
+    };
+    // A roll call on a BroadcastChannel: a tab asks who plays, the tab that plays answers, and
+    // a tab that hears no answer within a moment plays. A waiting tab asks again every few
+    // seconds (a tab that ended without a word answers no more) and at once when the playing
+    // one says it closes; of tabs asking at the same time the lowest id wins.
+    var rollCall = function() {
+        var channel = new BroadcastChannel(name);
+        var id = Math.random();
+        var beaten = false;
+        var timer = 0;
+        var ask = function(after) {
+            clearTimeout(timer);
+            timer = setTimeout(function() {
+                beaten = false;
+                channel.postMessage({ kind: 'who', id: id });
+                timer = setTimeout(function() {
+                    if (beaten) {
+                        wait();
+                        return ask(2000);
+                    }
+                    hold();
+                    window.addEventListener('pagehide', function() {
+                        channel.postMessage({ kind: 'gone', id: id });
+                    });
+                }, 300);
+            }, after);
+        };
+        channel.onmessage = function(event) {
+            var message = event.data || {};
+            if (message.kind === 'who') {
+                if (Module.sizewayTab === 'held') {
+                    channel.postMessage({ kind: 'here', id: id });
+                } else if (message.id < id) {
+                    beaten = true;
+                }
+            } else if (message.kind === 'here') {
+                beaten = true;
+            } else if (message.kind === 'gone' && Module.sizewayTab !== 'held') {
+                ask(50);
+            }
+        };
+        ask(0);
+    };
+    var locks = navigator.locks;
+    var forever = function() {
+        hold();
+        return new Promise(function() {});
+    };
+    if (locks && typeof locks.request === 'function') {
+        locks.request(name, { ifAvailable: true }, function(lock) {
+            if (lock) return forever();
+            wait();
+            locks.request(name, forever);
+            return null;
+        }).catch(function() {
+            // Refused in this context (an opaque origin): the roll call instead.
+            if (Module.sizewayTab === 'held') return;
+            if (typeof BroadcastChannel === 'function') {
+                rollCall();
+            } else {
+                hold();
+            }
+        });
+    } else if (typeof BroadcastChannel === 'function') {
+        rollCall();
+    } else {
+        hold();
+    }
+});
+
+EM_JS(int, sizeway_tab_held, (), { return Module.sizewayTab === 'held' ? 1 : 0; });
+
+// clang-format on
+
+std::function<void()> whenGranted;
+
+void WaitForTab() {
+    if (!sizeway_tab_held()) return;
+    emscripten_cancel_main_loop();
+    // What follows sets its own frame callback; start it outside this one.
+    emscripten_async_call(
+        [](void*) {
+            std::function<void()> granted = std::move(whenGranted);
+            if (granted) granted();
+        },
+        nullptr, 0);
+}
+
+}  // namespace
+
+void WebTabLock::Claim(std::function<void()> granted) {
+    whenGranted = std::move(granted);
+    sizeway_claim_tab();
+    emscripten_set_main_loop(WaitForTab, 0, 0);
+}
+
+}  // namespace sizeway
