@@ -36,18 +36,6 @@ std::string HolderOf(int fd) {
     return std::string(text);
 }
 
-const char* KindOf(mode_t mode) {
-    if (S_ISLNK(mode)) return "a link";
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-#ifdef S_ISSOCK
-    if (S_ISSOCK(mode)) return "a socket";
-#endif
-    return "not a regular file";
-}
-
 // What stands at `path` when it is there and is no regular file (a link counts as odd, whatever
 // it points to); nullopt when nothing or a regular file is there.
 std::optional<mode_t> OddEntryAt(const std::filesystem::path& path) {
@@ -116,11 +104,11 @@ bool DataDirectoryLock::SetAsideOddEntry(std::string& message) {
     const std::optional<std::filesystem::path> copy = KeepAside(file_, &error);
     if (!copy) {
         message = "data directory " + directory_.string() + ": " + file_.string() + " is " +
-                  KindOf(*odd) + ", not a regular file, and " + error;
+                  FileKindName(*odd) + ", not a regular file, and " + error;
         return false;
     }
     message = "data directory " + directory_.string() + ": " + file_.string() + " was " +
-              KindOf(*odd) + ", not a regular file; it is kept as " + copy->string() +
+              FileKindName(*odd) + ", not a regular file; it is kept as " + copy->string() +
               " and a new lock file is used";
     return true;
 }

@@ -129,17 +129,6 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
     return 0;
 }
 
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-#ifdef S_ISSOCK
-    if (S_ISSOCK(mode)) return "a socket";
-#endif
-    return "not a regular file";
-}
-
 std::string Megabytes(std::size_t bytes) {
     return std::to_string(bytes >> 20) + " MB";
 }
@@ -167,6 +156,18 @@ bool DurableWrites() {
 
 std::uint64_t DiskSyncCount() {
     return syncCalls.load(std::memory_order_relaxed);
+}
+
+const char* FileKindName(unsigned int mode) {
+    if (S_ISLNK(mode)) return "a link";
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+#ifdef S_ISSOCK
+    if (S_ISSOCK(mode)) return "a socket";
+#endif
+    return "not a regular file";
 }
 
 fs::path DefaultDataDirectory() {
@@ -327,7 +328,7 @@ StoredFile ReadStoredFile(const fs::path& path) {
         return result;
     }
     if (!S_ISREG(opened.st_mode)) {
-        result.problem = path.string() + " is " + KindOf(opened.st_mode) +
+        result.problem = path.string() + " is " + FileKindName(opened.st_mode) +
                          ", not a regular file; only regular files are read";
         return result;
     }

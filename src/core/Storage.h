@@ -24,6 +24,9 @@ std::uint64_t DiskSyncCount();
 // The per-user data directory: $XDG_DATA_HOME/sizeway when XDG_DATA_HOME is set and not empty,
 // else $HOME/.local/share/sizeway, else ./sizeway-data.
 std::filesystem::path DefaultDataDirectory();
+/// What kind of file a `st_mode` (from stat or lstat) describes, in words for a message: "a
+/// directory", "a link", "a FIFO", …, or "not a regular file".
+const char* FileKindName(unsigned int mode);
 
 // The names the program itself keeps in the data directory. A stored file named by a scene may
 // not take one of them, nor a name derived from one (its temporary "<name>.tmp", its kept copies

@@ -5,14 +5,8 @@
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import http from 'node:http';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium, pageUrl, servePage } from './harness.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const pagePath = process.env.SIZEWAY_WEB_PAGE || path.join(root, 'build/web/sizeway.html');
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true,
   hasTouch: true };
 
@@ -20,31 +14,9 @@ let server;
 let browser;
 
 before(async () => {
-  assert.ok(fs.existsSync(pagePath), `${pagePath} is missing: run scripts/web first`);
-  const html = fs.readFileSync(pagePath);
-  server = http.createServer((request, response) => {
-    // The browser asks for an icon of its own accord; the page itself asks for nothing.
-    if (request.url === '/favicon.ico') {
-      response.writeHead(204);
-      response.end();
-      return;
-    }
-    if (request.url !== '/') {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-    response.end(html);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run'],
-  });
+  // The browser asks for an icon of its own accord; the page itself asks for nothing.
+  server = await servePage({ onlyThePage: true });
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -52,7 +24,7 @@ after(async () => {
   server?.close();
 });
 
-const url = () => `http://127.0.0.1:${server.address().port}/`;
+const url = () => pageUrl(server);
 
 // Opens the page in a context of its own, with `setUp` run before any of the page's scripts,
 // and collects its requests and errors.

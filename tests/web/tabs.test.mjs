@@ -6,14 +6,8 @@
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import http from 'node:http';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium, pageUrl, servePage, sleep } from './harness.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const pagePath = process.env.SIZEWAY_WEB_PAGE || path.join(root, 'build/web/sizeway.html');
 const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
   deviceScaleFactor: 1 };
 // Software WebGL can draw a few frames a second on a small machine; waits allow for it.
@@ -23,20 +17,8 @@ let server;
 let browser;
 
 before(async () => {
-  assert.ok(fs.existsSync(pagePath), `${pagePath} is missing: run scripts/web first`);
-  const html = fs.readFileSync(pagePath);
-  server = http.createServer((request, response) => {
-    response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-    response.end(html);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run'],
-  });
+  server = await servePage();
+  browser = await launchChromium();
 });
 
 after(async () => {
@@ -44,8 +26,7 @@ after(async () => {
   server?.close();
 });
 
-const url = () => `http://127.0.0.1:${server.address().port}/`;
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const url = () => pageUrl(server);
 
 // A page whose console errors are kept.
 async function open(context) {

@@ -1,0 +1,52 @@
+// What every browser test shares: where the page is, a local server that hands it out, and the
+// system's Chromium started headless with software WebGL and no background traffic.
+
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const pagePath = process.env.SIZEWAY_WEB_PAGE || path.join(root, 'build/web/sizeway.html');
+export const artefacts = path.join(root, 'build/web/test-artefacts');
+
+// Serves the page on a free port of the loopback. With `onlyThePage`, every other address but
+// the browser's own icon request is answered 404, so a test sees anything else the page asks for.
+export async function servePage({ onlyThePage = false, onRequest = () => {} } = {}) {
+  assert.ok(fs.existsSync(pagePath), `${pagePath} is missing: run scripts/web first`);
+  fs.mkdirSync(artefacts, { recursive: true });
+  const html = fs.readFileSync(pagePath);
+  const server = http.createServer((request, response) => {
+    onRequest(request);
+    if (onlyThePage && request.url === '/favicon.ico') {
+      response.writeHead(204);
+      response.end();
+      return;
+    }
+    if (onlyThePage && request.url !== '/') {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+    response.end(html);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return server;
+}
+
+export const pageUrl = (server) => `http://127.0.0.1:${server.address().port}/`;
+
+export function launchChromium() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--no-first-run'],
+  });
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
