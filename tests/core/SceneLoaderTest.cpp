@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -320,8 +321,8 @@ TEST_F(SceneLoaderTest, MissingFileIsReported) {
 // A file is read whole; what cannot be read so (a folder) is reported as before, and a file read
 // builds what its text builds.
 TEST_F(SceneLoaderTest, AFileLoadsAsItsTextAndAFolderIsReported) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "scene-loader-file";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("sizeway-scene-loader-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     std::vector<std::string> folderErrors;
     Scene other;

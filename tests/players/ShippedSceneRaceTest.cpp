@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,7 @@ class ShippedSceneRaceTest : public ::testing::Test {
                             "all its references set";
         }
         data = std::filesystem::temp_directory_path() /
-               ("sizeway-shipped-" +
+               ("sizeway-shipped-" + std::to_string(::getpid()) + "-" +
                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(data);
     }
@@ -227,9 +228,10 @@ TEST_F(ShippedSceneRaceTest, TheSaveTheAnalyticsAndTheLogAgreeWithTheRaces) {
     EXPECT_EQ(lines("SDK LEVEL COMPLETE"), Count(summary, "won"));
     // Each runner that reaches its finish logs its completion: the player in a won race, the bot
     // in every race it finished, including those the player won by a short head.
-    const int botFinishes = static_cast<int>(
-        std::count_if(races.begin(), races.end(),
-                      [](const json& race) { return race["bot"]["outcome"] == "finished"; }));
+    const int botFinishes =
+        static_cast<int>(std::count_if(races.begin(), races.end(), [](const json& race) {
+            return race["bot"]["outcome"] == "finished";
+        }));
     EXPECT_EQ(lines("Base player level complete"), Count(summary, "won") + botFinishes);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,10 +68,12 @@ std::vector<std::string> Leftovers(const std::filesystem::path& dir) {
 class ReportCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // A test of a table is named "TEST/CASE": one directory of its own all the same.
+        // A test of a table is named "TEST/CASE": one directory of its own all the same, and of
+        // this process's own, so suites run side by side never share one.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        dir = std::filesystem::temp_directory_path() / ("sizeway-report-" + name);
+        dir = std::filesystem::temp_directory_path() /
+              ("sizeway-report-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
