@@ -151,12 +151,14 @@ bool WriteReport(const std::filesystem::path& dir, const nlohmann::ordered_json&
 
 // Refuses a plan larger than a report races: every race keeps its task and result in memory.
 bool PlanFits(const ReportOptions& options, std::size_t levels, std::ostream& err) {
-    const std::size_t races = levels * options.botLevels.size() * options.players.size() *
-                              static_cast<std::size_t>(options.runs);
+    const int runs = ReportBuilder::MostRuns(options);
+    const std::size_t races =
+        levels * options.botLevels.size() * options.players.size() * static_cast<std::size_t>(runs);
     if (races <= kMaxRaces) return true;
     err << "sizeway report: " << levels << " levels, " << options.botLevels.size()
-        << " bot starts, " << options.players.size() << " players and " << options.runs
-        << " runs make " << races << " races; a report races at most " << kMaxRaces << "\n";
+        << " bot starts, " << options.players.size() << " players and " << runs << " runs"
+        << (options.precision > 0 ? " (the most --precision races)" : "") << " make " << races
+        << " races; a report races at most " << kMaxRaces << "\n";
     return false;
 }
 
@@ -193,7 +195,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (!PlanFits(options, levels.size(), err)) return kExitDataFault;
     if (!PrepareOut(options.out, err)) return kExitDataFault;
 
-    const std::vector<RaceTask> tasks = ReportBuilder::PlanRaces(options, levels);
+    std::vector<RaceTask> tasks = ReportBuilder::PlanRaces(options, levels);
     const int jobs = options.jobs > 0 ? options.jobs : RacePool::Cores();
     const RaceSimulator simulator(*text, path, options.overrides);
     const Clock::time_point start = Clock::now();
@@ -211,7 +213,18 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         midLine = done < total;
         if (!midLine) err << "\n";
     };
-    const RacePool::Races races = RacePool::Run(simulator, tasks, jobs, progress);
+    RacePool::Races races = RacePool::Run(simulator, tasks, jobs, progress);
+    // With --precision, rounds of more runs for the levels and bot starts not yet precise.
+    for (std::vector<RaceTask> more;
+         races.missing == 0 &&
+         !(more = ReportBuilder::PlanMore(options, tasks, races.results)).empty();) {
+        const RacePool::Races round = RacePool::Run(simulator, more, jobs, progress);
+        tasks.insert(tasks.end(), more.begin(), more.end());
+        races.results.insert(races.results.end(), round.results.begin(), round.results.end());
+        races.rerun += round.rerun;
+        races.missing += round.missing;
+        if (races.stopped.empty()) races.stopped = round.stopped;
+    }
     const double spent = std::chrono::duration<double>(Clock::now() - start).count();
     if (races.missing > 0) {
         // Figures without these races would pass for a report of fewer, different races.
@@ -232,6 +245,12 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(jobs), tasks.size());
     out << "wrote " << options.out << "/report.json, report.md and report.html: " << tasks.size()
         << " races over " << workers << " jobs in " << Duration(spent) << "\n";
+    const std::size_t warnings = ReportBuilder::WarningCount(report);
+    if (options.failOnWarning && warnings > 0) {
+        err << "sizeway report: the report has " << warnings
+            << " warnings, and --fail-on-warning makes them fail\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -162,6 +162,13 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
                 error = "report --levels expects N or FIRST-LAST (from 1), got \"" + text + "\"";
                 return false;
             }
+        } else if (arg == "--precision") {
+            if (!count(options.precision, 1, kMaxPrecision,
+                       "a whole number of percentage points (at least 1)", "points")) {
+                return false;
+            }
+        } else if (arg == "--fail-on-warning") {
+            options.failOnWarning = true;
         } else if (arg == "--quiet") {
             options.progress = false;
         } else {
@@ -186,6 +193,9 @@ std::string ReportUsage() {
            "  --players A+B+...   the automatic players (default perfect+novice+idle)\n"
            "  --bot-levels A+B    the bot's starting difficulties (default Easy+Normal+Hard)\n"
            "  --levels N|A-B      only these level numbers (default: all)\n"
+           "  --precision P       race each level and bot start until every share's 95 %\n"
+           "                      interval is within +-P points (at most 400 runs)\n"
+           "  --fail-on-warning   status 1 when the report has warnings\n"
            "  --quiet             no progress line\n"
            "  --help              show this text\n";
 }

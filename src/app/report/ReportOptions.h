@@ -16,6 +16,8 @@ constexpr int kMaxJobs = 256;
 /// The most races one report plans over all its levels, bot starts, players and runs: each
 /// keeps its task and result in memory until the report is written.
 constexpr std::size_t kMaxRaces = 100000;
+/// The widest half-interval --precision accepts, in percentage points.
+constexpr int kMaxPrecision = 50;
 
 struct ReportOptions {
     bool help = false;
@@ -40,6 +42,11 @@ struct ReportOptions {
     int lastLevel = 0;
     /// Whether the progress line is written.
     bool progress = true;
+    /// With --precision: the widest half-interval allowed, in percentage points; 0: a fixed
+    /// number of runs.
+    int precision = 0;
+    /// Whether warnings make the command fail (status 1) once the report is written.
+    bool failOnWarning = false;
 };
 
 /// Reads the arguments after "report" into `options`; false with `error` set on a fault.
