@@ -37,6 +37,20 @@ bool ParseLevels(const std::string& text, ReportOptions& options) {
     return true;
 }
 
+// "K/N" with 1 <= K <= N <= kMaxShards.
+bool ParseShard(const std::string& text, ReportOptions& options) {
+    const std::size_t slash = text.find('/');
+    int shard = 0, shards = 0;
+    if (slash == std::string::npos || !ParseWholeNumber(text.substr(0, slash), shard) ||
+        !ParseWholeNumber(text.substr(slash + 1), shards)) {
+        return false;
+    }
+    if (shard < 1 || shard > shards || shards > kMaxShards) return false;
+    options.shard = shard;
+    options.shards = shards;
+    return true;
+}
+
 // The first item of `items` named twice, or nullptr.
 const std::string* Repeated(const std::vector<std::string>& items) {
     for (auto it = items.begin(); it != items.end(); ++it) {
@@ -169,6 +183,14 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
             }
         } else if (arg == "--fail-on-warning") {
             options.failOnWarning = true;
+        } else if (arg == "--shard") {
+            if (!value(text)) return false;
+            if (!ParseShard(text, options)) {
+                error =
+                    "report --shard expects K/N with 1 <= K <= N <= " + std::to_string(kMaxShards) +
+                    ", got \"" + text + "\"";
+                return false;
+            }
         } else if (arg == "--quiet") {
             options.progress = false;
         } else {
@@ -176,11 +198,25 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
             return false;
         }
     }
+    // A round of --precision needs every race of the rounds before it, which no slice has; the
+    // warnings of a slice are the merged report's.
+    if (options.shards > 0 && options.precision > 0) {
+        error =
+            "report --shard cannot be used with --precision: each round needs all the races "
+            "before it";
+        return false;
+    }
+    if (options.shards > 0 && options.failOnWarning) {
+        error = "report --fail-on-warning belongs to the merge of the parts, not to --shard";
+        return false;
+    }
     return true;
 }
 
 std::string ReportUsage() {
     return "usage: sizeway report [options]   simulate every level headless, write a report\n"
+           "       sizeway report merge PART... [--out DIR] [--fail-on-warning]\n"
+           "                                  join the parts of --shard runs into one report\n"
            "  --scene FILE        scene description (default: assets/scene.json)\n"
            "  --set NAME.FIELD=VALUE\n"
            "                      override a field in every race's scene; may be repeated\n"
@@ -196,6 +232,7 @@ std::string ReportUsage() {
            "  --precision P       race each level and bot start until every share's 95 %\n"
            "                      interval is within +-P points (at most 400 runs)\n"
            "  --fail-on-warning   status 1 when the report has warnings\n"
+           "  --shard K/N         race the K-th of N slices, write a part to --out\n"
            "  --quiet             no progress line\n"
            "  --help              show this text\n";
 }

@@ -18,6 +18,8 @@ constexpr int kMaxJobs = 256;
 constexpr std::size_t kMaxRaces = 100000;
 /// The widest half-interval --precision accepts, in percentage points.
 constexpr int kMaxPrecision = 50;
+/// The most slices --shard cuts a report into.
+constexpr int kMaxShards = 10000;
 
 struct ReportOptions {
     bool help = false;
@@ -47,6 +49,10 @@ struct ReportOptions {
     int precision = 0;
     /// Whether warnings make the command fail (status 1) once the report is written.
     bool failOnWarning = false;
+    /// With --shard K/N: this run races the K-th (1-based) of N slices of the plan and writes
+    /// a part for `sizeway report merge`; 0 of 0: the whole report.
+    int shard = 0;
+    int shards = 0;
 };
 
 /// Reads the arguments after "report" into `options`; false with `error` set on a fault.

@@ -22,6 +22,7 @@
 #include "app/report/ReportWriter.h"
 #include "support/CaseName.h"
 #include "support/ChildRun.h"
+#include "support/ProgramRun.h"
 
 namespace sizeway {
 namespace {
@@ -289,6 +290,73 @@ TEST_F(ReportCommandTest, WarningsFailTheCommandOnlyWhenAskedTo) {
         << err.str();
 }
 
+// The tiny report raced in three slices, each by a program of its own, and its parts joined.
+class ShardedReport : public ReportCommandTest {
+  protected:
+    /// Races slice K of 3 of the tiny report with `seed` by the program, into dir/seed-SEED.
+    void Shard(int k, const std::string& seed = "7") {
+        std::vector<std::string> args = TinyArgs(dir / ("seed-" + seed), 2);
+        *(std::find(args.begin(), args.end(), "--seed") + 1) = seed;
+        args.insert(args.begin(), "report");
+        args.insert(args.end(), {"--shard", std::to_string(k) + "/3"});
+        const testing::ProgramRun run = testing::RunProgram(SIZEWAY_PROGRAM, args);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+    }
+    /// The part K of 3 with `seed`.
+    std::string Part(int k, const std::string& seed = "7") const {
+        return (dir / ("seed-" + seed) / ("report-part-" + std::to_string(k) + "-of-3.json"))
+            .string();
+    }
+};
+
+TEST_F(ShardedReport, TheMergedPartsAreTheReportOfOneRun) {
+    Tiny("single", 2);
+    for (int k = 1; k <= 3; ++k) Shard(k);
+    EXPECT_FALSE(std::filesystem::exists(dir / "seed-7" / "report.json")) << "a slice is no report";
+    const json part = json::parse(ReadText(Part(2)));
+    EXPECT_EQ(part["results"].size(), 5u) << "races 1, 4, 7, 10 and 13 of 16";
+    EXPECT_EQ(part["results"][1]["index"], 4);
+    // In any order of the parts.
+    ASSERT_EQ(Report({"merge", Part(3), Part(1), Part(2), "--out", (dir / "merged").string()}), 0)
+        << err.str();
+    EXPECT_NE(out.str().find("16 races from 3 parts"), std::string::npos) << out.str();
+    for (const char* file : kOutputs) {
+        const std::string single = ReadText(dir / "single" / file);
+        EXPECT_FALSE(single.empty()) << file;
+        EXPECT_EQ(ReadText(dir / "merged" / file), single) << file;
+    }
+}
+
+TEST_F(ShardedReport, PartsThatDoNotMakeOneReportAreRefused) {
+    for (int k = 1; k <= 3; ++k) Shard(k);
+    Shard(2, "8");
+    const std::string otherSeed = Part(2, "8");
+    WriteText(dir / "junk.json", "{\"part\": 1");
+    WriteText(dir / "forged.json",
+              std::string(ReadText(Part(1)))
+                  .replace(ReadText(Part(1)).find("\"index\": 0"), 10, "\"index\": 1"));
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{Part(1), Part(2)}, "part 3 of 3 is missing"},
+        {{Part(1), Part(2), Part(3), Part(2)}, "part 2 of 3 again"},
+        {{Part(1), otherSeed, Part(3)}, "a part of another report than"},
+        {{Part(1), Part(2), (dir / "junk.json").string()}, "junk.json: not a report part"},
+        {{(dir / "forged.json").string(), Part(2), Part(3)}, "race 1 is not in part 1 of 3"},
+        {{Part(1), (dir / "none.json").string()}, "none.json"},
+        {{}, "sizeway report merge expects the parts to join"},
+        {{Part(1), "--fast"}, "sizeway report merge: unknown option \"--fast\""},
+    };
+    for (const auto& [parts, message] : cases) {
+        std::vector<std::string> args = {"merge"};
+        args.insert(args.end(), parts.begin(), parts.end());
+        args.insert(args.end(), {"--out", (dir / "never").string()});
+        EXPECT_EQ(Report(args), kExitDataFault) << message;
+        const std::string said = err.str();
+        EXPECT_NE(said.find(message), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_FALSE(std::filesystem::exists(dir / "never")) << message << ": nothing is written";
+    }
+}
+
 TEST_F(ReportCommandTest, ASceneGivenByItsFileIsReportedOn) {
     std::filesystem::create_directories(dir);
     std::filesystem::copy_file(DefaultScenePath(), dir / "mine.json");
@@ -326,6 +394,11 @@ TEST_F(ReportCommandTest, BadOptionsAreRefusedWithStatusTwo) {
         {{"--jobs", "100000"}, "report --jobs expects at most 256 jobs"},
         {{"--scene", ""}, "report --scene expects a file, got \"\""},
         {{"--runs", "1", "--runs", "2"}, "report --runs is given twice"},
+        {{"--shard", "0/3"}, "report --shard expects K/N with 1 <= K <= N <= 10000, got \"0/3\""},
+        {{"--shard", "4/3"}, "report --shard expects K/N"},
+        {{"--shard", "2"}, "report --shard expects K/N"},
+        {{"--shard", "1/2", "--precision", "5"}, "report --shard cannot be used with --precision"},
+        {{"--shard", "1/2", "--fail-on-warning"}, "report --fail-on-warning belongs to the merge"},
         {{"--precision", "0"}, "report --precision expects a whole number of percentage points"},
         {{"--precision", "51"}, "report --precision expects at most 50 points, got \"51\""},
         {{"--precision", "5", "--players", "perfect+novice+idle+random"},
