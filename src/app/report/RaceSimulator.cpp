@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Scene.h"
+#include "core/SceneAudio.h"
 #include "core/SceneLoader.h"
 #include "flow/GameMaster.h"
 #include "game/GameRegistry.h"
@@ -115,6 +116,9 @@ RaceResult RaceSimulator::Race(Scene& loaded, const RaceTask& task) const {
     }
     Scene* scene = &loaded;
     if (!PlaceStart(*scene, task, result.error)) return result;
+    // Nothing hears a report's races: its sounds are made in silence at their length instead of
+    // synthesized, which ends every voice on the same frame.
+    scene->Audio().SetUnheard(true);
     scene->EndBuild();
 
     RaceRecorder recorder(*scene, 0);
