@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,7 +72,9 @@ class ReportCommandTest : public ::testing::Test {
         // A test of a table is named "TEST/CASE": one directory of its own all the same.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        dir = std::filesystem::temp_directory_path() / ("sizeway-report-" + name);
+        // The process id too: another checkout's tests may run the same test at the same time.
+        dir = std::filesystem::temp_directory_path() /
+              ("sizeway-report-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
