@@ -169,8 +169,68 @@ int FinishReport(const std::filesystem::path& dir, const nlohmann::ordered_json&
     return 0;
 }
 
+// Reads the parts named by `files`: all of one report, each of its parts once.
+bool ReadParts(const std::vector<std::string>& files, std::vector<ReportPart>& parts,
+               std::ostream& err) {
+    parts.assign(files.size(), ReportPart{});
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string error;
+        const std::optional<std::string> text =
+            ReadFileUpTo(files[i], std::size_t{256} << 20, "a report part", &error);
+        if (!text || !ReportPart::Read(*text, parts[i], error)) {
+            err << "sizeway report merge: " << (text ? files[i] + ": " : "") << error << "\n";
+            return false;
+        }
+        if (parts[i].plan != parts[0].plan || parts[i].parts != parts[0].parts) {
+            err << "sizeway report merge: " << files[i] << ": a part of another report than "
+                << files[0] << " (its scene, settings or number of parts differ)\n";
+            return false;
+        }
+    }
+    std::vector<const std::string*> byNumber(static_cast<std::size_t>(parts[0].parts), nullptr);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string*& seen = byNumber[static_cast<std::size_t>(parts[i].part - 1)];
+        if (seen) {
+            err << "sizeway report merge: " << files[i] << ": part " << parts[i].part << " of "
+                << parts[i].parts << " again (" << *seen << " is the same part)\n";
+            return false;
+        }
+        seen = &files[i];
+    }
+    for (std::size_t k = 0; k < byNumber.size(); ++k) {
+        if (byNumber[k]) continue;
+        err << "sizeway report merge: part " << k + 1 << " of " << byNumber.size()
+            << " is missing\n";
+        return false;
+    }
+    return true;
+}
+
+// Puts the races of the parts at their places in the plan; every race must be in one part.
+bool JoinResults(std::vector<ReportPart>& parts, const std::vector<std::string>& files,
+                 std::vector<RaceResult>& results, std::ostream& err) {
+    std::vector<bool> filled(results.size(), false);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (auto& [index, result] : parts[i].results) {
+            if (index >= results.size() || filled[index]) {
+                err << "sizeway report merge: " << files[i] << ": race " << index
+                    << " is not a race of its plan or is there twice\n";
+                return false;
+            }
+            filled[index] = true;
+            results[index] = std::move(result);
+        }
+    }
+    const auto missing = std::count(filled.begin(), filled.end(), false);
+    if (missing == 0 && results.size() == parts[0].plan["races"].get<std::size_t>()) return true;
+    err << "sizeway report merge: " << missing << " of " << results.size()
+        << " races are in no part\n";
+    return false;
+}
+
 // `sizeway report merge PART... [--out DIR] [--fail-on-warning]`: the parts of one report,
-// each once, joined into the report one run would have written.
+// each once, joined into the report one run would have written. Everything is checked before
+// anything is written.
 int Merge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
     std::string dir = "report";
@@ -198,37 +258,8 @@ int Merge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         err << "sizeway report merge expects the parts to join\n";
         return kExitDataFault;
     }
-    std::vector<ReportPart> parts(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::string error;
-        const std::optional<std::string> text =
-            ReadFileUpTo(files[i], std::size_t{256} << 20, "a report part", &error);
-        if (!text || !ReportPart::Read(*text, parts[i], error)) {
-            err << "sizeway report merge: " << (text ? files[i] + ": " : "") << error << "\n";
-            return kExitDataFault;
-        }
-        if (parts[i].plan != parts[0].plan || parts[i].parts != parts[0].parts) {
-            err << "sizeway report merge: " << files[i] << ": a part of another report than "
-                << files[0] << " (its scene, settings or number of parts differ)\n";
-            return kExitDataFault;
-        }
-    }
-    std::vector<const std::string*> byNumber(static_cast<std::size_t>(parts[0].parts), nullptr);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string*& seen = byNumber[static_cast<std::size_t>(parts[i].part - 1)];
-        if (seen) {
-            err << "sizeway report merge: " << files[i] << ": part " << parts[i].part << " of "
-                << parts[i].parts << " again (" << *seen << " is the same part)\n";
-            return kExitDataFault;
-        }
-        seen = &files[i];
-    }
-    for (std::size_t k = 0; k < byNumber.size(); ++k) {
-        if (byNumber[k]) continue;
-        err << "sizeway report merge: part " << k + 1 << " of " << byNumber.size()
-            << " is missing\n";
-        return kExitDataFault;
-    }
+    std::vector<ReportPart> parts;
+    if (!ReadParts(files, parts, err)) return kExitDataFault;
     ReportOptions options;
     std::string scene, error;
     std::vector<LevelFacts> levels;
@@ -238,25 +269,7 @@ int Merge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
     const std::vector<RaceTask> tasks = ReportBuilder::PlanRaces(options, levels);
     std::vector<RaceResult> results(tasks.size());
-    std::vector<bool> filled(tasks.size(), false);
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        for (auto& [index, result] : parts[i].results) {
-            if (index >= tasks.size() || filled[index]) {
-                err << "sizeway report merge: " << files[i] << ": race " << index
-                    << " is not a race of its plan or is there twice\n";
-                return kExitDataFault;
-            }
-            filled[index] = true;
-            results[index] = std::move(result);
-        }
-    }
-    const std::size_t missing =
-        static_cast<std::size_t>(std::count(filled.begin(), filled.end(), false));
-    if (missing > 0 || tasks.size() != parts[0].plan["races"].get<std::size_t>()) {
-        err << "sizeway report merge: " << missing << " of " << tasks.size()
-            << " races are in no part\n";
-        return kExitDataFault;
-    }
+    if (!JoinResults(parts, files, results, err)) return kExitDataFault;
     if (!PrepareOut(dir, kOutputNames, err)) return kExitDataFault;
     SetDurableWrites(false);
     const nlohmann::ordered_json report =

@@ -89,6 +89,13 @@ bool ReportPart::ReadPlan(const Json& plan, ReportOptions& options, std::string&
         error = "its plan has no races";
         return false;
     }
+    // A plan no report would race (a part written by hand) is not planned out in memory.
+    const std::size_t races = levels.size() * options.botLevels.size() * options.players.size() *
+                              static_cast<std::size_t>(options.runs);
+    if (races > kMaxRaces) {
+        error = "its plan has " + std::to_string(races) + " races, more than a report races";
+        return false;
+    }
     return true;
 }
 
