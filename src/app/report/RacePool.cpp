@@ -17,6 +17,7 @@
 #include <csignal>
 
 #include "core/Reflection.h"
+#include "core/Scene.h"
 #define SIZEWAY_CAN_FORK 1
 #endif
 
@@ -59,18 +60,48 @@ long DieAfter() {
     return count;
 }
 
+std::string ResultLine(std::size_t index, const RaceResult& result) {
+    return std::to_string(index) + " " + ToJson(result).dump() + "\n";
+}
+
+// Runs one race on a copy of the worker's loaded scene: in a fork of the worker, whose memory
+// is the worker's until written to, so the scene is neither loaded again nor torn down (the
+// fork leaves without it). The fork sends the result itself; the worker waits for it, so the
+// lines of two races never mix. A race that kills its fork kills the worker the same way, as
+// it would have killed a worker racing in place; false then or when the line was not sent.
+bool RaceInFork(const RaceSimulator& simulator, Scene& loaded, const RaceTask& task,
+                std::size_t index, int fd) {
+    const pid_t pid = fork();
+    if (pid < 0) {
+        // No fork: the race runs here on a scene of its own.
+        return WriteAll(fd, ResultLine(index, simulator.Run(task)));
+    }
+    if (pid == 0) _exit(WriteAll(fd, ResultLine(index, simulator.Race(loaded, task))) ? 0 : 1);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) kill(getpid(), WTERMSIG(status));
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // A worker: the races at indices[worker], indices[worker + jobs], ... each sent as
-// "INDEX JSON\n".
+// "INDEX JSON\n". It loads the scene once and races each race on a copy of it.
 [[noreturn]] void Work(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks,
                        const std::vector<std::size_t>& indices, std::size_t worker,
                        std::size_t jobs, int fd, long dieAfter) {
+    std::string error;
+    const std::unique_ptr<Scene> loaded = simulator.Load(error);
     long sent = 0;
     for (std::size_t k = worker; k < indices.size(); k += jobs) {
         if (sent == dieAfter) kill(getpid(), SIGKILL);
         const std::size_t i = indices[k];
-        const std::string line =
-            std::to_string(i) + " " + ToJson(simulator.Run(tasks[i])).dump() + "\n";
-        if (!WriteAll(fd, line)) break;
+        if (!loaded) {
+            RaceResult result;
+            result.error = error;
+            if (!WriteAll(fd, ResultLine(i, result))) break;
+        } else if (!RaceInFork(simulator, *loaded, tasks[i], i, fd)) {
+            break;
+        }
         ++sent;
     }
     close(fd);

@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Scene.h"
+#include "core/SceneAudio.h"
 #include "core/SceneLoader.h"
 #include "flow/GameMaster.h"
 #include "game/GameRegistry.h"
@@ -71,9 +72,36 @@ bool PlaceStart(Scene& scene, const RaceTask& task, std::string& error) {
 
 }  // namespace
 
+std::unique_ptr<Scene> RaceSimulator::Load(std::string& error) const {
+    // No data directory and no preferences: the race saves nothing.
+    auto scene = std::make_unique<Scene>();
+    SceneLoader loader(AllTypes());
+    std::vector<std::string> errors;
+    if (!loader.LoadText(*scene, sceneText_, source_, errors, LoadMode::Check)) {
+        error = errors.empty() ? source_ + ": cannot be loaded" : errors.front();
+        return nullptr;
+    }
+    for (const std::string& assignment : overrides_) {
+        if (!loader.ApplyOverride(*scene, assignment, error)) return nullptr;
+    }
+    return scene;
+}
+
 RaceResult RaceSimulator::Run(const RaceTask& task) const {
+    std::string error;
+    std::unique_ptr<Scene> scene = Load(error);
+    if (!scene) {
+        RaceResult result;
+        result.error = error;
+        return result;
+    }
+    return Race(*scene, task);
+}
+
+RaceResult RaceSimulator::Race(Scene& loaded, const RaceTask& task) const {
     RaceResult result;
     // Whatever the process ran before, the race starts from the same shared state and seed.
+    // (Loading the scene draws nothing from them: its components wake only below.)
     ComplexRoadMaster::ClearSharedTwinRoadParts();
     ObjectPool::Clear();
     Random::Seed(task.seed);
@@ -86,21 +114,11 @@ RaceResult RaceSimulator::Run(const RaceTask& task) const {
         result.error = error;
         return result;
     }
-    // No data directory and no preferences: the race saves nothing.
-    auto scene = std::make_unique<Scene>();
-    SceneLoader loader(AllTypes());
-    std::vector<std::string> errors;
-    if (!loader.LoadText(*scene, sceneText_, source_, errors, LoadMode::Check)) {
-        result.error = errors.empty() ? source_ + ": cannot be loaded" : errors.front();
-        return result;
-    }
-    for (const std::string& assignment : overrides_) {
-        if (!loader.ApplyOverride(*scene, assignment, error)) {
-            result.error = error;
-            return result;
-        }
-    }
+    Scene* scene = &loaded;
     if (!PlaceStart(*scene, task, result.error)) return result;
+    // Nothing hears a report's races: its sounds are made in silence at their length instead of
+    // synthesized, which ends every voice on the same frame.
+    scene->Audio().SetUnheard(true);
     scene->EndBuild();
 
     RaceRecorder recorder(*scene, 0);

@@ -1,19 +1,22 @@
 #pragma once
 
 // Runs single races of a level report, headless, one scene per race. The scene description is
-// read once; each race loads it afresh from that text, applies the designer overrides, starts
+// read once; each race has it as loaded from that text with the designer overrides, starts
 // the player's record at the task's level and the bot at the task's difficulty, and wakes it
 // without a data directory or a preferences store, so nothing is saved (and nothing from an
 // earlier race carries over). The automatic player taps the start button and races; after its
 // outcome it taps nothing more, and the race goes on until the bot has finished or died too, or
 // until the time allowed runs out (the bot is then "running").
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/report/RaceTask.h"
 
 namespace sizeway {
+
+class Scene;
 
 class RaceSimulator {
   public:
@@ -30,6 +33,13 @@ class RaceSimulator {
 
     /// Runs one race; a fault that keeps it from running is in the result's `error`.
     RaceResult Run(const RaceTask& task) const;
+
+    /// The scene of a race as loaded, with the overrides applied but not yet woken: what every
+    /// race starts from (a worker loads it once and races copies of it). Nothing and `error`
+    /// set when it cannot be loaded.
+    std::unique_ptr<Scene> Load(std::string& error) const;
+    /// Runs one race on `scene`, a scene as Load gives it, which the race uses up.
+    RaceResult Race(Scene& scene, const RaceTask& task) const;
 
   private:
     std::string sceneText_;

@@ -50,6 +50,11 @@ double Share(int part, int whole) {
     return whole > 0 ? Round(static_cast<double>(part) / whole, 10000) : 0;
 }
 
+Json IntervalJson(int part, int whole) {
+    const ReportBuilder::Interval interval = ReportBuilder::Wilson(part, whole);
+    return Json::array({Round(interval.low, 10000), Round(interval.high, 10000)});
+}
+
 Json Deaths(const std::vector<const RunnerResult*>& runners) {
     std::map<std::pair<long, std::string>, int> groups;
     for (const RunnerResult* runner : runners) {
@@ -94,6 +99,9 @@ struct Tally {
         json["winRate"] = Share(won, n);
         json["lossRate"] = Share(lost, n);
         json["deathRate"] = Share(died, n);
+        json["winInterval"] = IntervalJson(won, n);
+        json["lossInterval"] = IntervalJson(lost, n);
+        json["deathInterval"] = IntervalJson(died, n);
         json["finishTime"] = Stats(times);
         json["deaths"] = Deaths(runners);
         return json;
@@ -122,6 +130,7 @@ struct Tally {
         json["died"] = died;
         json["running"] = running;
         json["finishRate"] = Share(finished, n);
+        json["finishInterval"] = IntervalJson(finished, n);
         json["finishTime"] = Stats(times);
         json["deaths"] = Deaths(runners);
         json["easier"] = easier;
@@ -141,6 +150,34 @@ struct Tally {
         return margins;
     }
 };
+
+double HalfWidth(int part, int whole) {
+    const ReportBuilder::Interval interval = ReportBuilder::Wilson(part, whole);
+    return (interval.high - interval.low) / 2;
+}
+
+// The widest half-interval of the shares of one player's races: its win, loss and death rates
+// and the bot's finish rate.
+double WidestHalf(const std::vector<const RaceResult*>& races) {
+    int won = 0, lost = 0, died = 0, finished = 0;
+    for (const RaceResult* race : races) {
+        won += race->player.outcome == "won";
+        lost += race->player.outcome == "lost";
+        died += race->player.outcome == "died";
+        finished += race->bot.outcome == "finished";
+    }
+    const int n = static_cast<int>(races.size());
+    return std::max(
+        {HalfWidth(won, n), HalfWidth(lost, n), HalfWidth(died, n), HalfWidth(finished, n)});
+}
+
+bool IsNovice(const std::string& player) {
+    return player == "novice" || player.rfind("novice:", 0) == 0;
+}
+
+std::string Points(double share) {
+    return std::to_string(static_cast<int>(std::lround(share * 100)));
+}
 
 uint32_t Mix(uint32_t h, uint32_t value) {
     // One round of a 32-bit hash (Murmur3's mixing step) per value.
@@ -171,6 +208,80 @@ uint32_t ReportBuilder::RaceSeed(uint32_t seed, int level, const std::string& bo
     h *= 0x85ebca6bu;
     h ^= h >> 13;
     return h;
+}
+
+ReportBuilder::Interval ReportBuilder::Wilson(int part, int whole) {
+    if (whole <= 0) return {};
+    constexpr double z = 1.959964;
+    const double n = whole;
+    const double p = static_cast<double>(part) / n;
+    const double spread = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n));
+    const double centre = p + z * z / (2 * n);
+    const double scale = 1 + z * z / n;
+    return {std::max(0.0, (centre - spread) / scale), std::min(1.0, (centre + spread) / scale)};
+}
+
+int ReportBuilder::MostRuns(const ReportOptions& options) {
+    return options.precision > 0 ? std::max(options.runs, kPrecisionRuns) : options.runs;
+}
+
+std::vector<RaceTask> ReportBuilder::PlanMore(const ReportOptions& options,
+                                              const std::vector<RaceTask>& tasks,
+                                              const std::vector<RaceResult>& results) {
+    std::vector<RaceTask> more;
+    if (options.precision <= 0) return more;
+    // Each level and bot start: its runs so far and every player's races that ran.
+    struct Group {
+        int runs = 0;
+        std::map<std::string, std::vector<const RaceResult*>> races;
+    };
+    std::vector<int> levelOrder;
+    std::map<std::pair<int, std::string>, Group> groups;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const RaceTask& task = tasks[i];
+        if (std::find(levelOrder.begin(), levelOrder.end(), task.level) == levelOrder.end()) {
+            levelOrder.push_back(task.level);
+        }
+        Group& group = groups[{task.level, task.botLevel}];
+        group.runs = std::max(group.runs, task.run + 1);
+        if (i < results.size() && results[i].error.empty()) {
+            group.races[task.player].push_back(&results[i]);
+        }
+    }
+    const double allowed = options.precision / 100.0;
+    const int most = MostRuns(options);
+    for (int level : levelOrder) {
+        for (const std::string& botLevel : options.botLevels) {
+            const Group& group = groups[{level, botLevel}];
+            if (group.runs >= most) continue;
+            double widest = 0;
+            for (const std::string& player : options.players) {
+                const auto found = group.races.find(player);
+                widest =
+                    std::max(widest, found == group.races.end() ? 1.0 : WidestHalf(found->second));
+            }
+            if (widest <= allowed) continue;
+            const int next = std::min(most, group.runs * 2);
+            for (const std::string& player : options.players) {
+                for (int run = group.runs; run < next; ++run) {
+                    RaceTask task;
+                    task.level = level;
+                    task.botLevel = botLevel;
+                    task.player = player;
+                    task.run = run;
+                    task.seed = RaceSeed(options.seed, level, botLevel, player, run);
+                    more.push_back(task);
+                }
+            }
+        }
+    }
+    return more;
+}
+
+std::size_t ReportBuilder::WarningCount(const Json& report) {
+    std::size_t count = report.value("notRun", std::size_t{0}) > 0 ? 1 : 0;
+    for (const Json& level : report["levels"]) count += level["warnings"].size();
+    return count;
 }
 
 std::vector<RaceTask> ReportBuilder::PlanRaces(const ReportOptions& options,
@@ -204,6 +315,11 @@ Json ReportBuilder::Build(const ReportOptions& options, const std::string& scene
     report["players"] = options.players;
     report["botLevels"] = options.botLevels;
     report["races"] = tasks.size();
+    // Only a report raced to a precision says so, so a report of fixed runs reads as before.
+    if (options.precision > 0) {
+        report["precision"] = options.precision;
+        report["mostRuns"] = MostRuns(options);
+    }
 
     // Races by level number, player and bot level. A race that could not run counts in no
     // figure: it is neither won nor lost, and its level's shares are of the races that ran.
@@ -225,6 +341,8 @@ Json ReportBuilder::Build(const ReportOptions& options, const std::string& scene
     std::map<std::string, Tally> overall;
     std::map<std::string, std::vector<double>> levelMargins, levelWinRates;
     std::map<std::string, Json> levelTimes;
+    // Each novice's win rate on the level before, to find the walls in the curve.
+    std::map<std::string, double> previousWins;
     Json levelList = Json::array();
     for (const LevelFacts& facts : levels) {
         Json level;
@@ -238,14 +356,21 @@ Json ReportBuilder::Build(const ReportOptions& options, const std::string& scene
             warnings.push_back("no scale can meet the interval of " + part);
         }
         Json players = Json::object();
-        bool anyFinish = false, twinsDiffer = false;
+        bool anyFinish = false, anyWin = false, twinsDiffer = false;
         double fastest = -1;
         std::map<std::string, int> botFinishes;
+        std::map<std::string, double> botWidest;
+        std::map<std::string, int> botRuns;
+        std::string slowestPlayer;
+        double slowest = 0;
         for (const std::string& player : options.players) {
             Tally all;
             Json byBot = Json::object();
             for (const std::string& botLevel : options.botLevels) {
                 const Tally& tally = byLevel[facts.number][player][botLevel];
+                botWidest[botLevel] = std::max(botWidest[botLevel], WidestHalf(tally.races));
+                botRuns[botLevel] =
+                    std::max(botRuns[botLevel], static_cast<int>(tally.races.size()));
                 all.races.insert(all.races.end(), tally.races.begin(), tally.races.end());
                 Json entry = tally.PlayerJson();
                 entry.erase("deaths");
@@ -261,6 +386,23 @@ Json ReportBuilder::Build(const ReportOptions& options, const std::string& scene
             entry["margin"] = Stats(all.Margins());
             entry["byBotLevel"] = std::move(byBot);
             if (entry["won"].get<int>() + entry["lost"].get<int>() > 0) anyFinish = true;
+            if (entry["won"].get<int>() > 0) anyWin = true;
+            for (const RaceResult* race : all.races) {
+                if (Finished(race->player) && race->player.seconds > slowest) {
+                    slowest = race->player.seconds;
+                    slowestPlayer = player;
+                }
+            }
+            if (IsNovice(player) && previousWins.count(player)) {
+                const double before = previousWins[player];
+                const double now = entry["winRate"].get<double>();
+                if (before - now > kWallDrop) {
+                    warnings.push_back("a wall for " + player + ": it wins " + Points(now) +
+                                       " % of its races after " + Points(before) +
+                                       " % on the level before");
+                }
+            }
+            previousWins[player] = entry["winRate"].get<double>();
             if (!entry["finishTime"]["mean"].is_null()) {
                 const double mean = entry["finishTime"]["mean"].get<double>();
                 fastest = fastest < 0 ? mean : std::min(fastest, mean);
@@ -278,6 +420,11 @@ Json ReportBuilder::Build(const ReportOptions& options, const std::string& scene
             players[player] = std::move(entry);
         }
         if (!anyFinish) warnings.push_back("no player reached the finish");
+        if (anyFinish && !anyWin) warnings.push_back("no player wins it");
+        if (slowest > kLongestRace) {
+            warnings.push_back("a race longer than 45 s: " + slowestPlayer + " took " +
+                               std::to_string(static_cast<int>(std::round(slowest))) + " s");
+        }
         if (twinsDiffer) {
             warnings.push_back(
                 "the twin parts of the two roads do not match: each twin part of "
@@ -294,6 +441,12 @@ Json ReportBuilder::Build(const ReportOptions& options, const std::string& scene
         for (const std::string& botLevel : options.botLevels) {
             if (botFinishes[botLevel] == 0) {
                 warnings.push_back("the bot starting at " + botLevel + " never finishes");
+            }
+            if (options.precision > 0 && botWidest[botLevel] > options.precision / 100.0) {
+                warnings.push_back("against the bot starting at " + botLevel + ", a share is ±" +
+                                   Points(botWidest[botLevel]) + " points after " +
+                                   std::to_string(botRuns[botLevel]) + " races, wider than ±" +
+                                   std::to_string(options.precision) + " asked");
             }
         }
         level["players"] = std::move(players);

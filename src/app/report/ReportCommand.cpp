@@ -14,6 +14,7 @@
 #include "app/report/RaceSimulator.h"
 #include "app/report/ReportBuilder.h"
 #include "app/report/ReportOptions.h"
+#include "app/report/ReportPart.h"
 #include "app/report/ReportWriter.h"
 #include "core/Scene.h"
 #include "core/SceneLoader.h"
@@ -90,7 +91,8 @@ void RemoveStaged(const std::filesystem::path& dir) {
 
 // Makes the output directory and tries a write in it, so a bad --out is refused before
 // anything is raced rather than after.
-bool PrepareOut(const std::filesystem::path& dir, std::ostream& err) {
+bool PrepareOut(const std::filesystem::path& dir, const std::vector<std::string>& names,
+                std::ostream& err) {
     std::error_code ec;
     if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) {
         err << "sizeway report: --out " << dir.string() << ": not a directory\n";
@@ -101,7 +103,7 @@ bool PrepareOut(const std::filesystem::path& dir, std::ostream& err) {
         err << "sizeway report: --out " << dir.string() << ": " << ec.message() << "\n";
         return false;
     }
-    for (const char* name : kOutputs) {
+    for (const std::string& name : names) {
         const std::filesystem::file_status status = std::filesystem::symlink_status(dir / name, ec);
         if (std::filesystem::is_directory(status)) {
             err << "sizeway report: --out " << dir.string() << ": " << name << " is a directory\n";
@@ -149,20 +151,152 @@ bool WriteReport(const std::filesystem::path& dir, const nlohmann::ordered_json&
     return true;
 }
 
+const std::vector<std::string> kOutputNames(std::begin(kOutputs), std::end(kOutputs));
+
+// Writes the report built from the races and says so; with --fail-on-warning, a report with
+// warnings fails once it is written.
+int FinishReport(const std::filesystem::path& dir, const nlohmann::ordered_json& report,
+                 bool failOnWarning, const std::string& said, std::ostream& out,
+                 std::ostream& err) {
+    if (!WriteReport(dir, report, err)) return 1;
+    out << "wrote " << dir.string() << "/report.json, report.md and report.html: " << said << "\n";
+    const std::size_t warnings = ReportBuilder::WarningCount(report);
+    if (failOnWarning && warnings > 0) {
+        err << "sizeway report: the report has " << warnings
+            << " warnings, and --fail-on-warning makes them fail\n";
+        return 1;
+    }
+    return 0;
+}
+
+// Reads the parts named by `files`: all of one report, each of its parts once.
+bool ReadParts(const std::vector<std::string>& files, std::vector<ReportPart>& parts,
+               std::ostream& err) {
+    parts.assign(files.size(), ReportPart{});
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string error;
+        const std::optional<std::string> text =
+            ReadFileUpTo(files[i], std::size_t{256} << 20, "a report part", &error);
+        if (!text || !ReportPart::Read(*text, parts[i], error)) {
+            err << "sizeway report merge: " << (text ? files[i] + ": " : "") << error << "\n";
+            return false;
+        }
+        if (parts[i].plan != parts[0].plan || parts[i].parts != parts[0].parts) {
+            err << "sizeway report merge: " << files[i] << ": a part of another report than "
+                << files[0] << " (its scene, settings or number of parts differ)\n";
+            return false;
+        }
+    }
+    std::vector<const std::string*> byNumber(static_cast<std::size_t>(parts[0].parts), nullptr);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string*& seen = byNumber[static_cast<std::size_t>(parts[i].part - 1)];
+        if (seen) {
+            err << "sizeway report merge: " << files[i] << ": part " << parts[i].part << " of "
+                << parts[i].parts << " again (" << *seen << " is the same part)\n";
+            return false;
+        }
+        seen = &files[i];
+    }
+    for (std::size_t k = 0; k < byNumber.size(); ++k) {
+        if (byNumber[k]) continue;
+        err << "sizeway report merge: part " << k + 1 << " of " << byNumber.size()
+            << " is missing\n";
+        return false;
+    }
+    return true;
+}
+
+// Puts the races of the parts at their places in the plan; every race must be in one part.
+bool JoinResults(std::vector<ReportPart>& parts, const std::vector<std::string>& files,
+                 std::vector<RaceResult>& results, std::ostream& err) {
+    std::vector<bool> filled(results.size(), false);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (auto& [index, result] : parts[i].results) {
+            if (index >= results.size() || filled[index]) {
+                err << "sizeway report merge: " << files[i] << ": race " << index
+                    << " is not a race of its plan or is there twice\n";
+                return false;
+            }
+            filled[index] = true;
+            results[index] = std::move(result);
+        }
+    }
+    const auto missing = std::count(filled.begin(), filled.end(), false);
+    if (missing == 0 && results.size() == parts[0].plan["races"].get<std::size_t>()) return true;
+    err << "sizeway report merge: " << missing << " of " << results.size()
+        << " races are in no part\n";
+    return false;
+}
+
+// `sizeway report merge PART... [--out DIR] [--fail-on-warning]`: the parts of one report,
+// each once, joined into the report one run would have written. Everything is checked before
+// anything is written.
+int Merge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> files;
+    std::string dir = "report";
+    bool failOnWarning = false, outGiven = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--out") {
+            if (outGiven || i + 1 >= args.size() || args[i + 1].empty()) {
+                err << "sizeway report merge --out "
+                    << (outGiven ? "is given twice" : "expects a directory") << "\n";
+                return kExitDataFault;
+            }
+            outGiven = true;
+            dir = args[++i];
+        } else if (arg == "--fail-on-warning") {
+            failOnWarning = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            err << "sizeway report merge: unknown option \"" << arg << "\"\n";
+            return kExitDataFault;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.empty()) {
+        err << "sizeway report merge expects the parts to join\n";
+        return kExitDataFault;
+    }
+    std::vector<ReportPart> parts;
+    if (!ReadParts(files, parts, err)) return kExitDataFault;
+    ReportOptions options;
+    std::string scene, error;
+    std::vector<LevelFacts> levels;
+    if (!ReportPart::ReadPlan(parts[0].plan, options, scene, levels, error)) {
+        err << "sizeway report merge: " << files[0] << ": " << error << "\n";
+        return kExitDataFault;
+    }
+    const std::vector<RaceTask> tasks = ReportBuilder::PlanRaces(options, levels);
+    std::vector<RaceResult> results(tasks.size());
+    if (!JoinResults(parts, files, results, err)) return kExitDataFault;
+    if (!PrepareOut(dir, kOutputNames, err)) return kExitDataFault;
+    SetDurableWrites(false);
+    const nlohmann::ordered_json report =
+        ReportBuilder::Build(options, scene, levels, tasks, results);
+    return FinishReport(
+        dir, report, failOnWarning,
+        std::to_string(tasks.size()) + " races from " + std::to_string(parts.size()) + " parts",
+        out, err);
+}
+
 // Refuses a plan larger than a report races: every race keeps its task and result in memory.
 bool PlanFits(const ReportOptions& options, std::size_t levels, std::ostream& err) {
-    const std::size_t races = levels * options.botLevels.size() * options.players.size() *
-                              static_cast<std::size_t>(options.runs);
+    const int runs = ReportBuilder::MostRuns(options);
+    const std::size_t races =
+        levels * options.botLevels.size() * options.players.size() * static_cast<std::size_t>(runs);
     if (races <= kMaxRaces) return true;
     err << "sizeway report: " << levels << " levels, " << options.botLevels.size()
-        << " bot starts, " << options.players.size() << " players and " << options.runs
-        << " runs make " << races << " races; a report races at most " << kMaxRaces << "\n";
+        << " bot starts, " << options.players.size() << " players and " << runs << " runs"
+        << (options.precision > 0 ? " (the most --precision races)" : "") << " make " << races
+        << " races; a report races at most " << kMaxRaces << "\n";
     return false;
 }
 
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "merge") return Merge(args, out, err);
     ReportOptions options;
     std::string error;
     if (!ParseReportCommandLine(args, options, error)) {
@@ -191,9 +325,25 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     std::vector<LevelFacts> levels;
     if (!LookAtScene(*text, path, options, levels, err)) return kExitDataFault;
     if (!PlanFits(options, levels.size(), err)) return kExitDataFault;
-    if (!PrepareOut(options.out, err)) return kExitDataFault;
+    const std::string partName =
+        options.shards > 0 ? ReportPart::FileName(options.shard, options.shards) : "";
+    if (!PrepareOut(options.out, partName.empty() ? kOutputNames : std::vector{partName}, err)) {
+        return kExitDataFault;
+    }
 
-    const std::vector<RaceTask> tasks = ReportBuilder::PlanRaces(options, levels);
+    std::vector<RaceTask> tasks = ReportBuilder::PlanRaces(options, levels);
+    const std::size_t planned = tasks.size();
+    // A slice races only its share of the plan; the rest is the other slices'.
+    std::vector<std::size_t> places;
+    if (options.shards > 0) {
+        std::vector<RaceTask> slice;
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            if (!ReportPart::InSlice(i, options.shard, options.shards)) continue;
+            places.push_back(i);
+            slice.push_back(tasks[i]);
+        }
+        tasks = std::move(slice);
+    }
     const int jobs = options.jobs > 0 ? options.jobs : RacePool::Cores();
     const RaceSimulator simulator(*text, path, options.overrides);
     const Clock::time_point start = Clock::now();
@@ -211,7 +361,18 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         midLine = done < total;
         if (!midLine) err << "\n";
     };
-    const RacePool::Races races = RacePool::Run(simulator, tasks, jobs, progress);
+    RacePool::Races races = RacePool::Run(simulator, tasks, jobs, progress);
+    // With --precision, rounds of more runs for the levels and bot starts not yet precise.
+    for (std::vector<RaceTask> more;
+         races.missing == 0 &&
+         !(more = ReportBuilder::PlanMore(options, tasks, races.results)).empty();) {
+        const RacePool::Races round = RacePool::Run(simulator, more, jobs, progress);
+        tasks.insert(tasks.end(), more.begin(), more.end());
+        races.results.insert(races.results.end(), round.results.begin(), round.results.end());
+        races.rerun += round.rerun;
+        races.missing += round.missing;
+        if (races.stopped.empty()) races.stopped = round.stopped;
+    }
     const double spent = std::chrono::duration<double>(Clock::now() - start).count();
     if (races.missing > 0) {
         // Figures without these races would pass for a report of fewer, different races.
@@ -226,13 +387,30 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
             << " races were run again\n";
     }
 
+    const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(jobs), tasks.size());
+    const std::string said = std::to_string(tasks.size()) + " races over " +
+                             std::to_string(workers) + " jobs in " + Duration(spent);
+    if (options.shards > 0) {
+        ReportPart part;
+        part.part = options.shard;
+        part.parts = options.shards;
+        part.plan = ReportPart::Plan(options, path, *text, levels, planned);
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            part.results.emplace_back(places[i], races.results[i]);
+        }
+        const std::filesystem::path file = std::filesystem::path(options.out) / partName;
+        std::string writeError;
+        if (!WriteFileAtomic(file, part.Text(), &writeError)) {
+            err << "sizeway report: " << writeError << "\n";
+            return 1;
+        }
+        out << "wrote " << file.string() << ": " << tasks.size() << " of " << planned
+            << " races over " << workers << " jobs in " << Duration(spent) << "\n";
+        return 0;
+    }
     const nlohmann::ordered_json report =
         ReportBuilder::Build(options, path, levels, tasks, races.results);
-    if (!WriteReport(options.out, report, err)) return 1;
-    const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(jobs), tasks.size());
-    out << "wrote " << options.out << "/report.json, report.md and report.html: " << tasks.size()
-        << " races over " << workers << " jobs in " << Duration(spent) << "\n";
-    return 0;
+    return FinishReport(options.out, report, options.failOnWarning, said, out, err);
 }
 
 }  // namespace sizeway

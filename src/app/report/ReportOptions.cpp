@@ -37,6 +37,20 @@ bool ParseLevels(const std::string& text, ReportOptions& options) {
     return true;
 }
 
+// "K/N" with 1 <= K <= N <= kMaxShards.
+bool ParseShard(const std::string& text, ReportOptions& options) {
+    const std::size_t slash = text.find('/');
+    int shard = 0, shards = 0;
+    if (slash == std::string::npos || !ParseWholeNumber(text.substr(0, slash), shard) ||
+        !ParseWholeNumber(text.substr(slash + 1), shards)) {
+        return false;
+    }
+    if (shard < 1 || shard > shards || shards > kMaxShards) return false;
+    options.shard = shard;
+    options.shards = shards;
+    return true;
+}
+
 // The first item of `items` named twice, or nullptr.
 const std::string* Repeated(const std::vector<std::string>& items) {
     for (auto it = items.begin(); it != items.end(); ++it) {
@@ -162,6 +176,21 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
                 error = "report --levels expects N or FIRST-LAST (from 1), got \"" + text + "\"";
                 return false;
             }
+        } else if (arg == "--precision") {
+            if (!count(options.precision, 1, kMaxPrecision,
+                       "a whole number of percentage points (at least 1)", "points")) {
+                return false;
+            }
+        } else if (arg == "--fail-on-warning") {
+            options.failOnWarning = true;
+        } else if (arg == "--shard") {
+            if (!value(text)) return false;
+            if (!ParseShard(text, options)) {
+                error =
+                    "report --shard expects K/N with 1 <= K <= N <= " + std::to_string(kMaxShards) +
+                    ", got \"" + text + "\"";
+                return false;
+            }
         } else if (arg == "--quiet") {
             options.progress = false;
         } else {
@@ -169,11 +198,25 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
             return false;
         }
     }
+    // A round of --precision needs every race of the rounds before it, which no slice has; the
+    // warnings of a slice are the merged report's.
+    if (options.shards > 0 && options.precision > 0) {
+        error =
+            "report --shard cannot be used with --precision: each round needs all the races "
+            "before it";
+        return false;
+    }
+    if (options.shards > 0 && options.failOnWarning) {
+        error = "report --fail-on-warning belongs to the merge of the parts, not to --shard";
+        return false;
+    }
     return true;
 }
 
 std::string ReportUsage() {
     return "usage: sizeway report [options]   simulate every level headless, write a report\n"
+           "       sizeway report merge PART... [--out DIR] [--fail-on-warning]\n"
+           "                                  join the parts of --shard runs into one report\n"
            "  --scene FILE        scene description (default: assets/scene.json)\n"
            "  --set NAME.FIELD=VALUE\n"
            "                      override a field in every race's scene; may be repeated\n"
@@ -186,6 +229,10 @@ std::string ReportUsage() {
            "  --players A+B+...   the automatic players (default perfect+novice+idle)\n"
            "  --bot-levels A+B    the bot's starting difficulties (default Easy+Normal+Hard)\n"
            "  --levels N|A-B      only these level numbers (default: all)\n"
+           "  --precision P       race each level and bot start until every share's 95 %\n"
+           "                      interval is within +-P points (at most 400 runs)\n"
+           "  --fail-on-warning   status 1 when the report has warnings\n"
+           "  --shard K/N         race the K-th of N slices, write a part to --out\n"
            "  --quiet             no progress line\n"
            "  --help              show this text\n";
 }

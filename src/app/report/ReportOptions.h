@@ -16,6 +16,10 @@ constexpr int kMaxJobs = 256;
 /// The most races one report plans over all its levels, bot starts, players and runs: each
 /// keeps its task and result in memory until the report is written.
 constexpr std::size_t kMaxRaces = 100000;
+/// The widest half-interval --precision accepts, in percentage points.
+constexpr int kMaxPrecision = 50;
+/// The most slices --shard cuts a report into.
+constexpr int kMaxShards = 10000;
 
 struct ReportOptions {
     bool help = false;
@@ -40,6 +44,15 @@ struct ReportOptions {
     int lastLevel = 0;
     /// Whether the progress line is written.
     bool progress = true;
+    /// With --precision: the widest half-interval allowed, in percentage points; 0: a fixed
+    /// number of runs.
+    int precision = 0;
+    /// Whether warnings make the command fail (status 1) once the report is written.
+    bool failOnWarning = false;
+    /// With --shard K/N: this run races the K-th (1-based) of N slices of the plan and writes
+    /// a part for `sizeway report merge`; 0 of 0: the whole report.
+    int shard = 0;
+    int shards = 0;
 };
 
 /// Reads the arguments after "report" into `options`; false with `error` set on a fault.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -24,8 +25,28 @@ std::string Percent(const Json& share) {
     return share.is_number() ? Fixed(share.get<double>() * 100, 0) + " %" : "–";
 }
 
+// A share with its 95 % interval: "50 % (28–72)".
+std::string Percent(const Json& share, const Json& interval) {
+    if (!share.is_number()) return "–";
+    if (!interval.is_array() || interval.size() != 2) return Percent(share);
+    return Percent(share) + " (" + Fixed(interval[0].get<double>() * 100, 0) + "–" +
+           Fixed(interval[1].get<double>() * 100, 0) + ")";
+}
+
 std::string Seconds(const Json& value) {
     return value.is_number() ? Fixed(value.get<double>(), 1) : "–";
+}
+
+// A time with its spread: "24.0 ± 4.3".
+std::string Seconds(const Json& value, const Json& spread) {
+    if (!value.is_number() || !spread.is_number()) return Seconds(value);
+    return Seconds(value) + " ± " + Fixed(spread.get<double>(), 1);
+}
+
+// The bot's own changes of difficulty, in words.
+std::string Decisions(const Json& bot) {
+    return std::to_string(bot["easier"].get<int>()) + " easier, " +
+           std::to_string(bot["harder"].get<int>()) + " harder";
 }
 
 std::string SignedSeconds(const Json& value) {
@@ -97,11 +118,14 @@ std::vector<std::string> BotLevels(const Json& report) {
 
 void MarkdownOverview(const Json& report, std::ostringstream& out) {
     out << "| player | won | lost | died | bot finishes | margin, median over levels (s) | "
-           "\"Easier\" fired | \"Harder\" fired |\n|---|---|---|---|---|---|---|---|\n";
+           "races the bot made itself easier | races the bot made itself harder |\n"
+           "|---|---|---|---|---|---|---|---|\n";
     for (const std::string& player : Players(report)) {
         const Json& f = report["figures"][player];
-        out << "| `" << player << "` | " << Percent(f["winRate"]) << " | " << Percent(f["lossRate"])
-            << " | " << Percent(f["deathRate"]) << " | " << Percent(f["bot"]["finishRate"]) << " | "
+        out << "| `" << player << "` | " << Percent(f["winRate"], f["winInterval"]) << " | "
+            << Percent(f["lossRate"], f["lossInterval"]) << " | "
+            << Percent(f["deathRate"], f["deathInterval"]) << " | "
+            << Percent(f["bot"]["finishRate"], f["bot"]["finishInterval"]) << " | "
             << SignedSeconds(f["marginMedianOverLevels"]) << " | "
             << Percent(f["bot"]["easierRate"]) << " | " << Percent(f["bot"]["harderRate"])
             << " |\n";
@@ -121,17 +145,55 @@ void MarkdownLevels(const Json& report, std::ostringstream& out) {
             << level["coins"].get<int>() << " |";
         for (const std::string& p : players) {
             const Json& e = level["players"][p];
-            out << " " << Percent(e["winRate"]) << " | " << Seconds(e["finishTime"]["mean"])
-                << (e["finishTime"]["spread"].is_number()
-                        ? std::string(" ± ").append(
-                              Fixed(e["finishTime"]["spread"].get<double>(), 1))
-                        : std::string())
-                << " |";
+            out << " " << Percent(e["winRate"], e["winInterval"]) << " | "
+                << Seconds(e["finishTime"]["mean"], e["finishTime"]["spread"]) << " |";
         }
         const Json& first = level["players"][players.front()];
-        out << " " << Percent(first["bot"]["finishRate"]) << " | "
+        out << " " << Percent(first["bot"]["finishRate"], first["bot"]["finishInterval"]) << " | "
             << SignedSeconds(first["margin"]["median"]) << " |\n";
     }
+}
+
+std::string LevelSummary(const Json& level) {
+    return "Length " + Fixed(level["length"].get<double>(), 0) + ", coins " +
+           std::to_string(level["coins"].get<int>()) + "; obstacles: " + Parts(level["parts"]) +
+           ".";
+}
+
+// A level's figures per player and bot start, as a Markdown table.
+std::string LevelTable(const Json& level, const std::vector<std::string>& players,
+                       const std::vector<std::string>& botLevels) {
+    std::ostringstream out;
+    out << "| player | bot starts | races | won | lost | died | time (s) | bot finishes | "
+           "bot time (s) | margin (s) | the bot made itself | bot deaths |\n"
+           "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const std::string& p : players) {
+        for (const std::string& b : botLevels) {
+            const Json& e = level["players"][p]["byBotLevel"][b];
+            const Json& bot = e["bot"];
+            out << "| `" << p << "` | " << b << " | " << e["races"].get<int>() << " | "
+                << Percent(e["winRate"], e["winInterval"]) << " | "
+                << Percent(e["lossRate"], e["lossInterval"]) << " | "
+                << Percent(e["deathRate"], e["deathInterval"]) << " | "
+                << Seconds(e["finishTime"]["mean"], e["finishTime"]["spread"]) << " | "
+                << Percent(bot["finishRate"], bot["finishInterval"]) << " | "
+                << Seconds(bot["finishTime"]["mean"], bot["finishTime"]["spread"]) << " | "
+                << SignedSeconds(e["margin"]["median"]) << " | " << Decisions(bot) << " | "
+                << DeathSpots(bot["deaths"]) << " |\n";
+        }
+    }
+    return out.str();
+}
+
+// Where each player of a level fell; players' names in backticks for Markdown.
+std::string PlayerDeaths(const Json& level, const std::vector<std::string>& players,
+                         bool markdown) {
+    std::string text = "Player deaths (kind @ distance × races):";
+    for (const std::string& p : players) {
+        text += markdown ? " `" + p + "` " : " " + p + " ";
+        text += DeathSpots(level["players"][p]["deaths"]) + ";";
+    }
+    return text;
 }
 
 void MarkdownDetails(const Json& report, std::ostringstream& out) {
@@ -139,28 +201,10 @@ void MarkdownDetails(const Json& report, std::ostringstream& out) {
     const auto botLevels = BotLevels(report);
     for (const Json& level : report["levels"]) {
         out << "\n### " << level["number"].get<int>() << ". " << level["name"].get<std::string>()
-            << "\n\nLength " << Fixed(level["length"].get<double>(), 0) << ", coins "
-            << level["coins"].get<int>() << "; obstacles: " << Parts(level["parts"]) << ".\n\n";
-        out << "| player | bot starts | won | lost | died | time (s) | bot finishes | bot time "
-               "(s) | margin (s) | Easier / Harder | bot deaths |\n"
-               "|---|---|---|---|---|---|---|---|---|---|---|\n";
-        for (const std::string& p : players) {
-            for (const std::string& b : botLevels) {
-                const Json& e = level["players"][p]["byBotLevel"][b];
-                out << "| `" << p << "` | " << b << " | " << Percent(e["winRate"]) << " | "
-                    << Percent(e["lossRate"]) << " | " << Percent(e["deathRate"]) << " | "
-                    << Seconds(e["finishTime"]["mean"]) << " | " << Percent(e["bot"]["finishRate"])
-                    << " | " << Seconds(e["bot"]["finishTime"]["mean"]) << " | "
-                    << SignedSeconds(e["margin"]["median"]) << " | "
-                    << e["bot"]["easier"].get<int>() << " / " << e["bot"]["harder"].get<int>()
-                    << " | " << DeathSpots(e["bot"]["deaths"]) << " |\n";
-            }
-        }
-        out << "\nPlayer deaths (kind @ distance × races):";
-        for (const std::string& p : players) {
-            out << " `" << p << "` " << DeathSpots(level["players"][p]["deaths"]) << ";";
-        }
-        out << "\n";
+            << "\n\n"
+            << LevelSummary(level) << "\n\n"
+            << LevelTable(level, players, botLevels) << "\n"
+            << PlayerDeaths(level, players, true) << "\n";
         for (const Json& warning : level["warnings"]) {
             out << "\n- warning: " << warning.get<std::string>();
         }
@@ -228,16 +272,19 @@ std::string WinRateChart(const Json& report) {
     return svg.str();
 }
 
+// One bar per player and level: the median of the bot's finish time minus the player's.
 std::string MarginChart(const Json& report) {
     const Json& levels = report["levels"];
     const std::size_t n = levels.size();
-    const std::string player = Players(report).front();
+    const auto players = Players(report);
     double low = -1, high = 1;
     for (const Json& level : levels) {
-        const Json& m = level["players"][player]["margin"]["median"];
-        if (!m.is_number()) continue;
-        low = std::min(low, m.get<double>());
-        high = std::max(high, m.get<double>());
+        for (const std::string& player : players) {
+            const Json& m = level["players"][player]["margin"]["median"];
+            if (!m.is_number()) continue;
+            low = std::min(low, m.get<double>());
+            high = std::max(high, m.get<double>());
+        }
     }
     low = std::floor(low), high = std::ceil(high);
     const double height = 240, bottom = height - 24, top = kPlotTop;
@@ -245,31 +292,44 @@ std::string MarginChart(const Json& report) {
     std::ostringstream svg;
     svg << "<svg id='margin' xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='"
         << height << "' viewBox='0 0 " << kWidth << " " << height
-        << "' role='img'><title>Finish-time margin of " << Escape(player)
-        << " over the bot per level</title>";
+        << "' role='img'><title>Finish-time margin of each player over the bot per "
+           "level</title>";
     std::vector<std::pair<double, std::string>> ticks;
     const double step = std::max(1.0, std::ceil((high - low) / 5));
     for (double v = low; v <= high + 1e-9; v += step) ticks.push_back({y(v), Fixed(v, 0) + " s"});
     Axis(svg, height, bottom, n, levels, ticks);
     svg << "<line x1='" << kPlotLeft << "' x2='" << kWidth - kPlotRight << "' y1='" << y(0)
         << "' y2='" << y(0) << "' stroke='#888'/>";
+    // The bars of a level share the room between two levels.
+    const double room =
+        (kWidth - kPlotLeft - kPlotRight) / static_cast<double>(std::max<std::size_t>(n, 1));
+    const double width =
+        std::max(2.0, std::min(12.0, room * 0.8 / static_cast<double>(players.size())));
     for (std::size_t i = 0; i < n; ++i) {
-        const Json& m = levels[i]["players"][player]["margin"]["median"];
         const int number = levels[i]["number"].get<int>();
-        if (m.is_number()) {
-            const double top0 = std::min(y(0), y(m.get<double>()));
-            const double h = std::fabs(y(0) - y(m.get<double>()));
-            svg << "<rect class='mark' data-series='margin' data-level='" << number << "' x='"
-                << Fixed(LevelX(i, n) - 6, 1) << "' y='" << Fixed(top0, 1)
-                << "' width='12' height='" << Fixed(std::max(h, 1.0), 1) << "' fill='"
-                << (m.get<double>() >= 0 ? "#2f8fe8" : "#e03c3c") << "'><title>level " << number
-                << ": " << SignedSeconds(m) << " s</title></rect>";
-        } else {
-            // No race that both finished: a hollow mark on the zero line.
-            svg << "<circle class='mark' data-series='margin' data-level='" << number << "' cx='"
-                << Fixed(LevelX(i, n), 1) << "' cy='" << Fixed(y(0), 1)
-                << "' r='4' fill='none' stroke='#888'><title>level " << number
-                << ": no race both finished</title></circle>";
+        for (std::size_t k = 0; k < players.size(); ++k) {
+            const Json& m = levels[i]["players"][players[k]]["margin"]["median"];
+            const char* colour = kColours[k % std::size(kColours)];
+            const double x =
+                LevelX(i, n) +
+                (static_cast<double>(k) - (static_cast<double>(players.size()) - 1) / 2) * width;
+            svg << "<g class='mark' data-series='margin:" << Escape(players[k]) << "' data-level='"
+                << number << "'>";
+            if (m.is_number()) {
+                const double top0 = std::min(y(0), y(m.get<double>()));
+                const double h = std::fabs(y(0) - y(m.get<double>()));
+                svg << "<rect x='" << Fixed(x - width / 2, 1) << "' y='" << Fixed(top0, 1)
+                    << "' width='" << Fixed(width, 1) << "' height='" << Fixed(std::max(h, 1.0), 1)
+                    << "' fill='" << colour << "'/><title>" << Escape(players[k]) << ", level "
+                    << number << ": " << SignedSeconds(m) << " s</title>";
+            } else {
+                // No race that both finished: a hollow mark on the zero line.
+                svg << "<circle cx='" << Fixed(x, 1) << "' cy='" << Fixed(y(0), 1)
+                    << "' r='3' fill='none' stroke='" << colour << "'/><title>"
+                    << Escape(players[k]) << ", level " << number
+                    << ": no race both finished</title>";
+            }
+            svg << "</g>";
         }
     }
     svg << "</svg>";
@@ -281,7 +341,7 @@ std::string DeathChart(const Json& report) {
     const std::size_t n = levels.size();
     double longest = 1;
     for (const Json& level : levels) longest = std::max(longest, level["length"].get<double>());
-    const double row = 22, left = 48, right = kWidth - 16;
+    const double row = 30, left = 48, right = kWidth - 16;
     const double height = kPlotTop + row * static_cast<double>(n) + 20;
     const auto players = Players(report);
     std::ostringstream svg;
@@ -298,18 +358,30 @@ std::string DeathChart(const Json& report) {
             << left << "' y='" << cy - 2 << "' width='" << Fixed(end - left, 1)
             << "' height='4' fill='#c8ccd6'><title>level " << number << ": "
             << Escape(level["name"].get<std::string>()) << "</title></rect>";
+        std::map<long, std::string> named;
         for (std::size_t k = 0; k < players.size(); ++k) {
             const char* colour = kColours[k % std::size(kColours)];
             for (const Json& death : level["players"][players[k]]["deaths"]) {
                 const double x = left + (right - left) * death["at"].get<double>() / longest;
                 const int count = death["count"].get<int>();
-                svg << "<circle class='death' cx='" << Fixed(x, 1) << "' cy='"
+                svg << "<circle class='death' data-kind='"
+                    << Escape(death["kind"].get<std::string>()) << "' cx='" << Fixed(x, 1)
+                    << "' cy='"
                     << Fixed(cy + (static_cast<double>(k) - (players.size() - 1) / 2.0) * 5, 1)
                     << "' r='" << Fixed(2 + std::sqrt(static_cast<double>(count)) * 1.5, 1)
-                    << "' fill='" << colour << "' fill-opacity='0.6'><title>" << Escape(players[k])
-                    << ": " << count << " at " << death["at"].get<long>() << " ("
-                    << Escape(death["kind"].get<std::string>()) << ")</title></circle>";
+                    << "' fill='" << colour << "' fill-opacity='0.6'><title>"
+                    << Escape(death["kind"].get<std::string>()) << " at " << death["at"].get<long>()
+                    << ": " << Escape(players[k]) << " fell " << count
+                    << (count == 1 ? " time" : " times") << "</title></circle>";
+                named[death["at"].get<long>()] = death["kind"].get<std::string>();
             }
+        }
+        // The obstacle of each place where someone fell, written above the row.
+        for (const auto& [at, kind] : named) {
+            svg << "<text class='obstacle' x='"
+                << Fixed(left + (right - left) * static_cast<double>(at) / longest, 1) << "' y='"
+                << Fixed(cy - 9, 1) << "' text-anchor='middle' font-size='8'>" << Escape(kind)
+                << "</text>";
         }
     }
     svg << "</svg>";
@@ -357,16 +429,31 @@ std::string TableHtml(const std::string& markdown) {
     return out.str();
 }
 
-std::string Settings(const Json& report) {
+// The settings sentence; the scene's file in backticks for Markdown.
+std::string Settings(const Json& report, bool markdown) {
+    const std::string quote = markdown ? "`" : "";
     std::ostringstream out;
-    out << "Scene `" << report["scene"].get<std::string>() << "`, seed "
-        << report["seed"].get<uint32_t>() << ", " << report["runs"].get<int>()
-        << " runs per level, bot start and player (" << report["races"].get<std::size_t>()
-        << " races); the bot starts at";
+    out << "Scene " << quote << report["scene"].get<std::string>() << quote << ", seed "
+        << report["seed"].get<uint32_t>() << ", ";
+    if (report.contains("precision")) {
+        out << "from " << report["runs"].get<int>() << " up to " << report["mostRuns"].get<int>()
+            << " runs per level, bot start and player, until every share is within ±"
+            << report["precision"].get<int>() << " points";
+    } else {
+        out << report["runs"].get<int>() << " runs per level, bot start and player";
+    }
+    out << " (" << report["races"].get<std::size_t>() << " races); the bot starts at";
     for (const std::string& b : BotLevels(report)) out << " " << b;
     out << ".";
     return out.str();
 }
+
+const char* const kReading =
+    "Shares are of all races of a player, each with its 95 % interval in brackets (Wilson's); a "
+    "time is the mean ± the spread (standard deviation); \"bot finishes\" counts the races in "
+    "which the bot reached the finish; the margin is the bot's finish time minus the player's, "
+    "over the races both finished (positive: the player was ahead); the bot makes itself easier "
+    "when it falls behind and harder when it leads.";
 
 // The races that could not run, as warning lines: the total, then the faults listed.
 std::vector<std::string> NotRunLines(const Json& report) {
@@ -386,11 +473,9 @@ std::vector<std::string> NotRunLines(const Json& report) {
 
 std::string ReportWriter::Markdown(const Json& report) {
     std::ostringstream out;
-    out << "# Level report\n\n" << Settings(report) << "\n\n## Overview\n\n";
+    out << "# Level report\n\n" << Settings(report, true) << "\n\n## Overview\n\n";
     MarkdownOverview(report, out);
-    out << "\nShares are of all races of a player; \"bot finishes\" counts the races in which "
-           "the bot reached the finish; the margin is the bot's finish time minus the player's, "
-           "over the races both finished (positive: the player was ahead).\n\n## Levels\n\n";
+    out << "\n" << kReading << "\n\n## Levels\n\n";
     MarkdownLevels(report, out);
     const std::vector<std::string> notRun = NotRunLines(report);
     std::size_t warnings = notRun.size();
@@ -420,17 +505,24 @@ std::string ReportWriter::Html(const Json& report) {
            "padding:3px 6px;text-align:right}th{background:#f0f2f6}td:nth-child(2){text-align:"
            "left}svg{display:block;margin:8px 0 24px;font:11px sans-serif}"
            ".legend{margin:0}</style></head><body>\n<h1>Level report</h1>\n<p>"
-        << Escape(Settings(report)) << "</p>\n<h2>Overview</h2>\n"
-        << TableHtml(overview.str()) << "\n<h2>Win rate per level</h2>\n"
+        << Escape(Settings(report, false)) << "</p>\n<h2>Overview</h2>\n"
+        << TableHtml(overview.str()) << "\n<p>" << Escape(kReading)
+        << "</p>\n<h2>Win rate per level</h2>\n"
         << Legend(report) << WinRateChart(report)
-        << "\n<h2>Finish-time margin per level</h2>\n<p>The median lead of "
-        << Escape(Players(report).front())
-        << " over the bot, in seconds, over the races both finished.</p>\n"
-        << MarginChart(report) << "\n<h2>Where deaths cluster</h2>\n<p>One row per level, "
-        << "drawn to its length; a dot for each place where players fell, larger for more.</p>"
+        << "\n<h2>Finish-time margin per level</h2>\n<p>The median lead of each player over the "
+           "bot, in seconds, over the races both finished.</p>\n"
+        << Legend(report) << MarginChart(report)
+        << "\n<h2>Where deaths cluster</h2>\n<p>One row per level, "
+        << "drawn to its length; a dot for each place where players fell, larger for more, "
+           "with the obstacle written above it.</p>"
         << Legend(report) << DeathChart(report) << "\n<h2>Levels</h2>\n"
-        << TableHtml(levels.str()) << "\n<h2>Warnings</h2>\n<ul>";
-    for (const std::string& line : NotRunLines(report)) out << "<li>" << Escape(line) << "</li>";
+        << TableHtml(levels.str()) << "\n<h2>Warnings</h2>\n";
+    const std::vector<std::string> notRun = NotRunLines(report);
+    std::size_t warnings = notRun.size();
+    for (const Json& level : report["levels"]) warnings += level["warnings"].size();
+    if (warnings == 0) out << "<p>None.</p>\n";
+    out << "<ul>";
+    for (const std::string& line : notRun) out << "<li>" << Escape(line) << "</li>";
     for (const Json& level : report["levels"]) {
         for (const Json& warning : level["warnings"]) {
             out << "<li>level " << level["number"].get<int>() << " ("
@@ -438,7 +530,23 @@ std::string ReportWriter::Html(const Json& report) {
                 << "): " << Escape(warning.get<std::string>()) << "</li>";
         }
     }
-    out << "</ul>\n</body></html>\n";
+    out << "</ul>\n<h2>Each level</h2>\n";
+    const auto players = Players(report);
+    const auto botLevels = BotLevels(report);
+    for (const Json& level : report["levels"]) {
+        out << "<h3 id='level-" << level["number"].get<int>() << "'>" << level["number"].get<int>()
+            << ". " << Escape(level["name"].get<std::string>()) << "</h3>\n<p>"
+            << Escape(LevelSummary(level)) << "</p>\n"
+            << TableHtml(LevelTable(level, players, botLevels)) << "\n<p>"
+            << Escape(PlayerDeaths(level, players, false)) << "</p>\n";
+        if (level["warnings"].empty()) continue;
+        out << "<ul>";
+        for (const Json& warning : level["warnings"]) {
+            out << "<li>warning: " << Escape(warning.get<std::string>()) << "</li>";
+        }
+        out << "</ul>\n";
+    }
+    out << "</body></html>\n";
     return out.str();
 }
 

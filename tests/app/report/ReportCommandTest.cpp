@@ -23,6 +23,7 @@
 #include "app/report/ReportWriter.h"
 #include "support/CaseName.h"
 #include "support/ChildRun.h"
+#include "support/ProgramRun.h"
 
 namespace sizeway {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(ReportCommandTest, ThePageIsSelfContainedWithOneMarkPerLevelInEachChart) 
     EXPECT_EQ(charts, 3u);
     EXPECT_EQ(addresses, charts) << "nothing is fetched: the only address is the SVG namespace";
     EXPECT_EQ(html.find("https://"), std::string::npos);
-    for (const char* series : {"perfect", "idle", "margin", "road"}) {
+    for (const char* series : {"perfect", "idle", "margin:perfect", "margin:idle", "road"}) {
         const std::string mark =
             std::string("class='mark' data-series='") + series + "' data-level='";
         std::vector<int> levels;
@@ -206,6 +207,157 @@ TEST_F(ReportCommandTest, ThePageIsSelfContainedWithOneMarkPerLevelInEachChart) 
     }
     const std::string markdown = ReadText(dir / "page" / "report.md");
     EXPECT_NE(markdown.find("| 2 | One Wall |"), std::string::npos) << markdown;
+}
+
+TEST_F(ReportCommandTest, ThePageHoldsWhatTheMarkdownHoldsInPlainWords) {
+    Tiny("page", 2);
+    const std::string html = ReadText(dir / "page" / "report.html");
+    const std::string markdown = ReadText(dir / "page" / "report.md");
+    EXPECT_EQ(html.find('`'), std::string::npos) << "no Markdown syntax on the page";
+    EXPECT_EQ(html.find("###"), std::string::npos);
+    // Each level's table per player and bot start, and its list of deaths.
+    for (const char* row : {"<td>perfect</td><td>Easy</td>", "<td>idle</td><td>Hard</td>"}) {
+        std::size_t rows = 0;
+        for (std::size_t at = html.find(row); at != std::string::npos; at = html.find(row, at + 1))
+            ++rows;
+        EXPECT_EQ(rows, 2u) << row << ": one row on each level";
+    }
+    const std::size_t deaths = markdown.find("Player deaths (kind @ distance × races): `perfect`");
+    ASSERT_NE(deaths, std::string::npos) << markdown;
+    EXPECT_NE(html.find("<p>Player deaths (kind @ distance × races): perfect "), std::string::npos);
+    // The idle player falls at the brick wall: the mark names it.
+    EXPECT_NE(html.find("<circle class='death' data-kind='BrickWall'"), std::string::npos);
+    EXPECT_NE(html.find("<text class='obstacle'"), std::string::npos);
+    EXPECT_NE(html.find(">BrickWall</text>"), std::string::npos);
+    // The bot's decisions in words, on both pages.
+    for (const std::string* page : {&html, &markdown}) {
+        EXPECT_NE(page->find(" easier, "), std::string::npos);
+        EXPECT_NE(page->find("races the bot made itself harder"), std::string::npos);
+        EXPECT_EQ(page->find("Easier / Harder"), std::string::npos);
+    }
+}
+
+TEST_F(ReportCommandTest, PrecisionRacesOnUntilEveryIntervalIsNarrowEnough) {
+    // On open road every race ends alike: 0 or 100 % needs 6 races for ±20 points, reached by
+    // doubling 2 runs twice.
+    auto precise = [&](const std::string& name, int jobs) {
+        return Report({"--set", kTinyLevels, "--levels", "1", "--players", "perfect+idle",
+                       "--bot-levels", "Easy", "--runs", "2", "--precision", "20", "--jobs",
+                       std::to_string(jobs), "--quiet", "--out", (dir / name).string()});
+    };
+    ASSERT_EQ(precise("one", 1), 0) << err.str();
+    ASSERT_EQ(precise("three", 3), 0) << err.str();
+    const json report = json::parse(ReadText(dir / "one" / "report.json"));
+    EXPECT_EQ(report["races"], 16);
+    EXPECT_EQ(report["precision"], 20);
+    const json& perfect = report["levels"][0]["players"]["perfect"];
+    EXPECT_EQ(perfect["races"], 8);
+    EXPECT_LE(1 - perfect["winInterval"][0].get<double>(), 0.4);
+    EXPECT_EQ(report["levels"][0]["warnings"].dump().find("asked"), std::string::npos)
+        << "precise enough: " << report["levels"][0]["warnings"];
+    for (const char* file : kOutputs) {
+        EXPECT_EQ(ReadText(dir / "one" / file), ReadText(dir / "three" / file)) << file;
+    }
+    EXPECT_NE(ReadText(dir / "one" / "report.md").find("from 2 up to 400 runs"), std::string::npos);
+}
+
+TEST_F(ReportCommandTest, WarningsFailTheCommandOnlyWhenAskedTo) {
+    // The idle player never passes the wall: no player reaches the finish.
+    std::vector<std::string> args = {"--set",
+                                     kTinyLevels,
+                                     "--levels",
+                                     "2",
+                                     "--players",
+                                     "idle",
+                                     "--bot-levels",
+                                     "Easy",
+                                     "--runs",
+                                     "1",
+                                     "--quiet",
+                                     "--out",
+                                     (dir / "found").string()};
+    ASSERT_EQ(Report(args), 0) << "a finding is not a fault: " << err.str();
+    EXPECT_EQ(err.str(), "");
+    const std::string found = ReadText(dir / "found" / "report.json");
+    args.back() = (dir / "failed").string();
+    args.push_back("--fail-on-warning");
+    EXPECT_EQ(Report(args), 1);
+    EXPECT_EQ(err.str(),
+              "sizeway report: the report has 1 warnings, and --fail-on-warning makes them fail\n");
+    EXPECT_EQ(ReadText(dir / "failed" / "report.json"), found)
+        << "the report is written all the same";
+    // The shipped first level, perfectly raced, is as it should be.
+    EXPECT_EQ(Report({"--levels", "1", "--players", "perfect", "--bot-levels", "Easy", "--runs",
+                      "1", "--quiet", "--fail-on-warning", "--out", (dir / "clean").string()}),
+              0)
+        << err.str();
+}
+
+// The tiny report raced in three slices, each by a program of its own, and its parts joined.
+class ShardedReport : public ReportCommandTest {
+  protected:
+    /// Races slice K of 3 of the tiny report with `seed` by the program, into dir/seed-SEED.
+    void Shard(int k, const std::string& seed = "7") {
+        std::vector<std::string> args = TinyArgs(dir / ("seed-" + seed), 2);
+        *(std::find(args.begin(), args.end(), "--seed") + 1) = seed;
+        args.insert(args.begin(), "report");
+        args.insert(args.end(), {"--shard", std::to_string(k) + "/3"});
+        const testing::ProgramRun run = testing::RunProgram(SIZEWAY_PROGRAM, args);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+    }
+    /// The part K of 3 with `seed`.
+    std::string Part(int k, const std::string& seed = "7") const {
+        return (dir / ("seed-" + seed) / ("report-part-" + std::to_string(k) + "-of-3.json"))
+            .string();
+    }
+};
+
+TEST_F(ShardedReport, TheMergedPartsAreTheReportOfOneRun) {
+    Tiny("single", 2);
+    for (int k = 1; k <= 3; ++k) Shard(k);
+    EXPECT_FALSE(std::filesystem::exists(dir / "seed-7" / "report.json")) << "a slice is no report";
+    const json part = json::parse(ReadText(Part(2)));
+    EXPECT_EQ(part["results"].size(), 5u) << "races 1, 4, 7, 10 and 13 of 16";
+    EXPECT_EQ(part["results"][1]["index"], 4);
+    // In any order of the parts.
+    ASSERT_EQ(Report({"merge", Part(3), Part(1), Part(2), "--out", (dir / "merged").string()}), 0)
+        << err.str();
+    EXPECT_NE(out.str().find("16 races from 3 parts"), std::string::npos) << out.str();
+    for (const char* file : kOutputs) {
+        const std::string single = ReadText(dir / "single" / file);
+        EXPECT_FALSE(single.empty()) << file;
+        EXPECT_EQ(ReadText(dir / "merged" / file), single) << file;
+    }
+}
+
+TEST_F(ShardedReport, PartsThatDoNotMakeOneReportAreRefused) {
+    for (int k = 1; k <= 3; ++k) Shard(k);
+    Shard(2, "8");
+    const std::string otherSeed = Part(2, "8");
+    WriteText(dir / "junk.json", "{\"part\": 1");
+    WriteText(dir / "forged.json",
+              std::string(ReadText(Part(1)))
+                  .replace(ReadText(Part(1)).find("\"index\": 0"), 10, "\"index\": 1"));
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{Part(1), Part(2)}, "part 3 of 3 is missing"},
+        {{Part(1), Part(2), Part(3), Part(2)}, "part 2 of 3 again"},
+        {{Part(1), otherSeed, Part(3)}, "a part of another report than"},
+        {{Part(1), Part(2), (dir / "junk.json").string()}, "junk.json: not a report part"},
+        {{(dir / "forged.json").string(), Part(2), Part(3)}, "race 1 is not in part 1 of 3"},
+        {{Part(1), (dir / "none.json").string()}, "none.json"},
+        {{}, "sizeway report merge expects the parts to join"},
+        {{Part(1), "--fast"}, "sizeway report merge: unknown option \"--fast\""},
+    };
+    for (const auto& [parts, message] : cases) {
+        std::vector<std::string> args = {"merge"};
+        args.insert(args.end(), parts.begin(), parts.end());
+        args.insert(args.end(), {"--out", (dir / "never").string()});
+        EXPECT_EQ(Report(args), kExitDataFault) << message;
+        const std::string said = err.str();
+        EXPECT_NE(said.find(message), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_FALSE(std::filesystem::exists(dir / "never")) << message << ": nothing is written";
+    }
 }
 
 TEST_F(ReportCommandTest, ASceneGivenByItsFileIsReportedOn) {
@@ -245,6 +397,16 @@ TEST_F(ReportCommandTest, BadOptionsAreRefusedWithStatusTwo) {
         {{"--jobs", "100000"}, "report --jobs expects at most 256 jobs"},
         {{"--scene", ""}, "report --scene expects a file, got \"\""},
         {{"--runs", "1", "--runs", "2"}, "report --runs is given twice"},
+        {{"--shard", "0/3"}, "report --shard expects K/N with 1 <= K <= N <= 10000, got \"0/3\""},
+        {{"--shard", "4/3"}, "report --shard expects K/N"},
+        {{"--shard", "2"}, "report --shard expects K/N"},
+        {{"--shard", "1/2", "--precision", "5"}, "report --shard cannot be used with --precision"},
+        {{"--shard", "1/2", "--fail-on-warning"}, "report --fail-on-warning belongs to the merge"},
+        {{"--precision", "0"}, "report --precision expects a whole number of percentage points"},
+        {{"--precision", "51"}, "report --precision expects at most 50 points, got \"51\""},
+        {{"--precision", "5", "--players", "perfect+novice+idle+random"},
+         "26 levels, 3 bot starts, 4 players and 400 runs (the most --precision races) make "
+         "124800 races"},
         {{"--runs", "1000", "--players", "perfect+novice+idle+random"},
          "26 levels, 3 bot starts, 4 players and 1000 runs make 312000 races; a report races at "
          "most 100000"},
@@ -520,6 +682,184 @@ TEST(ReportBuilderTest, ARaceThatCouldNotRunCountsInNoFigure) {
     EXPECT_NE(markdown.find("- " + total), std::string::npos) << markdown;
     EXPECT_NE(markdown.find("- a race could not run: the scene has no level 1"), std::string::npos);
     EXPECT_NE(ReportWriter::Html(report).find("<li>" + total), std::string::npos);
+}
+
+TEST(ReportBuilderTest, WilsonIntervalsHoldAtTheEdgesAndInTheMiddle) {
+    struct Case {
+        int part, whole;
+        double low, high;
+    };
+    // At 0 and at every race the interval still has a width: one race in n says little.
+    const Case cases[] = {
+        {0, 0, 0, 1},
+        {10, 20, 0.2993, 0.7007},
+        {0, 20, 0, 0.1611},
+        {20, 20, 0.8389, 1},
+        {2, 4, 0.1500, 0.8500},
+        {1, 1, 0.2065, 1},
+        {193, 385, 0.4516, 0.5510},
+    };
+    for (const Case& c : cases) {
+        const ReportBuilder::Interval interval = ReportBuilder::Wilson(c.part, c.whole);
+        EXPECT_NEAR(interval.low, c.low, 1e-4) << c.part << " of " << c.whole;
+        EXPECT_NEAR(interval.high, c.high, 1e-4) << c.part << " of " << c.whole;
+    }
+}
+
+// Races made up by hand for one player over a few levels, the bot starting at Easy: each
+// level's player outcomes (`w` won, `l` lost, `d` died) with the race's seconds and whether the
+// bot finished.
+class MadeUpReport : public ::testing::Test {
+  protected:
+    struct Race {
+        char outcome;
+        double seconds;
+        bool botFinished;
+    };
+
+    void Levels(const std::vector<std::vector<Race>>& races) {
+        options.players = {player};
+        options.botLevels = {"Easy"};
+        options.runs = static_cast<int>(races.front().size());
+        facts.clear();
+        for (std::size_t i = 0; i < races.size(); ++i) {
+            LevelFacts level;
+            level.number = static_cast<int>(i) + 1;
+            level.name = "Made Up " + std::to_string(i + 1);
+            level.length = 100;
+            facts.push_back(level);
+        }
+        tasks = ReportBuilder::PlanRaces(options, facts);
+        results.clear();
+        for (const std::vector<Race>& level : races) {
+            for (const Race& race : level) {
+                RaceResult result;
+                result.player.outcome = race.outcome == 'w'   ? "won"
+                                        : race.outcome == 'l' ? "lost"
+                                                              : "died";
+                result.player.seconds = race.seconds;
+                result.bot.outcome = race.botFinished ? "finished" : "died";
+                result.bot.seconds = race.seconds + 1;
+                results.push_back(result);
+            }
+        }
+    }
+
+    nlohmann::ordered_json Build() const {
+        return ReportBuilder::Build(options, "made-up.json", facts, tasks, results);
+    }
+
+    std::string player = "novice";
+    ReportOptions options;
+    std::vector<LevelFacts> facts;
+    std::vector<RaceTask> tasks;
+    std::vector<RaceResult> results;
+};
+
+TEST_F(MadeUpReport, EveryShareCarriesItsInterval) {
+    Levels({{{'w', 20, true}, {'w', 22, false}, {'l', 30, true}, {'d', 12, true}}});
+    const auto report = Build();
+    const auto& p = report["levels"][0]["players"]["novice"];
+    EXPECT_EQ(p["winInterval"].dump(), "[0.15,0.85]");
+    EXPECT_EQ(p["lossInterval"], p["deathInterval"]) << "one race each";
+    EXPECT_EQ(p["bot"]["finishInterval"].dump(), "[0.3006,0.9544]") << "3 of 4";
+    EXPECT_EQ(p["byBotLevel"]["Easy"]["winInterval"], p["winInterval"]);
+    EXPECT_EQ(report["figures"]["novice"]["winInterval"], p["winInterval"]);
+    const std::string markdown = ReportWriter::Markdown(report);
+    EXPECT_NE(markdown.find("| 50 % (15–85) |"), std::string::npos) << markdown;
+    EXPECT_NE(markdown.find("| 24.0 ± 4.3 |"), std::string::npos) << "a time with its spread";
+}
+
+TEST_F(MadeUpReport, WallsInTheCurveAndOverlongRacesAreWarnedAbout) {
+    const std::vector<Race> threeWins = {
+        {'w', 20, true}, {'w', 20, true}, {'w', 20, true}, {'l', 20, true}};
+    const std::vector<Race> oneWin = {
+        {'w', 20, true}, {'l', 20, true}, {'l', 20, true}, {'l', 20, true}};
+    const std::vector<Race> twoWins = {
+        {'w', 20, true}, {'w', 20, true}, {'l', 20, true}, {'l', 20, true}};
+    const std::vector<Race> noWin = {
+        {'l', 20, true}, {'l', 20, true}, {'l', 20, true}, {'d', 20, true}};
+    const std::vector<Race> slow = {
+        {'w', 20, true}, {'w', 46, true}, {'w', 20, true}, {'l', 20, true}};
+    const std::vector<Race> botFalls = {
+        {'w', 20, false}, {'w', 20, false}, {'w', 20, false}, {'l', 20, false}};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Race>> levels;
+        const char* warning;  // of the last level; nullptr: none
+    };
+    const Case cases[] = {
+        {"a fall of 50 points",
+         {threeWins, oneWin},
+         "a wall for novice: it wins 25 % of its races "
+         "after 75 % on the level before"},
+        {"a fall of 25 points", {threeWins, twoWins}, nullptr},
+        {"a rise", {oneWin, threeWins}, nullptr},
+        {"nobody wins", {oneWin, noWin}, "no player wins it"},
+        {"a race of 46 s", {threeWins, slow}, "a race longer than 45 s: novice took 46 s"},
+        {"the bot falls every time",
+         {threeWins, botFalls},
+         "the bot starting at Easy never finishes"},
+    };
+    for (const Case& c : cases) {
+        Levels(c.levels);
+        const auto report = Build();
+        const auto& warnings = report["levels"].back()["warnings"];
+        if (!c.warning) {
+            EXPECT_EQ(warnings.dump(), "[]") << c.name;
+            EXPECT_EQ(ReportBuilder::WarningCount(report), 0u) << c.name;
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.name << ": " << warnings;
+        EXPECT_EQ(warnings[0], c.warning) << c.name;
+        EXPECT_EQ(ReportBuilder::WarningCount(report), 1u) << c.name;
+        EXPECT_NE(ReportWriter::Markdown(report).find(c.warning), std::string::npos) << c.name;
+    }
+    // Only a novice's fall is a wall: the perfect player's curve is not the players' curve.
+    player = "perfect";
+    Levels({threeWins, oneWin});
+    EXPECT_EQ(Build()["levels"][1]["warnings"].dump(), "[]");
+    player = "novice:delay=0.2";
+    Levels({threeWins, oneWin});
+    EXPECT_EQ(Build()["levels"][1]["warnings"].size(), 1u) << "a novice with options";
+}
+
+TEST_F(MadeUpReport, PrecisionRacesMoreOnlyWhereAnIntervalIsTooWide) {
+    const std::vector<Race> win(20, Race{'w', 20, true});
+    std::vector<Race> even = win;
+    for (std::size_t i = 0; i < even.size(); i += 2) even[i].outcome = 'l';
+    Levels({win, even});
+    EXPECT_TRUE(ReportBuilder::PlanMore(options, tasks, results).empty()) << "fixed runs";
+
+    options.precision = 5;
+    // 20 of 20 is 84-100 %, 10 of 20 is 30-70 %: both race twice as many runs.
+    std::vector<RaceTask> more = ReportBuilder::PlanMore(options, tasks, results);
+    ASSERT_EQ(more.size(), 40u);
+    EXPECT_EQ(more.front().level, 0);
+    EXPECT_EQ(more.front().run, 20);
+    EXPECT_EQ(more[19].run, 39);
+    EXPECT_EQ(more[20].level, 1);
+    EXPECT_EQ(more.back().seed, ReportBuilder::RaceSeed(1, 1, "Easy", "novice", 39));
+
+    // At 40 runs every win is within 5 points (91-100 %); the even level goes on.
+    std::vector<Race> even40(40, Race{'w', 20, true});
+    for (std::size_t i = 0; i < even40.size(); i += 2) even40[i].outcome = 'l';
+    Levels({std::vector<Race>(40, Race{'w', 20, true}), even40});
+    options.precision = 5;
+    more = ReportBuilder::PlanMore(options, tasks, results);
+    ASSERT_EQ(more.size(), 40u);
+    EXPECT_EQ(more.front().level, 1);
+    EXPECT_EQ(more.front().run, 40);
+    std::vector<Race> capped(ReportBuilder::kPrecisionRuns, Race{'w', 20, true});
+    for (std::size_t i = 0; i < capped.size(); i += 2) capped[i].outcome = 'l';
+    Levels({capped});
+    options.precision = 1;
+    EXPECT_TRUE(ReportBuilder::PlanMore(options, tasks, results).empty()) << "at the cap";
+    const auto report = Build();
+    EXPECT_EQ(report["precision"], 1);
+    EXPECT_EQ(report["levels"][0]["warnings"].dump(),
+              R"(["against the bot starting at Easy, a share is ±5 points after 400 races, )"
+              R"(wider than ±1 asked"])");
 }
 
 TEST(ReportBuilderTest, EachRaceHasItsOwnSeedFromItsPlaceInThePlan) {
