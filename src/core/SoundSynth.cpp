@@ -48,15 +48,25 @@ struct ToneSpan {
     std::size_t count;
 };
 
-ToneSpan SpanOf(const SoundTone& tone) {
-    const float start = Clean(tone.start, 0, kMaxRecipeSeconds, 0);
-    const float duration = Clean(tone.duration, 0, kMaxRecipeSeconds - start, 0);
+ToneSpan SpanOf(const SoundTone& tone, float longest) {
+    const float start = Clean(tone.start, 0, longest, 0);
+    const float duration = Clean(tone.duration, 0, longest - start, 0);
     return {duration, static_cast<std::size_t>(start * kAudioSampleRate),
             static_cast<std::size_t>(duration * kAudioSampleRate)};
 }
 
-void AddTone(const SoundTone& tone, std::vector<float>& out, uint32_t seed) {
-    const ToneSpan span = SpanOf(tone);
+float Longest(const SoundRecipe& recipe) {
+    return recipe.loop ? kMaxLoopSeconds : kMaxRecipeSeconds;
+}
+
+// The samples of the recipe's least length.
+std::size_t LeastLength(const SoundRecipe& recipe) {
+    const float longest = Longest(recipe);
+    return static_cast<std::size_t>(Clean(recipe.length, 0, longest, 0) * kAudioSampleRate);
+}
+
+void AddTone(const SoundTone& tone, float longest, std::vector<float>& out, uint32_t seed) {
+    const ToneSpan span = SpanOf(tone, longest);
     const float duration = span.duration;
     const float attack = Clean(tone.attack, 0, duration, 0);
     const float release = Clean(tone.release, 0, duration - attack, 0);
@@ -72,7 +82,9 @@ void AddTone(const SoundTone& tone, std::vector<float>& out, uint32_t seed) {
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kAudioSampleRate;
         const double u = duration > 0 ? t / duration : 0;
-        const double hz = fromHz * std::pow(toHz / fromHz, u);
+        // A held pitch skips the glide's power (the same value: pow(1, u) is 1), since long
+        // steady notes (music) are most of what is made.
+        const double hz = fromHz == toHz ? fromHz : fromHz * std::pow(toHz / fromHz, u);
         float envelope = 1;
         if (attack > 0 && t < attack) envelope = static_cast<float>(t / attack);
         const double untilEnd = duration - t;
@@ -97,10 +109,12 @@ void AddTone(const SoundTone& tone, std::vector<float>& out, uint32_t seed) {
 
 AudioClip Synthesize(const SoundRecipe& recipe) {
     AudioClip clip;
+    clip.samples.assign(LeastLength(recipe), 0.0f);
     uint32_t seed = 2166136261u;
     for (char c : recipe.name) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
     for (std::size_t i = 0; i < recipe.tones.size(); ++i) {
-        AddTone(recipe.tones[i], clip.samples, seed + static_cast<uint32_t>(i) * 7919u);
+        AddTone(recipe.tones[i], Longest(recipe), clip.samples,
+                seed + static_cast<uint32_t>(i) * 7919u);
     }
     const float volume = Clean(recipe.volume, 0, 4, 1);
     for (float& sample : clip.samples) sample = std::clamp(sample * volume, -1.0f, 1.0f);
@@ -108,9 +122,9 @@ AudioClip Synthesize(const SoundRecipe& recipe) {
 }
 
 std::size_t SynthesizedLength(const SoundRecipe& recipe) {
-    std::size_t length = 0;
+    std::size_t length = LeastLength(recipe);
     for (const SoundTone& tone : recipe.tones) {
-        const ToneSpan span = SpanOf(tone);
+        const ToneSpan span = SpanOf(tone, Longest(recipe));
         length = std::max(length, span.first + span.count);
     }
     return length;

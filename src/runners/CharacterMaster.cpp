@@ -347,7 +347,10 @@ void CharacterMaster::ResolvePart(RoadPart& roadPart) {
                         outcome.trigger == PartTrigger::LongJump ? longJumpTriggerName : "");
         case PartMotion::Fall:
             // A push is a blow from an obstacle; a drop into a hole or through a floor is not.
-            if (outcome.force != PartForce::None) onCharKnocked.Raise();
+            if (outcome.force != PartForce::None) {
+                onCharKnocked.Raise();
+                roadPart.onRunnerKnocked.Raise();
+            }
             return Fall(FallForce(outcome.force, k), FallDelay(outcome.delay));
         case PartMotion::Finish:
             return Finish(roadPart);
