@@ -346,8 +346,9 @@ void CharacterMaster::ResolvePart(RoadPart& roadPart) {
             return Jump(0.5f * k * Vector3::Up(),
                         outcome.trigger == PartTrigger::LongJump ? longJumpTriggerName : "");
         case PartMotion::Fall:
-            // A push is a blow from an obstacle; a drop into a hole or through a floor is not.
-            if (outcome.force != PartForce::None) {
+            // A push is a blow from an obstacle; a drop into a hole or through a floor (which
+            // waits the fall delay, though a hole pulls down) is not.
+            if (outcome.force != PartForce::None && outcome.delay != PartDelay::Fell) {
                 onCharKnocked.Raise();
                 roadPart.onRunnerKnocked.Raise();
             }

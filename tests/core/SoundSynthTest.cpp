@@ -148,6 +148,38 @@ TEST(SoundSynthTest, TheLengthIsKnownWithoutMakingTheSound) {
                                              static_cast<std::size_t>(0.2f * kAudioSampleRate));
 }
 
+// A clip's length by its recipe: a sound is cut at 4 s, a loop (music) at 16 s, and the least
+// length keeps a loop's period when its last notes end before it.
+TEST(SoundSynthTest, ALoopMayRunLongerAndKeepsItsPeriod) {
+    const struct {
+        const char* name;
+        bool loop;
+        float length;
+        float toneEnd;  // the one tone lasts from 0 to here
+        double seconds;
+    } cases[] = {
+        {"a sound is cut at 4 s", false, 0, 6, 4},
+        {"a loop runs on to 6 s", true, 0, 6, 6},
+        {"a loop is cut at 16 s", true, 0, 20, 16},
+        {"a loop's period outlasts its notes", true, 8, 1, 8},
+        {"a period shorter than the notes", true, 0.5f, 1, 1},
+        {"a sound may have a least length too", false, 2, 0.5f, 2},
+        {"a least length beyond the cut", false, 9, 0.5f, 4},
+        {"a length that is not a number", true, std::nanf(""), 1, 1},
+        {"a negative length", true, -3, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SoundRecipe recipe;
+        recipe.loop = c.loop;
+        recipe.length = c.length;
+        recipe.tones = {Tone(SoundWave::Sine, 0, c.toneEnd, 440, 440)};
+        const AudioClip clip = Synthesize(recipe);
+        EXPECT_NEAR(clip.Seconds(), c.seconds, 1e-4) << c.name;
+        EXPECT_EQ(SynthesizedLength(recipe), clip.samples.size()) << c.name;
+        EXPECT_GT(Peak(clip, 0, 0.5), 0.4f) << c.name << ": the tone sounds";
+    }
+}
+
 // With nobody to hear the mix, a recipe becomes silence of its length: its voices end on the
 // frame a synthesized one's would.
 TEST(SceneAudioUnheard, RecipesKeepTheirLengthInSilence) {
