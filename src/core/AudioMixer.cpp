@@ -127,51 +127,76 @@ void AudioMixer::SetMuted(bool muted) {
     if (muted) StopAll();
 }
 
+namespace {
+// Adds `frames` frames of one voice's clip, read from `position` at `pitch`, to `out`; returns
+// where the voice reads next. Looping is a template argument, so a sound that ends pays nothing
+// for the music's wrap.
+template <bool kLoop>
+double AddVoice(const std::vector<float>& samples, double position, float pitch, float left,
+                float right, float* out, std::size_t frames) {
+    const double end = static_cast<double>(samples.size());
+    // A loop reads on into its first sample; a sound that ends fades to nothing.
+    const float wrapped = kLoop ? samples[0] : 0.0f;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        if (position >= end) break;
+        // Linear interpolation between the two samples around the read position.
+        const auto index = static_cast<std::size_t>(position);
+        const float fraction = static_cast<float>(position - static_cast<double>(index));
+        const float next = index + 1 < samples.size() ? samples[index + 1] : wrapped;
+        const float sample = samples[index] + (next - samples[index]) * fraction;
+        out[2 * frame] += sample * left;
+        out[2 * frame + 1] += sample * right;
+        position += pitch;
+        if constexpr (kLoop) {
+            while (position >= end) position -= end;
+        }
+    }
+    return position;
+}
+}  // namespace
+
 void AudioMixer::Mix(float* out, std::size_t frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     mixedFrames_ += frames;
     for (Voice& voice : voices_) {
         if (!voice.clip) continue;
         const std::vector<float>& samples = voice.clip->samples;
-        const double end = static_cast<double>(samples.size());
         const float left = voice.left * voice.volume;
         const float right = voice.right * voice.volume;
-        // A loop reads on into its first sample; a sound that ends fades to nothing.
-        const float wrapped = voice.loop ? samples[0] : 0.0f;
-        double position = voice.position;
-        for (std::size_t frame = 0; frame < frames; ++frame) {
-            if (position >= end) break;
-            // Linear interpolation between the two samples around the read position.
-            const auto index = static_cast<std::size_t>(position);
-            const float fraction = static_cast<float>(position - static_cast<double>(index));
-            const float next = index + 1 < samples.size() ? samples[index + 1] : wrapped;
-            const float sample = samples[index] + (next - samples[index]) * fraction;
-            out[2 * frame] += sample * left;
-            out[2 * frame + 1] += sample * right;
-            position += voice.pitch;
-            while (voice.loop && position >= end) position -= end;
-        }
-        voice.position = position;
-        if (position >= end) voice.clip = nullptr;
+        voice.position =
+            voice.loop
+                ? AddVoice<true>(samples, voice.position, voice.pitch, left, right, out, frames)
+                : AddVoice<false>(samples, voice.position, voice.pitch, left, right, out, frames);
+        if (voice.position >= static_cast<double>(samples.size())) voice.clip = nullptr;
     }
     Limit(out, frames);
 }
 
 void AudioMixer::Limit(float* out, std::size_t frames) {
     const float master = masterVolume_;
+    const std::size_t count = 2 * frames;
+    // One pass that only scales, and notes whether anything passed the ceiling: most blocks
+    // need nothing more.
+    int over = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] *= master;
+        over |= std::fabs(out[i]) > kCeiling ? 1 : 0;
+    }
+    if (limiterGain_ == 1.0f && over == 0) return;
     float gain = limiterGain_;
     for (std::size_t frame = 0; frame < frames; ++frame) {
-        const float left = out[2 * frame] * master;
-        const float right = out[2 * frame + 1] * master;
+        const float left = out[2 * frame];
+        const float right = out[2 * frame + 1];
         const float peak = std::max(std::fabs(left), std::fabs(right));
         // Both sides share one gain, so a loud sound keeps its place between them.
         const float wanted = peak > kCeiling ? kCeiling / peak : 1.0f;
-        gain = wanted < gain ? wanted : gain + (wanted - gain) * kLimiterRelease;
+        gain = wanted < gain ? wanted : std::min(1.0f, gain + (wanted - gain) * kLimiterRelease);
         // The clamp only catches the rounding of the division.
         out[2 * frame] = std::clamp(left * gain, -kCeiling, kCeiling);
         out[2 * frame + 1] = std::clamp(right * gain, -kCeiling, kCeiling);
     }
-    limiterGain_ = gain;
+    // Within a hair of 1 it is 1 again, so the quick pass above is all a block needs.
+    limiterGain_ = gain > 0.9999f ? 1.0f : gain;
 }
 
 namespace {
