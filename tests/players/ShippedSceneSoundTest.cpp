@@ -365,6 +365,7 @@ TEST(ShippedSceneSoundTest, TheSoundSwitchInThePreferencesSilencesTheWholeRun) {
             EXPECT_EQ(peak, 0) << c.name;
         } else {
             EXPECT_GT(peak, kLoud) << c.name;
+            EXPECT_LE(peak, kCeiling) << c.name << ": -1 dBFS at most, also as written";
         }
         EXPECT_EQ(Preferences(data / "prefs.json").HasKey("useSound"), c.useSound >= 0)
             << c.name << ": the switch is only read";
