@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "app/RaceRecorder.h"
 #include "app/players/PlayerFactory.h"
 #include "core/AudioClip.h"
+#include "core/AudioSource.h"
 #include "core/InterfaceInput.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
@@ -34,6 +36,9 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "runners/CharacterMaster.h"
 #include "runners/HumanPlayer.h"
+#include "sound/ShapeSound.h"
+#include "sound/SoundMaster.h"
+#include "sound/StepSound.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {
@@ -331,6 +336,43 @@ TEST(ShippedSceneSoundTest, TheSameSeedMixesTheSameSound) {
     PlayMetered("random", 2, second);
     EXPECT_EQ(first.meter.Hash(), second.meter.Hash());
     EXPECT_EQ(first.meter.Now(), second.meter.Now());
+}
+
+// A clip named where no recipe makes it plays nothing, without a word: every source, footstep,
+// shape tick and the music in the shipped scene (its templates too: the road parts' blows, the
+// collectables) name one of the recipes.
+TEST(ShippedSceneSoundTest, EveryClipTheSceneNamesIsOneOfItsRecipes) {
+    testing::TempDirectory data{"sound-names"};
+    Storage storage{data.Path()};
+    Preferences preferences{data / "prefs.json"};
+    LogCapture log;
+    Scene scene;
+    scene.SetStorage(&storage);
+    scene.SetPreferences(&preferences);
+    std::ostringstream err;
+    ASSERT_EQ(LoadGameScene(scene, AllTypes(), DefaultScenePath(), {}, err), 0) << err.str();
+    std::vector<const Transform*> roots(scene.Roots().begin(), scene.Roots().end());
+    roots.insert(roots.end(), scene.TemplateRoots().begin(), scene.TemplateRoots().end());
+    std::set<std::string> recipes, named;
+    for (const Transform* root : roots) {
+        const GameObject& object = root->GetGameObject();
+        for (SoundMaster* master : object.GetComponentsInChildren<SoundMaster>(true)) {
+            for (const SoundRecipe& recipe : master->recipes) recipes.insert(recipe.name);
+            named.insert(master->music);
+        }
+        for (AudioSource* source : object.GetComponentsInChildren<AudioSource>(true)) {
+            if (!source->clip.empty()) named.insert(source->clip);
+        }
+        for (StepSound* steps : object.GetComponentsInChildren<StepSound>(true))
+            named.insert(steps->clip);
+        for (ShapeSound* shape : object.GetComponentsInChildren<ShapeSound>(true))
+            named.insert(shape->clip);
+    }
+    for (const char* clip : {"music", "step", "shape", "hitWall", "hitPillars", "hitGates",
+                             "hitHammer", "hitTwister", "hitNarrow", "coin", "wall"}) {
+        EXPECT_TRUE(named.count(clip)) << clip << " is played somewhere";
+    }
+    for (const std::string& clip : named) EXPECT_TRUE(recipes.count(clip)) << clip;
 }
 
 // The whole program, as a test or a person runs it: --audio-out writes the run's mix, and
