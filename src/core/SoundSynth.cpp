@@ -79,24 +79,39 @@ void AddTone(const SoundTone& tone, float longest, std::vector<float>& out, uint
     Noise noise{seed | 1u};
     double phase = 0;
     float filtered = 0;
+    // A held pitch (most of what the music is made of) needs no power, exponential or sine per
+    // sample: the filter's step is one value, and a sine turns by one angle each sample, a
+    // rotation of two numbers. The decay's fade multiplies by one factor each sample.
+    const bool held = fromHz == toHz;
+    const auto heldStep = static_cast<float>(1 - std::exp(-kTwoPi * fromHz / kAudioSampleRate));
+    const double turn = kTwoPi * fromHz / kAudioSampleRate;
+    const double turnCos = std::cos(turn), turnSin = std::sin(turn);
+    double sine = 0, cosine = 1;
+    const double fadeStep = decay > 0 ? std::exp(-1.0 / (decay * kAudioSampleRate)) : 1;
+    double fade = 1;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kAudioSampleRate;
-        const double u = duration > 0 ? t / duration : 0;
-        // A held pitch skips the glide's power (the same value: pow(1, u) is 1), since long
-        // steady notes (music) are most of what is made.
-        const double hz = fromHz == toHz ? fromHz : fromHz * std::pow(toHz / fromHz, u);
         float envelope = 1;
         if (attack > 0 && t < attack) envelope = static_cast<float>(t / attack);
         const double untilEnd = duration - t;
         if (release > 0 && untilEnd < release)
             envelope = std::min(envelope, static_cast<float>(untilEnd / release));
-        if (decay > 0) envelope *= static_cast<float>(std::exp(-t / decay));
+        envelope *= static_cast<float>(fade);
+        fade *= fadeStep;
+        const double hz =
+            held ? fromHz : fromHz * std::pow(toHz / fromHz, duration > 0 ? t / duration : 0);
         float sample = 0;
         if (tone.wave == SoundWave::Noise) {
             // One-pole low-pass: the cut-off sweeps like a tone's pitch would.
-            const auto k = static_cast<float>(1 - std::exp(-kTwoPi * hz / kAudioSampleRate));
+            const float k =
+                held ? heldStep : static_cast<float>(1 - std::exp(-kTwoPi * hz / kAudioSampleRate));
             filtered += k * (noise.Next() - filtered);
             sample = filtered;
+        } else if (held && tone.wave == SoundWave::Sine) {
+            sample = static_cast<float>(sine);
+            const double nextSine = sine * turnCos + cosine * turnSin;
+            cosine = cosine * turnCos - sine * turnSin;
+            sine = nextSine;
         } else {
             sample = Oscillator(tone.wave, phase);
             phase += hz / kAudioSampleRate;

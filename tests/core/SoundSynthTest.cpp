@@ -148,6 +148,37 @@ TEST(SoundSynthTest, TheLengthIsKnownWithoutMakingTheSound) {
                                              static_cast<std::size_t>(0.2f * kAudioSampleRate));
 }
 
+// A held sine is made by turning one angle each sample and its fade by one factor: over a whole
+// clip it stays on the wave and the fade the formulas give.
+TEST(SoundSynthTest, AHeldSineStaysOnItsWaveAndFadeToTheEnd) {
+    const struct {
+        const char* name;
+        float hz;
+        float seconds;
+        float decay;
+    } cases[] = {
+        {"a low note that fades", 110, 1, 0.3f},
+        {"a high note held to the longest clip", 3520, 4, 0},
+        {"a quick fade", 880, 0.5f, 0.01f},
+    };
+    for (const auto& c : cases) {
+        SoundRecipe recipe;
+        SoundTone tone = Tone(SoundWave::Sine, 0, c.seconds, c.hz, c.hz);
+        tone.decay = c.decay;
+        recipe.tones = {tone};
+        const AudioClip clip = Synthesize(recipe);
+        ASSERT_EQ(clip.samples.size(), static_cast<std::size_t>(c.seconds * kAudioSampleRate));
+        double worst = 0;
+        for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+            const double t = static_cast<double>(i) / kAudioSampleRate;
+            const double fade = c.decay > 0 ? std::exp(-t / c.decay) : 1;
+            const double wave = std::sin(6.283185307179586 * c.hz * t);
+            worst = std::max(worst, std::fabs(clip.samples[i] - 0.5 * wave * fade));
+        }
+        EXPECT_LT(worst, 1e-5) << c.name;
+    }
+}
+
 // A clip's length by its recipe: a sound is cut at 4 s, a loop (music) at 16 s, and the least
 // length keeps a loop's period when its last notes end before it.
 TEST(SoundSynthTest, ALoopMayRunLongerAndKeepsItsPeriod) {
