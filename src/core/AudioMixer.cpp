@@ -10,6 +10,9 @@ namespace {
 constexpr float kMinPitch = 0.05f;
 constexpr float kMaxPitch = 8;
 constexpr float kQuarterPi = 0.785398163f;
+// The limiter's gain comes back towards 1 with this time constant (in frames: 0.12 s): slow
+// enough that a held-down burst does not flutter, quick enough that the next sound is whole.
+constexpr float kLimiterRelease = 1.0f / (0.12f * kAudioSampleRate);
 
 // Ids carry the voice's slot in the low byte and a generation above it, so an id outlives
 // nothing: a slot reused by a later sound gets a new id.
@@ -31,10 +34,12 @@ void AudioMixer::ApplyPan(Voice& voice, float pan) {
 }
 
 AudioMixer::Voice& AudioMixer::FreeOrWeakest() {
-    Voice* chosen = &voices_[0];
+    // A loop (the music) is given up last: it is soft, so it would always be the quietest.
+    Voice* chosen = nullptr;
     for (Voice& voice : voices_) {
         if (!voice.clip) return voice;
-        if (voice.volume < chosen->volume ||
+        if (chosen && voice.loop > chosen->loop) continue;
+        if (!chosen || voice.loop < chosen->loop || voice.volume < chosen->volume ||
             (voice.volume == chosen->volume && voice.startedAt < chosen->startedAt)) {
             chosen = &voice;
         }
@@ -53,6 +58,7 @@ VoiceId AudioMixer::Play(const AudioClip& clip, VoiceSettings settings) {
     voice.startedAt = ++started_;
     voice.volume = std::max(0.0f, Finite(settings.volume, 0));
     voice.pitch = std::clamp(Finite(settings.pitch, 1), kMinPitch, kMaxPitch);
+    voice.loop = settings.loop;
     ApplyPan(voice, settings.pan);
     return voice.id;
 }
@@ -121,34 +127,76 @@ void AudioMixer::SetMuted(bool muted) {
     if (muted) StopAll();
 }
 
+namespace {
+// Adds `frames` frames of one voice's clip, read from `position` at `pitch`, to `out`; returns
+// where the voice reads next. Looping is a template argument, so a sound that ends pays nothing
+// for the music's wrap.
+template <bool kLoop>
+double AddVoice(const std::vector<float>& samples, double position, float pitch, float left,
+                float right, float* out, std::size_t frames) {
+    const double end = static_cast<double>(samples.size());
+    // A loop reads on into its first sample; a sound that ends fades to nothing.
+    const float wrapped = kLoop ? samples[0] : 0.0f;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        if (position >= end) break;
+        // Linear interpolation between the two samples around the read position.
+        const auto index = static_cast<std::size_t>(position);
+        const float fraction = static_cast<float>(position - static_cast<double>(index));
+        const float next = index + 1 < samples.size() ? samples[index + 1] : wrapped;
+        const float sample = samples[index] + (next - samples[index]) * fraction;
+        out[2 * frame] += sample * left;
+        out[2 * frame + 1] += sample * right;
+        position += pitch;
+        if constexpr (kLoop) {
+            while (position >= end) position -= end;
+        }
+    }
+    return position;
+}
+}  // namespace
+
 void AudioMixer::Mix(float* out, std::size_t frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     mixedFrames_ += frames;
     for (Voice& voice : voices_) {
         if (!voice.clip) continue;
         const std::vector<float>& samples = voice.clip->samples;
-        const double end = static_cast<double>(samples.size());
         const float left = voice.left * voice.volume;
         const float right = voice.right * voice.volume;
-        double position = voice.position;
-        for (std::size_t frame = 0; frame < frames; ++frame) {
-            if (position >= end) break;
-            // Linear interpolation between the two samples around the read position.
-            const auto index = static_cast<std::size_t>(position);
-            const float fraction = static_cast<float>(position - static_cast<double>(index));
-            const float next = index + 1 < samples.size() ? samples[index + 1] : 0.0f;
-            const float sample = samples[index] + (next - samples[index]) * fraction;
-            out[2 * frame] += sample * left;
-            out[2 * frame + 1] += sample * right;
-            position += voice.pitch;
-        }
-        voice.position = position;
-        if (position >= end) voice.clip = nullptr;
+        voice.position =
+            voice.loop
+                ? AddVoice<true>(samples, voice.position, voice.pitch, left, right, out, frames)
+                : AddVoice<false>(samples, voice.position, voice.pitch, left, right, out, frames);
+        if (voice.position >= static_cast<double>(samples.size())) voice.clip = nullptr;
     }
+    Limit(out, frames);
+}
+
+void AudioMixer::Limit(float* out, std::size_t frames) {
     const float master = masterVolume_;
-    for (std::size_t i = 0; i < 2 * frames; ++i) {
-        out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+    const std::size_t count = 2 * frames;
+    // One pass that only scales, and notes whether anything passed the ceiling: most blocks
+    // need nothing more.
+    int over = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] *= master;
+        over |= std::fabs(out[i]) > kCeiling ? 1 : 0;
     }
+    if (limiterGain_ == 1.0f && over == 0) return;
+    float gain = limiterGain_;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        const float left = out[2 * frame];
+        const float right = out[2 * frame + 1];
+        const float peak = std::max(std::fabs(left), std::fabs(right));
+        // Both sides share one gain, so a loud sound keeps its place between them.
+        const float wanted = peak > kCeiling ? kCeiling / peak : 1.0f;
+        gain = wanted < gain ? wanted : std::min(1.0f, gain + (wanted - gain) * kLimiterRelease);
+        // The clamp only catches the rounding of the division.
+        out[2 * frame] = std::clamp(left * gain, -kCeiling, kCeiling);
+        out[2 * frame + 1] = std::clamp(right * gain, -kCeiling, kCeiling);
+    }
+    // Within a hair of 1 it is 1 again, so the quick pass above is all a block needs.
+    limiterGain_ = gain > 0.9999f ? 1.0f : gain;
 }
 
 namespace {
@@ -165,28 +213,42 @@ bool StepsExactly(double position, float pitch, double end) {
 }
 }  // namespace
 
-void AudioMixer::Advance(std::size_t frames) {
-    mixedFrames_ += frames;
-    for (Voice& voice : voices_) {
-        if (!voice.clip) continue;
-        const double end = static_cast<double>(voice.clip->samples.size());
-        double position = voice.position;
-        if (!StepsExactly(position, voice.pitch, end)) {
-            for (std::size_t frame = 0; frame < frames && position < end; ++frame) {
-                position += voice.pitch;
-            }
-        } else if (position < end) {
-            // Every sum is exact, so the steps Mix would take add up to position + k × pitch:
-            // k is the number of steps before the end is reached, or all the frames.
-            const double pitch = voice.pitch;
+void AudioMixer::AdvanceVoice(Voice& voice, std::size_t frames) {
+    const double end = static_cast<double>(voice.clip->samples.size());
+    double position = voice.position;
+    if (!StepsExactly(position, voice.pitch, end)) {
+        for (std::size_t frame = 0; frame < frames && position < end; ++frame) {
+            position += voice.pitch;
+            while (voice.loop && position >= end) position -= end;
+        }
+    } else {
+        // Every sum is exact, so the steps Mix would take add up to position + k × pitch:
+        // k is the number of steps before the end is reached, or all the frames. A loop goes
+        // round again from there (the clip's length is whole, so that stays exact too).
+        const double pitch = voice.pitch;
+        auto remaining = static_cast<double>(frames);
+        while (position < end && remaining > 0) {
             auto at = [&](double steps) { return position + steps * pitch; };
             double steps = std::ceil((end - position) / pitch);
             while (steps > 1 && at(steps - 1) >= end) steps -= 1;
             while (at(steps) < end) steps += 1;
-            position = at(std::min(steps, static_cast<double>(frames)));
+            if (steps > remaining || !voice.loop) {
+                position = at(std::min(steps, remaining));
+                break;
+            }
+            position = at(steps);
+            while (position >= end) position -= end;
+            remaining -= steps;
         }
-        voice.position = position;
-        if (position >= end) voice.clip = nullptr;
+    }
+    voice.position = position;
+    if (position >= end) voice.clip = nullptr;
+}
+
+void AudioMixer::Advance(std::size_t frames) {
+    mixedFrames_ += frames;
+    for (Voice& voice : voices_) {
+        if (voice.clip) AdvanceVoice(voice, frames);
     }
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
 // A small mixer of voices. Each voice reads one clip at its own volume, pitch (playback rate) and
-// pan, and ends at the clip's end. The front end asks for the mix in blocks of interleaved
-// stereo frames; mixing a block allocates nothing (the voices are a fixed array). When every
-// voice is busy, a new sound takes the place of the quietest voice, the oldest among equals.
+// pan, and ends at the clip's end, or starts it over when it loops (music). The front end asks
+// for the mix in blocks of interleaved stereo frames; mixing a block allocates nothing (the
+// voices are a fixed array). When every voice is busy, a new sound takes the place of the
+// quietest voice that does not loop, the oldest among equals.
+//
+// The sum goes through a peak limiter before it leaves: a burst of sounds at once is turned down
+// to the ceiling at the sample it would pass it, and the gain comes back over a tenth of a second
+// or so, so the mix never clips and a quiet mix passes untouched.
 //
 // A voice holds a pointer to its clip: whoever owns clips stops their voices (StopClip) before a
 // clip goes. Everything runs on one thread; the desktop and web front ends mix on the main
@@ -28,12 +33,17 @@ struct VoiceSettings {
     float pitch = 1;
     /// -1 left only, 0 centre, 1 right only (equal-power).
     float pan = 0;
+    /// Starts the clip over at its end until stopped.
+    bool loop = false;
 };
 
 class AudioMixer {
   public:
     /// Voices that can sound at once.
     static constexpr std::size_t kVoiceCount = 24;
+    /// The loudest sample the mix gives out, about -1.1 dBFS: below -1 dBFS also once written
+    /// as 16-bit PCM.
+    static constexpr float kCeiling = 0.88f;
 
     /// Starts `clip` with `settings`; 0 when the mixer is muted or the clip is empty.
     VoiceId Play(const AudioClip& clip, VoiceSettings settings = {});
@@ -63,13 +73,15 @@ class AudioMixer {
     bool Muted() const { return muted_; }
 
     /// Writes the next `frames` frames of interleaved stereo (left, right) to `out`, which holds
-    /// 2 × frames floats, clipped to [-1, 1]; voices advance by that much.
+    /// 2 × frames floats, limited to [-kCeiling, kCeiling]; voices advance by that much.
     void Mix(float* out, std::size_t frames);
     /// Moves every voice on by `frames` frames exactly as Mix would, without computing the
     /// sound: for a front end with nowhere to send it, so sounds still end when they would.
     void Advance(std::size_t frames);
     /// Frames mixed or advanced since the mixer was made.
     uint64_t MixedFrames() const { return mixedFrames_; }
+    /// The limiter's gain now: 1 while the mix stays below the ceiling.
+    float LimiterGain() const { return limiterGain_; }
 
   private:
     struct Voice {
@@ -81,18 +93,22 @@ class AudioMixer {
         float volume = 0;
         uint64_t startedAt = 0;
         VoiceId id = 0;
+        bool loop = false;
     };
 
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
     Voice& FreeOrWeakest();
     static void ApplyPan(Voice& voice, float pan);
+    static void AdvanceVoice(Voice& voice, std::size_t frames);
+    void Limit(float* out, std::size_t frames);
 
     std::array<Voice, kVoiceCount> voices_{};
     uint32_t generation_ = 0;
     uint64_t started_ = 0;
     uint64_t mixedFrames_ = 0;
     float masterVolume_ = 1;
+    float limiterGain_ = 1;
     bool muted_ = false;
 };
 

@@ -42,6 +42,7 @@ SceneAudio::Entry& SceneAudio::Keep(std::string name, RunRule run) {
         mixer_.StopClip(entry->clip);
         entry->clip = {};
         entry->recipe.reset();
+        entry->loop = false;
     } else {
         entry = &clips_.emplace_back();
         entry->name = std::move(name);
@@ -55,7 +56,9 @@ void SceneAudio::AddClip(std::string name, AudioClip clip, RunRule run) {
 }
 
 void SceneAudio::AddRecipe(std::string name, SoundRecipe recipe, RunRule run) {
-    Keep(std::move(name), run).recipe = std::move(recipe);
+    Entry& entry = Keep(std::move(name), run);
+    entry.loop = recipe.loop;
+    entry.recipe = std::move(recipe);
 }
 
 void SceneAudio::ClearClips() {
@@ -82,6 +85,7 @@ VoiceId SceneAudio::Play(std::string_view name, VoiceSettings settings, bool pla
         entry->lastStart[side] = now;
         settings.pitch *= std::pow(2.0f, run.semitones * static_cast<float>(steps) / 12.0f);
     }
+    settings.loop = settings.loop || entry->loop;
     return mixer_.Play(Ready(*entry), settings);
 }
 

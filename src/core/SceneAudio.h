@@ -54,7 +54,8 @@ class SceneAudio {
 
     /// Keeps `clip` under `name`, replacing (and silencing) a clip of that name.
     void AddClip(std::string name, AudioClip clip, RunRule run = {});
-    /// Keeps `recipe` under `name` like AddClip, synthesizing it when first needed.
+    /// Keeps `recipe` under `name` like AddClip, synthesizing it when first needed; a looping
+    /// recipe plays until stopped.
     void AddRecipe(std::string name, SoundRecipe recipe, RunRule run = {});
     /// The clip named `name` (synthesized now if it was a recipe), or nullptr.
     const AudioClip* FindClip(std::string_view name);
@@ -75,7 +76,8 @@ class SceneAudio {
     /// Plays the clip `name` with `settings`; a source at world x `worldX` (when `placed`) is
     /// made quieter and panned by its side. A clip with a run rule climbs in pitch when started
     /// again within its window; runs on the two sides count apart. `now` is the real time in
-    /// seconds. Returns 0 when nothing plays (no such clip, muted).
+    /// seconds. A looping recipe's clip loops whatever `settings` say. Returns 0 when nothing
+    /// plays (no such clip, muted).
     VoiceId Play(std::string_view name, VoiceSettings settings, bool placed, float worldX,
                  double now);
 
@@ -85,6 +87,7 @@ class SceneAudio {
         AudioClip clip;
         std::optional<SoundRecipe> recipe;
         RunRule run;
+        bool loop = false;
         double lastStart[2] = {-1e9, -1e9};
         int steps[2] = {0, 0};
     };

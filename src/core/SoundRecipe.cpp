@@ -26,6 +26,8 @@ void SoundRecipe::Describe(TypeBuilder<SoundRecipe>& type) {
     type.Field("runWindow", &SoundRecipe::runWindow);
     type.Field("runPitchStep", &SoundRecipe::runPitchStep);
     type.Field("runMaxSteps", &SoundRecipe::runMaxSteps);
+    type.Field("loop", &SoundRecipe::loop);
+    type.Field("length", &SoundRecipe::length);
     type.Field("tones", &SoundRecipe::tones);
 }
 

@@ -60,6 +60,12 @@ struct SoundRecipe {
     float runWindow = 0;
     float runPitchStep = 0;
     int runMaxSteps = 0;
+    /// Plays over and over until stopped (music); such a clip may be up to kMaxLoopSeconds
+    /// long, and its tones should have faded by its end, where it starts over.
+    bool loop = false;
+    /// Seconds the clip lasts at least, though its tones end sooner: a loop's period, so it
+    /// keeps the beat; 0: as long as its tones.
+    float length = 0;
     std::vector<SoundTone> tones;
 
     static void Describe(TypeBuilder<SoundRecipe>& type);

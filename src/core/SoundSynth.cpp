@@ -48,15 +48,25 @@ struct ToneSpan {
     std::size_t count;
 };
 
-ToneSpan SpanOf(const SoundTone& tone) {
-    const float start = Clean(tone.start, 0, kMaxRecipeSeconds, 0);
-    const float duration = Clean(tone.duration, 0, kMaxRecipeSeconds - start, 0);
+ToneSpan SpanOf(const SoundTone& tone, float longest) {
+    const float start = Clean(tone.start, 0, longest, 0);
+    const float duration = Clean(tone.duration, 0, longest - start, 0);
     return {duration, static_cast<std::size_t>(start * kAudioSampleRate),
             static_cast<std::size_t>(duration * kAudioSampleRate)};
 }
 
-void AddTone(const SoundTone& tone, std::vector<float>& out, uint32_t seed) {
-    const ToneSpan span = SpanOf(tone);
+float Longest(const SoundRecipe& recipe) {
+    return recipe.loop ? kMaxLoopSeconds : kMaxRecipeSeconds;
+}
+
+// The samples of the recipe's least length.
+std::size_t LeastLength(const SoundRecipe& recipe) {
+    const float longest = Longest(recipe);
+    return static_cast<std::size_t>(Clean(recipe.length, 0, longest, 0) * kAudioSampleRate);
+}
+
+void AddTone(const SoundTone& tone, float longest, std::vector<float>& out, uint32_t seed) {
+    const ToneSpan span = SpanOf(tone, longest);
     const float duration = span.duration;
     const float attack = Clean(tone.attack, 0, duration, 0);
     const float release = Clean(tone.release, 0, duration - attack, 0);
@@ -69,22 +79,39 @@ void AddTone(const SoundTone& tone, std::vector<float>& out, uint32_t seed) {
     Noise noise{seed | 1u};
     double phase = 0;
     float filtered = 0;
+    // A held pitch (most of what the music is made of) needs no power, exponential or sine per
+    // sample: the filter's step is one value, and a sine turns by one angle each sample, a
+    // rotation of two numbers. The decay's fade multiplies by one factor each sample.
+    const bool held = fromHz == toHz;
+    const auto heldStep = static_cast<float>(1 - std::exp(-kTwoPi * fromHz / kAudioSampleRate));
+    const double turn = kTwoPi * fromHz / kAudioSampleRate;
+    const double turnCos = std::cos(turn), turnSin = std::sin(turn);
+    double sine = 0, cosine = 1;
+    const double fadeStep = decay > 0 ? std::exp(-1.0 / (decay * kAudioSampleRate)) : 1;
+    double fade = 1;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kAudioSampleRate;
-        const double u = duration > 0 ? t / duration : 0;
-        const double hz = fromHz * std::pow(toHz / fromHz, u);
         float envelope = 1;
         if (attack > 0 && t < attack) envelope = static_cast<float>(t / attack);
         const double untilEnd = duration - t;
         if (release > 0 && untilEnd < release)
             envelope = std::min(envelope, static_cast<float>(untilEnd / release));
-        if (decay > 0) envelope *= static_cast<float>(std::exp(-t / decay));
+        envelope *= static_cast<float>(fade);
+        fade *= fadeStep;
+        const double hz =
+            held ? fromHz : fromHz * std::pow(toHz / fromHz, duration > 0 ? t / duration : 0);
         float sample = 0;
         if (tone.wave == SoundWave::Noise) {
             // One-pole low-pass: the cut-off sweeps like a tone's pitch would.
-            const auto k = static_cast<float>(1 - std::exp(-kTwoPi * hz / kAudioSampleRate));
+            const float k =
+                held ? heldStep : static_cast<float>(1 - std::exp(-kTwoPi * hz / kAudioSampleRate));
             filtered += k * (noise.Next() - filtered);
             sample = filtered;
+        } else if (held && tone.wave == SoundWave::Sine) {
+            sample = static_cast<float>(sine);
+            const double nextSine = sine * turnCos + cosine * turnSin;
+            cosine = cosine * turnCos - sine * turnSin;
+            sine = nextSine;
         } else {
             sample = Oscillator(tone.wave, phase);
             phase += hz / kAudioSampleRate;
@@ -97,10 +124,12 @@ void AddTone(const SoundTone& tone, std::vector<float>& out, uint32_t seed) {
 
 AudioClip Synthesize(const SoundRecipe& recipe) {
     AudioClip clip;
+    clip.samples.assign(LeastLength(recipe), 0.0f);
     uint32_t seed = 2166136261u;
     for (char c : recipe.name) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
     for (std::size_t i = 0; i < recipe.tones.size(); ++i) {
-        AddTone(recipe.tones[i], clip.samples, seed + static_cast<uint32_t>(i) * 7919u);
+        AddTone(recipe.tones[i], Longest(recipe), clip.samples,
+                seed + static_cast<uint32_t>(i) * 7919u);
     }
     const float volume = Clean(recipe.volume, 0, 4, 1);
     for (float& sample : clip.samples) sample = std::clamp(sample * volume, -1.0f, 1.0f);
@@ -108,9 +137,9 @@ AudioClip Synthesize(const SoundRecipe& recipe) {
 }
 
 std::size_t SynthesizedLength(const SoundRecipe& recipe) {
-    std::size_t length = 0;
+    std::size_t length = LeastLength(recipe);
     for (const SoundTone& tone : recipe.tones) {
-        const ToneSpan span = SpanOf(tone);
+        const ToneSpan span = SpanOf(tone, Longest(recipe));
         length = std::max(length, span.first + span.count);
     }
     return length;

@@ -11,6 +11,8 @@ namespace sizeway {
 
 /// Longest clip a recipe may make, in seconds; longer tones are cut there.
 constexpr float kMaxRecipeSeconds = 4;
+/// Longest clip a looping recipe (music) may make, in seconds.
+constexpr float kMaxLoopSeconds = 16;
 
 /// Renders `recipe` at kAudioSampleRate: every tone summed on one timeline, times the recipe's
 /// volume, clipped to [-1, 1]. Nonsense values (negative or non-finite times, frequencies

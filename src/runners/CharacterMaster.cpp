@@ -346,8 +346,12 @@ void CharacterMaster::ResolvePart(RoadPart& roadPart) {
             return Jump(0.5f * k * Vector3::Up(),
                         outcome.trigger == PartTrigger::LongJump ? longJumpTriggerName : "");
         case PartMotion::Fall:
-            // A push is a blow from an obstacle; a drop into a hole or through a floor is not.
-            if (outcome.force != PartForce::None) onCharKnocked.Raise();
+            // A push is a blow from an obstacle; a drop into a hole or through a floor (which
+            // waits the fall delay, though a hole pulls down) is not.
+            if (outcome.force != PartForce::None && outcome.delay != PartDelay::Fell) {
+                onCharKnocked.Raise();
+                roadPart.onRunnerKnocked.Raise();
+            }
             return Fall(FallForce(outcome.force, k), FallDelay(outcome.delay));
         case PartMotion::Finish:
             return Finish(roadPart);

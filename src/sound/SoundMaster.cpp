@@ -18,8 +18,12 @@ void SoundMaster::Describe(TypeBuilder<SoundMaster>& type) {
     type.Field("sidePan", &SoundMaster::sidePan);
     type.Field("masterVolume", &SoundMaster::masterVolume);
     type.Field("volume", &SoundMaster::volume);
+    type.Field("music", &SoundMaster::music);
+    type.Field("musicVolume", &SoundMaster::musicVolume);
     type.Operation("Play", &SoundMaster::Play);
     type.Operation("SetSoundOn", &SoundMaster::SetSoundOn);
+    type.Operation("StartMusic", &SoundMaster::StartMusic);
+    type.Operation("StopMusic", &SoundMaster::StopMusic);
 }
 
 void SoundMaster::Awake() {
@@ -56,6 +60,27 @@ void SoundMaster::SetSoundOn(bool soundOn) {
     AudioMixer& mixer = GetScene().Audio().Mixer();
     mixer.SetMuted(!soundOn);
     mixer.SetMasterVolume(soundOn ? masterVolume : 0.0f);
+    if (soundOn && _musicWanted) StartMusic();
+}
+
+void SoundMaster::StartMusic() {
+    _musicWanted = true;
+    if (music.empty() || IsMusicPlaying()) return;
+    Scene& scene = GetScene();
+    VoiceSettings settings{musicVolume, 1, 0};
+    settings.loop = true;
+    _musicVoice =
+        scene.Audio().Play(music, settings, false, 0, scene.GetTime().RealtimeSinceStartup());
+}
+
+void SoundMaster::StopMusic() {
+    _musicWanted = false;
+    GetScene().Audio().Mixer().Stop(_musicVoice);
+    _musicVoice = 0;
+}
+
+bool SoundMaster::IsMusicPlaying() const {
+    return GetScene().Audio().Mixer().IsPlaying(_musicVoice);
 }
 
 }  // namespace sizeway

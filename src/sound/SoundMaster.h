@@ -4,11 +4,13 @@
 // player's sound switch (the preferences key "useSound": 1 on, 0 off, absent on) and plays the
 // sounds that belong to no place in the world (buttons, windows, the race's outcome). Sounds
 // made on the road play through AudioSource components on the runners and the road's parts,
-// which the listener set here places: the bot's lane is quieter and to its side.
+// which the listener set here places: the bot's lane is quieter and to its side. The music loop
+// plays from StartMusic to StopMusic (bound to the race's start and end) while the sound is on.
 
 #include <string>
 #include <vector>
 
+#include "core/AudioMixer.h"
 #include "core/ReflectionFwd.h"
 #include "core/SoundRecipe.h"
 #include "core/Transform.h"
@@ -34,8 +36,13 @@ class SoundMaster : public Component {
     float masterVolume = 0.8f;
     /// Gain of the sounds Play starts.
     float volume = 1;
+    /// The looping clip StartMusic plays, and its gain; no music when empty.
+    std::string music;
+    float musicVolume = 1;
     /// Sound on; read from the preferences when the scene wakes.
     bool _soundOn = true;
+    /// Between StartMusic and StopMusic, whether the sound is on or not.
+    bool _musicWanted = false;
 
     /// Plays the clip `clipName` at the centre.
     void Play(std::string clipName);
@@ -44,12 +51,22 @@ class SoundMaster : public Component {
     void SetSoundOn(bool soundOn);
     /// Whether sound is on.
     bool IsSoundOn() const { return _soundOn; }
+    /// Starts the music loop from its beginning unless it plays already; with the sound off it
+    /// starts when the sound is switched on.
+    void StartMusic();
+    /// Ends the music loop.
+    void StopMusic();
+    /// Whether the music loop sounds now.
+    bool IsMusicPlaying() const;
 
     static void Describe(TypeBuilder<SoundMaster>& type);
 
   protected:
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    VoiceId _musicVoice = 0;
 };
 
 }  // namespace sizeway

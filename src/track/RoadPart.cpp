@@ -36,6 +36,7 @@ void RoadPart::Describe(TypeBuilder<RoadPart>& type) {
     type.Field("onBotActivated", &RoadPart::onBotActivated);
     type.Field("onCompleteHint", &RoadPart::onCompleteHint);
     type.Field("onFinalLevelPointReached", &RoadPart::onFinalLevelPointReached);
+    type.Field("onRunnerKnocked", &RoadPart::onRunnerKnocked);
     type.Field("killRoadPartEvent", &RoadPart::killRoadPartEvent);
     type.Operation("Init", &RoadPart::Init);
     type.Operation("Clear", &RoadPart::Clear);

@@ -67,6 +67,9 @@ class RoadPart : public Component {
     EventChannel<> onCompleteHint;
     /// Fired when a runner reaches this part as the finish.
     EventChannel<> onFinalLevelPointReached;
+    /// Fired when this part knocks a runner back, down or aside (a drop into a hole is no
+    /// knock): the blow's own sound plays from the part.
+    EventChannel<> onRunnerKnocked;
     /// Fired by Kill with this part.
     KillRoadPartEvent killRoadPartEvent;
 

@@ -1,9 +1,11 @@
 // The mixer: what one block holds for voices started with given settings, what a full mixer
 // gives up, that the block size never changes the mix, that advancing without mixing leaves the
-// voices where mixing would, and that a block allocates nothing.
+// voices where mixing would, that loops start over, that the limiter holds a loud mix below
+// its ceiling and lets a quiet one through, and that a block allocates nothing.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -44,7 +46,8 @@ class AudioMixerCases : public ::testing::TestWithParam<MixCase> {};
 
 TEST_P(AudioMixerCases, OneBlockHoldsWhatTheVoicesPlay) {
     const MixCase& c = GetParam();
-    const AudioClip constant = Constant(1000);
+    // At half scale, so one voice stays below the limiter's ceiling.
+    const AudioClip constant = Constant(1000, 0.5f);
     const AudioClip ramp = Ramp(1000);
     AudioMixer mixer;
     c.act(mixer, constant, ramp);
@@ -65,44 +68,44 @@ INSTANTIATE_TEST_SUITE_P(Voices, AudioMixerCases,
                                              [](AudioMixer& m, const AudioClip& c, auto&) {
                                                  m.Play(c);
                                              },
-                                             5, kCentre, kCentre, 1},
+                                             5, 0.5f * kCentre, 0.5f * kCentre, 1},
                                      MixCase{"HardLeft",
                                              [](AudioMixer& m, const AudioClip& c, auto&) {
                                                  m.Play(c, {1, 1, -1});
                                              },
-                                             5, 1, 0, 1},
+                                             5, 0.5f, 0, 1},
                                      MixCase{"HardRight",
                                              [](AudioMixer& m, const AudioClip& c, auto&) {
                                                  m.Play(c, {1, 1, 1});
                                              },
-                                             5, 0, 1, 1},
+                                             5, 0, 0.5f, 1},
                                      MixCase{"PanBeyondTheEdgeIsTheEdge",
                                              [](AudioMixer& m, const AudioClip& c, auto&) {
                                                  m.Play(c, {1, 1, -7});
                                              },
-                                             5, 1, 0, 1},
+                                             5, 0.5f, 0, 1},
                                      MixCase{"HalfVolume",
                                              [](AudioMixer& m, const AudioClip& c, auto&) {
                                                  m.Play(c, {0.5f, 1, 0});
                                              },
-                                             5, 0.5f * kCentre, 0.5f * kCentre, 1},
+                                             5, 0.25f * kCentre, 0.25f * kCentre, 1},
                                      MixCase{"TwoVoicesAdd",
                                              [](AudioMixer& m, const AudioClip& c, auto&) {
                                                  m.Play(c, {0.25f, 1, 0});
                                                  m.Play(c, {0.5f, 1, 0});
                                              },
-                                             5, 0.75f * kCentre, 0.75f * kCentre, 2},
-                                     MixCase{"LoudSumIsClipped",
+                                             5, 0.375f * kCentre, 0.375f * kCentre, 2},
+                                     MixCase{"LoudSumIsLimitedToTheCeiling",
                                              [](AudioMixer& m, const AudioClip& c, auto&) {
                                                  for (int i = 0; i < 4; ++i) m.Play(c);
                                              },
-                                             5, 1, 1, 4},
+                                             5, AudioMixer::kCeiling, AudioMixer::kCeiling, 4},
                                      MixCase{"MasterVolume",
                                              [](AudioMixer& m, const AudioClip& c, auto&) {
                                                  m.SetMasterVolume(0.5f);
                                                  m.Play(c, {1, 1, -1});
                                              },
-                                             5, 0.5f, 0, 1},
+                                             5, 0.25f, 0, 1},
                                      MixCase{"PitchTwoReadsEveryOtherSample",
                                              [](AudioMixer& m, auto&, const AudioClip& r) {
                                                  m.Play(r, {1, 2, -1});
@@ -124,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Voices, AudioMixerCases,
                                                  EXPECT_TRUE(m.SetVolume(id, 0.5f));
                                                  EXPECT_TRUE(m.SetPan(id, 1));
                                              },
-                                             5, 0, 0.5f, 1},
+                                             5, 0, 0.25f, 1},
                                      MixCase{"StoppedVoiceIsSilent",
                                              [](AudioMixer& m, const AudioClip& c, auto&) {
                                                  m.Stop(m.Play(c));
@@ -165,10 +168,11 @@ INSTANTIATE_TEST_SUITE_P(Voices, AudioMixerCases,
                                              10, 0, 0, 0},
                                      MixCase{"AVoiceSoundsToItsLastSample",
                                              [](AudioMixer& m, auto&, auto&) {
-                                                 static const AudioClip shortClip = Constant(10);
+                                                 static const AudioClip shortClip =
+                                                     Constant(10, 0.5f);
                                                  m.Play(shortClip, {1, 1, -1});
                                              },
-                                             9, 1, 0, 0},
+                                             9, 0.5f, 0, 0},
                                      MixCase{"AnEmptyClipStartsNothing",
                                              [](AudioMixer& m, auto&, auto&) {
                                                  EXPECT_EQ(m.Play(AudioClip{}), 0u);
@@ -306,6 +310,85 @@ TEST(AudioMixerTest, MixingABlockAllocatesNothing) {
     mixer.Play(clip);  // a full mixer's replacement, too
     mixer.Mix(block.data(), 1024);
     EXPECT_EQ(testing::AllocationCount() - before, 0u);
+}
+
+// The loudest sample of an interleaved block, and of one side of it.
+float PeakOf(const std::vector<float>& block, std::size_t from = 0, std::size_t side = 2) {
+    float peak = 0;
+    for (std::size_t i = from; i < block.size(); ++i) {
+        if (side == 2 || i % 2 == side) peak = std::max(peak, std::fabs(block[i]));
+    }
+    return peak;
+}
+
+TEST(AudioMixerTest, TheLimiterHoldsABurstBelowTheCeilingThenLetsGo) {
+    const AudioClip quiet = Constant(3 * kAudioSampleRate, 0.2f);
+    const AudioClip loud = Constant(kAudioSampleRate / 10, 1);
+    AudioMixer mixer;
+    // A quiet voice on the right alone, then a burst of six loud ones on the left over it.
+    mixer.Play(quiet, {1, 1, 1});
+    std::vector<float> before(2 * 1000);
+    mixer.Mix(before.data(), 1000);
+    EXPECT_EQ(PeakOf(before, 0, 1), 0.2f) << "a quiet mix passes untouched";
+    EXPECT_EQ(mixer.LimiterGain(), 1.0f);
+    for (int i = 0; i < 6; ++i) mixer.Play(loud, {1, 1, -1});
+    std::vector<float> burst(2 * kAudioSampleRate / 10);
+    mixer.Mix(burst.data(), kAudioSampleRate / 10);
+    EXPECT_LE(PeakOf(burst), AudioMixer::kCeiling) << "no sample passes the ceiling";
+    EXPECT_GT(PeakOf(burst), 0.99f * AudioMixer::kCeiling) << "the burst is turned down, not off";
+    // One gain for both sides: the quiet right side goes down with the loud left one.
+    EXPECT_NEAR(burst.back() / burst[burst.size() - 2], 0.2f / 6, 1e-4);
+    // Half a second after the burst the quiet voice is back at its level.
+    std::vector<float> after(2 * kAudioSampleRate / 2);
+    mixer.Mix(after.data(), kAudioSampleRate / 2);
+    EXPECT_LT(PeakOf(after, 0, 1), 0.2f) << "the gain comes back gradually";
+    EXPECT_NEAR(after.back(), 0.2f, 0.2f * 0.02f);
+}
+
+TEST(AudioMixerTest, ALoopStartsOverUntilStoppedAndIsGivenUpLast) {
+    const AudioClip ramp = Ramp(100);
+    AudioMixer mixer;
+    VoiceSettings looped{1, 1, -1};
+    looped.loop = true;
+    const VoiceId id = mixer.Play(ramp, looped);
+    std::vector<float> block(2 * 250);
+    mixer.Mix(block.data(), 250);
+    EXPECT_TRUE(mixer.IsPlaying(id));
+    EXPECT_NEAR(block[2 * 99], 0.099f, 1e-6);
+    EXPECT_NEAR(block[2 * 100], 0, 1e-6) << "at its end it starts over";
+    EXPECT_NEAR(block[2 * 249], 0.049f, 1e-6);
+    // The loop is the quietest voice, yet a full mixer gives up another.
+    const AudioClip clip = Constant(1000, 0.01f);
+    mixer.SetVolume(id, 0.01f);
+    for (std::size_t i = 1; i < AudioMixer::kVoiceCount; ++i) mixer.Play(clip, {0.5f, 1, 0});
+    mixer.Play(clip, {0.5f, 1, 0});
+    EXPECT_TRUE(mixer.IsPlaying(id)) << "a new sound in a full mixer";
+    mixer.Stop(id);
+    EXPECT_FALSE(mixer.IsPlaying(id));
+}
+
+// Advancing a loop at once lands where stepping frame by frame does, at every pitch: the music
+// keeps its place whether the mix is heard or not.
+TEST(AudioMixerTest, AdvancingALoopLandsWhereFrameByFrameDoes) {
+    const AudioClip ramp = Ramp(500);
+    for (const float pitch : {1.0f, 0.3f, 1.37f, 2.5f, 8.0f}) {
+        SCOPED_TRACE(::testing::Message() << "pitch " << pitch);
+        AudioMixer stepped, skipped, mixed;
+        VoiceSettings looped{1, pitch, 0};
+        looped.loop = true;
+        const VoiceId a = stepped.Play(ramp, looped);
+        const VoiceId b = skipped.Play(ramp, looped);
+        const VoiceId c = mixed.Play(ramp, looped);
+        std::vector<float> block(2 * 4000);
+        for (const std::size_t chunk : {1u, 499u, 500u, 735u, 4000u}) {
+            for (std::size_t frame = 0; frame < chunk; ++frame) stepped.Advance(1);
+            skipped.Advance(chunk);
+            mixed.Mix(block.data(), chunk);
+            ASSERT_TRUE(skipped.IsPlaying(b));
+            ASSERT_EQ(skipped.PlayPosition(b), stepped.PlayPosition(a)) << "after " << chunk;
+            ASSERT_EQ(mixed.PlayPosition(c), stepped.PlayPosition(a)) << "after " << chunk;
+        }
+    }
 }
 
 }  // namespace

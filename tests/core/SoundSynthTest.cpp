@@ -148,6 +148,69 @@ TEST(SoundSynthTest, TheLengthIsKnownWithoutMakingTheSound) {
                                              static_cast<std::size_t>(0.2f * kAudioSampleRate));
 }
 
+// A held sine is made by turning one angle each sample and its fade by one factor: over a whole
+// clip it stays on the wave and the fade the formulas give.
+TEST(SoundSynthTest, AHeldSineStaysOnItsWaveAndFadeToTheEnd) {
+    const struct {
+        const char* name;
+        float hz;
+        float seconds;
+        float decay;
+    } cases[] = {
+        {"a low note that fades", 110, 1, 0.3f},
+        {"a high note held to the longest clip", 3520, 4, 0},
+        {"a quick fade", 880, 0.5f, 0.01f},
+    };
+    for (const auto& c : cases) {
+        SoundRecipe recipe;
+        SoundTone tone = Tone(SoundWave::Sine, 0, c.seconds, c.hz, c.hz);
+        tone.decay = c.decay;
+        recipe.tones = {tone};
+        const AudioClip clip = Synthesize(recipe);
+        ASSERT_EQ(clip.samples.size(), static_cast<std::size_t>(c.seconds * kAudioSampleRate));
+        double worst = 0;
+        for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+            const double t = static_cast<double>(i) / kAudioSampleRate;
+            const double fade = c.decay > 0 ? std::exp(-t / c.decay) : 1;
+            const double wave = std::sin(6.283185307179586 * c.hz * t);
+            worst = std::max(worst, std::fabs(clip.samples[i] - 0.5 * wave * fade));
+        }
+        EXPECT_LT(worst, 1e-5) << c.name;
+    }
+}
+
+// A clip's length by its recipe: a sound is cut at 4 s, a loop (music) at 16 s, and the least
+// length keeps a loop's period when its last notes end before it.
+TEST(SoundSynthTest, ALoopMayRunLongerAndKeepsItsPeriod) {
+    const struct {
+        const char* name;
+        bool loop;
+        float length;
+        float toneEnd;  // the one tone lasts from 0 to here
+        double seconds;
+    } cases[] = {
+        {"a sound is cut at 4 s", false, 0, 6, 4},
+        {"a loop runs on to 6 s", true, 0, 6, 6},
+        {"a loop is cut at 16 s", true, 0, 20, 16},
+        {"a loop's period outlasts its notes", true, 8, 1, 8},
+        {"a period shorter than the notes", true, 0.5f, 1, 1},
+        {"a sound may have a least length too", false, 2, 0.5f, 2},
+        {"a least length beyond the cut", false, 9, 0.5f, 4},
+        {"a length that is not a number", true, std::nanf(""), 1, 1},
+        {"a negative length", true, -3, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SoundRecipe recipe;
+        recipe.loop = c.loop;
+        recipe.length = c.length;
+        recipe.tones = {Tone(SoundWave::Sine, 0, c.toneEnd, 440, 440)};
+        const AudioClip clip = Synthesize(recipe);
+        EXPECT_NEAR(clip.Seconds(), c.seconds, 1e-4) << c.name;
+        EXPECT_EQ(SynthesizedLength(recipe), clip.samples.size()) << c.name;
+        EXPECT_GT(Peak(clip, 0, 0.5), 0.4f) << c.name << ": the tone sounds";
+    }
+}
+
 // With nobody to hear the mix, a recipe becomes silence of its length: its voices end on the
 // frame a synthesized one's would.
 TEST(SceneAudioUnheard, RecipesKeepTheirLengthInSilence) {

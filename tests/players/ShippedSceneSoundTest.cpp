@@ -1,13 +1,18 @@
 // The shipped game heard as a player hears it: a headless run of the first level by the perfect
 // player, its mix written and read back as a WAV file, checked against the race: a sound starts
 // at every pickup and at the finish, and nothing loud starts during the race at any other
-// moment. With the sound switched off in the preferences, the whole file is silence.
+// moment. Twenty races of the perfect and of the random player, measured as the mix is made:
+// nothing near clipping, no long silence in a race, the win louder than anything in the race
+// before it; the same seed mixes the same sound. With the sound switched off in the
+// preferences, the whole file is silence.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,9 +23,11 @@
 #include "app/RaceRecorder.h"
 #include "app/players/PlayerFactory.h"
 #include "core/AudioClip.h"
+#include "core/AudioSource.h"
 #include "core/InterfaceInput.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
+#include "core/Random.h"
 #include "core/Scene.h"
 #include "core/Storage.h"
 #include "core/WavFile.h"
@@ -29,6 +36,9 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "runners/CharacterMaster.h"
 #include "runners/HumanPlayer.h"
+#include "sound/ShapeSound.h"
+#include "sound/SoundMaster.h"
+#include "sound/StepSound.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {
@@ -36,11 +46,12 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 constexpr std::size_t kSamplesPerFrame = kAudioSampleRate / kFramesPerSecond;
-// Loud: above anything the bot's lane makes (its coins peak below 0.1); one coin of the player's
-// peaks near 0.112.
-constexpr float kLoud = 0.105f;
-// Two voices of the player's coin at once peak near 0.22: a pickup heard alone stays below this.
-constexpr float kOneCoin = 0.16f;
+// Loud, on the quieter side of the mix: above the bed under the race (the music, the steps and
+// the shape ticks peak below 0.08 there together; the bot's lane, panned to its side, adds
+// little), below one coin of the player's (0.2 and up).
+constexpr float kLoud = 0.14f;
+// Two voices of the player's coin at once peak near 0.5: a pickup heard alone stays below this.
+constexpr float kOneCoin = 0.36f;
 // A sound of two notes turns loud again at its second: the coin's starts 0.06 s after its first.
 constexpr long kSecondNoteFrames = 4;
 constexpr int kFrameLimit = 90 * kFramesPerSecond;
@@ -53,6 +64,18 @@ float PeakOver(const WavData& wav, long from, long to) {
         std::min(wav.samples.size(), static_cast<std::size_t>(to) * kSamplesPerFrame * 2);
     for (std::size_t i = first; i < last; ++i) peak = std::max(peak, std::fabs(wav.samples[i]));
     return peak;
+}
+
+// The loudest sample of the frames [from, to) on the quieter side: a sound at the centre (the
+// player's) counts whole, one from the bot's lane (panned to its side) hardly at all.
+float CentrePeakOver(const WavData& wav, long from, long to) {
+    float side[2] = {0, 0};
+    const auto first = static_cast<std::size_t>(std::max(0L, from)) * kSamplesPerFrame * 2;
+    const auto last =
+        std::min(wav.samples.size(), static_cast<std::size_t>(to) * kSamplesPerFrame * 2);
+    for (std::size_t i = first; i < last; ++i)
+        side[i % 2] = std::max(side[i % 2], std::fabs(wav.samples[i]));
+    return std::min(side[0], side[1]);
 }
 
 TEST(ShippedSceneSoundTest, APerfectFirstLevelSoundsAtEachPickupAndTheFinish) {
@@ -127,7 +150,7 @@ TEST(ShippedSceneSoundTest, APerfectFirstLevelSoundsAtEachPickupAndTheFinish) {
     moments.push_back(finished);
     bool wasLoud = false;
     for (long frame = started; frame <= finished; ++frame) {
-        const bool loud = PeakOver(wav, frame, frame + 1) > kLoud;
+        const bool loud = CentrePeakOver(wav, frame, frame + 1) > kLoud;
         if (loud && !wasLoud) {
             const bool explained = std::any_of(moments.begin(), moments.end(), [&](long moment) {
                 return frame >= moment && frame <= moment + kSecondNoteFrames;
@@ -137,6 +160,219 @@ TEST(ShippedSceneSoundTest, APerfectFirstLevelSoundsAtEachPickupAndTheFinish) {
         }
         wasLoud = loud;
     }
+}
+
+// A run's mix measured as the front end makes it, block by block, so a long run keeps no sound:
+// the peak, and the energy and peak of every hundredth of a second.
+class MixMeter {
+  public:
+    static constexpr std::size_t kSlice = kAudioSampleRate / 100;
+    static constexpr std::size_t kSecond = 100;  // slices
+
+    void Add(const float* samples, std::size_t count) {
+        for (std::size_t f = 0; f < count; ++f, ++frames_) {
+            if (frames_ % kSlice == 0) {
+                energy_.push_back(0);
+                peaks_.push_back(0);
+            }
+            for (std::size_t side = 0; side < 2; ++side) {
+                const float v = samples[2 * f + side];
+                energy_.back() += static_cast<double>(v) * v;
+                peaks_.back() = std::max(peaks_.back(), std::fabs(v));
+                peak_ = std::max(peak_, std::fabs(v));
+                hash_ = (hash_ ^ static_cast<uint32_t>(std::lround(v * 32767.0f))) * 16777619u;
+            }
+        }
+    }
+    /// The slice the next sample falls in: a moment's mark.
+    std::size_t Now() const { return peaks_.size(); }
+    float Peak() const { return peak_; }
+    uint32_t Hash() const { return hash_; }
+    /// Root mean square over the second from slice `from` (both sides).
+    double SecondRms(std::size_t from) const {
+        double sum = 0;
+        const std::size_t to = std::min(energy_.size(), from + kSecond);
+        for (std::size_t i = from; i < to; ++i) sum += energy_[i];
+        return std::sqrt(sum / (2.0 * kSlice * kSecond));
+    }
+    /// The loudest second that lies wholly within slices [from, to).
+    double LoudestSecond(std::size_t from, std::size_t to) const {
+        double loudest = 0;
+        for (std::size_t at = from; at + kSecond <= to; ++at)
+            loudest = std::max(loudest, SecondRms(at));
+        return loudest;
+    }
+    /// Seconds of the longest row of slices in [from, to) that stay below `level`.
+    double LongestQuiet(std::size_t from, std::size_t to, float level) const {
+        std::size_t longest = 0, row = 0;
+        for (std::size_t i = from; i < std::min(to, peaks_.size()); ++i) {
+            row = peaks_[i] < level ? row + 1 : 0;
+            longest = std::max(longest, row);
+        }
+        return static_cast<double>(longest) / kSecond;
+    }
+
+  private:
+    uint64_t frames_ = 0;
+    float peak_ = 0;
+    uint32_t hash_ = 2166136261u;
+    std::vector<double> energy_;
+    std::vector<float> peaks_;
+};
+
+// A race's span in slices of the mix, from the tap that started it to its end (the win, or the
+// fall or loss that ended it), and whether it was won.
+struct RaceSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool won = false;
+};
+
+struct MeteredRun {
+    MixMeter meter;
+    std::vector<RaceSpan> races;
+};
+
+// Plays `races` races of the shipped game with `playerName` at the controls from seed 1, the
+// sound on, measuring the mix as it is made.
+void PlayMetered(const std::string& playerName, int races, MeteredRun& run) {
+    Random::Seed(1);
+    testing::TempDirectory data{"metered-sound"};
+    Storage storage{data.Path()};
+    Preferences preferences{data / "prefs.json"};
+    LogCapture log;
+    auto scene = std::make_unique<Scene>();
+    scene->SetStorage(&storage);
+    scene->SetPreferences(&preferences);
+    std::ostringstream err;
+    ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, err), 0) << err.str();
+    GameMaster* game = nullptr;
+    for (Transform* root : scene->Roots()) {
+        if (!game) game = root->GetGameObject().GetComponentInChildren<GameMaster>(true);
+    }
+    ASSERT_TRUE(game && game->humanPlayer);
+    HeadlessFrontEnd frontEnd;
+    frontEnd.StreamAudio(
+        [&run](const float* samples, std::size_t frames) { run.meter.Add(samples, frames); });
+    InterfaceInput input(*scene);
+    RaceRecorder recorder(*scene, 0);
+    std::string error;
+    std::unique_ptr<AutomaticPlayer> player = MakeAutomaticPlayer(playerName, error);
+    ASSERT_TRUE(player) << error;
+    RunOptions options;
+    options.beforeFrame = [&](Scene& played, InterfaceInput& in) {
+        player->BeforeFrame(played, in);
+    };
+    GameTurn turn(frontEnd, *scene, input, std::move(options));
+    bool running = false;
+    auto end = [&](bool won) {
+        if (!running) return;
+        running = false;
+        run.races.back().end = run.meter.Now();
+        run.races.back().won = won;
+    };
+    game->onStartGame.AddListener([&] {
+        end(false);  // a restart in mid-race
+        running = true;
+        run.races.push_back({run.meter.Now(), 0, false});
+    });
+    game->onEndGame.AddListener([&] { end(false); });
+    game->humanPlayer->onPlayerWin.AddListener([&] { end(true); });
+    // On past the last race's end, so its outcome's jingle is heard whole.
+    const long frameLimit = static_cast<long>(races) * kFrameLimit;
+    long lastEnd = -1;
+    while (turn.Play() && turn.Frames() < frameLimit) {
+        if (lastEnd < 0 && static_cast<int>(recorder.Races().size()) >= races) {
+            lastEnd = turn.Frames();
+        }
+        if (lastEnd >= 0 && turn.Frames() >= lastEnd + 2 * kFramesPerSecond) break;
+    }
+    ASSERT_GE(static_cast<int>(recorder.Races().size()), races) << playerName;
+    end(false);
+    run.races.resize(static_cast<std::size_t>(races));
+}
+
+// The loudest sample a mix may hold: -1 dBFS.
+constexpr float kCeiling = 0.8913f;
+// Quieter than this (-60 dBFS) is silence to a listener on a phone.
+constexpr float kSilence = 0.001f;
+
+// Twenty races of each player, heard whole: nothing near clipping anywhere (the breaks, blows
+// and falls of the random player among them), the bed of music and steps never leaves a race
+// silent for long, and every win sounds louder than the loudest second of its race before it,
+// coins and all.
+TEST(ShippedSceneSoundTest, TwentyRacesNeverClipNeverFallSilentAndTheWinStandsOut) {
+    const struct {
+        const char* player;
+        bool wins;  // whether it wins races (the perfect player wins them all)
+    } cases[] = {{"perfect", true}, {"random", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.player);
+        MeteredRun run;
+        PlayMetered(c.player, 20, run);
+        ASSERT_EQ(run.races.size(), 20u);
+        EXPECT_LE(run.meter.Peak(), kCeiling) << "peak over the whole run";
+        int won = 0;
+        for (std::size_t i = 0; i < run.races.size(); ++i) {
+            const RaceSpan& race = run.races[i];
+            SCOPED_TRACE(::testing::Message() << "race " << i + 1);
+            ASSERT_GT(race.end, race.start);
+            EXPECT_LE(run.meter.LongestQuiet(race.start, race.end, kSilence), 2.0)
+                << "seconds of silence in the race";
+            if (!race.won) continue;
+            ++won;
+            const double loudest = run.meter.LoudestSecond(race.start, race.end);
+            const double win = run.meter.SecondRms(race.end);
+            EXPECT_GT(win, 1.25 * loudest) << "the win's second against the race's loudest";
+        }
+        if (c.wins) EXPECT_EQ(won, 20);
+    }
+}
+
+// The same seed makes the same mix, sample for sample.
+TEST(ShippedSceneSoundTest, TheSameSeedMixesTheSameSound) {
+    MeteredRun first, second;
+    PlayMetered("random", 2, first);
+    PlayMetered("random", 2, second);
+    EXPECT_EQ(first.meter.Hash(), second.meter.Hash());
+    EXPECT_EQ(first.meter.Now(), second.meter.Now());
+}
+
+// A clip named where no recipe makes it plays nothing, without a word: every source, footstep,
+// shape tick and the music in the shipped scene (its templates too: the road parts' blows, the
+// collectables) name one of the recipes.
+TEST(ShippedSceneSoundTest, EveryClipTheSceneNamesIsOneOfItsRecipes) {
+    testing::TempDirectory data{"sound-names"};
+    Storage storage{data.Path()};
+    Preferences preferences{data / "prefs.json"};
+    LogCapture log;
+    Scene scene;
+    scene.SetStorage(&storage);
+    scene.SetPreferences(&preferences);
+    std::ostringstream err;
+    ASSERT_EQ(LoadGameScene(scene, AllTypes(), DefaultScenePath(), {}, err), 0) << err.str();
+    std::vector<const Transform*> roots(scene.Roots().begin(), scene.Roots().end());
+    roots.insert(roots.end(), scene.TemplateRoots().begin(), scene.TemplateRoots().end());
+    std::set<std::string> recipes, named;
+    for (const Transform* root : roots) {
+        const GameObject& object = root->GetGameObject();
+        for (SoundMaster* master : object.GetComponentsInChildren<SoundMaster>(true)) {
+            for (const SoundRecipe& recipe : master->recipes) recipes.insert(recipe.name);
+            named.insert(master->music);
+        }
+        for (AudioSource* source : object.GetComponentsInChildren<AudioSource>(true)) {
+            if (!source->clip.empty()) named.insert(source->clip);
+        }
+        for (StepSound* steps : object.GetComponentsInChildren<StepSound>(true))
+            named.insert(steps->clip);
+        for (ShapeSound* shape : object.GetComponentsInChildren<ShapeSound>(true))
+            named.insert(shape->clip);
+    }
+    for (const char* clip : {"music", "step", "shape", "hitWall", "hitPillars", "hitGates",
+                             "hitHammer", "hitTwister", "hitNarrow", "coin", "wall"}) {
+        EXPECT_TRUE(named.count(clip)) << clip << " is played somewhere";
+    }
+    for (const std::string& clip : named) EXPECT_TRUE(recipes.count(clip)) << clip;
 }
 
 // The whole program, as a test or a person runs it: --audio-out writes the run's mix, and
@@ -171,6 +407,7 @@ TEST(ShippedSceneSoundTest, TheSoundSwitchInThePreferencesSilencesTheWholeRun) {
             EXPECT_EQ(peak, 0) << c.name;
         } else {
             EXPECT_GT(peak, kLoud) << c.name;
+            EXPECT_LE(peak, kCeiling) << c.name << ": -1 dBFS at most, also as written";
         }
         EXPECT_EQ(Preferences(data / "prefs.json").HasKey("useSound"), c.useSound >= 0)
             << c.name << ": the switch is only read";

@@ -187,6 +187,25 @@ TEST_P(ResolutionTest, ResolvesByKindAndScale) {
     EXPECT_FALSE(body->isAlive);
 }
 
+// A blow (a push back, down or aside by an obstacle) is told twice: by the runner, whose body
+// takes it, and by the part that dealt it, whose own sound plays from there. A drop into a hole
+// or through a floor, which waits the fall delay, is no blow.
+TEST_P(ResolutionTest, ABlowIsToldByTheRunnerAndByThePartThatDealtIt) {
+    const Case& c = GetParam();
+    Step();
+    body->ChangeScale(c.scale);
+    RoadPart& part = MakePart(c.type, c.activated);
+    int runnerTold = 0, partTold = 0;
+    body->onCharKnocked.AddListener([&] { ++runnerTold; });
+    part.onRunnerKnocked.AddListener([&] { ++partTold; });
+    body->OnRoadPartTriggerEnter(&part);
+    StepSeconds(1);
+    const bool drop = c.expect.fall == body->charFellDelay;
+    const int blows = c.expect.fall >= 0 && !drop ? 1 : 0;
+    EXPECT_EQ(runnerTold, blows) << "the runner's knock";
+    EXPECT_EQ(partTold, blows) << "the part's";
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, ResolutionTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,8 +1,11 @@
 // The game's sound component: its recipes become the scene's clips, the stored switch decides
-// whether anything sounds from the start, and the switch applies at once, also to what plays.
+// whether anything sounds from the start, and the switch applies at once, also to what plays;
+// the music loop plays from its start to its stop while the sound is on. And the footsteps and
+// shape ticks, which follow a runner's channels.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +17,9 @@
 #include "core/Scene.h"
 #include "core/SceneAudio.h"
 #include "core/SoundSynth.h"
+#include "sound/ShapeSound.h"
 #include "sound/SoundMaster.h"
+#include "sound/StepSound.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {
@@ -53,7 +58,10 @@ class SoundMasterTest : public ::testing::Test {
         scene->BeginBuild();
         GameObject& object = scene->CreateObject("Sound");
         SoundMaster& master = object.AddComponent<SoundMaster>();
-        master.recipes = {Beep("beep"), Beep("")};
+        SoundRecipe music = Beep("music");
+        music.loop = true;
+        master.recipes = {Beep("beep"), Beep(""), music};
+        master.music = "music";
         scene->EndBuild();
         return master;
     }
@@ -72,7 +80,7 @@ TEST_F(SoundMasterTest, TheStoredSwitchDecidesFromTheStart) {
         preferences.DeleteAll();
         SoundMaster& master = Wake(c.stored);
         EXPECT_EQ(master.IsSoundOn(), c.on) << "stored: " << c.stored;
-        EXPECT_EQ(scene->Audio().ClipCount(), 1u) << "the nameless recipe is left out";
+        EXPECT_EQ(scene->Audio().ClipCount(), 2u) << "the nameless recipe is left out";
         master.Play("beep");
         EXPECT_EQ(NextPeak(*scene) > 0.1f, c.on) << "stored: " << c.stored;
         EXPECT_EQ(preferences.HasKey("useSound"), *c.stored != 0) << "the switch is only read";
@@ -121,6 +129,114 @@ TEST_F(SoundMasterTest, ASourceBoundToAChannelPlaysItsClip) {
     source.Stop();
     EXPECT_EQ(NextPeak(*scene), 0) << "Stop ends the source's last sound";
     scene.reset();  // the clips go with the scene, after the sources
+}
+
+TEST_F(SoundMasterTest, TheMusicLoopsFromItsStartToItsStopWhileTheSoundIsOn) {
+    SoundMaster& master = Wake("");
+    EXPECT_FALSE(master.IsMusicPlaying()) << "no music before the race";
+    master.StartMusic();
+    ASSERT_TRUE(master.IsMusicPlaying());
+    for (int i = 0; i < 12; ++i) NextPeak(*scene);  // 1.2 s: more than twice the loop
+    EXPECT_TRUE(master.IsMusicPlaying()) << "it starts over at its end";
+    EXPECT_GT(NextPeak(*scene), 0.1f);
+    master.StartMusic();
+    EXPECT_EQ(scene->Audio().Mixer().ActiveVoices(), 1u) << "started again, it plays on, once";
+    master.SetSoundOn(false);
+    EXPECT_FALSE(master.IsMusicPlaying()) << "off silences it";
+    master.SetSoundOn(true);
+    EXPECT_TRUE(master.IsMusicPlaying()) << "on again, it comes back";
+    master.StopMusic();
+    EXPECT_FALSE(master.IsMusicPlaying());
+    EXPECT_EQ(NextPeak(*scene), 0);
+    master.SetSoundOn(false);
+    master.StartMusic();
+    EXPECT_FALSE(master.IsMusicPlaying()) << "started with the sound off, it waits";
+    master.SetSoundOn(true);
+    EXPECT_TRUE(master.IsMusicPlaying());
+    master.SetSoundOn(false);
+    master.StopMusic();
+    master.SetSoundOn(true);
+    EXPECT_FALSE(master.IsMusicPlaying()) << "stopped while off, it stays stopped";
+}
+
+// How many sounds a row of runner positions (one a frame) starts, with a stride of 2.
+TEST_F(SoundMasterTest, StepsFollowTheRunnersWayOneAStride) {
+    const float nan = std::nanf("");
+    const struct {
+        const char* name;
+        std::vector<float> positions;
+        std::size_t steps;
+    } cases[] = {
+        {"the first position only starts the count", {5}, 0},
+        {"standing still", {0, 0, 0, 0}, 0},
+        {"one stride in one frame", {0, 2}, 1},
+        {"short of a stride", {0, 0.5f, 1, 1.9f}, 0},
+        {"frame by frame over three strides",
+         {0, 0.7f, 1.4f, 2.1f, 2.8f, 3.5f, 4.2f, 4.9f, 6.3f},
+         3},
+        {"a new race, back at the start: counted anew, no step", {10, 0, 1.5f}, 0},
+        {"placed far ahead: counted anew, no step", {0, 100, 101}, 0},
+        {"not a number is not heard", {0, nan, 2}, 1},
+    };
+    for (const auto& c : cases) {
+        Wake("");
+        GameObject& runner = scene->CreateObject("Runner");
+        StepSound& steps = runner.AddComponent<StepSound>();
+        steps.clip = "beep";
+        steps.stride = 2;
+        for (float position : c.positions) steps.MoveTo(position);
+        EXPECT_EQ(scene->Audio().Mixer().ActiveVoices(), c.steps) << c.name;
+        scene.reset();
+    }
+}
+
+TEST_F(SoundMasterTest, ShapeTicksMarkEachNotchOfTheScaleAndRiseWithIt) {
+    const float nan = std::nanf("");
+    const struct {
+        const char* name;
+        std::vector<float> scales;  // one a tenth of a second
+        std::size_t ticks;
+    } cases[] = {
+        {"the first scale only sets the notch", {0.5f}, 0},
+        {"within one notch", {0.5f, 0.52f, 0.6f, 0.55f}, 0},
+        {"each new notch ticks", {0.5f, 0.63f, 0.76f, 0.9f, 0.76f}, 4},
+        {"full height is the top notch", {0.9f, 1}, 0},
+        {"beyond the range is its edge", {1, 5, -3, 0}, 1},
+        {"not a number is not heard", {0.5f, nan, 0.5f}, 0},
+    };
+    for (const auto& c : cases) {
+        Wake("");
+        ShapeSound& shape = scene->CreateObject("Shape").AddComponent<ShapeSound>();
+        shape.clip = "beep";
+        for (float scale : c.scales) {
+            shape.FollowScale(scale);
+            scene->RunFrame(0.1f);
+        }
+        EXPECT_EQ(scene->Audio().Mixer().ActiveVoices(), c.ticks) << c.name;
+        scene.reset();
+    }
+    // A quick sweep within one interval ticks once.
+    Wake("");
+    ShapeSound& shape = scene->CreateObject("Shape").AddComponent<ShapeSound>();
+    shape.clip = "beep";
+    for (float scale : {0.5f, 0.63f, 0.76f, 0.9f}) shape.FollowScale(scale);
+    EXPECT_EQ(scene->Audio().Mixer().ActiveVoices(), 1u) << "a sweep within the interval";
+    // Taller plays higher: the tick at the top ends sooner than the one at the bottom.
+    auto framesOfTickAt = [&](float scale) {
+        scene->Audio().Mixer().StopAll();
+        shape._notch = 3;
+        shape._lastTick = -1e9;
+        shape.FollowScale(scale);
+        int frames = 0;
+        float frame[2];
+        while (scene->Audio().Mixer().ActiveVoices() > 0 && frames < 100000) {
+            scene->Audio().Mixer().Mix(frame, 1);
+            ++frames;
+        }
+        return frames;
+    };
+    const int low = framesOfTickAt(0), high = framesOfTickAt(1);
+    EXPECT_NEAR(static_cast<double>(low) / high, 2, 0.01) << "pitch 0.75 at 0, 1.5 at 1";
 }
 
 }  // namespace

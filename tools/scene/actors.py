@@ -202,6 +202,7 @@ def _character_master(root, character_type, look):
     falls = {
         "onCharFell": [sound.play("PlayClip", root, "fall", "AudioSource")],
         "onCharKnocked": [sound.play("PlayClip", root, "knock", "AudioSource")],
+        **sound.steps(root)[0],
     }
     return {"type": "CharacterMaster", "fields": {
         "characterType": character_type,
@@ -279,9 +280,10 @@ def human_player():
     return _layered(_obj(root, (track["x"], 0, 0), [
         {"type": "HumanPlayer", "fields": {
             "characterMaster": root, "roadMaster": track["name"],
-            "onPlayerWin": [sound.play(arg="win")], "onPlayerLose": [sound.play(arg="lose")]}},
+            "onUpdateScale": sound.scale_binding(), **sound.player_outcome()}},
         _character_master(root, "Player", PLAYER_LOOK),
         sound.source(),
+        sound.steps(root)[1],
         {"type": "ObjMover", "fields": {"settings": "Settings"}},
     ], children=[mover]), track["layer"])
 
@@ -306,6 +308,7 @@ def bot_player():
         }},
         _character_master(root, "Bot", BOT_LOOK),
         sound.source(),
+        sound.steps(root)[1],
         {"type": "ObjMover", "fields": {"settings": "Settings"}},
     ], children=[mover]), track["layer"])
 

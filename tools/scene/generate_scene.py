@@ -195,8 +195,8 @@ def part_root(name, kind, length, lo, hi, children, tpl_path, stub=None, visual=
         fields["finalEffect"] = f"{tpl_path}/{final_effect}"
     if places:
         fields["collectablePlaces"] = [f"{tpl_path}/{p}" for p in places]
-    return {"name": name, "components": [{"type": "RoadPart", "fields": fields}],
-            "children": children}
+    return sound.bind_hit({"name": name, "components": [{"type": "RoadPart", "fields": fields}],
+                           "children": children}, kind, tpl_path)
 
 
 def empty_part(name, tpl_path, lo, hi):
@@ -572,6 +572,7 @@ def flow_objects():
     }
     game_master.update(actors.game_master_fields())
     game_master.update(interface.game_master_fields())
+    game_master.update(sound.game_master_fields())
     stats_master = {
         "playerRoadMaster": f"{C.PLAYER_TRACK['name']}",
         "botRoadMaster": f"{C.BOT_TRACK['name']}",
