@@ -47,6 +47,14 @@ class TutorialStage : public Component {
     float minTime = 2;
     /// Real seconds after which the stage ends anyway.
     float maxTime = 10;
+    /// The time scale the stage slows to while it runs (a share of the scale at its start); -1:
+    /// the time master's own slow-down. Near 0 the race waits for the gesture.
+    float slowdownScale = -1;
+    /// How many times the stage asks for its gesture, each ask lasting maxTime real seconds,
+    /// before it ends anyway; every new ask shows the overlay afresh.
+    int asks = 1;
+    /// The asks made so far in the current run (1 while the first ask shows).
+    int _asked = 0;
     /// Set when the stage ends by window, timer or EndStage (not by a death).
     bool _isComplete = false;
     /// The overlay instance.
@@ -86,6 +94,7 @@ class TutorialStage : public Component {
     Routine WaitForMaxTime();
     bool InWindow(float scale) const;
     void CreateOverlay();
+    void DestroyOverlay();
 };
 
 }  // namespace sizeway
