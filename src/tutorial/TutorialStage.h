@@ -2,9 +2,11 @@
 
 // One tutorial stage, started by the track marker of its name. While it runs it shows its
 // overlay with its texts; it ends when a drag maps into its target scale window after minTime,
-// when maxTime has passed, through a scene binding (EndStage, CheckIsEnd), or when the player's
-// runner dies. Its two timers count real time, so a stage's own slow-down does not stretch
-// them. Every ending goes through BreakStage: overlay destroyed, timers stopped, onEnd raised.
+// when its asks have run out (each lasts maxTime, and each new one shows the overlay afresh), so
+// a stage that slows time nearly to a stop waits that long for the gesture; through a scene binding
+// (EndStage, CheckIsEnd), or when the player's runner dies. Its two timers count real time, so a
+// stage's own slow-down does not stretch them. Every ending goes through BreakStage: overlay
+// destroyed, timers stopped, onEnd raised.
 //
 // Scale here is the runner's scale, the drag value v in [-1, 1] mapped to (v + 1) x 0.5. The
 // controller hands a running stage the runner's current scale every frame (FollowScale), and

@@ -5,16 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/GameTurn.h"
 #include "app/players/IdlePlayer.h"
+#include "core/Image.h"
 #include "core/InterfaceInput.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
+#include "core/RectTransform.h"
 #include "core/Scene.h"
 #include "core/Storage.h"
 #include "core/Text.h"
@@ -25,6 +30,7 @@
 #include "runners/HapticMaster.h"
 #include "runners/HumanPlayer.h"
 #include "support/TempDirectory.h"
+#include "tutorial/FingerSwipe.h"
 #include "tutorial/TutorialStage.h"
 #include "ui/GuiMaster.h"
 #include "ui/RestartWindow.h"
@@ -163,6 +169,62 @@ TEST_F(ShippedSceneTutorialTest, TheRestartWindowAfterADeathAtTheFirstDoorNamesI
     EXPECT_EQ(cause->text, "Too short for the blue door - slide down to grow tall");
     const Color blue = RestartWindow::ParseColour("#2f8fe8");
     EXPECT_EQ(cause->color, blue) << "in the door's own colour";
+}
+
+// WCAG's relative luminance of an sRGB colour.
+float Luminance(Color c) {
+    const auto linear = [](float v) {
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(Color a, Color b) {
+    const float la = Luminance(a);
+    const float lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// `over` drawn with its alpha on an opaque `under`.
+Color Over(Color over, Color under) {
+    const auto mix = [&](float o, float u) { return o * over.a + u * (1 - over.a); };
+    return {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), 1};
+}
+
+// Every hint's text reads at 4.5:1 or better on its backing whatever lies behind it (white is
+// the worst case for white text), and the hints stay on the player's half, clear of the bot's
+// lane.
+TEST_F(ShippedSceneTutorialTest, TheHintsReadClearlyOnThePlayersHalfOfTheScreen) {
+    std::vector<const GameObject*> hints;
+    for (const TutorialStage* s : {stage}) hints.push_back(s->tutorialTemplate.Get());
+    for (Transform* root : scene->Roots()) {
+        if (Transform* hint = root->Find("Slider Hint")) hints.push_back(&hint->GetGameObject());
+    }
+    ASSERT_EQ(hints.size(), 2u) << "the lesson's overlay and the slider hint";
+    const Color white{1, 1, 1, 1};
+    for (const GameObject* hint : hints) {
+        ASSERT_TRUE(hint);
+        int backed = 0;
+        for (const Image* backing : hint->GetComponentsInChildren<Image>(true)) {
+            const std::vector<Text*> texts =
+                backing->GetGameObject().GetComponentsInChildren<Text>(true);
+            if (texts.empty()) continue;
+            ++backed;
+            const RectTransform* rect = backing->GetGameObject().GetComponent<RectTransform>();
+            ASSERT_TRUE(rect);
+            EXPECT_LE(rect->anchoredPosition.x + rect->sizeDelta.x / 2, 0)
+                << backing->GetGameObject().Name() << " of " << hint->Name()
+                << " stays on the player's (left) half";
+            const Color behind = Over(backing->color, white);
+            for (const Text* text : texts) {
+                EXPECT_GE(Contrast(Over(text->color, behind), behind), 4.5f)
+                    << text->GetGameObject().Name() << " in " << hint->Name();
+            }
+        }
+        EXPECT_EQ(backed, 1) << hint->Name() << " has one backing behind its texts";
+        EXPECT_TRUE(hint->GetComponentInChildren<FingerSwipe>(true))
+            << hint->Name() << " shows the gesture with a moving finger";
+    }
 }
 
 }  // namespace
