@@ -86,7 +86,7 @@ void RestartWindow::InitContextData() {
     if (!windowObject || !body) return;
     const std::vector<Text*> texts = windowObject->GetComponentsInChildren<Text>(true);
     if (Text* title = FindText(texts, titleFieldName))
-        title->text = body->_knockOut ? knockedOutTitle : lostTitle;
+        title->text = body->isFinished ? lostTitle : knockedOutTitle;
     if (Text* cause = FindText(texts, causeFieldName)) {
         cause->text = CauseSentence();
         cause->color = CauseColour();

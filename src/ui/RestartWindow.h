@@ -24,7 +24,7 @@ class RestartWindow : public WindowBase {
     /// Names of the title's and the cause's text elements in the visual object.
     std::string titleFieldName = "Title";
     std::string causeFieldName = "CauseField";
-    /// The title after a knock-out, and after a race lost at the finish.
+    /// The title after a knock-out or a fall, and after a race lost at the finish.
     std::string knockedOutTitle = "Knocked out!";
     std::string lostTitle = "So close!";
 
