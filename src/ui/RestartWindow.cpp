@@ -52,32 +52,22 @@ const CharacterMaster* RestartWindow::Body() const {
     return humanPlayer ? humanPlayer->characterMaster.Get() : nullptr;
 }
 
-const PartFailure* RestartWindow::Failure(float& scale, float& maxScale) const {
+std::optional<CharacterMaster::KnockOut> RestartWindow::Cause() const {
     const CharacterMaster* body = Body();
-    if (!body) return nullptr;
-    scale = 0;
-    maxScale = 1;
-    if (body->_knockOut) {
-        scale = body->_knockOut->scale;
-        maxScale = body->_knockOut->maxScale;
-        return &KindOf(body->_knockOut->type).failure;
-    }
-    return &KindOf(body->isFinished ? RoadPartType::FinalLevelPoint : RoadPartType::Empty).failure;
+    if (!body) return std::nullopt;
+    if (body->_knockOut) return body->_knockOut;
+    return CharacterMaster::KnockOut{
+        body->isFinished ? RoadPartType::FinalLevelPoint : RoadPartType::Empty, 0, 1};
 }
 
 std::string RestartWindow::CauseSentence() const {
-    float scale = 0;
-    float maxScale = 1;
-    const PartFailure* failure = Failure(scale, maxScale);
-    if (!failure) return "";
-    return scale > maxScale ? failure->above : failure->below;
+    const std::optional<CharacterMaster::KnockOut> cause = Cause();
+    return cause ? FailureSentence(cause->type, cause->scale, cause->maxScale) : "";
 }
 
 Color RestartWindow::CauseColour() const {
-    float scale = 0;
-    float maxScale = 1;
-    const PartFailure* failure = Failure(scale, maxScale);
-    return failure ? ParseColour(failure->colour) : Color{};
+    const std::optional<CharacterMaster::KnockOut> cause = Cause();
+    return cause ? ParseColour(KindOf(cause->type).failure.colour) : Color{};
 }
 
 void RestartWindow::InitContextData() {

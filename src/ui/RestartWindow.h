@@ -5,6 +5,7 @@
 // that passes it, taken from the road part kind table (track/RoadPartKind.h) so that a new kind
 // brings its own sentence. A race lost at the finish says the bot was first.
 
+#include <optional>
 #include <string>
 
 #include "core/Math.h"
@@ -41,9 +42,9 @@ class RestartWindow : public WindowBase {
     static void Describe(TypeBuilder<RestartWindow>& type);
 
   private:
-    /// The kind row's words that apply: the knock-out's part, the finish for a race lost there,
-    /// the open road for a runner that fell without a part.
-    const PartFailure* Failure(float& scale, float& maxScale) const;
+    /// What ended the race: the knock-out's part with the scale it met, the finish for a race
+    /// lost there, the open road for a runner that fell without a part; none without a body.
+    std::optional<CharacterMaster::KnockOut> Cause() const;
     const CharacterMaster* Body() const;
 };
 
