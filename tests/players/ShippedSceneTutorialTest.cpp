@@ -76,7 +76,6 @@ class ShippedSceneTutorialTest : public ::testing::Test {
         }
         ASSERT_TRUE(game && game->humanPlayer && game->guiMaster);
         ASSERT_TRUE(stage) << "the first level's lesson";
-        ASSERT_TRUE(restart) << "the restart window";
         game->guiMaster->onStartGame.AddListener([this] { playAt = frame; });
         stage->onStart.AddListener([this](TutorialStage*) { askedAt = frame; });
         stage->onEnd.AddListener([this](TutorialStage*) { endedAt = frame; });
@@ -155,6 +154,7 @@ TEST_F(ShippedSceneTutorialTest, APlayerWhoAnswersTheSecondAskPassesTheDoor) {
 }
 
 TEST_F(ShippedSceneTutorialTest, TheRestartWindowAfterADeathAtTheFirstDoorNamesIt) {
+    ASSERT_TRUE(restart) << "the restart window";
     IdlePlayer player;
     Play(player, [this] { return restart->windowObject.Get() != nullptr; });
     ASSERT_TRUE(restart->windowObject) << "the restart window opened";
