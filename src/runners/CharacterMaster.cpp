@@ -273,6 +273,7 @@ void CharacterMaster::Clear() {
     if (charGO) GetScene().Destroy(*charGO);
     _isCreated = false;
     isFinished = false;
+    _knockOut.reset();
     if (rigidbody)
         rigidbody->Sleep();
     else
@@ -346,6 +347,8 @@ void CharacterMaster::ResolvePart(RoadPart& roadPart) {
             return Jump(0.5f * k * Vector3::Up(),
                         outcome.trigger == PartTrigger::LongJump ? longJumpTriggerName : "");
         case PartMotion::Fall:
+            if (!_knockOut)
+                _knockOut = KnockOut{roadPart.roadPartType, _currentScale, roadPart.maxScaleFactor};
             // A push is a blow from an obstacle; a drop into a hole or through a floor (which
             // waits the fall delay, though a hole pulls down) is not.
             if (outcome.force != PartForce::None && outcome.delay != PartDelay::Fell) {

@@ -13,6 +13,7 @@
 // Per level: Create → Run → (ChangeScale any number of times) → Stop → Clear; Run creates the
 // body itself when none exists (a restart). The scale is applied as given, without clamping.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,14 @@ class CharacterMaster : public Component {
     EventChannel<> onCharDead;
     /// Raised when the runner falls.
     EventChannel<> onCharFell;
+    /// What knocked the runner out, kept from the fall's touch until the next Clear: the part's
+    /// kind and interval end and the scale the runner had then; none before a fall.
+    struct KnockOut {
+        RoadPartType type = RoadPartType::Empty;
+        float scale = 0;
+        float maxScale = 1;
+    };
+    std::optional<KnockOut> _knockOut;
     /// Raised when an obstacle knocks the runner back, down or aside, at the blow (its fall
     /// follows); a drop into a hole or through a floor is no knock.
     EventChannel<> onCharKnocked;

@@ -21,58 +21,129 @@ constexpr PartOutcome kDrop{M::Fall, F::Down, D::Fell, T::None, true, false, fal
 
 // One row per kind, in enumeration order (RoadPartKinds checks it). Columns: kind; inside and
 // outside the interval {motion, force, delay, trigger, interact, removeStub, haptic}; first
-// touch activates; bot aim; bot snaps.
+// touch activates; bot aim; bot snaps; the failure {colour, below, above}. The font draws only
+// Latin-1, so the sentences keep to it.
 constexpr std::array<RoadPartKind, 15> kRoadPartKinds{{
-    {RoadPartType::Empty, kRun, kRun, false, BotAim::Factor, false},
+    {RoadPartType::Empty,
+     kRun,
+     kRun,
+     false,
+     BotAim::Factor,
+     false,
+     {"#9aa3b5", "Knocked off the road - keep your runner on its lane",
+      "Knocked off the road - keep your runner on its lane"}},
     {RoadPartType::SmallHole,
      {M::Jump, F::None, D::None, T::Jump},
      kDrop,
      false,
      BotAim::Factor,
-     false},
+     false,
+     {"#2f8fe8", "Too short to jump the blue gap - slide down to grow tall",
+      "Fell into the blue gap - slide down to grow tall"}},
     {RoadPartType::BigHole,
      {M::Jump, F::None, D::None, T::LongJump},
      kDrop,
      false,
      BotAim::Factor,
-     true},
+     true,
+     {"#2f8fe8", "Too short to jump the wide blue gap - slide down to grow very tall",
+      "Fell into the wide blue gap - slide down to grow very tall"}},
     {RoadPartType::BrickWall,
      {M::None, F::None, D::None, T::Hook, true, false, true},
      {M::Fall, F::Back, D::Knock},
      false,
      BotAim::Factor,
-     true},
+     true,
+     {"#f08a24", "Too small to smash the orange wall - slide up to get low and wide",
+      "Too tall to smash the orange wall - slide up to get low and wide"}},
     {RoadPartType::BrickFloor,
      {M::Jump, F::None, D::None, T::Jump},
      {M::Fall, F::None, D::Fell},
      true,
      BotAim::Factor,
-     false},
+     false,
+     {"#9a5ae0", "Too short to hop the purple floor - slide down to grow tall",
+      "Fell through the purple floor - slide down to grow tall"}},
     {RoadPartType::Narrow,
      kRun,
      {M::Fall, F::Side, D::None, T::None, true},
      false,
      BotAim::Factor,
-     false},
-    {RoadPartType::SmallPillars, kOpen, kBounce, false, BotAim::Factor, false},
-    {RoadPartType::BigPillars, kOpen, kBounce, false, BotAim::Factor, true},
-    {RoadPartType::Twister, {M::Fall, F::Back}, {M::Fall, F::Back}, true, BotAim::Factor, false},
+     false,
+     {"#2f8fe8", "Too wide for the blue tightrope - slide down to grow tall and thin",
+      "Slipped off the blue tightrope - slide down to grow tall and thin"}},
+    {RoadPartType::SmallPillars,
+     kOpen,
+     kBounce,
+     false,
+     BotAim::Factor,
+     false,
+     {"#2f8fe8", "Too wide for the blue pillars - slide down to grow thin",
+      "Stuck in the blue pillars - slide down to grow thin"}},
+    {RoadPartType::BigPillars,
+     kOpen,
+     kBounce,
+     false,
+     BotAim::Factor,
+     true,
+     {"#2f8fe8", "Too wide for the narrow blue pillars - slide down to grow very thin",
+      "Stuck in the narrow blue pillars - slide down to grow very thin"}},
+    {RoadPartType::Twister,
+     {M::Fall, F::Back},
+     {M::Fall, F::Back},
+     true,
+     BotAim::Factor,
+     false,
+     {"#9a5ae0", "Spun back by the purple twister - grow tall to get there first",
+      "Spun back by the purple twister - grow tall to get there first"}},
     {RoadPartType::FinalLevelPoint,
      {M::Finish, F::None, D::None, T::None, false, false, true},
      {M::Finish, F::None, D::None, T::None, false, false, true},
      false,
      BotAim::Factor,
-     false},
+     false,
+     {"#9aa3b5", "The bot reached the finish first - grow tall on open road to run faster",
+      "The bot reached the finish first - grow tall on open road to run faster"}},
     {RoadPartType::Hammer,
      {M::Fall, F::Down, D::Knock},
      {M::Fall, F::Down, D::Knock},
      false,
      BotAim::RandomShare,
-     false},
-    {RoadPartType::SmallGates, kOpen, kBounce, false, BotAim::Factor, false},
-    {RoadPartType::BigGates, kOpen, kBounce, false, BotAim::Factor, true},
-    {RoadPartType::SmallWideGates, kOpen, kBounce, false, BotAim::Factor, true},
-    {RoadPartType::BigWideGates, kOpen, kBounce, false, BotAim::Factor, false},
+     false,
+     {"#e03c3c", "Hit by the red hammer - slide up to duck under it",
+      "Too tall for the red hammer - slide up to duck under it"}},
+    {RoadPartType::SmallGates,
+     kOpen,
+     kBounce,
+     false,
+     BotAim::Factor,
+     false,
+     {"#f2c630", "Too flat for the yellow gate - slide down a little",
+      "Too tall for the yellow gate - slide up a little"}},
+    {RoadPartType::BigGates,
+     kOpen,
+     kBounce,
+     false,
+     BotAim::Factor,
+     true,
+     {"#2f8fe8", "Too short for the blue gate - slide down to grow tall",
+      "Too tall for the blue gate - slide up a little"}},
+    {RoadPartType::SmallWideGates,
+     kOpen,
+     kBounce,
+     false,
+     BotAim::Factor,
+     true,
+     {"#f08a24", "Too flat for the orange slot - slide down a little",
+      "Too tall for the orange slot - slide up to shrink flat"}},
+    {RoadPartType::BigWideGates,
+     kOpen,
+     kBounce,
+     false,
+     BotAim::Factor,
+     false,
+     {"#2f8fe8", "Too short for the blue door - slide down to grow tall",
+      "Too tall for the blue door - slide up a little"}},
 }};
 
 constexpr bool InEnumerationOrder() {
@@ -193,6 +264,11 @@ const RoadPartKind& KindOf(RoadPartType type) {
     return index < kRoadPartKinds.size() ? kRoadPartKinds[index] : kRoadPartKinds[0];
 }
 
+const char* FailureSentence(RoadPartType type, float scale, float maxScale) {
+    const PartFailure& failure = KindOf(type).failure;
+    return scale > maxScale ? failure.above : failure.below;
+}
+
 std::string RoadPartKindName(RoadPartType type) {
     const std::string* name =
         DescribeEnum(static_cast<RoadPartType*>(nullptr)).NameOf(static_cast<int>(type));
@@ -210,7 +286,10 @@ std::string RoadPartKindsJson() {
         text +=
             std::string("    \"firstTouchActivates\": ") + Bool(kind.firstTouchActivates) + ",\n";
         text += std::string("    \"botAim\": \"") + AimName(kind.botAim) + "\",\n";
-        text += std::string("    \"botSnaps\": ") + Bool(kind.botSnaps) + "\n";
+        text += std::string("    \"botSnaps\": ") + Bool(kind.botSnaps) + ",\n";
+        text += std::string("    \"failure\": {\"colour\": \"") + kind.failure.colour +
+                "\", \"below\": \"" + kind.failure.below + "\", \"above\": \"" +
+                kind.failure.above + "\"}\n";
         text += &kind == &kRoadPartKinds.back() ? "  }\n" : "  },\n";
     }
     return text + "}\n";

@@ -8,7 +8,9 @@
 // To add a kind:
 //   1. add the member to RoadPartType's member list (RoadPartType.h) with the next free number,
 //      which gives it its stored name too;
-//   2. add its row to kRoadPartKinds in RoadPartKind.cpp, in enumeration order;
+//   2. add its row to kRoadPartKinds in RoadPartKind.cpp, in enumeration order, with the words
+//      the restart window says when the kind knocks a runner out (its colour is the one the
+//      generator draws the kind in, which the generator checks);
 //   3. run the track tests with SIZEWAY_WRITE_ROAD_KINDS=1 set, which rewrites the two text
 //      forms, and commit them;
 //   4. give the generator (tools/scene/content.py and generate_scene.py) the kind's interval and
@@ -78,6 +80,18 @@ struct PartOutcome {
     friend bool operator==(const PartOutcome&, const PartOutcome&) = default;
 };
 
+/// What the restart window says after a part of this kind knocked the runner out: the cause in
+/// the obstacle's own colour and words, and the gesture that passes it. The side comes from the
+/// runner's scale at the hit against the part's interval.
+struct PartFailure {
+    /// The obstacle's colour as "#rrggbb" (the colour family the scene draws the kind in).
+    const char* colour = "#ffffff";
+    /// The scale was below the interval (also the sentence of a kind that fells at any scale).
+    const char* below = "";
+    /// The scale was above the interval.
+    const char* above = "";
+};
+
 /// One row: a kind and what touching it does.
 struct RoadPartKind {
     RoadPartType type = RoadPartType::Empty;
@@ -93,6 +107,8 @@ struct RoadPartKind {
     /// The generator sets a negative customScaleTime on such parts, so the bot takes its scale at
     /// once instead of over its scaleTime.
     bool botSnaps = false;
+    /// The restart window's words after this kind knocked the runner out.
+    PartFailure failure;
 
     /// The scale decides the outcome (the two outcomes differ).
     bool ScaleDecides() const { return !(inside == outside); }
@@ -106,6 +122,9 @@ struct RoadPartKind {
 std::span<const RoadPartKind> RoadPartKinds();
 /// The row of `type`; a value outside the enumeration gets the plain road's row (only passed).
 const RoadPartKind& KindOf(RoadPartType type);
+/// The failure sentence for a runner of `scale` knocked out by a part of `type` whose interval
+/// ends at `maxScale`: the row's `above` sentence past that end, else its `below` one.
+const char* FailureSentence(RoadPartType type, float scale, float maxScale);
 /// The kind's member name ("BigHole"), or its number for a value outside the enumeration.
 std::string RoadPartKindName(RoadPartType type);
 

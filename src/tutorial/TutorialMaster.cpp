@@ -47,10 +47,12 @@ void TutorialMaster::InitStage(TutorialStage* tutorialStage) {
     if (tutorialStage->HasWindow() && inputMaster)
         inputMaster->onDragPosChanged.AddListener(tutorialStage,
                                                   &TutorialStage::UpdateScaleCorrected);
-    if (tutorialStage->slowdownTime && timeMaster) timeMaster->SmoothSlowTime(-1);
+    if (tutorialStage->slowdownTime && timeMaster)
+        timeMaster->SmoothSlowTime(tutorialStage->slowdownScale);
     tutorialStage->onEnd.AddListener(this, &TutorialMaster::EndStage);
     EndSliderTutorial();
-    if (gameMaster) gameMaster->EndGameChannel().AddListener(tutorialStage, &TutorialStage::BreakStage);
+    if (gameMaster)
+        gameMaster->EndGameChannel().AddListener(tutorialStage, &TutorialStage::BreakStage);
     // The stage starts knowing the scale the runner has, not one kept from an earlier run.
     if (const std::optional<float> scale = GetRunnerScale()) tutorialStage->FollowScale(*scale);
     _runningStages.emplace_back(tutorialStage);
@@ -64,7 +66,8 @@ void TutorialMaster::EndStage(TutorialStage* tutorialStage) {
     if (tutorialStage->HasWindow() && inputMaster)
         inputMaster->onDragPosChanged.RemoveListener(tutorialStage,
                                                      &TutorialStage::UpdateScaleCorrected);
-    if (gameMaster) gameMaster->EndGameChannel().RemoveListener(tutorialStage, &TutorialStage::BreakStage);
+    if (gameMaster)
+        gameMaster->EndGameChannel().RemoveListener(tutorialStage, &TutorialStage::BreakStage);
     tutorialStage->onEnd.RemoveListener(this, &TutorialMaster::EndStage);
     std::erase_if(_runningStages, [&](const Handle<TutorialStage>& running) {
         return !running || running.Get() == tutorialStage;

@@ -20,6 +20,8 @@ void TutorialStage::Describe(TypeBuilder<TutorialStage>& type) {
     type.Field("endTutorialMaxScale", &TutorialStage::endTutorialMaxScale);
     type.Field("minTime", &TutorialStage::minTime);
     type.Field("maxTime", &TutorialStage::maxTime);
+    type.Field("slowdownScale", &TutorialStage::slowdownScale);
+    type.Field("asks", &TutorialStage::asks);
     type.Operation("UpdateScaleCorrected", &TutorialStage::UpdateScaleCorrected);
     type.Operation("UpdateScale", &TutorialStage::UpdateScale);
     type.Operation("CheckIsEnd", &TutorialStage::CheckIsEnd);
@@ -31,6 +33,7 @@ void TutorialStage::StartStage() {
     if (_isRunning) return;
     onStart.Raise(this);
     _isRunning = true;
+    _asked = 1;
     StartRoutine(WaitForMinTime());
     StartRoutine(WaitForMaxTime());
     CreateOverlay();
@@ -45,6 +48,11 @@ void TutorialStage::CreateOverlay() {
     const std::vector<Text*> texts = overlay.GetComponentsInChildren<Text>(true);
     for (const TextConnector& connector : textConnectors)
         SetTextField(connector.textName, connector.textValue, texts);
+}
+
+void TutorialStage::DestroyOverlay() {
+    if (GameObject* overlay = tutorialGO.Get()) GetScene().Destroy(*overlay);
+    tutorialGO = nullptr;
 }
 
 void TutorialStage::SetTextField(const std::string& fieldName, const std::string& value,
@@ -84,8 +92,7 @@ void TutorialStage::EndStage() {
 
 void TutorialStage::BreakStage() {
     if (!_isRunning) return;
-    if (GameObject* overlay = tutorialGO.Get()) GetScene().Destroy(*overlay);
-    tutorialGO = nullptr;
+    DestroyOverlay();
     StopAllRoutines();
     _minTimerRunning = false;
     _isRunning = false;
@@ -101,8 +108,16 @@ Routine TutorialStage::WaitForMinTime() {
     BreakStage();
 }
 
+// A player who has not answered is asked again: the overlay comes back anew, so its finger
+// starts its stroke over, and the timer starts over with it.
 Routine TutorialStage::WaitForMaxTime() {
     co_await WaitForRealSeconds(maxTime);
+    while (_asked < asks) {
+        ++_asked;
+        DestroyOverlay();
+        CreateOverlay();
+        co_await WaitForRealSeconds(maxTime);
+    }
     _isComplete = true;
     BreakStage();
 }

@@ -2,9 +2,11 @@
 
 // One tutorial stage, started by the track marker of its name. While it runs it shows its
 // overlay with its texts; it ends when a drag maps into its target scale window after minTime,
-// when maxTime has passed, through a scene binding (EndStage, CheckIsEnd), or when the player's
-// runner dies. Its two timers count real time, so a stage's own slow-down does not stretch
-// them. Every ending goes through BreakStage: overlay destroyed, timers stopped, onEnd raised.
+// when its asks have run out (each lasts maxTime, and each new one shows the overlay afresh), so
+// a stage that slows time nearly to a stop waits that long for the gesture; through a scene binding
+// (EndStage, CheckIsEnd), or when the player's runner dies. Its two timers count real time, so a
+// stage's own slow-down does not stretch them. Every ending goes through BreakStage: overlay
+// destroyed, timers stopped, onEnd raised.
 //
 // Scale here is the runner's scale, the drag value v in [-1, 1] mapped to (v + 1) x 0.5. The
 // controller hands a running stage the runner's current scale every frame (FollowScale), and
@@ -47,6 +49,14 @@ class TutorialStage : public Component {
     float minTime = 2;
     /// Real seconds after which the stage ends anyway.
     float maxTime = 10;
+    /// The time scale the stage slows to while it runs (a share of the scale at its start); -1:
+    /// the time master's own slow-down. Near 0 the race waits for the gesture.
+    float slowdownScale = -1;
+    /// How many times the stage asks for its gesture, each ask lasting maxTime real seconds,
+    /// before it ends anyway; every new ask shows the overlay afresh.
+    int asks = 1;
+    /// The asks made so far in the current run (1 while the first ask shows).
+    int _asked = 0;
     /// Set when the stage ends by window, timer or EndStage (not by a death).
     bool _isComplete = false;
     /// The overlay instance.
@@ -86,6 +96,7 @@ class TutorialStage : public Component {
     Routine WaitForMaxTime();
     bool InWindow(float scale) const;
     void CreateOverlay();
+    void DestroyOverlay();
 };
 
 }  // namespace sizeway

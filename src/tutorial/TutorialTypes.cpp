@@ -2,6 +2,7 @@
 
 #include "core/TypeInfo.h"
 #include "track/TutorialRoadPartStarter.h"
+#include "tutorial/FingerSwipe.h"
 #include "tutorial/TutorialMaster.h"
 #include "tutorial/TutorialStage.h"
 
@@ -11,6 +12,7 @@ void RegisterTutorialTypes(TypeRegistry& types) {
     types.Add(TutorialMaster::StaticType());
     types.Add(TutorialStage::StaticType());
     types.Add(TutorialRoadPartStarter::StaticType());
+    types.Add(FingerSwipe::StaticType());
 }
 
 }  // namespace sizeway

@@ -44,6 +44,7 @@ void GuiMaster::Describe(TypeBuilder<GuiMaster>& type) {
     type.Field("flyCoinTemplate", &GuiMaster::flyCoinTemplate);
     type.Field("onStartGame", &GuiMaster::onStartGame);
     type.Field("onEndGame", &GuiMaster::onEndGame);
+    type.Field("coinCountDownTime", &GuiMaster::coinCountDownTime);
     type.Field("_windowsManager", &GuiMaster::_windowsManager);
     type.Field("levelGUI", &GuiMaster::levelGUI);
     type.Operation("OpenRestartWindow", &GuiMaster::OpenRestartWindow);
@@ -218,12 +219,32 @@ void GuiMaster::ReceiveAllNow() {
 
 // The player record follows at once, so a save made before the next coin lands does not keep
 // the coins the player lost.
+// The counter counts the coins away where the player can see them go, rather than jumping.
 void GuiMaster::PlayerLose() {
     _levelLost = true;
+    const int shown = _coins;
     _coins -= _levelCoins;
     _levelCoins = 0;
-    UpdateCoinsVisual();
     if (playerData) playerData->SetCoins(_coins);
+    UpdateCoinsVisual();
+    if (shown == _coins || coinCountDownTime <= 0) return;
+    _countingCoinsDown = true;
+    _coinCountDown = StartRoutine(CountCoinsDown(shown));
+}
+
+// Counts real time: the race's time scale may still be gliding when the loss comes.
+Routine GuiMaster::CountCoinsDown(int from) {
+    const Time& time = GetScene().GetTime();
+    float elapsed = 0;
+    while (elapsed < coinCountDownTime) {
+        const float share = 1 - elapsed / coinCountDownTime;
+        const int shown = _coins + static_cast<int>(std::lround(share * (from - _coins)));
+        SetText(coinsText, std::to_string(shown));
+        co_await NextFrame();
+        elapsed += time.UnscaledDeltaTime();
+    }
+    _countingCoinsDown = false;
+    UpdateCoinsVisual();
 }
 
 void GuiMaster::UpdateCoins(int coins) {
@@ -233,6 +254,10 @@ void GuiMaster::UpdateCoins(int coins) {
 }
 
 void GuiMaster::UpdateCoinsVisual() {
+    if (_countingCoinsDown) {
+        StopRoutine(_coinCountDown);
+        _countingCoinsDown = false;
+    }
     SetText(coinsText, std::to_string(_coins));
 }
 

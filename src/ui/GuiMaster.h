@@ -86,6 +86,8 @@ class GuiMaster : public Component {
     std::vector<Handle<GameObject>> levelGUI;
     /// Coin effects in flight.
     std::vector<Handle<FlyToUIPoint>> flyToUIPoints;
+    /// Real seconds the coin counter takes to count a lost level's coins away.
+    float coinCountDownTime = 0.8f;
 
     /// Takes the saved coin total, shows the counts, hides the in-race interface, empties bars.
     virtual void Init();
@@ -103,8 +105,9 @@ class GuiMaster : public Component {
     virtual void EndGame();
     /// Resets the level's score and coins, empties the bars, hides the in-race interface.
     virtual void Clear();
-    /// Takes the level's coins back from the total and the player record at once; coins of the
-    /// lost level that land afterwards (until the next Clear or StartGame) are not counted.
+    /// Takes the level's coins back from the total and the player record at once, while the
+    /// counter counts them down over coinCountDownTime; coins of the lost level that land
+    /// afterwards (until the next Clear or StartGame) are not counted.
     virtual void PlayerLose();
     /// Hides the in-race interface, lands every coin, opens CompleteLevelWindow.
     virtual void OpenLevelCompleteWindow(int levelNumber);
@@ -131,8 +134,10 @@ class GuiMaster : public Component {
     void UpdateKeys(int keys);
     /// Adds to the total and the level's coins and shows the total.
     void UpdateCoins(int coins);
-    /// Shows the coin total.
+    /// Shows the coin total (ending a count-down).
     void UpdateCoinsVisual();
+    /// Whether the counter is counting a lost level's coins down.
+    bool IsCountingCoinsDown() const { return _countingCoinsDown; }
     /// Coins gained in the current level.
     int GetLevelCoins() const { return _levelCoins; }
     /// Lands every coin in flight at once.
@@ -148,12 +153,16 @@ class GuiMaster : public Component {
 
   private:
     Routine OpenCoroutine(Level level, float delay);
+    /// Shows the counter going from `from` down to the total, one step a frame.
+    Routine CountCoinsDown(int from);
     void OpenWithValues(const char* windowName, std::vector<FieldConnector> values);
     std::vector<FieldConnector> CountFields() const;
     void UpdateScoresVisual();
     void UpdateKeysVisual();
 
     RoutineId _openCoroutine;
+    RoutineId _coinCountDown;
+    bool _countingCoinsDown = false;
     bool _openPending = false;
     /// The level in play was lost: its coins are taken back and none still landing counts.
     bool _levelLost = false;

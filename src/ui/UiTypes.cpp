@@ -7,7 +7,9 @@
 #include "ui/FlyToUIPoint.h"
 #include "ui/GuiMaster.h"
 #include "ui/HatVisual.h"
+#include "ui/HitFlash.h"
 #include "ui/PointerListener.h"
+#include "ui/RestartWindow.h"
 #include "ui/Rotator.h"
 #include "ui/SelectHatWindow.h"
 #include "ui/SettingsWindow.h"
@@ -24,6 +26,8 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add(PointerListener::StaticType());
     types.Add(GuiMaster::StaticType());
     types.Add(CompleteLevelWindow::StaticType());
+    types.Add(RestartWindow::StaticType());
+    types.Add(HitFlash::StaticType());
     types.Add(UIHatController::StaticType());
     types.Add(SelectHatWindow::StaticType());
     types.Add(HatVisual::StaticType());

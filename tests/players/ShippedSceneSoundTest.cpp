@@ -35,6 +35,7 @@
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "runners/CharacterMaster.h"
+#include "runners/BotPlayer.h"
 #include "runners/HumanPlayer.h"
 #include "sound/ShapeSound.h"
 #include "sound/SoundMaster.h"
@@ -92,7 +93,8 @@ TEST(ShippedSceneSoundTest, APerfectFirstLevelSoundsAtEachPickupAndTheFinish) {
     for (Transform* root : scene->Roots()) {
         if (!game) game = root->GetGameObject().GetComponentInChildren<GameMaster>(true);
     }
-    ASSERT_TRUE(game && game->humanPlayer && game->humanPlayer->characterMaster);
+    ASSERT_TRUE(game && game->humanPlayer && game->humanPlayer->characterMaster &&
+                game->botPlayer && game->botPlayer->characterMaster);
 
     HeadlessFrontEnd frontEnd;
     frontEnd.CaptureAudio(true);
@@ -107,11 +109,14 @@ TEST(ShippedSceneSoundTest, APerfectFirstLevelSoundsAtEachPickupAndTheFinish) {
 
     // The frame each moment happened in; a frame's sound is mixed right after it.
     long started = -1, finished = -1;
-    std::vector<long> pickups;
+    std::vector<long> pickups, botPickups;
     game->onStartGame.AddListener([&] { started = turn.Frames(); });
     game->humanPlayer->characterMaster->onCollectableItemCollected.AddListener(
         [&](CollectableItem*) { pickups.push_back(turn.Frames()); });
     game->humanPlayer->onPlayerWin.AddListener([&] { finished = turn.Frames(); });
+    // The bot's coins sound from its lane too, loud enough to hear while it runs close behind.
+    game->botPlayer->characterMaster->onCollectableItemCollected.AddListener(
+        [&](CollectableItem*) { botPickups.push_back(turn.Frames()); });
     while (turn.Play() && turn.Frames() < kFrameLimit) {
     }
 
@@ -143,9 +148,10 @@ TEST(ShippedSceneSoundTest, APerfectFirstLevelSoundsAtEachPickupAndTheFinish) {
     EXPECT_EQ(PeakOver(wav, 0, started), 0) << "before the race";
 
     // Every loud moment of the race begins where one of those moments happened (or at the
-    // tap that started it): a frame turns loud only right after such a frame, or at the second
-    // note of the sound it started.
+    // tap that started it, or at a coin the bot picked up): a frame turns loud only right after
+    // such a frame, or at the second note of the sound it started.
     std::vector<long> moments = pickups;
+    moments.insert(moments.end(), botPickups.begin(), botPickups.end());
     moments.push_back(started);
     moments.push_back(finished);
     bool wasLoud = false;

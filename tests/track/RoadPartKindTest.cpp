@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "support/CaseName.h"
 #include "track/RoadPartKind.h"
 
 namespace sizeway::testing {
@@ -105,6 +107,74 @@ TEST(RoadPartKindTest, DocsTableMatchesTheTable) {
     EXPECT_EQ(text.substr(from, last - from), expected)
         << path << " has drifted from the kind table; rerun with SIZEWAY_WRITE_ROAD_KINDS=1";
 }
+
+}  // namespace
+}  // namespace sizeway::testing
+
+namespace sizeway::testing {
+namespace {
+
+// Every kind, the ones that can only pass included (a runner may still fall off the road beside
+// them), names what went wrong and the gesture that helps, in a colour the window can draw.
+TEST(RoadPartKindTest, EveryKindHasAFailureSentenceOnBothSides) {
+    for (const RoadPartKind& kind : RoadPartKinds()) {
+        const std::string name = RoadPartKindName(kind.type);
+        const std::string colour = kind.failure.colour;
+        EXPECT_EQ(colour.size(), 7u) << name;
+        EXPECT_EQ(colour.find_first_not_of("#0123456789abcdef"), std::string::npos) << name;
+        for (const std::string sentence : {kind.failure.below, kind.failure.above}) {
+            EXPECT_GT(sentence.size(), 20u) << name << ": " << sentence;
+            EXPECT_NE(sentence.find(" - "), std::string::npos)
+                << name << " says the cause, then the gesture: " << sentence;
+            // The interface font draws Latin-1 only: no typographic dashes or quotes.
+            EXPECT_TRUE(std::all_of(sentence.begin(), sentence.end(),
+                                    [](char c) {
+                                        return static_cast<unsigned char>(c) >= 32 &&
+                                               static_cast<unsigned char>(c) < 127;
+                                    }))
+                << name << ": " << sentence;
+        }
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    RoadPartType type;
+    float scale;
+    float maxScale;
+    const char* sentence;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FailureSentenceTest : public ::testing::TestWithParam<FailureCase> {};
+
+// The side comes from the scale at the hit: past the interval's end the runner was too tall,
+// otherwise too short (or the kind fells whatever the scale).
+TEST_P(FailureSentenceTest, TheScaleAtTheHitPicksTheSide) {
+    const FailureCase& c = GetParam();
+    EXPECT_STREQ(FailureSentence(c.type, c.scale, c.maxScale), c.sentence);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FailureSentenceTest,
+    ::testing::Values(FailureCase{"DoorTooShort", RoadPartType::BigWideGates, 0.5f, 1.0f,
+                                  "Too short for the blue door - slide down to grow tall"},
+                      FailureCase{"TightDoorTooTall", RoadPartType::BigWideGates, 0.95f, 0.9f,
+                                  "Too tall for the blue door - slide up a little"},
+                      FailureCase{"GateTooTall", RoadPartType::SmallGates, 0.7f, 0.5f,
+                                  "Too tall for the yellow gate - slide up a little"},
+                      FailureCase{"GateAtItsTopEdgeIsTooFlatSide", RoadPartType::SmallGates, 0.5f,
+                                  0.5f, "Too flat for the yellow gate - slide down a little"},
+                      FailureCase{"SlotTooTall", RoadPartType::SmallWideGates, 0.5f, 0.3f,
+                                  "Too tall for the orange slot - slide up to shrink flat"},
+                      FailureCase{"HammerInsideItsInterval", RoadPartType::Hammer, 0.2f, 0.4f,
+                                  "Hit by the red hammer - slide up to duck under it"},
+                      FailureCase{"UnknownKindIsTheOpenRoad", static_cast<RoadPartType>(99), 0.5f,
+                                  1.0f, "Knocked off the road - keep your runner on its lane"}),
+    CaseName());
 
 }  // namespace
 }  // namespace sizeway::testing

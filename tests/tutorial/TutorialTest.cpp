@@ -205,6 +205,57 @@ TEST_F(TutorialTest, MaxTimeCountsRealTimeWhileTheStageSlowsTimeDown) {
     EXPECT_FLOAT_EQ(scene.GetTime().TimeScale(), 1) << "time is restored at the end";
 }
 
+// A stage that asks twice holds the race nearly still through both asks, shows its overlay
+// anew for the second, and lets the race go on only after the second has run out.
+TEST_F(TutorialTest, AStageThatAsksTwiceWaitsNearlyStillThroughBothAsks) {
+    TutorialStage& stage = MakeStage("Ask", 0.6f, 1.0f);
+    stage.slowdownTime = true;
+    stage.slowdownScale = 0.02f;
+    stage.asks = 2;
+    stage.maxTime = 3;
+    GameObject& overlayTemplate = scene.CreateTemplate("Overlay");
+    stage.tutorialTemplate = &overlayTemplate;
+    stage.templateParent = overlayParent;
+    master->StartTutorialStage("Ask");
+    Handle<GameObject> firstOverlay = stage.tutorialGO;
+    StepSeconds(2);
+    EXPECT_NEAR(scene.GetTime().TimeScale(), 0.02f, 1e-4f) << "the race waits for the gesture";
+    EXPECT_EQ(stage._asked, 1);
+    StepSeconds(1.1f);
+    EXPECT_TRUE(stage._isRunning) << "the first ask ran out: the stage asks again";
+    EXPECT_EQ(stage._asked, 2);
+    EXPECT_FALSE(firstOverlay) << "the second ask shows a new overlay";
+    EXPECT_TRUE(stage.tutorialGO);
+    EXPECT_LT(scene.GetTime().TimeScale(), 0.05f);
+    StepSeconds(2.8f);
+    EXPECT_TRUE(stage._isRunning);
+    StepSeconds(0.3f);
+    EXPECT_FALSE(stage._isRunning) << "after the second ask the race goes on";
+    StepSeconds(2);
+    EXPECT_FLOAT_EQ(scene.GetTime().TimeScale(), 1);
+}
+
+// A gesture made during the second ask ends the stage there, and the next run asks from the
+// first ask again.
+TEST_F(TutorialTest, AGestureDuringTheSecondAskEndsTheStage) {
+    TutorialStage& stage = MakeStage("Ask", 0.6f, 1.0f);
+    stage.slowdownTime = true;
+    stage.slowdownScale = 0.02f;
+    stage.asks = 2;
+    stage.maxTime = 2;
+    master->StartTutorialStage("Ask");
+    StepSeconds(3);
+    ASSERT_EQ(stage._asked, 2);
+    DragToScale(0.9f);
+    EXPECT_FALSE(stage._isRunning);
+    EXPECT_TRUE(stage._isComplete);
+    StepSeconds(2);
+    EXPECT_FLOAT_EQ(scene.GetTime().TimeScale(), 1);
+    runner->ChangeScale(0.5f);
+    master->StartTutorialStage("Ask");
+    EXPECT_EQ(stage._asked, 1);
+}
+
 TEST_F(TutorialTest, ThePlayersDeathBreaksTheStageAndRestoresTime) {
     TutorialStage& stage = MakeStage("Slow", 0.6f, 0.8f);
     stage.slowdownTime = true;

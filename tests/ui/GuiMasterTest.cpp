@@ -1,6 +1,10 @@
 // The HUD: coins counted on arrival, the take-back, the bars ordered by the leader, and the
 // windows it opens with their field values.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/Camera.h"
 #include "core/Canvas.h"
 #include "core/CanvasScaler.h"
@@ -217,8 +221,9 @@ TEST_F(GuiMasterTest, LosingTakesTheLevelsCoinsBackFromTheTotalAndTheRecordAtOnc
 
     gui->PlayerLose();
     EXPECT_EQ(gui->_coins, 10);
-    EXPECT_EQ(gui->coinsText->text, "10");
     EXPECT_EQ(player->GetCoins(), 10);
+    StepSeconds(gui->coinCountDownTime + 0.1f);
+    EXPECT_EQ(gui->coinsText->text, "10") << "the counter ends on the total";
     gui->PlayerLose();
     EXPECT_EQ(gui->_coins, 10) << "a second take-back changes nothing";
     EXPECT_EQ(player->GetCoins(), 10);
@@ -229,6 +234,48 @@ TEST_F(GuiMasterTest, LosingTakesTheLevelsCoinsBackFromTheTotalAndTheRecordAtOnc
     StepSeconds(1.1f);
     EXPECT_EQ(gui->_coins, 11) << "the next level counts its coins again";
     EXPECT_EQ(player->GetCoins(), 11);
+}
+
+// The lost coins leave the counter where the player sees them go: the shown count steps down
+// frame by frame to the total, never up and never in one jump.
+TEST_F(GuiMasterTest, ALostLevelsCoinsCountDownOverSeveralFrames) {
+    player->SetCoins(5);
+    gui->Init();
+    Coins(20);
+    StepSeconds(1.1f);
+    ASSERT_EQ(gui->coinsText->text, "25");
+
+    gui->PlayerLose();
+    std::vector<int> shown{std::stoi(gui->coinsText->text)};
+    while (gui->IsCountingCoinsDown() && shown.size() < 600) {
+        Step();
+        shown.push_back(std::stoi(gui->coinsText->text));
+    }
+    EXPECT_EQ(shown.front(), 25) << "the count starts from what was shown";
+    EXPECT_EQ(shown.back(), 5);
+    EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend())) << "it only counts down";
+    std::vector<int> values = shown;
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    EXPECT_GE(values.size(), 10u) << "a count-down, not a jump";
+    EXPECT_GE(shown.size(), 20u) << "spread over a good part of a second";
+    EXPECT_EQ(player->GetCoins(), 5) << "the record took them back at once";
+}
+
+// A level started while the counter still counts shows the true total at once.
+TEST_F(GuiMasterTest, ACountDownEndsWhenTheTotalChanges) {
+    gui->Init();
+    Coins(10);
+    StepSeconds(1.1f);
+    gui->PlayerLose();
+    Step();
+    ASSERT_TRUE(gui->IsCountingCoinsDown());
+    gui->Clear();
+    gui->StartGame();
+    gui->UpdateCoins(3);
+    EXPECT_FALSE(gui->IsCountingCoinsDown());
+    EXPECT_EQ(gui->coinsText->text, "3");
+    StepSeconds(1);
+    EXPECT_EQ(gui->coinsText->text, "3") << "the stopped count-down writes nothing more";
 }
 
 // Whichever comes first, the take-back or the landing of the coins still in flight (a death

@@ -106,6 +106,13 @@ if set(ROAD_KINDS) != set(KINDS):
     raise SystemExit("content.py: KINDS and road_kinds.json name different kinds: " +
                      ", ".join(sorted(set(ROAD_KINDS) ^ set(KINDS))))
 
+# The restart window names an obstacle in its colour from the game's table: it must be the colour
+# the obstacle is drawn in.
+for _kind, _row in ROAD_KINDS.items():
+    if _row["failure"]["colour"] != LOOKS[KINDS[_kind]["look"]]:
+        raise SystemExit(f"content.py: {_kind}'s failure colour {_row['failure']['colour']} is "
+                         f"not its look {KINDS[_kind]['look']} ({LOOKS[KINDS[_kind]['look']]})")
+
 # Parts whose activation is shared by the two roads (one body drawn across both): the first
 # touch only activates them.
 TWIN_KINDS = tuple(k for k, row in ROAD_KINDS.items() if row["firstTouchActivates"])
@@ -141,11 +148,11 @@ def T(kind):
 SECTIONS = [
     {"name": "Warm-up Straight", "parts": [E, E, E, E, E],
      "items": [("row", 1, 0.0, 2.0, 5), ("row", 3, -0.9, 2.0, 5)]},
-    # Level 1's and level 2's own openings: the same road, carrying the marker that starts the
-    # tutorial stage for the first obstacle of that level (stage name, road units before the
-    # section's end).
+    # Level 1's straight after its door: the bot dawdles there too, so a new player wins the race.
     {"name": "Warm-up Lesson", "parts": [E, E, E, E, E], "bot": "gentle",
-     "items": [("row", 1, 0.0, 2.0, 5), ("row", 3, -0.9, 2.0, 5)], "tutorial": ("GrowTall", 8)},
+     "items": [("row", 1, 0.0, 2.0, 5), ("row", 3, -0.9, 2.0, 5)]},
+    # Level 2's own opening, carrying the marker that starts the tutorial stage for the level's
+    # first obstacle (stage name, road units before the section's end).
     {"name": "Door Lesson", "parts": [E, "BigWideGates", E],
      "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)], "tutorial": ("ShrinkFlat", 4)},
     {"name": "Short Start", "parts": [E, E],
@@ -183,9 +190,10 @@ SECTIONS = [
      "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 4)]},
     {"name": "Finish Line", "parts": [E, "FinalLevelPoint"], "finish": True,
      "items": [("row", 0, 0.0, 3.0, 5)]},
-    # Level 1's door: the same, with the bot taking it slowly.
+    # Level 1 opens on its door, with the bot taking it slowly, and its lesson's marker 10 road
+    # units before the door: the first decision comes within seconds of PLAY.
     {"name": "First Door", "parts": [E, "BigWideGates", E], "bot": "gentle",
-     "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)]},
+     "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)], "tutorial": ("GrowTall", 27)},
 ]
 
 # --- Levels -------------------------------------------------------------------------------------
@@ -195,7 +203,7 @@ FINISH = "Finish Line"
 STARTS = ("Warm-up Straight", "Short Start")
 
 LEVELS = [
-    ("First Steps",      ["Warm-up Lesson", "First Door", "Warm-up Straight", "Short Start"]),
+    ("First Steps",      ["First Door", "Warm-up Lesson", "Warm-up Straight", "Short Start"]),
     ("Duck Down",        ["Warm-up Straight", "Door Lesson", "Low Slot", "Warm-up Straight"]),
     ("Mind the Gap",     ["Warm-up Straight", "Hop Hops", "Open Door", "Low Slot"]),
     ("Leap of Faith",    ["Warm-up Straight", "Low Slot", "Long Jump", "Hop Hops"]),

@@ -200,15 +200,34 @@ def _progress():
     ])
 
 
+# The hints stand on the player's half of the screen (the left, over the player's road), on a dark
+# backing, so their white text reads at well over 4.5:1 whatever road lies behind them, and the
+# bot's lane stays clear.
+HINT_X = -270
+HINT_BACKING = [0.05, 0.06, 0.1, 0.9]
+
+
+def _finger(x, y_from, y_to, track_height=300):
+    """A finger stroking the screen from y_from to y_to, over the track it drags along."""
+    return [
+        node("Track", [rect((x, (y_from + y_to) / 2), (36, track_height)),
+                       image([1, 1, 1, 0.35], "bar_round")]),
+        node("Finger", [rect((x, y_from), (110, 110)), image(WHITE, "knob"),
+                        {"type": "FingerSwipe", "fields": {"from": [x, y_from], "to": [x, y_to],
+                                                           "strokeTime": 0.9, "restTime": 0.4}}]),
+    ]
+
+
 def _slider_hint():
     """The drag gesture, shown while a level waits and for a few seconds into the race."""
-    return node("Slider Hint", [rect((0, 180), (900, 620))], [
-        node("Track", [rect((-260, 0), (44, 460)), image([1, 1, 1, 0.35], "bar_round")]),
-        node("Knob", [rect((-260, 60), (110, 110)), image(WHITE, "knob")]),
-        label("Up", "UP", (-260, 270), (200, 60), 40, WHITE),
-        label("Down", "DOWN", (-260, -270), (200, 60), 40, WHITE),
-        label("Hint Text", "Slide DOWN: tall and fast\n\nSlide UP: small and wide",
-              (120, 0), (560, 460), 50, WHITE, "MiddleLeft"),
+    return node("Slider Hint", [rect((0, 180), (1080, 620))], [
+        node("Backing", [rect((HINT_X, 0), (500, 620)), image(HINT_BACKING, "panel")], [
+            *_finger(-180, 130, -130),
+            label("Up", "UP", (-180, 250), (140, 60), 40, WHITE),
+            label("Down", "DOWN", (-180, -250), (140, 60), 40, WHITE),
+            label("Hint Text", "Slide DOWN: tall\nand fast\n\nSlide UP: small\nand wide",
+                  (70, 0), (340, 560), 36, WHITE, "MiddleLeft"),
+        ]),
     ], active=False)
 
 
@@ -261,6 +280,9 @@ def canvas():
             _slider_hint(),
             node("Tutorial", [stretch()]),
             node("Fly Coins", [stretch()], [_fly_coin()]),
+            # A hit on the player's runner flares this red tint at once (HitFlash).
+            node("Hit Flash", [stretch(), image([0.9, 0.12, 0.12, 0]),
+                               {"type": "HitFlash", "fields": {"characterMaster": "HumanPlayer"}}]),
             node("Window Stub", [stretch(), image([0.03, 0.04, 0.08, 0.6], raycast=True)],
                  active=False),
             node("Window Layer", [stretch()]),
@@ -363,14 +385,17 @@ def complete_window_visual():
 
 
 def restart_window_visual():
+    """The title and the cause are the RestartWindow's to write: what knocked the runner out, in
+    that obstacle's colour, and the gesture that passes it."""
     return node(f"{RESTART_WINDOW} Visual", [stretch(), window_animator(), window_pop()], [_panel([
-        label("Title", "So close!", (0, 330), (800, 110), 84, RETRY),
-        label("Subtitle", "The level's coins are lost. Try again?", (0, 220), (800, 80), 42,
+        label("Title", "So close!", (0, 380), (800, 110), 84, RETRY),
+        label("CauseField", "", (0, 240), (820, 150), 46, WHITE),
+        label("Subtitle", "The level's coins are lost. Try again?", (0, 120), (800, 70), 38,
               WHITE),
-        count_row("CoinsField", "coin", COIN, 90),
-        count_row("KeysField", "key", KEY, -10),
-        button("RestartButton", "TRY AGAIN", (0, -260), (560, 160), RETRY),
-    ], size=(900, 860))])
+        count_row("CoinsField", "coin", COIN, 20),
+        count_row("KeysField", "key", KEY, -80),
+        button("RestartButton", "TRY AGAIN", (0, -300), (560, 160), RETRY),
+    ], size=(900, 960))])
 
 
 HAT_CELL_STEP = 230
@@ -475,10 +500,10 @@ def windows():
         _connector("NextButton", [binding(f"{w}/{COMPLETE_WINDOW}", "CloseWindow")],
                    [binding("GameMaster", "NextLevel")]),
     ], before_open=1.2, extra={"hatsMaster": "HatsMaster"})
-    restart = _window("WindowBase", RESTART_WINDOW, restart_window_visual(), [
+    restart = _window("RestartWindow", RESTART_WINDOW, restart_window_visual(), [
         _connector("RestartButton", [binding(f"{w}/{RESTART_WINDOW}", "CloseWindow"),
                                      binding("GameMaster", "RestartGame")]),
-    ], before_open=1.0)
+    ], before_open=1.0, extra={"humanPlayer": "HumanPlayer"})
     hats = _window("SelectHatWindow", HATS_WINDOW, hats_window_visual(), [
         _connector("CloseButton", [binding(f"{w}/{HATS_WINDOW}", "CloseWindow")]),
     ], stub=False, extra={"hatsMaster": "HatsMaster", "playerData": "PlayerData", **over_start})
@@ -497,23 +522,32 @@ def windows():
 
 # --- Tutorial -----------------------------------------------------------------------------------
 
-def _overlay(name, caption):
-    # Hung from the bottom edge, clear of the road ahead, on any screen.
+def _overlay(name, caption, down):
+    """The stage's ask: a finger stroking the way the gesture goes, and its words under it, on the
+    player's half of the screen, hung from the bottom edge clear of the road ahead."""
+    y_from, y_to = (130, -130) if down else (-130, 130)
     return node(f"Tutorial {name}", [stretch()], [
-        node("Panel", [rect((0, 400), (940, 300), (0.5, 0)),
-                       image([0.05, 0.06, 0.1, 0.75], "panel")], [
-            label("Tutorial Text", caption, (0, 0), (880, 260), 56, WHITE),
+        node("Panel", [rect((HINT_X, 460), (500, 760), (0.5, 0)), image(HINT_BACKING, "panel")], [
+            *_finger(0, 170 + y_from, 170 + y_to),
+            label("Tutorial Text", caption, (0, -240), (460, 260), 44, WHITE),
         ]),
     ])
 
 
+# Each stage holds the race nearly still (TUTORIAL_SLOWDOWN of its speed) until the player makes
+# the gesture, and asks TUTORIAL_ASKS times, TUTORIAL_ASK_TIME real seconds each, before the race
+# goes on without it: a player who never touches the screen meets the obstacle unprepared.
+TUTORIAL_SLOWDOWN = 0.02
+TUTORIAL_ASKS = 2
+TUTORIAL_ASK_TIME = 4.0
+
 STAGES = [
     # Level 1: the first door asks for a tall runner.
-    {"name": STAGE_GROW, "min": 0.62, "max": 1.0,
-     "text": "Slide DOWN to grow tall\nand fit through the door!"},
+    {"name": STAGE_GROW, "min": 0.62, "max": 1.0, "down": True,
+     "text": "Slide DOWN\nto grow tall\nand fit through\nthe door!"},
     # Level 2: the low slot asks for a flat one.
-    {"name": STAGE_SHRINK, "min": 0.0, "max": 0.28,
-     "text": "Slide UP to shrink flat\nand slip under the bar!"},
+    {"name": STAGE_SHRINK, "min": 0.0, "max": 0.28, "down": False,
+     "text": "Slide UP\nto shrink flat\nand slip under\nthe bar!"},
 ]
 
 
@@ -529,7 +563,9 @@ def tutorial_master():
             "endTutorialMinScale": s["min"],
             "endTutorialMaxScale": s["max"],
             "minTime": 1.0,
-            "maxTime": 6.0,
+            "maxTime": TUTORIAL_ASK_TIME,
+            "slowdownScale": TUTORIAL_SLOWDOWN,
+            "asks": TUTORIAL_ASKS,
         }}]))
     return node("TutorialMaster", [{"type": "TutorialMaster", "fields": {
         "tutorialSlider": "Canvas/Slider Hint",
@@ -574,7 +610,7 @@ def analytics():
 
 def templates():
     return [start_window_visual(), complete_window_visual(), restart_window_visual(),
-            hats_window_visual(), settings_window_visual()] + [_overlay(s["name"], s["text"]) for s in STAGES]
+            hats_window_visual(), settings_window_visual()] + [_overlay(s["name"], s["text"], s["down"]) for s in STAGES]
 
 
 def objects():
