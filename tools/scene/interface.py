@@ -417,12 +417,11 @@ def _hat_cell(index, column, row, rows):
         label("Levels", "", (0, -76), (204, 26), 22, [1, 1, 1, 0.65]),
         node("Progress", [rect((0, -95), (172, 10)), image(ACCENT, "bar_round", fill=0)]),
         _lock((72, 70)),
-        # The worn hat's cell: a green frame round it and a tick badge in its corner.
+        # The worn hat's cell: a green frame round it and a badge on its top edge.
         node("Worn", [rect((0, 0), (210, 210))], [
             node("Frame", [stretch(), image(GO, "outline")]),
-            node("Badge", [rect((76, 76), (48, 48)), image(GO, "dot")], [
-                node("Tick Short", [rect((-7, -2), (8, 20)), image(INK, "part")]),
-                node("Tick Long", [rect((5, 2), (8, 30)), image(INK, "part")]),
+            node("Badge", [rect((0, 100), (110, 36)), image(GO, "badge_round")], [
+                node("Badge Text", [stretch(), text("WORN", 24, INK)]),
             ]),
         ], active=False),
     ])
