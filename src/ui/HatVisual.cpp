@@ -49,7 +49,7 @@ void HatVisual::ShowLevelsToOpen(int levels) {
         levelsText->text.clear();
         return;
     }
-    levelsText->text = levels == 1 ? "1 level to go" : std::to_string(levels) + " levels to go";
+    levelsText->text = levels == 1 ? "1 level" : std::to_string(levels) + " levels";
 }
 
 int HatVisual::LevelsToOpen(float progress, float step) {

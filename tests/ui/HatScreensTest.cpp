@@ -311,7 +311,7 @@ TEST_F(HatScreensTest, LockedCellsShowALockAndTheWinsStillNeeded) {
 
     ASSERT_EQ(window.hatsVisual.size(), 3u);
     const bool locked[] = {false, true, true};
-    const char* levels[] = {"", "2 levels to go", "5 levels to go"};
+    const char* levels[] = {"", "2 levels", "5 levels"};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const HatVisual& cell = *window.hatsVisual[i];
@@ -342,7 +342,7 @@ TEST(HatVisualLevels, OneWinLeftIsSaidInTheSingular) {
     cell.levelsText = &scene.CreateObject("Levels").AddComponent<Text>();
     cell.Init(&hat, false);
     cell.ShowLevelsToOpen(1);
-    EXPECT_EQ(cell.levelsText->text, "1 level to go");
+    EXPECT_EQ(cell.levelsText->text, "1 level");
     cell.ShowLevelsToOpen(0);
     EXPECT_EQ(cell.levelsText->text, "") << "no count is better than a wrong one";
 }

@@ -412,16 +412,16 @@ def _hat_cell(index, column, row, rows):
         }},
     ], [
         # A soft backdrop; the cell draws the hat's model inside it, grey while locked.
-        node("Picture", [rect((0, 32), (128, 128)), image([1, 1, 1, 0.12])]),
-        label("Name", "", (0, -50), (204, 34), 28, WHITE),
-        label("Levels", "", (0, -76), (204, 26), 22, [1, 1, 1, 0.65]),
-        node("Progress", [rect((0, -95), (172, 10)), image(ACCENT, "bar_round", fill=0)]),
-        _lock((72, 70)),
+        node("Picture", [rect((0, 40), (116, 116)), image([1, 1, 1, 0.12])]),
+        label("Name", "", (0, -40), (206, 40), 34, WHITE),
+        label("Levels", "", (0, -74), (206, 36), 33, [1, 1, 1, 0.65]),
+        node("Progress", [rect((0, -98), (172, 8)), image(ACCENT, "bar_round", fill=0)]),
+        _lock((74, 74)),
         # The worn hat's cell: a green frame round it and a badge on its top edge.
         node("Worn", [rect((0, 0), (210, 210))], [
             node("Frame", [stretch(), image(GO, "outline")]),
-            node("Badge", [rect((0, 100), (110, 36)), image(GO, "badge_round")], [
-                node("Badge Text", [stretch(), text("WORN", 24, INK)]),
+            node("Badge", [rect((0, 102), (124, 44)), image(GO, "badge_round")], [
+                node("Badge Text", [stretch(), text("WORN", 34, INK)]),
             ]),
         ], active=False),
     ])
