@@ -237,7 +237,8 @@ TEST(WindowRaceTest, TheCompleteWindowFillsTheEarnedHatsPictureFromTheLeft) {
     GameObject* windows = scene.Find("Windows", true);
     auto* manager = windows ? windows->GetComponent<WindowsManager>() : nullptr;
     ASSERT_NE(manager, nullptr);
-    // The start window makes way as a won race would have it.
+    // After a won race the start window has long closed (at PLAY); here it is only set aside,
+    // so the manager takes the complete window at once and the race need not be played.
     manager->currentWindow = nullptr;
     manager->OpenWindow("CompleteLevelWindow", std::vector<FieldConnector>{{"CoinsField", "30"}});
     ASSERT_TRUE(look.WaitOpen("CompleteLevelWindow"));
