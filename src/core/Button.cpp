@@ -16,6 +16,16 @@ uint32_t Button::HandledEvents() const {
     return pointer::kDown | pointer::kUp | pointer::kClick;
 }
 
+void Button::OnPointerDown(const PointerEventData& data) {
+    PointerHandler::OnPointerDown(data);
+    ++pressedPointers_;
+}
+
+void Button::OnPointerUp(const PointerEventData& data) {
+    PointerHandler::OnPointerUp(data);
+    if (pressedPointers_ > 0) --pressedPointers_;
+}
+
 void Button::OnPointerClick(const PointerEventData& data) {
     PointerHandler::OnPointerClick(data);
     Click();

@@ -2,6 +2,7 @@
 
 #include "core/TypeInfo.h"
 #include "track/BaseRoadMaster.h"
+#include "track/BurstEffect.h"
 #include "track/CollectableItem.h"
 #include "track/ComplexRoadMaster.h"
 #include "track/ComplexRoadPart.h"
@@ -22,6 +23,7 @@ void RegisterTrackTypes(TypeRegistry& types) {
     types.Add(RoadPartSweeper::StaticType());
     types.Add(ComplexRoadPart::StaticType());
     types.Add(InteractObj::StaticType());
+    types.Add(BurstEffect::StaticType());
     types.Add(HintObject::StaticType());
     types.Add(CollectableItem::StaticType());
     types.Add(PoolMember::StaticType());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Image.h"
@@ -14,16 +15,21 @@ namespace sizeway {
 
 namespace {
 
-// One bar of a part's front view, in model units.
+// One shape of a part's front view, in model units.
 struct Piece {
     float x0, y0, x1, y1;
     float depth;  // model z: larger is nearer the viewer
     Color color;
-    bool round;
+    std::string_view sprite;  // the interface shape (see the renderer's sprite names)
 };
 
-// A cone's outline is drawn as this many bars, widest at the base.
-constexpr int kConeSteps = 4;
+// A disc thinner than this share of its width is a brim or a ring rather than a body.
+constexpr float kFlatShare = 0.1f;
+// A flat disc is drawn as if seen a little from above, this share of its width tall, so that a
+// brim or a halo does not shrink to a line.
+constexpr float kFlatSeenHeight = 0.3f;
+// A flat disc whose underside is this far above the hat's base floats (a halo): it is a ring.
+constexpr float kFloatingGap = 0.1f;
 
 // The mesh's half size along its own axes at scale 1 (see the renderer's unit primitives).
 Vector3 UnitHalfSize(PrimitiveMesh mesh) {
@@ -55,6 +61,33 @@ void PlacementIn(const GameObject& root, const GameObject& object, Vector3& posi
     }
 }
 
+// The model stands on y = 0 (the crown of the head): what lies below is inside the head.
+Piece Shape(PrimitiveMesh mesh, Vector3 position, float hx, float hy, Color color) {
+    const float x0 = position.x - hx, x1 = position.x + hx;
+    const float bottom = position.y - hy, top = position.y + hy;
+    switch (mesh) {
+        case PrimitiveMesh::Cone:
+            return {x0, bottom, x1, top, position.z, color, "triangle"};
+        case PrimitiveMesh::Sphere:
+        case PrimitiveMesh::Capsule:
+            // Sunk into the head, only the upper half shows: a cap's or a helmet's dome.
+            if (bottom < 0 && position.y >= 0)
+                return {x0, position.y, x1, top, position.z, color, "dome"};
+            return {x0, bottom, x1, top, position.z, color, "dot"};
+        case PrimitiveMesh::Cylinder: {
+            if (hy >= kFlatShare * hx) return {x0, bottom, x1, top, position.z, color, "part"};
+            const float seen = std::max(hy, kFlatSeenHeight * hx);
+            if (bottom > kFloatingGap)
+                return {x0,    position.y - seen, x1, position.y + seen, position.z,
+                        color, "outline_round"};
+            // A brim lies behind what stands on it.
+            return {x0, position.y - seen, x1, position.y + seen, position.z - 1, color, "dot"};
+        }
+        default:
+            return {x0, bottom, x1, top, position.z, color, "part"};
+    }
+}
+
 void AddPieces(const GameObject& root, const MeshRenderer& renderer, std::vector<Piece>& pieces) {
     const Material* material = renderer.DrawnMaterial();
     const Color color = material ? material->color : Color{1, 1, 1, 1};
@@ -70,20 +103,7 @@ void AddPieces(const GameObject& root, const MeshRenderer& renderer, std::vector
     const Vector3 az = rotation * Vector3{0, 0, half.z};
     const float hx = std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x);
     const float hy = std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y);
-    const bool round =
-        renderer.mesh == PrimitiveMesh::Sphere || renderer.mesh == PrimitiveMesh::Capsule;
-    if (renderer.mesh != PrimitiveMesh::Cone) {
-        pieces.push_back({position.x - hx, position.y - hy, position.x + hx, position.y + hy,
-                          position.z, color, round});
-        return;
-    }
-    const float step = 2 * hy / kConeSteps;
-    for (int i = 0; i < kConeSteps; ++i) {
-        const float width = hx * static_cast<float>(kConeSteps - i) / kConeSteps;
-        const float y0 = position.y - hy + step * static_cast<float>(i);
-        pieces.push_back(
-            {position.x - width, y0, position.x + width, y0 + step, position.z, color, false});
-    }
+    pieces.push_back(Shape(renderer.mesh, position, hx, hy, color));
 }
 
 }  // namespace
@@ -125,7 +145,31 @@ void HatPicture::Draw(const GameObject& model, GameObject& area, bool locked) {
         auto& image = part.AddComponent<Image>();
         image.color = p.color;
         image.raycastTarget = false;
-        image.sprite = std::string(p.round ? "dot" : "part") + (locked ? "_gray" : "");
+        image.sprite = std::string(p.sprite) + (locked ? "_gray" : "");
+    }
+}
+
+void HatPicture::Reveal(GameObject& area, float fill) {
+    // The share is of the picture, not of the area around it, so the fill's middle is the hat's.
+    float left = 0, right = 0;
+    bool any = false;
+    for (Transform* child : area.GetTransform().Children()) {
+        const auto* rect = child->GetGameObject().GetComponent<RectTransform>();
+        if (child->GetGameObject().Name() != kPartName || !rect) continue;
+        const float half = rect->sizeDelta.x * 0.5f;
+        left =
+            any ? std::min(left, rect->anchoredPosition.x - half) : rect->anchoredPosition.x - half;
+        right = any ? std::max(right, rect->anchoredPosition.x + half)
+                    : rect->anchoredPosition.x + half;
+        any = true;
+    }
+    const float edge = left + std::clamp(fill, 0.0f, 1.0f) * (right - left);
+    for (Transform* child : area.GetTransform().Children()) {
+        auto* image = child->GetGameObject().GetComponent<Image>();
+        const auto* rect = child->GetGameObject().GetComponent<RectTransform>();
+        if (child->GetGameObject().Name() != kPartName || !image || !rect) continue;
+        const float partLeft = rect->anchoredPosition.x - rect->sizeDelta.x * 0.5f;
+        image->SetFillAmount((edge - partLeft) / std::max(rect->sizeDelta.x, 1e-4f));
     }
 }
 

@@ -3,12 +3,14 @@
 // One cell of the hat selection window: an open hat shows its coloured picture and can be
 // clicked; a locked hat shows its gray picture and cannot. The worn hat's cell shows a marker.
 // Inside the picture element the hat's model is drawn (HatPicture): in colour when open, in grey
-// while locked.
+// while locked. The cell names its hat, and a locked one shows a lock and how many more levels
+// the player has to win before it opens (the window counts them, it knows the unlock order).
 
 #include "core/Button.h"
 #include "core/GameObject.h"
 #include "core/Image.h"
 #include "core/ReflectionFwd.h"
+#include "core/Text.h"
 #include "progression/Hat.h"
 #include "ui/HatClickedEvent.h"
 
@@ -32,6 +34,12 @@ class HatVisual : public Component {
     HatClickedEvent hatClicked;
     /// The cell's button.
     Handle<Button> button;
+    /// Shows the hat's name; none leaves the cell without one.
+    Handle<Text> nameText;
+    /// Shown while the hat is locked.
+    Handle<GameObject> lockObject;
+    /// Says how many more levels open a locked hat; empty for an open one.
+    Handle<Text> levelsText;
 
     /// Shows `currentHat` in the cell (nothing for none); `currentChosenHat` shows the marker
     /// of an open hat. The marker is never hidden here.
@@ -40,6 +48,15 @@ class HatVisual : public Component {
     void UpdateCurrentHat(bool isCurrentHat);
     /// Raises hatClicked with the cell's hat.
     void Clicked();
+    /// Shows the lock and `levels` (the wins still needed; 0 says nothing of a count) for a
+    /// locked hat, and hides both for an open one.
+    void ShowLevelsToOpen(int levels);
+
+    /// Wins that take a hat from `progress` to open with `step` a win: 0 when `step` is not
+    /// positive.
+    static int LevelsToOpen(float progress, float step);
+    /// The hat name as a player reads it: "TopHat" becomes "Top Hat".
+    static std::string DisplayName(const std::string& name);
 
     static void Describe(TypeBuilder<HatVisual>& type);
 };

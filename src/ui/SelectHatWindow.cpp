@@ -25,10 +25,16 @@ void SelectHatWindow::InitContextData() {
     for (HatVisual* cell : windowObject->GetComponentsInChildren<HatVisual>(false))
         hatsVisual.emplace_back(cell);
     const std::size_t count = std::min(hatsVisual.size(), hatsMaster->hats.size());
+    // Hats open one after the other in list order, so a locked hat waits for the wins that
+    // every locked hat before it still needs as well as its own.
+    int levelsBefore = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Handle<Hat>& hat = hatsMaster->hats[i];
         hatsVisual[i]->Init(hat.Get(), IsWorn(hat));
         hatsVisual[i]->hatClicked.AddListener(this, &SelectHatWindow::HatChosen);
+        if (hat && !hat->GetIsOpened())
+            levelsBefore += HatVisual::LevelsToOpen(hat->GetProgress(), hatsMaster->hatUpdateDelta);
+        hatsVisual[i]->ShowLevelsToOpen(levelsBefore);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The hat selection window: one cell per hat, paired by position (cell i shows hat i), locked
-// hats gray and not clickable, the worn hat marked. Clicking an open hat makes it the worn hat
-// and puts it on the character at once. Hats beyond the number of cells get no cell; cells
-// beyond the number of hats stay as the template has them.
+// hats gray and not clickable with the wins still needed to open them, the worn hat marked.
+// Clicking an open hat makes it the worn hat and puts it on the character at once. Hats beyond the
+// number of cells get no cell; cells beyond the number of hats stay as the template has them.
 
 #include <string>
 #include <vector>

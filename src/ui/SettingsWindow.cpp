@@ -1,6 +1,9 @@
 #include "ui/SettingsWindow.h"
 
+#include "core/Button.h"
+#include "core/Image.h"
 #include "core/Preferences.h"
+#include "core/RectTransform.h"
 #include "core/Reflection.h"
 #include "core/Scene.h"
 
@@ -13,6 +16,12 @@ void SettingsWindow::Describe(TypeBuilder<SettingsWindow>& type) {
     type.Field("hapticStateName", &SettingsWindow::hapticStateName);
     type.Field("onCaption", &SettingsWindow::onCaption);
     type.Field("offCaption", &SettingsWindow::offCaption);
+    type.Field("soundSwitchName", &SettingsWindow::soundSwitchName);
+    type.Field("hapticSwitchName", &SettingsWindow::hapticSwitchName);
+    type.Field("knobName", &SettingsWindow::knobName);
+    type.Field("onColor", &SettingsWindow::onColor);
+    type.Field("offColor", &SettingsWindow::offColor);
+    type.Field("knobTravel", &SettingsWindow::knobTravel);
     type.Field("onSoundSwitched", &SettingsWindow::onSoundSwitched);
     type.Field("onHapticSwitched", &SettingsWindow::onHapticSwitched);
     type.Operation("SwitchSound", &SettingsWindow::SwitchSound);
@@ -54,6 +63,31 @@ void SettingsWindow::ShowStates() {
     const std::vector<Text*> texts = windowObject->GetComponentsInChildren<Text>(true);
     SetTextField(soundStateName, _soundOn ? onCaption : offCaption, texts);
     SetTextField(hapticStateName, _hapticOn ? onCaption : offCaption, texts);
+    ShowSwitch(soundSwitchName, soundStateName, _soundOn);
+    ShowSwitch(hapticSwitchName, hapticStateName, _hapticOn);
+}
+
+void SettingsWindow::ShowSwitch(const std::string& switchName, const std::string& stateName,
+                                bool on) {
+    GameObject* element = nullptr;
+    for (Button* button : windowObject->GetComponentsInChildren<Button>(true)) {
+        if (button->GetGameObject().Name() == switchName) {
+            element = &button->GetGameObject();
+            break;
+        }
+    }
+    if (!element) return;
+    if (auto* image = element->GetComponent<Image>()) image->color = on ? onColor : offColor;
+    const float side = on ? 1.0f : -1.0f;
+    for (Transform* child : element->GetTransform().Children()) {
+        auto* rect = child->GetGameObject().GetComponent<RectTransform>();
+        if (!rect) continue;
+        // The caption takes the free end, a little nearer the middle than the knob.
+        if (child->GetGameObject().Name() == knobName)
+            rect->anchoredPosition.x = side * knobTravel;
+        else if (child->GetGameObject().Name() == stateName)
+            rect->anchoredPosition.x = -side * knobTravel * 0.6f;
+    }
 }
 
 }  // namespace sizeway

@@ -8,10 +8,15 @@
 // The switch operations are bound in the scene to the window's button connectors. Like the
 // window's controls they do nothing unless the window is Opening or Open, so a tap that lands
 // while the window closes changes nothing.
+//
+// Each switch also reads at a glance without its caption: the switch element (a button named by
+// the fields below) takes the on or the off colour, its knob child sits at the right end when on
+// and at the left end when off, and the state text moves to the free end.
 
 #include <string>
 
 #include "core/EventChannel.h"
+#include "core/Math.h"
 #include "core/ReflectionFwd.h"
 #include "ui/WindowBase.h"
 
@@ -35,6 +40,16 @@ class SettingsWindow : public WindowBase {
     /// What a state text reads for a switch that is on, and for one that is off.
     std::string onCaption = "ON";
     std::string offCaption = "OFF";
+    /// The switch elements inside the visual object (buttons) whose look follows each switch.
+    std::string soundSwitchName = "SoundButton";
+    std::string hapticSwitchName = "HapticButton";
+    /// Name of the knob element inside a switch element.
+    std::string knobName = "Knob";
+    /// The switch element's colour when on and when off.
+    Color onColor{0.18f, 0.8f, 0.44f, 1};
+    Color offColor{0.42f, 0.45f, 0.53f, 1};
+    /// Canvas units from the switch's middle to the knob's middle, rightwards when on.
+    float knobTravel = 70;
     /// Raised with the new state after the player switched the sound.
     EventChannel<bool> onSoundSwitched;
     /// Raised with the new state after the player switched haptics.
@@ -56,6 +71,7 @@ class SettingsWindow : public WindowBase {
   private:
     void Switch(const char* key, bool& state, EventChannel<bool>& channel);
     void ShowStates();
+    void ShowSwitch(const std::string& switchName, const std::string& stateName, bool on);
 
     /// The switches as the current opening shows them, read from the store at each opening.
     bool _soundOn = true;

@@ -6,6 +6,11 @@
 // when the fill passes 0.99 the new-hat marker shows and the fill jumps to 1. A step that leaves
 // the hat locked keeps the widget running (same text and fill every frame) until the window
 // closes.
+//
+// The pictures are the hat's own model (HatPicture): grey in grayHatUI, in colour inside
+// hatFiller revealed from the left as the fill grows, and in colour in coloredHatUI (inside the
+// marker). The caption about the coming hat hides when the marker shows, so one caption reads
+// at a time.
 
 #include "core/EventChannel.h"
 #include "core/GameObject.h"
@@ -32,6 +37,8 @@ class UIHatController : public Component {
     /// Get the hat's locked and unlocked pictures.
     Handle<Image> grayHatUI;
     Handle<Image> coloredHatUI;
+    /// The caption shown while the hat is still coming; hidden when the marker shows.
+    Handle<GameObject> progressCaption;
     /// The hat being shown.
     Handle<Hat> currentHat;
     /// The step; the window sets it from HatsMaster before Init.
@@ -53,6 +60,10 @@ class UIHatController : public Component {
 
   protected:
     void Update() override;
+
+  private:
+    void DrawPictures(const Hat& hat);
+    void ShowFill(float fill);
 };
 
 }  // namespace sizeway

@@ -3,6 +3,7 @@
 #include "core/TypeInfo.h"
 #include "ui/CanvasReferenceScaler.h"
 #include "ui/CompleteLevelWindow.h"
+#include "ui/CountUpText.h"
 #include "ui/FlyToPoint.h"
 #include "ui/FlyToUIPoint.h"
 #include "ui/GuiMaster.h"
@@ -37,6 +38,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add(CanvasReferenceScaler::StaticType());
     types.Add(WindowPop::StaticType());
     types.Add(SettingsWindow::StaticType());
+    types.Add(CountUpText::StaticType());
 }
 
 }  // namespace sizeway

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Button.h"
 #include "core/Canvas.h"
 #include "core/CanvasScaler.h"
 #include "core/Image.h"
@@ -125,6 +126,85 @@ TEST_F(InterfaceBatchTest, TransformScaleShrinksTheElementAndItsChildrenAboutThe
     // Unscaled the window spans 200..600 × 400..600 pixels around (400, 500).
     ExpectRect(QuadRect(0), {300, 450, 200, 100});
     ExpectRect(QuadRect(1), {300, 450, 20, 20});
+}
+
+// A finger covers the button it presses: the press has to show around it, so the whole button
+// sinks (its caption too) and darkens until the finger lifts, and only while it answers taps.
+TEST_F(InterfaceBatchTest, APressedButtonSinksAndDarkensUntilThePointerIsUp) {
+    Canvas& hud = AddCanvas("Hud", 0);
+    const Color green{0.2f, 0.8f, 0.4f, 1};
+    Image& face = AddImage(hud.GetTransform(), "Play", {300, 600}, {600, 300}, green);
+    face.GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+    face.GetComponent<RectTransform>()->anchoredPosition = {600, 750};
+    AddImage(face.GetTransform(), "Caption", {0, 0}, {600, 300}, {0, 0, 0, 1});
+    auto& button = face.GetGameObject().AddComponent<Button>();
+    const PointerEventData finger{};
+
+    auto expectUp = [&](const char* when) {
+        batch.Build(scene, kScreen, nullptr);
+        ASSERT_EQ(batch.QuadCount(), 2u) << when;
+        ExpectRect(QuadRect(0), {200, 400, 400, 200});
+        ExpectRect(QuadRect(1), {200, 400, 400, 200});
+        EXPECT_EQ(QuadColor(0), green) << when;
+    };
+    expectUp("before the press");
+
+    button.OnPointerDown(finger);
+    batch.Build(scene, kScreen, nullptr);
+    ASSERT_EQ(batch.QuadCount(), 2u);
+    const float k = InterfaceBatch::kPressedScale;
+    const Rect sunk{400 - 200 * k, 500 - 100 * k, 400 * k, 200 * k};
+    ExpectRect(QuadRect(0), sunk);
+    ExpectRect(QuadRect(1), sunk);
+    const float shade = InterfaceBatch::kPressedShade;
+    EXPECT_EQ(QuadColor(0), (Color{green.r * shade, green.g * shade, green.b * shade, 1}));
+    EXPECT_EQ(QuadColor(1), (Color{0, 0, 0, 1})) << "only the button's own face darkens";
+
+    // Two fingers on one button: it stays down until the second lifts.
+    button.OnPointerDown(finger);
+    button.OnPointerUp(finger);
+    batch.Build(scene, kScreen, nullptr);
+    ExpectRect(QuadRect(0), sunk);
+    button.OnPointerUp(finger);
+    expectUp("after the last finger lifted");
+
+    button.OnPointerUp(finger);  // a stray up does not leave it pressed for the next finger
+    button.OnPointerDown(finger);
+    button.OnPointerUp(finger);
+    expectUp("after a stray up and a tap");
+
+    button.interactable = false;
+    button.OnPointerDown(finger);
+    expectUp("a button that takes no taps");
+}
+
+TEST(InterfaceShapeKind, FollowsTheSpriteName) {
+    const struct {
+        const char* sprite;
+        float kind;
+    } cases[] = {{"", shape_kind::kRounded},
+                 {"dot", shape_kind::kRounded},
+                 {"triangle", shape_kind::kTriangle},
+                 {"triangle_gray", shape_kind::kTriangle},
+                 {"dome_gray", shape_kind::kDome},
+                 {"outline_round", shape_kind::kOutline},
+                 {"outline", shape_kind::kOutline},
+                 // Only the start of the name counts: hat picture names hold such words.
+                 {"hat_partycone_colored", shape_kind::kRounded},
+                 {"hat_dome_gray", shape_kind::kRounded}};
+    for (const auto& c : cases) EXPECT_EQ(InterfaceBatch::ShapeKind(c.sprite), c.kind) << c.sprite;
+}
+
+TEST_F(InterfaceBatchTest, ShapesCarryTheirKindAndGlyphsAreText) {
+    Canvas& hud = AddCanvas("Hud", 0);
+    AddImage(hud.GetTransform(), "Spike", {0, 0}, {60, 60}, {1, 1, 1, 1}).sprite = "triangle";
+    AddImage(hud.GetTransform(), "Plain", {0, 0}, {60, 60}, {1, 1, 1, 1});
+    batch.Build(scene, kScreen, nullptr);
+    ASSERT_EQ(batch.QuadCount(), 2u);
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_EQ(batch.Vertices()[corner].textured, shape_kind::kTriangle);
+        EXPECT_EQ(batch.Vertices()[4 + corner].textured, shape_kind::kRounded);
+    }
 }
 
 struct RadiusCase {

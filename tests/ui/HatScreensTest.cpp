@@ -75,6 +75,11 @@ class HatScreensTest : public UiFixture {
             GameObject& marker = scene.CreateObject("Marker", &cellObject.GetTransform());
             marker.SetActive(false);
             cell.currentChosenHatObject = &marker;
+            cell.nameText =
+                &scene.CreateObject("Name", &cellObject.GetTransform()).AddComponent<Text>();
+            cell.levelsText =
+                &scene.CreateObject("Levels", &cellObject.GetTransform()).AddComponent<Text>();
+            cell.lockObject = &scene.CreateObject("Lock", &cellObject.GetTransform());
         }
         SelectHatWindow& window = MakeWindow<SelectHatWindow>("SelectHatWindow", selectT);
         window.hatsMaster = hatsMaster;
@@ -130,6 +135,48 @@ TEST_F(HatScreensTest, StepFromThreeQuartersOpensTheHatAndShowsTheMarkerPast099)
     EXPECT_TRUE(MarkerShown());
     EXPECT_FLOAT_EQ(Fill(), 1.0f);
     EXPECT_FALSE(Widget()._isWorking);
+}
+
+// The reward shows the hat itself: its model in grey, the same model in colour filling up over
+// it with the fill, and in colour in the marker; the coming-hat caption gives way to the marker.
+TEST_F(HatScreensTest, TheHatsOwnPictureFillsUpInColourAndOneCaptionShows) {
+    GameObject& brim = scene.CreateObject("Brim", &hats[0]->hatTemplate->GetTransform());
+    auto& mesh = brim.AddComponent<MeshRenderer>();
+    mesh.sharedMaterial = std::make_shared<Material>();
+    mesh.sharedMaterial->color = {1, 0, 0, 1};
+    GameObject& widget = complete->windowTemplate->GetTransform().Find("Widget")->GetGameObject();
+    GameObject& caption = scene.CreateObject("Caption", &widget.GetTransform());
+    widget.GetComponent<UIHatController>()->progressCaption = &caption;
+    hats[0]->hatSaveLoadData->progress = 0.67f;
+    hatsMaster->hatUpdateDelta = 0.34f;
+    hatsMaster->Init();
+    manager->OpenWindow("CompleteLevelWindow", std::vector<FieldConnector>{});
+
+    auto part = [](const Image* holder) -> const Image* {
+        Transform* drawn = holder->GetTransform().Find(HatPicture::kPartName);
+        return drawn ? drawn->GetGameObject().GetComponent<Image>() : nullptr;
+    };
+    UIHatController& shown = Widget();
+    const Image* grey = part(shown.grayHatUI.Get());
+    const Image* filling = part(shown.hatFiller.Get());
+    const Image* marked = part(shown.coloredHatUI.Get());
+    ASSERT_TRUE(grey && filling && marked) << "each picture is the hat's model";
+    EXPECT_EQ(grey->sprite, "part_gray");
+    EXPECT_EQ(filling->sprite, "part");
+    EXPECT_EQ(marked->sprite, "part");
+    EXPECT_EQ(filling->color, (Color{1, 0, 0, 1}));
+    // The brim spans the picture, so its cut follows the fill exactly.
+    EXPECT_NEAR(filling->FillAmount(), 0.67f, 1e-4f) << "the old progress at once";
+    Transform* shownCaption = shown.GetTransform().Find("Caption");
+    ASSERT_NE(shownCaption, nullptr);
+    EXPECT_TRUE(shownCaption->GetGameObject().ActiveSelf());
+    StepSeconds(0.5f);
+    EXPECT_NEAR(filling->FillAmount(), Fill(), 1e-4f);
+    EXPECT_GT(Fill(), 0.67f);
+    StepSeconds(0.6f);
+    ASSERT_TRUE(MarkerShown());
+    EXPECT_FLOAT_EQ(filling->FillAmount(), 1);
+    EXPECT_FALSE(shownCaption->GetGameObject().ActiveSelf()) << "one caption at a time";
 }
 
 // The unlock is felt once, as the new hat's marker comes up; a step that leaves it locked is not.
@@ -250,6 +297,63 @@ TEST_F(HatScreensTest, SelectionCellsDrawTheirHatsModelGreyWhileLocked) {
         EXPECT_EQ(image->color, colours[i]) << "each cell shows its own hat";
         EXPECT_EQ(image->sprite, sprites[i]);
     }
+}
+
+// A locked hat tells what opens it: hats open in list order, so a later one waits for the wins
+// the earlier locked ones still need as well.
+TEST_F(HatScreensTest, LockedCellsShowALockAndTheWinsStillNeeded) {
+    hats[0]->hatSaveLoadData->isOpened = true;
+    hats[1]->hatSaveLoadData->progress = 0.34f;
+    hatsMaster->hatUpdateDelta = 0.34f;
+    hatsMaster->Init();
+    SelectHatWindow& window = MakeSelection(3);
+    manager->OpenWindow("SelectHatWindow");
+
+    ASSERT_EQ(window.hatsVisual.size(), 3u);
+    const bool locked[] = {false, true, true};
+    const char* levels[] = {"", "2 levels", "5 levels"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const HatVisual& cell = *window.hatsVisual[i];
+        EXPECT_EQ(cell.lockObject->ActiveSelf(), locked[i]);
+        EXPECT_EQ(cell.levelsText->text, levels[i]);
+        EXPECT_EQ(cell.nameText->text, hats[i]->GetName());
+    }
+}
+
+TEST(HatVisualLevels, CountsTheWinsThatOpenAHat) {
+    const struct {
+        float progress, step;
+        int levels;
+    } cases[] = {{0, 0.34f, 3},    {0.34f, 0.34f, 2}, {0.68f, 0.34f, 1},
+                 {0.5f, 0.25f, 2}, {0.75f, 0.25f, 1}, {0.99f, 0.34f, 1},
+                 {1, 0.34f, 0},    {0.2f, 0, 0},      {0.2f, -1, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(HatVisual::LevelsToOpen(c.progress, c.step), c.levels)
+            << c.progress << " by " << c.step;
+    }
+}
+
+TEST(HatVisualLevels, OneWinLeftIsSaidInTheSingular) {
+    Scene scene;
+    GameObject& object = scene.CreateObject("Cell");
+    HatVisual& cell = object.AddComponent<HatVisual>();
+    Hat& hat = scene.CreateObject("Crown").AddComponent<Hat>();
+    cell.levelsText = &scene.CreateObject("Levels").AddComponent<Text>();
+    cell.Init(&hat, false);
+    cell.ShowLevelsToOpen(1);
+    EXPECT_EQ(cell.levelsText->text, "1 level");
+    cell.ShowLevelsToOpen(0);
+    EXPECT_EQ(cell.levelsText->text, "") << "no count is better than a wrong one";
+}
+
+TEST(HatVisualName, SplitsTheWordsOfAHatsName) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"TopHat", "Top Hat"}, {"PartyCone", "Party Cone"}, {"Cap", "Cap"}, {"", ""},
+                 {"UFO", "UFO"},        {"Top Hat", "Top Hat"}};
+    for (const auto& c : cases) EXPECT_EQ(HatVisual::DisplayName(c.name), c.shown) << c.name;
 }
 
 TEST_F(HatScreensTest, ChoosingAnOpenHatWearsItAtOnceAndMovesTheMarker) {

@@ -306,6 +306,18 @@ def narrow_part(name, tpl_path, lo, hi):
 WALL_THROW = {"throwAlong": 1.5, "throwAside": 4, "throwUp": 2.5, "throwSpin": 6}
 
 
+# A broken wall's puff of dust: see-through grey-brown balls thrown out from the wall's middle.
+DUST = [0.84, 0.76, 0.66, 0.75]
+
+
+def wall_dust(name, pos, pieces=10):
+    puffs = [solid(f"Puff {i}", (0, 0, 0), (0.55, 0.55, 0.55), DUST, mesh="Sphere",
+                   collider=False, gloss=0) for i in range(pieces)]
+    return obj(name, pos, None, [{"type": "BurstEffect", "fields": {
+        "lifetime": 0.6, "spreadAcross": 1.8, "spreadAlong": 0.9, "rise": 1.0, "endScale": 0.3}}],
+        children=puffs)
+
+
 def brick_wall_part(name, tpl_path, lo, hi):
     """A full wall of bricks: a flat, heavy runner smashes through, a tall thin one bounces off."""
     length, z = 10.0, 5.0
@@ -316,12 +328,16 @@ def brick_wall_part(name, tpl_path, lo, hi):
                [{"type": "InteractObj", "fields": {"interactObjType": "BrickWall", "forceK": 8,
                                                     "disableAfter": 1.5, "killAfter": 4,
                                                     **WALL_THROW,
-                                                    "onInteract": [sound.own(f"{tpl_path}/Bricks")]}},
+                                                    "onInteract": [
+                                                        sound.own(f"{tpl_path}/Bricks"),
+                                                        sound.play("Play", f"{tpl_path}/Dust",
+                                                                   component="BurstEffect")]}},
                 sound.source("wall")],
                children=bricks)
     children = [
         floor("Floor", 0, length),
         wall,
+        wall_dust("Dust", (0, 0.9, z)),
         invisible_blocker("Blocker", (0, rows * size[1] / 2, z), (ROAD_WIDTH, rows * size[1], 0.5)),
         trigger(z - 0.55),
         hint(z - 0.6, lo, hi, y=rows * size[1] + 0.8),

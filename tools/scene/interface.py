@@ -50,6 +50,7 @@ COIN = "#ffd23a"
 KEY = "#2ee6c4"
 PLAYER_BAR = "#f4f6fb"
 BOT_BAR = "#e03c3c"
+LOCK = "#d8dce6"
 
 
 # --- Building blocks ----------------------------------------------------------------------------
@@ -128,11 +129,15 @@ def window_pop():
     return {"type": "WindowPop", "fields": {"closedScale": 0.85}}
 
 
-def count_row(name, icon_sprite, icon_colour, y):
-    """An icon and a value text named `name` (a window field) on one row."""
+def count_row(name, icon_sprite, icon_colour, y, count_up=False):
+    """An icon and a value text named `name` (a window field) on one row; with `count_up` the
+    value counts up from 0 once the window is open."""
+    value = [rect((60, 0), (260, 90)), text("0", 64, WHITE, "MiddleLeft")]
+    if count_up:
+        value.append({"type": "CountUpText", "fields": {"delay": 0.3, "duration": 0.8}})
     return node(f"{name} Row", [rect((0, y), (600, 90))], [
         node("Icon", [rect((-120, 0), (72, 72)), image(icon_colour, icon_sprite)]),
-        node(name, [rect((60, 0), (260, 90)), text("0", 64, WHITE, "MiddleLeft")]),
+        node(name, value),
     ])
 
 
@@ -347,8 +352,9 @@ def _gear_button(name, pos, size=110):
 
 
 def _hat_widget():
-    """The hat being unlocked: its gray picture filling up with this level's step, the percentage,
-    and a marker with the coloured picture once it is complete."""
+    """The hat being unlocked: its own picture in grey, the same picture in colour filling it up
+    from the left with this level's step, the percentage, and a marker with the coloured picture
+    once it is complete. The caption about the coming hat gives way to the marker's."""
     base = f"#{COMPLETE_WINDOW} Visual/Panel/Hat Progress"
     return node("Hat Progress", [
         rect((0, -120), (700, 260)),
@@ -358,16 +364,18 @@ def _hat_widget():
             "hatPercentText": {"object": f"{base}/Hat Percent", "component": "Text"},
             "grayHatUI": {"object": f"{base}/Gray Hat", "component": "Image"},
             "coloredHatUI": {"object": f"{base}/New Hat/Colored Hat", "component": "Image"},
+            "progressCaption": f"{base}/Hat Caption",
         }},
     ], [
-        # Both pictures take the hat's "_gray" sprite: the fill (grey of the bright accent) rises
-        # over the darker grey as the hat opens.
-        node("Gray Hat", [rect((-170, 0), (200, 200)), image([0.45, 0.47, 0.55, 1])]),
-        node("Hat Fill", [rect((-170, 0), (200, 200)), image(ACCENT, fill=0)]),
+        # The widget draws the hat's model inside these: grey in the backdrop, in colour in the
+        # fill (whose own rectangle is clear, its parts cut at the fill).
+        node("Gray Hat", [rect((-170, 0), (220, 220)), image([1, 1, 1, 0.1])]),
+        node("Hat Fill", [rect((-170, 0), (220, 220)), image([1, 1, 1, 0], fill=0)]),
         label("Hat Percent", "0%", (130, 30), (320, 100), 64, WHITE, "MiddleLeft"),
         label("Hat Caption", "next hat", (130, -50), (320, 60), 36, [1, 1, 1, 0.6], "MiddleLeft"),
         node("New Hat", [rect((0, 0), (700, 260))], [
-            node("Colored Hat", [rect((-170, 0), (200, 200)), image(ACCENT)]),
+            node("Glow", [rect((-170, 0), (250, 250)), image([1, 0.82, 0.23, 0.25], "glow_round")]),
+            node("Colored Hat", [rect((-170, 0), (220, 220)), image([1, 1, 1, 0])]),
             label("New Hat Text", "New hat!", (130, -50), (320, 60), 40, GO, "MiddleLeft"),
         ], active=False),
     ])
@@ -377,7 +385,7 @@ def complete_window_visual():
     return node(f"{COMPLETE_WINDOW} Visual", [stretch(), window_animator(), window_pop()], [_panel([
         label("Title", "You win!", (0, 400), (800, 110), 84, ACCENT),
         label("LevelField", "", (0, 300), (800, 80), 52, WHITE),
-        count_row("CoinsField", "coin", COIN, 190),
+        count_row("CoinsField", "coin", COIN, 190, count_up=True),
         count_row("KeysField", "key", KEY, 90),
         _hat_widget(),
         button("NextButton", "NEXT", (0, -380), (520, 160), GO),
@@ -401,6 +409,15 @@ def restart_window_visual():
 HAT_CELL_STEP = 230
 
 
+def _lock(pos):
+    """A padlock: a ring for the shackle over a rounded body."""
+    return node("Lock", [rect(pos, (44, 56))], [
+        node("Shackle", [rect((0, 10), (28, 34)), image(LOCK, "outline_round")]),
+        node("Body", [rect((0, -10), (44, 32)), image(LOCK, "lock")]),
+        node("Keyhole", [rect((0, -10), (8, 12)), image(PANEL, "dot")]),
+    ], active=False)
+
+
 def _hat_cell(index, column, row, rows):
     name = f"Cell {index + 1}"
     base = f"#{HATS_WINDOW} Visual/Panel/Cells/{name}"
@@ -414,12 +431,24 @@ def _hat_cell(index, column, row, rows):
             "progressImage": {"object": f"{base}/Progress", "component": "Image"},
             "currentChosenHatObject": f"{base}/Worn",
             "button": {"object": base, "component": "Button"},
+            "nameText": {"object": f"{base}/Name", "component": "Text"},
+            "lockObject": f"{base}/Lock",
+            "levelsText": {"object": f"{base}/Levels", "component": "Text"},
         }},
     ], [
         # A soft backdrop; the cell draws the hat's model inside it, grey while locked.
-        node("Picture", [rect((0, 14), (162, 162)), image([1, 1, 1, 0.12])]),
-        node("Progress", [rect((0, -84), (172, 16)), image(ACCENT, "bar_round", fill=0)]),
-        node("Worn", [rect((74, 74), (46, 46)), image(GO, "dot")], active=False),
+        node("Picture", [rect((0, 40), (116, 116)), image([1, 1, 1, 0.12])]),
+        label("Name", "", (0, -40), (206, 40), 34, WHITE),
+        label("Levels", "", (0, -74), (206, 36), 33, [1, 1, 1, 0.65]),
+        node("Progress", [rect((0, -98), (172, 8)), image(ACCENT, "bar_round", fill=0)]),
+        _lock((74, 74)),
+        # The worn hat's cell: a green frame round it and a badge on its top edge.
+        node("Worn", [rect((0, 0), (210, 210))], [
+            node("Frame", [stretch(), image(GO, "outline")]),
+            node("Badge", [rect((0, 102), (124, 44)), image(GO, "badge_round")], [
+                node("Badge Text", [stretch(), text("WORN", 34, INK)]),
+            ]),
+        ], active=False),
     ])
 
 
@@ -439,10 +468,12 @@ def hats_window_visual():
 
 
 def _switch_button(name, state_name, pos):
-    """A switch: its caption is the state text the settings window writes ("ON" or "OFF")."""
-    return node(name, [rect(pos, (260, 120)), image(ACCENT, "button_round", raycast=True),
+    """A switch: a pill whose colour (green on, grey off) and knob (right on, left off) the
+    settings window sets; its caption is the state text ("ON" or "OFF") at the free end."""
+    return node(name, [rect(pos, (260, 120)), image(GO, "button_round", raycast=True),
                        {"type": "Button"}],
-                [node(state_name, [stretch(), text("ON", 60, INK)])])
+                [node(state_name, [rect((-42, 0), (150, 120)), text("ON", 52, INK)]),
+                 node("Knob", [rect((70, 0), (100, 100)), image(WHITE, "knob")])])
 
 
 def settings_window_visual():

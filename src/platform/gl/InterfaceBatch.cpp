@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/Button.h"
 #include "core/Canvas.h"
 #include "core/GameObject.h"
 #include "core/Image.h"
@@ -40,6 +41,13 @@ Color InterfaceBatch::SpriteColor(std::string_view sprite, Color color) {
     // Rec. 709 luma weights: the grey keeps the colour's brightness, so shapes stay legible.
     const float grey = 0.75f * (0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b);
     return {grey, grey, grey, color.a};
+}
+
+float InterfaceBatch::ShapeKind(std::string_view sprite) {
+    if (sprite.starts_with("triangle")) return shape_kind::kTriangle;
+    if (sprite.starts_with("dome")) return shape_kind::kDome;
+    if (sprite.starts_with("outline")) return shape_kind::kOutline;
+    return shape_kind::kRounded;
 }
 
 void InterfaceBatch::Build(const Scene& scene, Vector2 screen, const FontAtlas* font) {
@@ -82,13 +90,16 @@ void InterfaceBatch::DrawTree(const Transform& transform, Placement placement) {
     }
     if (const auto* rect = object.GetComponent<RectTransform>();
         rect && !object.GetComponent<Canvas>()) {
+        const auto* button = object.GetComponent<Button>();
+        const bool pressed = button && button->IsEnabled() && button->IsPressed();
         Vector3 s = transform.LocalScale();
+        if (pressed) s = s * kPressedScale;
         Vector2 pivot = rect->PivotInCanvas();
         placement.offset = placement.Apply({pivot.x - s.x * pivot.x, pivot.y - s.y * pivot.y});
         placement.scale = {placement.scale.x * s.x, placement.scale.y * s.y};
         Rect pixels = ToPixels(rect->CanvasRect(), placement);
         if (const auto* image = object.GetComponent<Image>(); image && image->IsEnabled()) {
-            AddImage(*image, pixels);
+            AddImage(*image, pixels, pressed);
         }
         if (const auto* text = object.GetComponent<Text>(); text && text->IsEnabled()) {
             AddText(*text, pixels, placement.scale.y);
@@ -104,13 +115,17 @@ Rect InterfaceBatch::ToPixels(Rect rect, const Placement& placement) const {
     return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
 }
 
-void InterfaceBatch::AddImage(const Image& image, Rect pixels) {
+void InterfaceBatch::AddImage(const Image& image, Rect pixels, bool pressed) {
     float fill = image.FillAmount();
     if (fill <= 0 || image.color.a <= 0 || pixels.width <= 0 || pixels.height <= 0) return;
     Rect quad = pixels;
     quad.width *= fill;
     float radius = CornerRadius(image.sprite, pixels.width * 0.5f, pixels.height * 0.5f);
-    AddQuad(quad, pixels, SpriteColor(image.sprite, image.color), radius);
+    Color color = SpriteColor(image.sprite, image.color);
+    if (pressed)
+        color = {color.r * kPressedShade, color.g * kPressedShade, color.b * kPressedShade,
+                 color.a};
+    AddQuad(quad, pixels, color, radius, ShapeKind(image.sprite));
 }
 
 void InterfaceBatch::AddText(const Text& text, Rect pixels, float pixelsPerUnit) {
@@ -120,18 +135,19 @@ void InterfaceBatch::AddText(const Text& text, Rect pixels, float pixelsPerUnit)
     TextLayout::Layout(*font_, text.text, lineHeight, pixels, text.alignment, glyphs_);
     for (const GlyphQuad& g : glyphs_) {
         const Color c = text.color;
-        vertices_.push_back({g.x0, g.y0, g.u0, g.v1, c, 1, 0, 0, 0});
-        vertices_.push_back({g.x1, g.y0, g.u1, g.v1, c, 1, 0, 0, 0});
-        vertices_.push_back({g.x1, g.y1, g.u1, g.v0, c, 1, 0, 0, 0});
-        vertices_.push_back({g.x0, g.y1, g.u0, g.v0, c, 1, 0, 0, 0});
+        constexpr float kGlyph = shape_kind::kText;
+        vertices_.push_back({g.x0, g.y0, g.u0, g.v1, c, kGlyph, 0, 0, 0});
+        vertices_.push_back({g.x1, g.y0, g.u1, g.v1, c, kGlyph, 0, 0, 0});
+        vertices_.push_back({g.x1, g.y1, g.u1, g.v0, c, kGlyph, 0, 0, 0});
+        vertices_.push_back({g.x0, g.y1, g.u0, g.v0, c, kGlyph, 0, 0, 0});
     }
 }
 
-void InterfaceBatch::AddQuad(Rect quad, Rect shape, Color color, float radius) {
+void InterfaceBatch::AddQuad(Rect quad, Rect shape, Color color, float radius, float kind) {
     const float cx = shape.x + shape.width * 0.5f, cy = shape.y + shape.height * 0.5f;
     const float hw = shape.width * 0.5f, hh = shape.height * 0.5f;
     auto corner = [&](float x, float y) {
-        vertices_.push_back({x, y, x - cx, y - cy, color, 0, hw, hh, radius});
+        vertices_.push_back({x, y, x - cx, y - cy, color, kind, hw, hh, radius});
     };
     corner(quad.x, quad.y);
     corner(quad.x + quad.width, quad.y);

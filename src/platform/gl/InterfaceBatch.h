@@ -18,6 +18,13 @@
 // "circle", "round", "knob", "dot", "ball" or "coin") a disc or pill filling the rectangle, and
 // any other name a rectangle with slightly rounded corners. A name ending in "_gray" (a locked
 // picture) is drawn in grey: the colour's luminance, dimmed to three quarters, alpha kept.
+// Names starting with "triangle" draw an upright triangle filling the rectangle, "dome" the upper
+// half of an ellipse standing on the rectangle's lower edge, and "outline" only the edge of the
+// shape its name would otherwise give (a ring for "outline_round").
+//
+// A pressed button (Button::IsPressed) is drawn sunk: its element and children shrunk about the
+// pivot by kPressedScale and its own image darkened to kPressedShade, so the press shows around
+// the finger that covers it.
 //
 // The lists keep their storage from frame to frame, so a steady interface allocates nothing.
 
@@ -42,14 +49,27 @@ struct InterfaceVertex {
     float x, y;        // screen pixels
     float u, v;        // text: bitmap coordinates; shapes: pixels from the shape's centre
     Color color;       // straight (not premultiplied) alpha
-    float textured;    // 1: text coverage from the bitmap; 0: a shape
+    float textured;    // 1: text coverage from the bitmap; otherwise a ShapeKind below
     float halfWidth;   // shapes: half the shape's size in pixels ...
     float halfHeight;  // ...
     float radius;      // ... and its corner radius
 };
 
+/// How the fragment shader outlines a quad that is not text (InterfaceVertex::textured).
+namespace shape_kind {
+inline constexpr float kRounded = 0;   // a rectangle with rounded corners (disc, pill)
+inline constexpr float kText = 1;      // glyph coverage from the font bitmap
+inline constexpr float kTriangle = 2;  // upright, apex at the top middle
+inline constexpr float kDome = 3;      // upper half ellipse on the lower edge
+inline constexpr float kOutline = 4;   // the edge of the rounded rectangle only
+}  // namespace shape_kind
+
 class InterfaceBatch {
   public:
+    /// How far a pressed button shrinks, and the share of its colour it keeps.
+    static constexpr float kPressedScale = 0.92f;
+    static constexpr float kPressedShade = 0.72f;
+
     /// Rebuilds the quads for a screen of `screen` pixels; text is left out without a font.
     void Build(const Scene& scene, Vector2 screen, const FontAtlas* font);
 
@@ -61,6 +81,8 @@ class InterfaceBatch {
     static float CornerRadius(std::string_view sprite, float halfWidth, float halfHeight);
     /// The colour an image of colour `color` is drawn in with the sprite `name`.
     static Color SpriteColor(std::string_view sprite, Color color);
+    /// The outline (shape_kind) the sprite `name` gets.
+    static float ShapeKind(std::string_view sprite);
 
   private:
     // Canvas units to pixels: pixel = scale * unit + offset, per axis.
@@ -75,9 +97,9 @@ class InterfaceBatch {
     void CollectCanvases(const Transform& transform);
     void DrawTree(const Transform& transform, Placement placement);
     Rect ToPixels(Rect rect, const Placement& placement) const;
-    void AddImage(const Image& image, Rect pixels);
+    void AddImage(const Image& image, Rect pixels, bool pressed);
     void AddText(const Text& text, Rect pixels, float pixelsPerUnit);
-    void AddQuad(Rect quad, Rect shape, Color color, float radius);
+    void AddQuad(Rect quad, Rect shape, Color color, float radius, float kind);
 
     Vector2 screen_;
     const FontAtlas* font_ = nullptr;

@@ -92,18 +92,37 @@ in vec4 vColor;
 in vec4 vShape;
 uniform sampler2D uFont;
 out vec4 fragColor;
+// vShape.x is the kind (InterfaceBatch's shape_kind): 0 rounded rectangle, 1 text, 2 triangle,
+// 3 dome, 4 outline. Distances are in pixels, so every edge is smoothed over one pixel.
+float roundedBox(vec2 p, vec2 extent, float radius) {
+    vec2 q = abs(p) - (extent - vec2(radius));
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
 void main() {
-    float coverage;
-    if (vShape.x > 0.5) {
-        coverage = texture(uFont, vLocal).r;
-    } else {
-        vec2 extent = vShape.yz;
-        float radius = min(vShape.w, min(extent.x, extent.y));
-        vec2 q = abs(vLocal) - (extent - vec2(radius));
-        float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        coverage = clamp(0.5 - distance, 0.0, 1.0);
+    float kind = vShape.x;
+    if (kind > 0.5 && kind < 1.5) {
+        fragColor = vec4(vColor.rgb, vColor.a * texture(uFont, vLocal).r);
+        return;
     }
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    vec2 extent = vShape.yz;
+    float radius = min(vShape.w, min(extent.x, extent.y));
+    float distance;
+    if (kind > 3.5) {
+        // A line a sixth of the shorter half-size thick (at least two pixels) along the edge.
+        float width = max(2.0, min(extent.x, extent.y) / 6.0);
+        distance = abs(roundedBox(vLocal, extent, radius) + width * 0.5) - width * 0.5;
+    } else if (kind > 2.5) {
+        vec2 p = vec2(vLocal.x, vLocal.y + extent.y) / vec2(extent.x, 2.0 * extent.y);
+        float ellipse = (length(p) - 1.0) * min(extent.x, 2.0 * extent.y);
+        distance = max(ellipse, -(vLocal.y + extent.y));
+    } else if (kind > 1.5) {
+        vec2 normal = normalize(vec2(2.0 * extent.y, extent.x));
+        float side = dot(vec2(abs(vLocal.x), vLocal.y - extent.y), normal);
+        distance = max(side, -(vLocal.y + extent.y));
+    } else {
+        distance = roundedBox(vLocal, extent, radius);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - distance, 0.0, 1.0));
 }
 )";
 
