@@ -14,7 +14,9 @@ export const artefacts = path.join(root, 'build/web/test-artefacts');
 
 // Serves the page on a free port of the loopback. With `onlyThePage`, every other address but
 // the browser's own icon request is answered 404, so a test sees anything else the page asks for.
-export async function servePage({ onlyThePage = false, onRequest = () => {} } = {}) {
+// `variants` maps an address (such as '/no-webgl2') to a script run before any of the page's
+// own, for drivers that cannot add one to a page themselves.
+export async function servePage({ onlyThePage = false, onRequest = () => {}, variants = {} } = {}) {
   assert.ok(fs.existsSync(pagePath), `${pagePath} is missing: run scripts/web first`);
   fs.mkdirSync(artefacts, { recursive: true });
   const html = fs.readFileSync(pagePath);
@@ -23,6 +25,12 @@ export async function servePage({ onlyThePage = false, onRequest = () => {} } = 
     if (onlyThePage && request.url === '/favicon.ico') {
       response.writeHead(204);
       response.end();
+      return;
+    }
+    if (Object.hasOwn(variants, request.url)) {
+      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+      response.end(html.toString('utf8').replace('<head>',
+        `<head><script>(${variants[request.url]})();</script>`));
       return;
     }
     if (onlyThePage && request.url !== '/') {

@@ -95,6 +95,11 @@ EM_JS(void, sizeway_flush_storage, (int force), {
     });
 });
 
+// Leaves the page's loading view with `text`, for a person who cannot play in this browser.
+EM_JS(void, sizeway_page_failed, (const char* text), {
+    if (typeof sizewayFailed === 'function') sizewayFailed(UTF8ToString(text));
+});
+
 // The page must not scroll, zoom, select or open a menu under a finger; the canvas fills it.
 EM_JS(void, sizeway_hold_page, (), {
     var canvas = document.querySelector('#canvas');
@@ -197,6 +202,12 @@ bool WebFrontEnd::Open(std::string& error) {
     context_ = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context_ <= 0) {
         error = "this browser offers no WebGL2";
+        // WebGL2 is mostly missing where the browser turned off the graphics hardware (or found
+        // none it trusts), seldom because the browser is too old: both have a remedy.
+        sizeway_page_failed(
+            "This browser cannot draw Sizeway: its WebGL2 is turned off or missing. Turn on "
+            "hardware acceleration (graphics acceleration) in the browser's settings and reload "
+            "the page, or open it in another browser: a current Chrome, Edge, Firefox or Safari.");
         context_ = 0;
         return false;
     }
