@@ -1,5 +1,7 @@
 #include "runners/CharacterMaster.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Reflection.h"
@@ -70,6 +72,7 @@ void CharacterMaster::Describe(TypeBuilder<CharacterMaster>& type) {
     type.Field("onCharDead", &CharacterMaster::onCharDead);
     type.Field("onCharFell", &CharacterMaster::onCharFell);
     type.Field("onCharKnocked", &CharacterMaster::onCharKnocked);
+    type.Field("onCleanPass", &CharacterMaster::onCleanPass);
     type.Field("charFellDelay", &CharacterMaster::charFellDelay);
     type.Field("onCollectableItemCollected", &CharacterMaster::onCollectableItemCollected);
     type.Field("useRagdoll", &CharacterMaster::useRagdoll);
@@ -331,8 +334,16 @@ void CharacterMaster::ResolvePart(RoadPart& roadPart) {
     const RoadPartKind& kind = KindOf(roadPart.roadPartType);
     const float k = GetForceK(roadPart);
     if (kind.firstTouchActivates && !roadPart.GetIsActivated()) return roadPart.Interact();
-    const PartOutcome& outcome =
-        IsRightInterval(_currentScale, roadPart) ? kind.inside : kind.outside;
+    const bool inside = IsRightInterval(_currentScale, roadPart);
+    const PartOutcome& outcome = inside ? kind.inside : kind.outside;
+    // A kind whose outside fells the runner and whose inside does not tests the shape.
+    if (inside && kind.outside.motion == PartMotion::Fall &&
+        kind.inside.motion != PartMotion::Fall) {
+        const float width = roadPart.maxScaleFactor - roadPart.minScaleFactor;
+        const float margin = std::min(_currentScale - roadPart.minScaleFactor,
+                                      roadPart.maxScaleFactor - _currentScale);
+        onCleanPass.Raise(width > 0 ? math::Clamp01(margin / width) : 0.5f);
+    }
     if (outcome.trigger == PartTrigger::Hook) animator->SetTrigger(hookTriggerName);
     if (outcome.interact) roadPart.Interact();
     if (outcome.removeStub) roadPart.DelayedRemoveStubObj(kStubRemoveDelay);

@@ -132,6 +132,10 @@ class CharacterMaster : public Component {
     /// Raised when an obstacle knocks the runner back, down or aside, at the blow (its fall
     /// follows); a drop into a hole or through a floor is no knock.
     EventChannel<> onCharKnocked;
+    /// Raised when the runner passes an obstacle that tests its shape inside the obstacle's
+    /// interval, with how well: the scale's distance to the nearer end of the interval as a share
+    /// of its width (0 at an end, 0.5 in the middle).
+    EventChannel<float> onCleanPass;
     /// Scaled seconds before a fall on holes and brick floors.
     float charFellDelay = 0.8f;
     /// Raised with each collectable the runner touches.

@@ -9,6 +9,7 @@
 #include "ui/GuiMaster.h"
 #include "ui/HatVisual.h"
 #include "ui/HitFlash.h"
+#include "ui/PassMark.h"
 #include "ui/PointerListener.h"
 #include "ui/RestartWindow.h"
 #include "ui/Rotator.h"
@@ -29,6 +30,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add(CompleteLevelWindow::StaticType());
     types.Add(RestartWindow::StaticType());
     types.Add(HitFlash::StaticType());
+    types.Add(PassMark::StaticType());
     types.Add(UIHatController::StaticType());
     types.Add(SelectHatWindow::StaticType());
     types.Add(HatVisual::StaticType());

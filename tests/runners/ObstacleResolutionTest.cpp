@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "runners/RunnerFixture.h"
 #include "track/HintObject.h"
+#include "track/RoadPartKind.h"
 
 namespace sizeway {
 namespace {
@@ -204,6 +206,30 @@ TEST_P(ResolutionTest, ABlowIsToldByTheRunnerAndByThePartThatDealtIt) {
     const int blows = c.expect.fall >= 0 && !drop ? 1 : 0;
     EXPECT_EQ(runnerTold, blows) << "the runner's knock";
     EXPECT_EQ(partTold, blows) << "the part's";
+}
+
+// A pass inside the interval of a kind that fells a runner outside it is told with how well the
+// shape fitted (the share of the interval's width to the nearer end); every other contact is
+// not a clean pass: a pass at any scale, a blow, a drop, a kind that tests nothing.
+TEST_P(ResolutionTest, ACleanPassIsToldWithItsMargin) {
+    const Case& c = GetParam();
+    Step();
+    body->ChangeScale(c.scale);
+    RoadPart& part = MakePart(c.type, c.activated);
+    std::vector<float> margins;
+    body->onCleanPass.AddListener([&](float margin) { margins.push_back(margin); });
+    body->OnRoadPartTriggerEnter(&part);
+    const RoadPartKind& kind = KindOf(c.type);
+    const bool testsShape = kind.outside.motion == PartMotion::Fall &&
+                            kind.inside.motion != PartMotion::Fall &&
+                            !(kind.firstTouchActivates && !c.activated);
+    const bool inside = c.scale >= part.minScaleFactor && c.scale <= part.maxScaleFactor;
+    if (!testsShape || !inside) {
+        EXPECT_TRUE(margins.empty());
+        return;
+    }
+    ASSERT_EQ(margins.size(), 1u);
+    EXPECT_NEAR(margins[0], std::min(c.scale - 0.4f, 0.6f - c.scale) / 0.2f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, ResolutionTest, ::testing::ValuesIn(Cases()),

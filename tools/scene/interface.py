@@ -288,6 +288,10 @@ def canvas():
             # A hit on the player's runner flares this red tint at once (HitFlash).
             node("Hit Flash", [stretch(), image([0.9, 0.12, 0.12, 0]),
                                {"type": "HitFlash", "fields": {"characterMaster": "HumanPlayer"}}]),
+            # A pass in style gets a word over the player's runner (PassMark).
+            node("Pass Mark", [rect((-170, 260), (520, 120)),
+                               text("", 84, ACCENT),
+                               {"type": "PassMark", "fields": {"characterMaster": "HumanPlayer"}}]),
             node("Window Stub", [stretch(), image([0.03, 0.04, 0.08, 0.6], raycast=True)],
                  active=False),
             node("Window Layer", [stretch()]),
