@@ -4,21 +4,22 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 namespace sizeway {
 
 namespace {
 
 // The whole stream, read a block at a time: character by character (an istreambuf_iterator) it
-// cost a browser more than the bake.
+// cost a browser more than the bake. The block is left uninitialized: a browser's library fills a
+// vector's new bytes one at a time.
 std::vector<unsigned char> ReadAll(std::ifstream& in) {
     constexpr std::size_t kBlock = std::size_t{1} << 16;
+    const std::unique_ptr<unsigned char[]> block(new unsigned char[kBlock]);
     std::vector<unsigned char> bytes;
     while (in) {
-        const std::size_t had = bytes.size();
-        bytes.resize(had + kBlock);
-        in.read(reinterpret_cast<char*>(bytes.data() + had), static_cast<std::streamsize>(kBlock));
-        bytes.resize(had + static_cast<std::size_t>(in.gcount()));
+        in.read(reinterpret_cast<char*>(block.get()), static_cast<std::streamsize>(kBlock));
+        bytes.insert(bytes.end(), block.get(), block.get() + in.gcount());
     }
     return bytes;
 }
@@ -84,8 +85,10 @@ bool FontAtlas::LoadFromMemory(const std::vector<unsigned char>& ttf, std::strin
     const int fitting = FittingSize(info, kBakedHeight, kFirstCodepoint, kGlyphCount, kLargest);
     stbtt_bakedchar baked[kGlyphCount];
     for (int size = fitting ? fitting : 512; size <= kLargest; size *= 2) {
-        std::vector<uint8_t> pixels(static_cast<std::size_t>(size) * size);
-        int result = stbtt_BakeFontBitmap(ttf.data(), 0, kBakedHeight, pixels.data(), size, size,
+        // The baker clears the bitmap itself; it is not cleared twice.
+        const std::size_t area = static_cast<std::size_t>(size) * size;
+        const std::unique_ptr<uint8_t[]> pixels(new uint8_t[area]);
+        int result = stbtt_BakeFontBitmap(ttf.data(), 0, kBakedHeight, pixels.get(), size, size,
                                           kFirstCodepoint, kGlyphCount, baked);
         if (result <= 0) continue;
         for (int i = 0; i < kGlyphCount; ++i) {
@@ -98,7 +101,7 @@ bool FontAtlas::LoadFromMemory(const std::vector<unsigned char>& ttf, std::strin
                           b.yoff,
                           b.xadvance};
         }
-        pixels_ = std::move(pixels);
+        pixels_.assign(pixels.get(), pixels.get() + area);
         width_ = height_ = size;
         return true;
     }
