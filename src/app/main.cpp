@@ -7,6 +7,7 @@
 #include "app/report/ReportCommand.h"
 
 #if defined(__EMSCRIPTEN__)
+#include "game/GameRegistry.h"
 #include "platform/web/WebFrontEnd.h"
 #include "platform/web/WebTabLock.h"
 
@@ -21,6 +22,9 @@ int main() {
                 std::cerr << "sizeway: the game could not start\n";
             }
         });
+        // The type tables the scene is read by are built while the browser reads the data
+        // directory from IndexedDB, rather than after it.
+        sizeway::AllTypes();
     });
     return 0;
 }

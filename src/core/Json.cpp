@@ -168,9 +168,77 @@ void AppendQuotedJson(std::string& out, std::string_view value) {
 
 namespace {
 
+constexpr bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPower = 22;
+// Significant digits that always make an exact double (10^15 < 2^53).
+constexpr int kMaxExactDigits = 15;
+
+// The number `text` stands for when it has at most 15 significant digits and a decimal exponent
+// of at most 22 either way: both the digits and the power of ten are exact doubles, so one
+// multiplication or division rounds it correctly, as a full parser does. Nearly every number of
+// a scene is such ("0.35", "-12", "2.5e-3"); a browser's library parses a float only by strtod on
+// a copy, which cost a twentieth of the scene's load. False for every other text (the full
+// parser has the last word), never a different value.
+bool ReadShortDecimal(const char* at, const char* end, double& value) {
+    const bool negative = at != end && *at == '-';
+    if (negative) ++at;
+    uint64_t digits = 0;
+    int significant = 0;
+    int exponent = 0;
+    // Leading zeros are not significant; each digit after the point lowers the exponent.
+    const auto take = [&](char c) {
+        if (significant == 0 && c == '0') return true;
+        if (++significant > kMaxExactDigits) return false;
+        digits = digits * 10 + static_cast<uint64_t>(c - '0');
+        return true;
+    };
+    if (at == end || !IsDigit(*at)) return false;
+    for (; at != end && IsDigit(*at); ++at) {
+        if (!take(*at)) return false;
+    }
+    if (at != end && *at == '.') {
+        ++at;
+        if (at == end || !IsDigit(*at)) return false;
+        for (; at != end && IsDigit(*at); ++at, --exponent) {
+            if (!take(*at)) return false;
+        }
+    }
+    if (at != end && (*at == 'e' || *at == 'E')) {
+        ++at;
+        const bool down = at != end && *at == '-';
+        if (at != end && (*at == '-' || *at == '+')) ++at;
+        if (at == end || !IsDigit(*at)) return false;
+        int written = 0;
+        for (; at != end && IsDigit(*at); ++at) {
+            written = written * 10 + (*at - '0');
+            if (written > 1000) return false;
+        }
+        exponent += down ? -written : written;
+    }
+    if (at != end) return false;
+    if (digits == 0) {
+        value = negative ? -0.0 : 0.0;
+        return true;
+    }
+    if (exponent < -kMaxExactPower || exponent > kMaxExactPower) return false;
+    const auto exact = static_cast<double>(digits);
+    value =
+        exponent < 0 ? exact / kExactPowersOfTen[-exponent] : exact * kExactPowersOfTen[exponent];
+    if (negative) value = -value;
+    return true;
+}
+
 // The double a JSON number's text stands for, rounded as nlohmann's parser rounds it (both are
 // correctly rounded); false when the text is not wholly a number or the value is out of range.
 bool ReadDouble(const char* begin, const char* end, double& value) {
+    if (ReadShortDecimal(begin, end, value)) return true;
 #if defined(__cpp_lib_to_chars)
     const auto [stop, ec] = std::from_chars(begin, end, value);
     return ec == std::errc() && stop == end;
@@ -191,9 +259,6 @@ bool ReadDouble(const char* begin, const char* end, double& value) {
 
 constexpr bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-constexpr bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // Whether the texts in [begin, end) all differ; may reorder them.

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/AllocationCounter.h"
 
@@ -138,6 +139,83 @@ TEST(JsonOutlineTest, PiecesReadAsTheWholeParserReadsThem) {
                 EXPECT_TRUE(SameJson(read, expected[i])) << text << " element " << i;
             }
         }
+    }
+}
+
+// A number of a plain document reads to the very double nlohmann's parser reads, sign of zero
+// included: on both sides of where a short decimal is multiplied or divided by an exact power of
+// ten instead of parsed in full (15 and 16 significant digits, exponents of 22 and 23 either
+// way, leading and trailing zeros), and over a sweep of the forms a scene's numbers take.
+TEST(JsonOutlineTest, NumbersReadToTheParsersDoubleToTheBit) {
+    std::vector<std::string> numbers = {"0.0",
+                                        "-0.0",
+                                        "0e0",
+                                        "-0e5",
+                                        "0.000",
+                                        "1.0",
+                                        "-1.5",
+                                        "0.1",
+                                        "0.2",
+                                        "0.3",
+                                        "0.33",
+                                        "1e22",
+                                        "1e23",
+                                        "-1e22",
+                                        "1e-22",
+                                        "1e-23",
+                                        "123456789012345.0",
+                                        "1234567890123456.0",
+                                        "999999999999999.9",
+                                        "9007199254740993.0",
+                                        "0.000123456789012345",
+                                        "0.0001234567890123456",
+                                        "123456789012345e7",
+                                        "123456789012345e8",
+                                        "1.5e-22",
+                                        "1.5e-21",
+
+                                        "2.2250738585072014e-308",
+                                        "1.7976931348623157e308",
+                                        "1.50000000000000000000",
+                                        "0.000000000000000000015",
+                                        "3.4028234663852886e38",
+                                        "2.5E+10",
+                                        "2.5e+022",
+                                        "7e-10",
+                                        "0.30000000000000004",
+                                        "1000000000000000.0",
+                                        "100000000000000.0e8"};
+    // A fixed series: digits of 1 to 17, a point anywhere, exponents from -30 to 30.
+    uint64_t seed = 88172645463325252u;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int count = 1 + static_cast<int>(next() % 17);
+        std::string digits;
+        for (int d = 0; d < count; ++d) digits += static_cast<char>('0' + next() % 10);
+        const std::size_t point = 1 + next() % digits.size();
+        // JSON has no leading zeros but the one before the point.
+        if (point > 1 && digits[0] == '0') digits[0] = static_cast<char>('1' + next() % 9);
+        std::string text = (next() % 2 ? "-" : "") + digits.substr(0, point) + "." +
+                           (point < digits.size() ? digits.substr(point) : "0");
+        if (next() % 2) text += "e" + std::to_string(static_cast<int>(next() % 61) - 30);
+        numbers.push_back(text);
+    }
+    for (const std::string& number : numbers) {
+        const std::string text = "{\"n\": " + number + "}";
+        const std::optional<JsonOutline> outline = OutlineJson(text, 16);
+        ASSERT_TRUE(outline) << number;
+        nlohmann::json read;
+        ParsePlainJson(outline->members[0].value, read);
+        const double expected = nlohmann::json::parse(text).at("n").get<double>();
+        ASSERT_TRUE(read.is_number_float()) << number;
+        const double got = read.get<double>();
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << number;
+        EXPECT_EQ(got, expected) << number;
     }
 }
 

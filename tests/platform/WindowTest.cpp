@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/GameTurn.h"
 #include "core/Button.h"
@@ -19,6 +20,7 @@
 #include "core/SceneLoader.h"
 #include "core/TypeInfo.h"
 #include "game/GameRegistry.h"
+#include "platform/gl/GlProgram.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace sizeway {
@@ -143,6 +145,50 @@ TEST_F(WindowTest, AnAutomaticPlayerPressesThroughTheFrameHook) {
     });
     EXPECT_EQ(turns, 4);
     EXPECT_EQ(clicks, 1);
+}
+
+// The programs compile while the renderer does other work and are waited for last; what went
+// wrong is still told by the stage that failed, the vertex stage's first, and a failed program
+// keeps nothing. The window's context is current.
+TEST_F(WindowTest, AShaderFaultIsToldByTheStageThatFailed) {
+    constexpr const char* kVertex =
+        "#version 300 es\nin vec2 a;\nout vec2 v;\n"
+        "void main() { v = a; gl_Position = vec4(a, 0.0, 1.0); }\n";
+    constexpr const char* kFragment =
+        "#version 300 es\nprecision mediump float;\nin vec2 v;\n"
+        "out vec4 c;\nvoid main() { c = vec4(v, 0.0, 1.0); }\n";
+    // Reads a varying the vertex stage never writes: each stage compiles, the link fails.
+    constexpr const char* kUnmatched =
+        "#version 300 es\nprecision mediump float;\nin vec3 w;\n"
+        "out vec4 c;\nvoid main() { c = vec4(w, 1.0); }\n";
+    constexpr const char* kBroken = "#version 300 es\nvoid main() { no such thing; }\n";
+    struct Case {
+        const char* name;
+        const char* vertex;
+        const char* fragment;
+        std::string prefix;  // of the message; empty when the program builds
+    };
+    const Case cases[] = {
+        {"both stages sound", kVertex, kFragment, ""},
+        {"vertex stage broken", kBroken, kFragment, "vertex shader: "},
+        {"fragment stage broken", kVertex, kBroken, "fragment shader: "},
+        {"both broken", kBroken, kBroken, "vertex shader: "},
+        {"stages that do not match", kVertex, kUnmatched, "shader program: "},
+    };
+    for (const Case& c : cases) {
+        GlProgram program;
+        std::string error;
+        program.Start(c.vertex, c.fragment);
+        const bool built = program.Finish(error);
+        EXPECT_EQ(built, c.prefix.empty()) << c.name << ": " << error;
+        EXPECT_EQ(error.substr(0, c.prefix.size()), c.prefix) << c.name << ": " << error;
+        EXPECT_EQ(program.Id() != 0, built) << c.name;
+        // Build is the same in one call.
+        GlProgram again;
+        std::string againError;
+        EXPECT_EQ(again.Build(c.vertex, c.fragment, againError), built) << c.name;
+        EXPECT_EQ(againError.substr(0, c.prefix.size()), c.prefix) << c.name;
+    }
 }
 
 }  // namespace

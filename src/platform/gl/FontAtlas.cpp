@@ -2,10 +2,55 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <memory>
 
 namespace sizeway {
+
+namespace {
+
+// The whole stream, read a block at a time: character by character (an istreambuf_iterator) it
+// cost a browser more than the bake. The block is left uninitialized: a browser's library fills a
+// vector's new bytes one at a time.
+std::vector<unsigned char> ReadAll(std::ifstream& in) {
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    const std::unique_ptr<unsigned char[]> block(new unsigned char[kBlock]);
+    std::vector<unsigned char> bytes;
+    while (in) {
+        in.read(reinterpret_cast<char*>(block.get()), static_cast<std::streamsize>(kBlock));
+        bytes.insert(bytes.end(), block.get(), block.get() + in.gcount());
+    }
+    return bytes;
+}
+
+// The smallest square bitmap from 512 up that stb_truetype's baker fits every glyph into, found
+// from the glyph boxes alone by the baker's own row packing; so only one bitmap is rasterized
+// and the atlas is the one the growing loop would have ended with. 0 when none up to `largest`.
+int FittingSize(const stbtt_fontinfo& info, float height, int first, int count, int largest) {
+    const float scale = stbtt_ScaleForPixelHeight(&info, height);
+    for (int size = 512; size <= largest; size *= 2) {
+        int x = 1, y = 1, bottom = 1;
+        bool fits = true;
+        for (int i = 0; i < count && fits; ++i) {
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            const int glyph = stbtt_FindGlyphIndex(&info, first + i);
+            stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+            const int width = x1 - x0, height = y1 - y0;
+            if (x + width + 1 >= size) {
+                y = bottom;
+                x = 1;
+            }
+            fits = y + height + 1 < size;
+            x += width + 1;
+            bottom = std::max(bottom, y + height + 1);
+        }
+        if (fits) return size;
+    }
+    return 0;
+}
+
+}  // namespace
 
 bool FontAtlas::Load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -13,8 +58,7 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
         error = "cannot read the font " + path;
         return false;
     }
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> ttf = ReadAll(in);
     if (!LoadFromMemory(ttf, error)) {
         error = path + ": " + error;
         return false;
@@ -35,11 +79,16 @@ bool FontAtlas::LoadFromMemory(const std::vector<unsigned char>& ttf, std::strin
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     ascent_ = static_cast<float>(ascent) * stbtt_ScaleForPixelHeight(&info, kBakedHeight);
 
-    // Grow the bitmap until every glyph fits.
+    // Grow the bitmap until every glyph fits, from the size the boxes say they fit (the baker
+    // has the last word).
+    constexpr int kLargest = 4096;
+    const int fitting = FittingSize(info, kBakedHeight, kFirstCodepoint, kGlyphCount, kLargest);
     stbtt_bakedchar baked[kGlyphCount];
-    for (int size = 512; size <= 4096; size *= 2) {
-        std::vector<uint8_t> pixels(static_cast<std::size_t>(size) * size);
-        int result = stbtt_BakeFontBitmap(ttf.data(), 0, kBakedHeight, pixels.data(), size, size,
+    for (int size = fitting ? fitting : 512; size <= kLargest; size *= 2) {
+        // The baker clears the bitmap itself; it is not cleared twice.
+        const std::size_t area = static_cast<std::size_t>(size) * size;
+        const std::unique_ptr<uint8_t[]> pixels(new uint8_t[area]);
+        int result = stbtt_BakeFontBitmap(ttf.data(), 0, kBakedHeight, pixels.get(), size, size,
                                           kFirstCodepoint, kGlyphCount, baked);
         if (result <= 0) continue;
         for (int i = 0; i < kGlyphCount; ++i) {
@@ -52,7 +101,7 @@ bool FontAtlas::LoadFromMemory(const std::vector<unsigned char>& ttf, std::strin
                           b.yoff,
                           b.xadvance};
         }
-        pixels_ = std::move(pixels);
+        pixels_.assign(pixels.get(), pixels.get() + area);
         width_ = height_ = size;
         return true;
     }

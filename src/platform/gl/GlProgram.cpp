@@ -24,17 +24,20 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return std::string(text.data());
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+GLuint Compile(GLenum stage, const char* source) {
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// True when `shader` compiled; else false with its message in `error`.
+bool Compiled(GLuint shader, const char* stage, std::string& error) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-            " shader: " + InfoLog(shader, false);
-    glDeleteShader(shader);
-    return 0;
+    if (ok == GL_TRUE) return true;
+    error = std::string(stage) + " shader: " + InfoLog(shader, false);
+    return false;
 }
 
 }  // namespace
@@ -44,32 +47,48 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    Start(vertexSource, fragmentSource);
+    return Finish(error);
+}
+
+void GlProgram::Start(const char* vertexSource, const char* fragmentSource) {
     Release();
-    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vertex) return false;
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (!fragment) {
-        glDeleteShader(vertex);
+    vertex_ = Compile(GL_VERTEX_SHADER, vertexSource);
+    fragment_ = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex_);
+    glAttachShader(program_, fragment_);
+    glLinkProgram(program_);
+}
+
+bool GlProgram::Finish(std::string& error) {
+    // The first query waits for the compiler; the stages' own messages come before the link's.
+    const bool compiled =
+        Compiled(vertex_, "vertex", error) && Compiled(fragment_, "fragment", error);
+    DeleteStages();
+    if (!compiled) {
+        Release();
         return false;
     }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
     GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        error = "shader program: " + InfoLog(program, true);
-        glDeleteProgram(program);
+        error = "shader program: " + InfoLog(program_, true);
+        Release();
         return false;
     }
-    program_ = program;
     return true;
 }
 
+void GlProgram::DeleteStages() {
+    // A stage attached to a program is deleted with it; these are let go of now.
+    if (vertex_) glDeleteShader(vertex_);
+    if (fragment_) glDeleteShader(fragment_);
+    vertex_ = fragment_ = 0;
+}
+
 void GlProgram::Release() {
+    DeleteStages();
     if (program_) glDeleteProgram(program_);
     program_ = 0;
 }

@@ -48,24 +48,28 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Open(const std::string& fontPath, std::string& error) {
+    // The shaders compile while the font is baked.
+    StartPrograms();
     FontAtlas font;
     std::string fontProblem;
     font.Load(fontPath, fontProblem);
-    return Open(std::move(font), fontProblem, error);
+    return FinishOpen(std::move(font), fontProblem, error);
 }
 
 bool GlRenderer::Open(FontAtlas font, const std::string& fontProblem, std::string& error) {
+    StartPrograms();
+    return FinishOpen(std::move(font), fontProblem, error);
+}
+
+void GlRenderer::StartPrograms() {
     Close();
-    if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-    if (!interfaceProgram_.Build(shaders::kInterfaceVertex, shaders::kInterfaceFragment, error)) {
-        meshProgram_.Release();
-        return false;
-    }
-    auto u = [&](const char* name) { return meshProgram_.Uniform(name); };
-    mesh_ = {u("uViewProjection"), u("uToLight"),        u("uLightColor"), u("uSkyAmbient"),
-             u("uGroundAmbient"),  u("uCameraPosition"), u("uFogColor"),   u("uFogRange")};
-    screenUniform_ = interfaceProgram_.Uniform("uScreen");
-    fontUniform_ = interfaceProgram_.Uniform("uFont");
+    meshProgram_.Start(shaders::kMeshVertex, shaders::kMeshFragment);
+    interfaceProgram_.Start(shaders::kInterfaceVertex, shaders::kInterfaceFragment);
+}
+
+bool GlRenderer::FinishOpen(FontAtlas font, const std::string& fontProblem, std::string& error) {
+    // The meshes, the buffers and the font go to the driver before the first wait for the
+    // compiler, which meanwhile works on the shaders.
     BuildMeshes();
     BuildInterfaceBuffers();
     font_ = std::move(font);
@@ -73,6 +77,15 @@ bool GlRenderer::Open(FontAtlas font, const std::string& fontProblem, std::strin
     if (!font_.Loaded()) fontProblem_ = "text is not drawn: " + fontProblem;
     UploadFont();
     open_ = true;
+    if (!meshProgram_.Finish(error) || !interfaceProgram_.Finish(error)) {
+        Close();
+        return false;
+    }
+    auto u = [&](const char* name) { return meshProgram_.Uniform(name); };
+    mesh_ = {u("uViewProjection"), u("uToLight"),        u("uLightColor"), u("uSkyAmbient"),
+             u("uGroundAmbient"),  u("uCameraPosition"), u("uFogColor"),   u("uFogRange")};
+    screenUniform_ = interfaceProgram_.Uniform("uScreen");
+    fontUniform_ = interfaceProgram_.Uniform("uFont");
     return true;
 }
 

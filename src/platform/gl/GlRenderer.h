@@ -84,6 +84,9 @@ class GlRenderer final : public Renderer {
         int count;
     };
 
+    // Close, then hands both programs to the compiler; FinishOpen waits for them last.
+    void StartPrograms();
+    bool FinishOpen(FontAtlas font, const std::string& fontProblem, std::string& error);
     void BuildMeshes();
     void BuildInterfaceBuffers();
     void UploadFont();

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <iostream>
 #include <vector>
 
 #include "core/InterfaceInput.h"
@@ -22,12 +23,20 @@ constexpr const char* kCanvas = "#canvas";
 // clang-format off
 
 // The page side of the data directory. Module.sizewayStorage is "reading", "ready" or
-// "refused"; a completed file (a rename into the folder) marks it dirty.
+// "refused"; a completed file (a rename into the folder) marks it dirty. The game is started
+// (sizeway_storage_settled) as soon as the read is over or refused, from the read's own
+// callback rather than from a later animation frame.
 EM_JS(void, sizeway_mount_storage, (const char* folder), {
     var path = UTF8ToString(folder);
     Module.sizewayStorage = 'reading';
     Module.sizewayDirty = false;
     Module.sizewaySyncing = false;
+    var settled = false;
+    var settle = function() {
+        if (settled) return;
+        settled = true;
+        _sizeway_storage_settled();
+    };
     Module.sizewayRefuse = function(why) {
         if (Module.sizewayStorage === 'refused') return;
         Module.sizewayStorage = 'refused';
@@ -52,9 +61,12 @@ EM_JS(void, sizeway_mount_storage, (const char* folder), {
             } else if (Module.sizewayStorage === 'reading') {
                 Module.sizewayStorage = 'ready';
             }
+            settle();
         });
     } catch (e) {
         Module.sizewayRefuse(e.message || String(e));
+        // The caller expects the start later, never inside its own call.
+        setTimeout(settle, 0);
     }
 });
 
@@ -75,8 +87,6 @@ EM_JS(void, sizeway_safe_insets, (double* out), {
     const values = [style.paddingLeft, style.paddingBottom, style.paddingRight, style.paddingTop];
     for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = parseFloat(values[i]) || 0;
 });
-
-EM_JS(int, sizeway_storage_reading, (), { return Module.sizewayStorage === 'reading' ? 1 : 0; });
 
 // Writes the folder back to IndexedDB when something changed (or always, when `force`); one
 // write at a time, a change during it is written by the next.
@@ -113,18 +123,6 @@ EM_JS(void, sizeway_hold_page, (), {
 // clang-format on
 
 std::function<void()> storageStart;
-
-void WaitForStorage() {
-    if (sizeway_storage_reading()) return;
-    emscripten_cancel_main_loop();
-    // The game sets its own frame callback; start it outside this one.
-    emscripten_async_call(
-        [](void*) {
-            std::function<void()> start = std::move(storageStart);
-            if (start) start();
-        },
-        nullptr, 0);
-}
 
 WebFrontEnd* Self(void* user) {
     return static_cast<WebFrontEnd*>(user);
@@ -179,10 +177,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sizeway_flush_storage_now() {
     sizeway_flush_storage(1);
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void sizeway_storage_settled() {
+    std::function<void()> start = std::move(storageStart);
+    if (start) start();
+}
+
 void WebFrontEnd::PrepareStorage(std::function<void()> start) {
     storageStart = std::move(start);
     sizeway_mount_storage(kDataDirectory);
-    emscripten_set_main_loop(WaitForStorage, 0, 0);
 }
 
 WebFrontEnd::WebFrontEnd() = default;
@@ -199,6 +201,12 @@ bool WebFrontEnd::Open(std::string& error) {
     attributes.depth = EM_TRUE;
     attributes.antialias = EM_TRUE;
     attributes.alpha = EM_FALSE;
+    // The renderer needs nothing beyond WebGL2 itself; turning on every extension the browser
+    // offers (emscripten's default) cost about a quarter of making the context.
+    attributes.enableExtensionsByDefault = EM_FALSE;
+    // The canvas takes its size first, so that the context's drawing buffer is made once at
+    // that size rather than made and then made again.
+    UpdateSizes();
     context_ = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context_ <= 0) {
         error = "this browser offers no WebGL2";
@@ -212,7 +220,6 @@ bool WebFrontEnd::Open(std::string& error) {
         return false;
     }
     emscripten_webgl_make_context_current(context_);
-    UpdateSizes();
     if (!BuildRenderer(error)) return false;
     sizeway_hold_page();
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, TouchEvent);
@@ -226,12 +233,16 @@ bool WebFrontEnd::Open(std::string& error) {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, ResizeEvent);
     emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, ContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, ContextRestored);
-    // Without Web Audio the game plays silent; the warning is one line.
-    if (!audio_.Open()) {
-        warning_ += std::string(warning_.empty() ? "" : "\n") +
-                    "no sound: this browser offers no Web Audio; the game plays silent";
-    }
     return true;
+}
+
+void WebFrontEnd::OpenAudio() {
+    audioOpened_ = true;
+    // Without Web Audio the game plays silent; the warning is one line, on the error console as
+    // the start's warnings are.
+    if (!audio_.Open()) {
+        std::cerr << "no sound: this browser offers no Web Audio; the game plays silent\n";
+    }
 }
 
 void WebFrontEnd::PlayAudio(AudioMixer& mixer, float seconds) {
@@ -257,6 +268,10 @@ bool WebFrontEnd::Run(std::function<bool()> turn) {
 void WebFrontEnd::OnAnimationFrame() {
     // A hidden page runs no turn (browsers mostly stop the frames themselves).
     if (hidden_ || !turn_) return;
+    // The audio context is made on the turn after the first frame, not before it: making it
+    // took longer than the frame's drawing, and until a tap nothing is heard anyway (the mixer
+    // is moved on meanwhile).
+    if (presented_ && !audioOpened_) OpenAudio();
     if (turn_()) return;
     emscripten_cancel_main_loop();
     // The turn may own this front end: it is let go last, and nothing is touched after it.

@@ -38,8 +38,9 @@ class WebFrontEnd : public FrontEnd {
     /// Where the font is embedded in the page's file system.
     static constexpr const char* kFont = "/fonts/DejaVuSans.ttf";
 
-    /// Mounts the data directory and reads it from IndexedDB, then calls `start` (from a later
-    /// animation frame: the read is asynchronous). Calls `start` also when storage is refused.
+    /// Mounts the data directory and reads it from IndexedDB, then calls `start` as soon as the
+    /// read is over (never inside this call: the read is asynchronous). Calls `start` also when
+    /// storage is refused.
     static void PrepareStorage(std::function<void()> start);
 
     WebFrontEnd();
@@ -95,6 +96,7 @@ class WebFrontEnd : public FrontEnd {
 
     void UpdateSizes();
     bool BuildRenderer(std::string& error);
+    void OpenAudio();
 
     intptr_t context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
     std::unique_ptr<GlRenderer> renderer_;
@@ -107,6 +109,7 @@ class WebFrontEnd : public FrontEnd {
     bool hidden_ = false;
     bool contextLost_ = false;
     bool presented_ = false;
+    bool audioOpened_ = false;
     bool sizesStale_ = true;
     Rect safeArea_;
     double lastMs_ = -1;

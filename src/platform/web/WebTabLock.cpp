@@ -10,10 +10,12 @@ namespace {
 // clang-format off
 
 // Module.sizewayTab is "waiting" until this tab holds the lock, then "held". The lock is held
-// until the page goes away; the browser releases it then.
+// until the page goes away; the browser releases it then. Once held, the game goes on
+// (sizeway_tab_granted) right after the script that took it, not on a later animation frame.
 EM_JS(void, sizeway_claim_tab, (), {
     var name = 'sizeway-game';
     var notice = null;
+    var granted = false;
     Module.sizewayTab = 'waiting';
     var wait = function() {
         if (notice || Module.sizewayTab === 'held') return;
@@ -32,6 +34,9 @@ EM_JS(void, sizeway_claim_tab, (), {
         if (notice) notice.remove();
         notice = null;
         Module.sizewayTab = 'held';
+        if (granted) return;
+        granted = true;
+        Promise.resolve().then(function() { _sizeway_tab_granted(); });
     };
     // A roll call on a BroadcastChannel: a tab asks who plays, the tab that plays answers, and
     // a tab that hears no answer within a moment plays. A waiting tab asks again every few
@@ -102,30 +107,20 @@ EM_JS(void, sizeway_claim_tab, (), {
     }
 });
 
-EM_JS(int, sizeway_tab_held, (), { return Module.sizewayTab === 'held' ? 1 : 0; });
-
 // clang-format on
 
 std::function<void()> whenGranted;
 
-void WaitForTab() {
-    if (!sizeway_tab_held()) return;
-    emscripten_cancel_main_loop();
-    // What follows sets its own frame callback; start it outside this one.
-    emscripten_async_call(
-        [](void*) {
-            std::function<void()> granted = std::move(whenGranted);
-            if (granted) granted();
-        },
-        nullptr, 0);
-}
-
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void sizeway_tab_granted() {
+    std::function<void()> granted = std::move(whenGranted);
+    if (granted) granted();
+}
 
 void WebTabLock::Claim(std::function<void()> granted) {
     whenGranted = std::move(granted);
     sizeway_claim_tab();
-    emscripten_set_main_loop(WaitForTab, 0, 0);
 }
 
 }  // namespace sizeway

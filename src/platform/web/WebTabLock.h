@@ -17,9 +17,9 @@ class WebTabLock {
   public:
     WebTabLock() = delete;
 
-    /// Asks for the page's lock and calls `granted` once this tab holds it (from a later
-    /// animation frame, even when the lock is free at once); until then the page says that the
-    /// game is open in another tab.
+    /// Asks for the page's lock and calls `granted` once this tab holds it (never inside this
+    /// call, even when the lock is free at once); until then the page says that the game is
+    /// open in another tab.
     static void Claim(std::function<void()> granted);
 };
 
