@@ -277,6 +277,12 @@ TEST_F(ReplayTest, AThousandRunsKeepOnlyTheNewestReplaysUnderTheByteBound) {
     for (std::size_t i = 1; i < kept.size(); ++i)
         EXPECT_EQ(std::stoi(kept[i].substr(4, 4)), std::stoi(kept[i - 1].substr(4, 4)) + 1);
 
+    // A second run that starts under a name already taken keeps a file of its own.
+    ReplayStore again(folder, "run-0999.replay");
+    ASSERT_TRUE(again.Append("second", error)) << error;
+    EXPECT_EQ(again.File().filename(), "run-0999-2.replay");
+    EXPECT_EQ(ReadTextFile(folder / "run-0999.replay").value_or("").size(), race.size());
+
     // A long run's file stops growing at its bound, said once.
     ReplayStore store(folder, "long.replay");
     int appended = 0;

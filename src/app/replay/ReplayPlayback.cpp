@@ -177,7 +177,13 @@ PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, st
             continue;
         WriteFileAtomic(data.Path() / name, bytes);
     }
+    // The scratch directory is thrown away: its saves need not wait for the disk.
+    const bool durable = DurableWrites();
     SetDurableWrites(false);
+    struct Restore {
+        bool durable;
+        ~Restore() { SetDurableWrites(durable); }
+    } restore{durable};
     std::unique_ptr<AutomaticPlayer> shadow;
     if (!replay.player.empty() && !replay.player.starts_with("script:")) {
         std::string error;

@@ -26,6 +26,21 @@ std::string ReplayStore::RunFileName() {
     return std::string(stamp) + "-" + std::to_string(::getpid()) + std::string(kExtension);
 }
 
+namespace {
+
+// `name` with "-2", "-3", ... before its extension, the first that is not taken in `folder`.
+std::string FreeName(const fs::path& folder, const std::string& name) {
+    const std::string stem = name.substr(0, name.size() - ReplayStore::kExtension.size());
+    std::error_code ec;
+    for (int number = 2;; ++number) {
+        std::string candidate =
+            stem + "-" + std::to_string(number) + std::string(ReplayStore::kExtension);
+        if (!fs::exists(folder / candidate, ec)) return candidate;
+    }
+}
+
+}  // namespace
+
 bool ReplayStore::Append(std::string_view bytes, std::string& error) {
     if (full_) return false;
     if (written_ + bytes.size() > kMaxFileBytes) {
@@ -36,6 +51,9 @@ bool ReplayStore::Append(std::string_view bytes, std::string& error) {
     }
     std::error_code ec;
     fs::create_directories(folder_, ec);
+    // Two runs begun in one second by processes of one number (a page's is always the same)
+    // each get a file of their own.
+    if (written_ == 0 && fs::exists(File(), ec)) fileName_ = FreeName(folder_, fileName_);
     if (!AppendToFile(File(), bytes, &error)) return false;
     written_ += bytes.size();
     Prune();
