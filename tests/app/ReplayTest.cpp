@@ -137,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(Players, ReplayOfEveryPlayer,
 
 TEST_F(ReplayTest, TheCommandSaysReproducedOrTheFirstFrameThatDiffersWithBothStates) {
     const std::string bytes = Record({"--player", "perfect", "--races", "1", "--seed", "2"});
+    // Playing back saves without waiting for the disk, and leaves the process as it was.
+    SetDurableWrites(true);
     EXPECT_EQ(Command({(temp / "data" / "replays").string()}), 0) << refused.str();
+    EXPECT_TRUE(DurableWrites());
     EXPECT_EQ(said.str(), recorded.string() + ": reproduced, 1 races, " +
                               std::to_string(Decoded(bytes).Frames()) + " frames\n");
     EXPECT_EQ(refused.str(), "");
@@ -153,6 +156,30 @@ TEST_F(ReplayTest, TheCommandSaysReproducedOrTheFirstFrameThatDiffersWithBothSta
     EXPECT_NE(line.find(": differs at frame 180: recorded runner z "), std::string::npos) << line;
     EXPECT_NE(line.find("; replayed runner ("), std::string::npos) << line;
     EXPECT_EQ(Lines(line), 1);
+}
+
+TEST_F(ReplayTest, ARunThatBeginsFromAnEarlierRunsSaveReplaysFromThatSave) {
+    Record({"--player", "perfect", "--races", "2", "--seed", "1"});
+    const fs::path first = recorded;
+    // The second run of the same data directory starts on level 3 with the first run's coins.
+    Options options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--no-sync", "--data-dir", (temp / "data").string(),
+                                  "--player", "novice", "--races", "2", "--seed", "2"},
+                                 options, error));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunApplication(options, out, err), 0) << err.str();
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(temp / "data" / "replays"))
+        if (entry.path() != first) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const Replay second = Decoded(ReadTextFile(files.front()).value_or(""));
+    bool startsFromTheSave = false;
+    for (const auto& [name, bytes] : second.files)
+        startsFromTheSave |= name == "save.json" && bytes.find("\"level\":2") != std::string::npos;
+    EXPECT_TRUE(startsFromTheSave);
+    EXPECT_EQ(Command({(temp / "data" / "replays").string()}), 0) << said.str() << refused.str();
+    EXPECT_EQ(Lines(said.str()), 2) << said.str();
 }
 
 TEST_F(ReplayTest, AReplayOfAnotherBuildOrSceneIsRefusedWithBothIdsUnlessForced) {

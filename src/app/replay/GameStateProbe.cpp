@@ -5,6 +5,7 @@
 
 #include "app/players/GameView.h"
 #include "core/Scene.h"
+#include "runners/CharacterMaster.h"
 
 namespace sizeway {
 
@@ -24,6 +25,15 @@ class Checksum {
   private:
     std::uint32_t hash_ = 2166136261u;
 };
+
+// Where the runner's body is: the runner's own object stays at its road's start, the body
+// runs along the road.
+Vector3 BodyPosition(const BasePlayer& runner) {
+    const CharacterMaster* body = runner.characterMaster.Get();
+    if (!body) return runner.GetTransform().Position();
+    if (const Transform* moving = body->_charTransform.Get()) return moving->Position();
+    return body->GetTransform().Position();
+}
 
 }  // namespace
 
@@ -46,11 +56,11 @@ GameState GameStateProbe::Read(int races) const {
     state.races = races;
     if (const GameMaster* game = game_.Get()) {
         if (const HumanPlayer* human = game->humanPlayer.Get()) {
-            state.runner = human->GetTransform().Position();
+            state.runner = BodyPosition(*human);
             state.runnerScale = human->_currentScale;
         }
         if (const BotPlayer* bot = game->botPlayer.Get()) {
-            state.bot = bot->GetTransform().Position();
+            state.bot = BodyPosition(*bot);
             state.botScale = bot->_currentScale;
         }
         if (const LevelMaster* levels = game->levelMaster.Get()) {
