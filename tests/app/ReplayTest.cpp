@@ -148,6 +148,8 @@ TEST_F(ReplayTest, TheCommandSaysReproducedOrTheFirstFrameThatDiffersWithBothSta
     // A checkpoint's checksum changed by one bit.
     Replay replay = Decoded(bytes);
     ASSERT_GE(replay.checks.size(), 3u);
+    // The checkpoints follow the runner's body along the road, not its fixed place at the start.
+    EXPECT_GT(replay.checks.back().runnerZ, replay.checks.front().runnerZ + 20);
     replay.checks[2].checksum ^= 1;
     const fs::path changed = temp / "changed.replay";
     ASSERT_TRUE(WriteFileAtomic(changed, ReplayFormat::Write(replay)));
