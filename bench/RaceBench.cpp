@@ -25,8 +25,10 @@
 
 #include "LevelStart.h"
 #include "app/Application.h"
+#include "app/GameTurn.h"
 #include "app/RaceRecorder.h"
 #include "app/players/PerfectPlayer.h"
+#include "app/replay/ReplayRecorder.h"
 #include "core/InterfaceInput.h"
 #include "core/Preferences.h"
 #include "core/Random.h"
@@ -78,10 +80,15 @@ class BenchGame {
         if (!bench::PlaceStart(*scene_, level)) return;
         scene_->EndBuild();
         recorder_ = std::make_unique<RaceRecorder>(*scene_, 0);
+        // Recorded as every run is, so the frames below pay for their replay.
+        replay_ = std::make_unique<ReplayRecorder>(
+            *scene_, *recorder_, Replay{},
+            [this](std::string_view bytes) { replayBytes_ += bytes.size(); });
         input_ = std::make_unique<InterfaceInput>(*scene_);
         input_->SetScreenSize(HeadlessFrontEnd::kScreenSize);
     }
     ~BenchGame() {
+        replay_.reset();
         recorder_.reset();
         input_.reset();
         scene_.reset();
@@ -102,9 +109,13 @@ class BenchGame {
     /// The player looks and queues its events, the input dispatches them.
     void Look() {
         player_.BeforeFrame(*scene_, *input_);
+        replay_->Queued(*input_);
         input_->Dispatch();
     }
-    void Frame() { scene_->RunFrame(kFrame); }
+    void Frame() {
+        scene_->RunFrame(kFrame);
+        replay_->Ran(++frames_, GameTurn::kFixedTicks);
+    }
     void Play() {
         Look();
         Frame();
@@ -124,8 +135,11 @@ class BenchGame {
     TypeRegistry types_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<RaceRecorder> recorder_;
+    std::unique_ptr<ReplayRecorder> replay_;
     std::unique_ptr<InterfaceInput> input_;
     PerfectPlayer player_;
+    long frames_ = 0;
+    std::size_t replayBytes_ = 0;
 };
 
 void BM_RaceFrame(benchmark::State& state) {

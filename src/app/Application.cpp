@@ -5,7 +5,11 @@
 #include "app/WebProbe.h"
 #include "app/WindowModule.h"
 #include "app/players/PlayerFactory.h"
+#include "app/replay/BuildId.h"
+#include "app/replay/ReplayRecorder.h"
+#include "app/replay/ReplayStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -22,6 +26,7 @@
 #include "core/DataDirectoryLock.h"
 #include "core/Hierarchy.h"
 #include "core/InterfaceInput.h"
+#include "core/Log.h"
 #include "core/Preferences.h"
 #include "core/Random.h"
 #include "core/Sanitizers.h"
@@ -29,6 +34,7 @@
 #include "core/SceneAudio.h"
 #include "core/SceneLoader.h"
 #include "core/ScenePlaces.h"
+#include "core/Sha256.h"
 #include "core/Storage.h"
 #include "core/TypeInfo.h"
 #include "core/WavFileWriter.h"
@@ -142,11 +148,60 @@ struct Session {
     std::unique_ptr<AutomaticPlayer> player;
     std::unique_ptr<Scene> scene;
     std::unique_ptr<RaceRecorder> recorder;
+    std::unique_ptr<ReplayStore> replayStore;
+    std::unique_ptr<ReplayRecorder> replay;
     std::unique_ptr<InterfaceInput> input;
     std::unique_ptr<GameTurn> turn;
 
     ~Session() { HapticMaster::pulse = nullptr; }
 };
+
+// The data directory's own files as the run finds them, for its replay to begin from: every
+// regular file at the top but the lock and what the program leaves of a failed write.
+std::vector<std::pair<std::string, std::string>> StartingFiles(const std::filesystem::path& dir) {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name == kLockFileName || name.ends_with(".tmp") ||
+            name.find(".corrupt") != std::string::npos || !it->is_regular_file(ec))
+            continue;
+        const StoredFile stored = ReadStoredFile(it->path());
+        if (stored.state == StoredFile::State::Read) files.emplace_back(name, stored.bytes);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Starts the run's replay in the data directory's replays folder; null when the scene cannot be
+// read again to be named (a pipe).
+std::unique_ptr<ReplayRecorder> RecordReplay(
+    Session& session, const Options& options, const std::string& scenePath, std::uint32_t seed,
+    std::vector<std::pair<std::string, std::string>> files) {
+    const std::optional<std::string> scene =
+        ReadFileUpTo(scenePath, std::size_t{16} << 20, "a scene");
+    if (!scene) return nullptr;
+    Replay head;
+    head.buildId = std::string(BuildId());
+    head.sceneSha = Sha256::Hex(*scene);
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(scenePath, ec);
+    head.scenePath = ec ? scenePath : absolute.string();
+    head.overrides = options.overrides;
+    head.seed = seed;
+    head.player = options.player;
+    head.files = std::move(files);
+    session.replayStore = std::make_unique<ReplayStore>(
+        session.storage->DataDirectory() / std::string(ReplayStore::kFolderName),
+        ReplayStore::RunFileName());
+    ReplayStore* store = session.replayStore.get();
+    return std::make_unique<ReplayRecorder>(
+        *session.scene, *session.recorder, head, [store](std::string_view bytes) {
+            // A replay that cannot be kept costs the game nothing; it is said once.
+            if (std::string error; !store->Append(bytes, error) && !error.empty())
+                Log::Write("replay: " + error);
+        });
+}
 
 // Set by LeaveRunsToTheExit.
 bool leaveToTheExit = false;
@@ -196,12 +251,11 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
             return kExitDataFault;
         }
     }
-    if (options.seed) {
-        Random::Seed(*options.seed);
-    } else {
-        Random::Seed(
-            static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    }
+    const uint32_t seed =
+        options.seed
+            ? *options.seed
+            : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::Seed(seed);
 
 #ifdef SIGXFSZ
     // Under a file size limit the system ends a process whose write passes it; the game wants
@@ -246,6 +300,8 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     } else if (!lockMessage.empty()) {
         err << lockMessage << "\n";  // what stood at the lock's name and where it was put
     }
+    std::vector<std::pair<std::string, std::string>> startingFiles =
+        StartingFiles(storage.DataDirectory());
     session->preferences =
         std::make_unique<Preferences>(storage.DataDirectory() / std::string(kPreferencesFileName));
 
@@ -300,6 +356,8 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
     HapticMaster::pulse = [&frontEnd](int milliseconds) { frontEnd.Pulse(milliseconds); };
     InstallWebProbe(scene, frontEnd);
     session->turn = std::make_unique<GameTurn>(frontEnd, scene, *session->input, std::move(run));
+    session->replay = RecordReplay(*session, options, scenePath, seed, std::move(startingFiles));
+    session->turn->Observe(session->replay.get());
     // The turn owns the session, so that a browser's later turns find it whole.
     if (!frontEnd.Run([session] { return session->turn->Play(); })) return 0;
     if (!session->turn->Error().empty()) {

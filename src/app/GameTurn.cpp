@@ -1,5 +1,9 @@
 #include "app/GameTurn.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "app/TurnObserver.h"
 #include "core/InterfaceInput.h"
 #include "core/Scene.h"
 #include "core/SceneAudio.h"
@@ -27,12 +31,17 @@ bool GameTurn::Play() {
     // 3. The automatic player.
     if (run_.beforeFrame) run_.beforeFrame(scene_, input_);
     // 4. Handlers run outside the frame's walks; this frame's Update sees their effects.
+    if (observer_) observer_->Queued(input_);
     input_.Dispatch();
     // 5. The frame; the front end's clock runs on in a limited run, whose frames are fixed.
+    // Four ticks make exactly kFixedFrame (the quotient is rounded once either way).
     const float measured = frontEnd_.FrameTime();
-    const float frame = run_.frames < 0 ? measured : kFixedFrame;
+    int ticks = run_.frames < 0 ? TicksOf(measured) : kFixedTicks;
+    if (observer_) ticks = std::clamp(observer_->FrameTicks(ticks), 1, kMaxTicks);
+    const float frame = static_cast<float>(ticks) / static_cast<float>(kTicksPerSecond);
     scene_.RunFrame(frame);
     ++frames_;
+    if (observer_) observer_->Ran(frames_, ticks);
     // 6. The frame's sound, as long as the frame, so a fixed-time run mixes the same every time.
     frontEnd_.PlayAudio(scene_.Audio().Mixer(), frame);
     // 7. The picture, read back before the frame is shown.
@@ -43,6 +52,18 @@ bool GameTurn::Play() {
     // 8.
     frontEnd_.Present(scene_);
     return run_.frames < 0 || frames_ < run_.frames;
+}
+
+int GameTurn::TicksOf(float seconds) {
+    // A fixed-time front end (headless) never drifts by the rounding of its 1/60 s.
+    if (seconds == kFixedFrame && carriedTicks_ == 0) return kFixedTicks;
+    carriedTicks_ += static_cast<double>(seconds) * kTicksPerSecond;
+    const long ticks = std::clamp(std::lround(carriedTicks_), 1L, static_cast<long>(kMaxTicks));
+    // A frame shorter than a tick is paid back by the next; a pause longer than the longest
+    // frame is not made up for later.
+    carriedTicks_ =
+        ticks == kMaxTicks ? 0 : std::max(-1.0, carriedTicks_ - static_cast<double>(ticks));
+    return static_cast<int>(ticks);
 }
 
 bool PlayToEnd(FrontEnd& frontEnd, Scene& scene, InterfaceInput& input, RunOptions run,

@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/replay/ReplayCommand.h"
 #include "app/report/ReportCommand.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "report") {
         return sizeway::RunReportCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "replay") {
+        return sizeway::RunReplayCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     }
     sizeway::Options options;
     std::string error;

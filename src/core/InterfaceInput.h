@@ -43,6 +43,7 @@ class InterfaceInput {
     Vector2 ScreenSize() const { return screenSize_; }
     /// The screen's safe area in pixels (empty: the whole screen); handed on with the size.
     void SetSafeArea(Rect pixels) { safeArea_ = pixels; }
+    Rect SafeArea() const { return safeArea_; }
     /// Screen pixels per point (Canvas::PixelRatio); handed to every canvas with the size.
     /// Values at or below 0 are ignored.
     void SetPixelRatio(float ratio) {
@@ -59,13 +60,16 @@ class InterfaceInput {
     /// The topmost raycast-target element under `position`, or nullptr.
     GameObject* HitTest(Vector2 position);
 
-  private:
     enum class Kind { Down, Move, Up };
     struct QueuedEvent {
         Kind kind;
         int pointerId;
         Vector2 position;
     };
+    /// The events waiting for the next Dispatch, in the order they came (a recording reads them).
+    const std::vector<QueuedEvent>& Queued() const { return queue_; }
+
+  private:
     struct Pointer {
         int id;
         Vector2 pressPosition;

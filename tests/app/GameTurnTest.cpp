@@ -100,6 +100,32 @@ TEST_F(GameTurnTest, AnOpenRunTakesTheFrontEndsTime) {
     EXPECT_FLOAT_EQ(scene.GetTime().UnscaledDeltaTime(), 0.05f);
 }
 
+TEST_F(GameTurnTest, MeasuredFramesAreWholeTicksThatCarryTheirRestAndStayInBounds) {
+    struct Case {
+        const char* name;
+        std::vector<float> seconds;
+        std::vector<int> ticks;
+    };
+    const Case cases[] = {
+        {"sixtieths are four ticks, never drifting", std::vector<float>(600, 1.0f / 60),
+         std::vector<int>(600, 4)},
+        {"144 Hz carries its thirds",
+         {1.0f / 144, 1.0f / 144, 1.0f / 144, 1.0f / 144, 1.0f / 144, 1.0f / 144},
+         {2, 1, 2, 2, 1, 2}},
+        {"no time is still one tick, paid back later", {0, 0.02f}, {1, 4}},
+        {"a long pause is one second", {5, 1.0f / 60}, {240, 4}},
+    };
+    for (const Case& c : cases) {
+        GameTurn turn(frontEnd, scene, input, Run(-1));
+        std::vector<int> got;
+        for (float seconds : c.seconds) got.push_back(turn.TicksOf(seconds));
+        EXPECT_EQ(got, c.ticks) << c.name;
+    }
+    // Four ticks are exactly the fixed frame, so a headless run plays as it always did.
+    EXPECT_EQ(static_cast<float>(GameTurn::kFixedTicks) / GameTurn::kTicksPerSecond,
+              GameTurn::kFixedFrame);
+}
+
 TEST_F(GameTurnTest, ARunStopsWhenThePersonOrTheSceneAsksOrThePictureFails) {
     struct Case {
         const char* name;

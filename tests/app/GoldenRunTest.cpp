@@ -12,6 +12,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/replay/ReplayCommand.h"
 #include "core/Log.h"
 #include "core/Storage.h"
 #include "support/TempDirectory.h"
@@ -31,18 +32,21 @@ namespace fs = std::filesystem;
 struct GoldenRun {
     const char* name;  // folder under tests/golden/
     std::vector<std::string> args;
+    int races;  // as --races gives
 };
 
 const GoldenRun kRuns[] = {
     // Wins from the first level on, the bot getting harder, a hat opened and worn.
-    {"perfect-seed1", {"--player", "perfect", "--races", "6", "--seed", "1"}},
+    {"perfect-seed1", {"--player", "perfect", "--races", "6", "--seed", "1"}, 6},
     // A person's delays and aim: falls, a retry, the bot getting easier.
-    {"novice-seed3", {"--player", "novice", "--races", "5", "--seed", "3"}},
+    {"novice-seed3", {"--player", "novice", "--races", "5", "--seed", "3"}, 5},
     // Random drags: losses and deaths early on.
-    {"random-seed7", {"--player", "random", "--races", "4", "--seed", "7"}},
+    {"random-seed7", {"--player", "random", "--races", "4", "--seed", "7"}, 4},
 };
 
-void PrintTo(const GoldenRun& run, std::ostream* os) { *os << run.name; }
+void PrintTo(const GoldenRun& run, std::ostream* os) {
+    *os << run.name;
+}
 
 fs::path GoldenFolder() {
     // The tests are given the assets folder; the golden copies sit beside the tests.
@@ -50,11 +54,14 @@ fs::path GoldenFolder() {
     return fs::path(assets ? assets : "assets").parent_path() / "tests" / "golden";
 }
 
-// Every file the run left that the golden copy holds, by its path inside the run's folder.
+// Every file the run left that the golden copy holds, by its path inside the run's folder. The
+// run's replay carries the build id, which changes with every source; it is checked by playing
+// it instead.
 std::vector<fs::path> FilesUnder(const fs::path& root) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().filename() != "lock")
+        if (entry.is_regular_file() && entry.path().filename() != "lock" &&
+            entry.path().parent_path().filename() != "replays")
             files.push_back(fs::relative(entry.path(), root));
     std::sort(files.begin(), files.end());
     return files;
@@ -70,8 +77,8 @@ TEST_P(GoldenRunTest, LeavesTheSameFilesByteForByte) {
     const GoldenRun& run = GetParam();
     const fs::path out = temp.Path() / "out";
     fs::create_directories(out);
-    std::vector<std::string> args{"--headless", "--data-dir", (out / "data").string(),
-                                  "--summary", (out / "summary.json").string()};
+    std::vector<std::string> args{"--headless", "--data-dir", (out / "data").string(), "--summary",
+                                  (out / "summary.json").string()};
     args.insert(args.end(), run.args.begin(), run.args.end());
     Options options;
     std::string error;
@@ -96,6 +103,13 @@ TEST_P(GoldenRunTest, LeavesTheSameFilesByteForByte) {
         ASSERT_TRUE(want && got) << file;
         EXPECT_EQ(*got, *want) << run.name << ": " << file << " differs from " << golden / file;
     }
+    // The run kept its replay, and it plays back to the same races.
+    std::ostringstream replayed, refused;
+    EXPECT_EQ(RunReplayCommand({(out / "data" / "replays").string()}, replayed, refused), 0)
+        << refused.str();
+    EXPECT_NE(replayed.str().find(": reproduced, " + std::to_string(run.races) + " races"),
+              std::string::npos)
+        << replayed.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedScene, GoldenRunTest, ::testing::ValuesIn(kRuns),

@@ -19,6 +19,7 @@
 #include "app/GameTurn.h"
 #include "app/RaceRecorder.h"
 #include "app/players/PerfectPlayer.h"
+#include "app/replay/ReplayCommand.h"
 #include "core/InterfaceInput.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
@@ -94,6 +95,27 @@ TEST(WindowRaceTest, AScreenshotOfARaceShowsTheTracksAndTheInterface) {
 // The busiest shipped level (the 23rd: about 550 meshes in a racing frame, both tracks, the
 // runners and the coins) still draws in a few calls: one per primitive and winding, a few for
 // see-through runs, one for the interface. Drawn one call per object it would take over 500.
+TEST(WindowRaceTest, ARaceInTheWindowReplaysHeadlessFrameForFrame) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    testing::TempDirectory temp("window-replay");
+    Options options;
+    std::string error;
+    // No --frames: the frames last what the window's clock measures, as a person's do.
+    ASSERT_TRUE(ParseCommandLine({"--player", "novice", "--races", "1", "--seed", "4", "--data-dir",
+                                  (temp / "data").string(), "--no-sync"},
+                                 options, error))
+        << error;
+    std::ostringstream out, err;
+    {
+        LogCapture quiet;
+        ASSERT_EQ(RunApplication(options, out, err), 0) << err.str();
+    }
+    std::ostringstream said, refused;
+    EXPECT_EQ(RunReplayCommand({(temp / "data" / "replays").string()}, said, refused), 0)
+        << said.str() << refused.str();
+    EXPECT_NE(said.str().find(": reproduced, 1 races, "), std::string::npos) << said.str();
+}
+
 TEST(WindowRaceTest, TheBusiestLevelDrawsInFewCalls) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
     testing::TempDirectory temp("window-draw-calls");

@@ -1,0 +1,83 @@
+// The replays' figures:
+//   BM_ReplayRaces/P   plays back a headless run of three races of player P (0 perfect, 1 novice,
+//                      2 random), the scene's loading included, as `sizeway replay` does: how many
+//                      times faster than real time that is (goal: 2,000 at least), and the
+//                      replay's size for a 30-second race (goal: 2 KB at most).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/replay/ReplayFormat.h"
+#include "app/replay/ReplayPlayback.h"
+#include "core/Log.h"
+#include "core/Storage.h"
+
+namespace sizeway {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records the run and returns its replay's bytes ("" when the run fails).
+std::string RecordRun(const char* player, const fs::path& data) {
+    fs::remove_all(data);
+    Options options;
+    std::string error;
+    if (!ParseCommandLine({"--headless", "--no-sync", "--data-dir", data.string(), "--player",
+                           player, "--races", "3", "--seed", "1"},
+                          options, error))
+        return {};
+    std::ostringstream out, err;
+    if (RunApplication(options, out, err) != 0) return {};
+    for (const auto& entry : fs::directory_iterator(data / "replays"))
+        return ReadTextFile(entry.path()).value_or("");
+    return {};
+}
+
+void BM_ReplayRaces(benchmark::State& state) {
+    const char* const players[] = {"perfect", "novice", "random"};
+    const LogCapture quiet;
+    const fs::path data = fs::temp_directory_path() / "sizeway-bench-replay";
+    const std::string bytes = RecordRun(players[state.range(0)], data);
+    fs::remove_all(data);
+    Replay replay;
+    std::string error;
+    if (bytes.empty() || !ReplayFormat::Read(bytes, replay, error)) {
+        state.SkipWithError("no replay was recorded");
+        return;
+    }
+    double spent = 0, simulated = 0;
+    for (auto _ : state) {
+        std::ostringstream err;
+        const auto start = std::chrono::steady_clock::now();
+        const PlaybackResult result = PlayReplay(replay, replay.scenePath, err);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!result.reproduced) {
+            state.SkipWithError("the replay did not reproduce");
+            return;
+        }
+        spent += seconds;
+        simulated += static_cast<double>(result.frames) / 60;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["times_real_time"] = benchmark::Counter(spent > 0 ? simulated / spent : 0);
+    state.counters["bytes_per_30s_race"] = benchmark::Counter(
+        static_cast<double>(bytes.size()) * 1800 / static_cast<double>(replay.Frames()));
+}
+BENCHMARK(BM_ReplayRaces)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sizeway

@@ -1,0 +1,143 @@
+#include "app/replay/ReplayCommand.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "app/Application.h"
+#include "app/replay/BuildId.h"
+#include "app/replay/ReplayFormat.h"
+#include "app/replay/ReplayPlayback.h"
+#include "app/replay/ReplayStore.h"
+#include "core/Log.h"
+#include "core/Sha256.h"
+#include "core/Storage.h"
+
+namespace sizeway {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxSceneBytes = std::size_t{16} << 20;
+
+struct ReplayArgs {
+    bool force = false;
+    std::string scene;
+    std::vector<fs::path> files;
+};
+
+bool ParseArgs(const std::vector<std::string>& args, ReplayArgs& parsed, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--force") {
+            parsed.force = true;
+        } else if (arg == "--scene") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = "replay --scene needs a FILE";
+                return false;
+            }
+            parsed.scene = args[++i];
+        } else if (arg.starts_with("-")) {
+            error = "replay: unknown option \"" + arg + "\"";
+            return false;
+        } else if (arg.empty()) {
+            error = "replay: an empty FILE";
+            return false;
+        } else {
+            parsed.files.emplace_back(arg);
+        }
+    }
+    if (parsed.files.empty()) {
+        error = "replay needs a FILE or a DIR of replays";
+        return false;
+    }
+    return true;
+}
+
+// The replay files a command-line path stands for: the file, or a directory's replay files.
+std::vector<fs::path> FilesOf(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_directory(path, ec)) return {path};
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ReplayStore::kExtension) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// 0 reproduced, 1 differs, 2 refused or faulty.
+int PlayFile(const fs::path& file, const ReplayArgs& args, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const std::optional<std::string> bytes =
+        ReadFileUpTo(file, ReplayFormat::kMaxFileBytes, "a replay", &error);
+    if (!bytes) {
+        err << "sizeway: " << error << "\n";
+        return kExitDataFault;
+    }
+    Replay replay;
+    if (!ReplayFormat::Read(*bytes, replay, error)) {
+        err << "sizeway: " << file.string() << ": " << error << "\n";
+        return kExitDataFault;
+    }
+    const std::string scenePath = !args.scene.empty()         ? args.scene
+                                  : !replay.scenePath.empty() ? replay.scenePath
+                                                              : DefaultScenePath();
+    const std::optional<std::string> scene =
+        ReadFileUpTo(scenePath, kMaxSceneBytes, "a scene", &error);
+    if (!scene) {
+        err << "sizeway: " << file.string() << ": its scene: " << error << "\n";
+        return kExitDataFault;
+    }
+    const std::string sceneSha = Sha256::Hex(*scene);
+    if (!args.force && replay.buildId != BuildId()) {
+        err << "sizeway: " << file.string() << ": recorded by build " << replay.buildId
+            << ", this is build " << BuildId() << "; --force plays it anyway\n";
+        return kExitDataFault;
+    }
+    if (!args.force && replay.sceneSha != sceneSha) {
+        err << "sizeway: " << file.string() << ": recorded on scene " << replay.sceneSha << ", "
+            << scenePath << " is " << sceneSha << "; --force plays it anyway\n";
+        return kExitDataFault;
+    }
+    // The game's own log lines are not the command's output.
+    const LogCapture quiet;
+    const PlaybackResult result = PlayReplay(replay, scenePath, err);
+    if (!result.played) {
+        err << "sizeway: " << file.string() << ": " << result.error << "\n";
+        return kExitDataFault;
+    }
+    if (result.reproduced) {
+        out << file.string() << ": reproduced, " << replay.races.size() << " races, "
+            << result.frames << " frames\n";
+        return 0;
+    }
+    out << file.string() << ": differs at frame " << result.divergentFrame << ": recorded "
+        << result.recorded << "; replayed " << result.replayed << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ReplayArgs parsed;
+    std::string error;
+    if (!ParseArgs(args, parsed, error)) {
+        err << "sizeway: " << error << "\n";
+        return kExitDataFault;
+    }
+    int status = 0;
+    for (const fs::path& path : parsed.files) {
+        const std::vector<fs::path> files = FilesOf(path);
+        if (files.empty()) {
+            err << "sizeway: " << path.string() << ": holds no replay files\n";
+            status = kExitDataFault;
+        }
+        for (const fs::path& file : files)
+            status = std::max(status, PlayFile(file, parsed, out, err));
+    }
+    return status;
+}
+
+}  // namespace sizeway

@@ -1,0 +1,238 @@
+#include "app/replay/ReplayPlayback.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "app/Application.h"
+#include "app/GameTurn.h"
+#include "app/RaceRecorder.h"
+#include "app/TurnObserver.h"
+#include "app/players/PlayerFactory.h"
+#include "app/replay/GameStateProbe.h"
+#include "core/InterfaceInput.h"
+#include "core/Preferences.h"
+#include "core/Random.h"
+#include "core/Scene.h"
+#include "core/SceneAudio.h"
+#include "core/Storage.h"
+#include "game/GameRegistry.h"
+#include "platform/headless/HeadlessFrontEnd.h"
+
+namespace sizeway {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data directory of its own, gone with the playback.
+class ScratchDirectory {
+  public:
+    ScratchDirectory() {
+        static std::atomic<int> next{0};
+        path_ = fs::temp_directory_path() /
+                ("sizeway-replay-" + std::to_string(::getpid()) + "-" + std::to_string(next++));
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+        fs::create_directories(path_, ec);
+    }
+    ~ScratchDirectory() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::string RecordedState(const ReplayCheck& check) {
+    char line[160];
+    std::snprintf(line, sizeof line, "runner z %.6g, coins %d, checksum %08x",
+                  static_cast<double>(check.runnerZ), check.coins, check.checksum);
+    return line;
+}
+
+// Gives each frame what the recording gave it and compares what the game did.
+class Feeder : public TurnObserver {
+  public:
+    Feeder(const Replay& replay, Scene& scene, const RaceRecorder& races, PlaybackResult& result)
+        : replay_(replay), races_(races), probe_(scene), result_(result) {}
+
+    // Before the input dispatches: the shadow player, then the recorded screen and events.
+    void BeforeFrame(Scene& scene, InterfaceInput& input, AutomaticPlayer* shadow) {
+        const long frame = result_.frames + 1;
+        while (screen_ < replay_.screens.size() && replay_.screens[screen_].frame <= frame) {
+            current_ = &replay_.screens[screen_++];
+        }
+        if (current_) {
+            input.SetScreenSize(current_->size);
+            input.SetSafeArea(current_->safeArea);
+            input.SetPixelRatio(current_->pixelRatio);
+        }
+        if (shadow) {
+            InterfaceInput scratch(scene);
+            scratch.SetScreenSize(input.ScreenSize());
+            scratch.SetSafeArea(input.SafeArea());
+            scratch.SetPixelRatio(input.PixelRatio());
+            shadow->BeforeFrame(scene, scratch);
+        }
+        for (; pointer_ < replay_.pointers.size() && replay_.pointers[pointer_].frame <= frame;
+             ++pointer_) {
+            const ReplayPointer& event = replay_.pointers[pointer_];
+            switch (event.kind) {
+                case InterfaceInput::Kind::Down:
+                    input.PointerDown(event.pointerId, event.position);
+                    break;
+                case InterfaceInput::Kind::Move:
+                    input.PointerMove(event.pointerId, event.position);
+                    break;
+                case InterfaceInput::Kind::Up:
+                    input.PointerUp(event.pointerId, event.position);
+                    break;
+            }
+        }
+    }
+
+    void Queued(const InterfaceInput&) override {}
+
+    int FrameTicks(int measured) override {
+        if (run_ >= replay_.ticks.size()) return measured;
+        const int ticks = replay_.ticks[run_].ticks;
+        if (++inRun_ >= replay_.ticks[run_].count) {
+            ++run_;
+            inRun_ = 0;
+        }
+        return ticks;
+    }
+
+    void Ran(long frame, int) override {
+        result_.frames = frame;
+        const std::size_t races = races_.Races().size();
+        for (; check_ < replay_.checks.size() && replay_.checks[check_].frame <= frame; ++check_) {
+            const ReplayCheck& check = replay_.checks[check_];
+            const GameState state = probe_.Read(static_cast<int>(races));
+            if (state.checksum != check.checksum) {
+                return Differ(frame, RecordedState(check), state.Describe());
+            }
+        }
+        for (; race_ < races; ++race_) {
+            const RaceRecord& got = races_.Races()[race_];
+            if (race_ >= replay_.races.size()) {
+                return Differ(frame, "no race ended",
+                              "race " + std::to_string(race_ + 1) + " " + got.outcome);
+            }
+            const ReplayRace& want = replay_.races[race_];
+            if (want.frame != frame || want.outcome != got.outcome || want.level != got.level ||
+                want.levelCoins != got.levelCoins) {
+                return Differ(frame,
+                              RaceText(want.outcome, want.level, want.levelCoins, want.frame),
+                              RaceText(got.outcome, got.level, got.levelCoins, frame));
+            }
+        }
+        if (race_ < replay_.races.size() && replay_.races[race_].frame < frame) {
+            const ReplayRace& want = replay_.races[race_];
+            return Differ(frame, RaceText(want.outcome, want.level, want.levelCoins, want.frame),
+                          "the race still runs");
+        }
+    }
+
+    bool Diverged() const { return result_.divergentFrame != 0; }
+
+  private:
+    static std::string RaceText(const std::string& outcome, int level, int coins, long frame) {
+        return "level " + std::to_string(level) + " " + outcome + " with " + std::to_string(coins) +
+               " coins at frame " + std::to_string(frame);
+    }
+    void Differ(long frame, std::string recorded, std::string replayed) {
+        if (Diverged()) return;
+        result_.divergentFrame = frame;
+        result_.recorded = std::move(recorded);
+        result_.replayed = std::move(replayed);
+    }
+
+    const Replay& replay_;
+    const RaceRecorder& races_;
+    GameStateProbe probe_;
+    PlaybackResult& result_;
+    std::size_t screen_ = 0, pointer_ = 0, check_ = 0, race_ = 0, run_ = 0;
+    long inRun_ = 0;
+    const ReplayScreen* current_ = nullptr;
+};
+
+}  // namespace
+
+PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, std::ostream& err) {
+    PlaybackResult result;
+    ScratchDirectory data;
+    for (const auto& [name, bytes] : replay.files) {
+        // Only plain names: a file that names another place is no file of this data directory.
+        if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+            continue;
+        WriteFileAtomic(data.Path() / name, bytes);
+    }
+    // The scratch directory is thrown away: its saves need not wait for the disk.
+    const bool durable = DurableWrites();
+    SetDurableWrites(false);
+    struct Restore {
+        bool durable;
+        ~Restore() { SetDurableWrites(durable); }
+    } restore{durable};
+    std::unique_ptr<AutomaticPlayer> shadow;
+    if (!replay.player.empty() && !replay.player.starts_with("script:")) {
+        std::string error;
+        shadow = MakeAutomaticPlayer(replay.player, error);
+        if (!shadow) {
+            result.error = "its player: " + error;
+            return result;
+        }
+    }
+    Random::Seed(replay.seed);
+    HeadlessFrontEnd frontEnd;
+    Storage storage(data.Path());
+    Preferences preferences(data.Path() / std::string(kPreferencesFileName));
+    auto scene = std::make_unique<Scene>();
+    scene->SetStorage(&storage);
+    scene->SetPreferences(&preferences);
+    scene->Audio().SetUnheard(true);
+    if (LoadGameScene(*scene, AllTypes(), scenePath, replay.overrides, err) != 0) {
+        result.error = "its scene " + scenePath + " is refused";
+        return result;
+    }
+    if (std::string error; !frontEnd.Open(error)) {
+        result.error = error;
+        return result;
+    }
+    {
+        RaceRecorder races(*scene, 0);
+        InterfaceInput input(*scene);
+        Feeder feeder(replay, *scene, races, result);
+        RunOptions run;
+        AutomaticPlayer* shadowPlayer = shadow.get();
+        run.beforeFrame = [&feeder, shadowPlayer](Scene& played, InterfaceInput& queued) {
+            feeder.BeforeFrame(played, queued, shadowPlayer);
+        };
+        GameTurn turn(frontEnd, *scene, input, std::move(run));
+        turn.Observe(&feeder);
+        const long frames = replay.Frames();
+        while (result.frames < frames && !feeder.Diverged() && turn.Play()) {
+        }
+        if (!feeder.Diverged() && result.frames < frames) {
+            result.divergentFrame = result.frames + 1;
+            result.recorded = "the run goes on to frame " + std::to_string(frames);
+            result.replayed = "the run ended";
+        }
+    }
+    scene.reset();
+    result.played = true;
+    result.reproduced = result.divergentFrame == 0;
+    return result;
+}
+
+}  // namespace sizeway

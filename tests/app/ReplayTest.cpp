@@ -1,0 +1,330 @@
+// Every run keeps a replay of its races: recorded and played back it reproduces the run, a
+// changed input shows as the first frame that differs, a replay of another build or scene is
+// refused, a damaged file is one line, and the folder of replays stays bounded.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/replay/BuildId.h"
+#include "app/replay/ReplayCommand.h"
+#include "app/replay/ReplayFormat.h"
+#include "app/replay/ReplayPlayback.h"
+#include "app/replay/ReplayStore.h"
+#include "core/Log.h"
+#include "core/Storage.h"
+#include "support/TempDirectory.h"
+
+namespace sizeway {
+namespace {
+
+namespace fs = std::filesystem;
+
+long Lines(const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+}
+
+// One recorded run of the shipped scene, its replay file read back.
+class ReplayTest : public ::testing::Test {
+  protected:
+    testing::TempDirectory temp{"replay"};
+    LogCapture log;
+
+    // Runs headless with `args` and returns the bytes of the replay the run left.
+    std::string Record(std::vector<std::string> args) {
+        const std::vector<std::string> base{"--headless", "--no-sync", "--data-dir",
+                                            (temp / "data").string()};
+        args.insert(args.begin(), base.begin(), base.end());
+        Options options;
+        std::string error;
+        EXPECT_TRUE(ParseCommandLine(args, options, error)) << error;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunApplication(options, out, err), 0) << err.str();
+        const fs::path folder = temp / "data" / "replays";
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+        EXPECT_EQ(files.size(), 1u);
+        if (files.empty()) return {};
+        recorded = files.front();
+        return ReadTextFile(recorded).value_or("");
+    }
+
+    static Replay Decoded(const std::string& bytes) {
+        Replay replay;
+        std::string error;
+        EXPECT_TRUE(ReplayFormat::Read(bytes, replay, error)) << error;
+        return replay;
+    }
+
+    int Command(std::vector<std::string> args) {
+        said.str("");
+        refused.str("");
+        return RunReplayCommand(args, said, refused);
+    }
+
+    fs::path recorded;
+    std::ostringstream said, refused;
+};
+
+struct RecordedRun {
+    const char* player;
+    unsigned seed;
+};
+
+class ReplayOfEveryPlayer : public ReplayTest, public ::testing::WithParamInterface<RecordedRun> {};
+
+TEST_P(ReplayOfEveryPlayer, ReproducesItsRunFitsTwoKilobytesAThirtySecondRaceAndNamesAChange) {
+    const RecordedRun run = GetParam();
+    const std::string bytes =
+        Record({"--player", run.player, "--races", "2", "--seed", std::to_string(run.seed)});
+    const Replay replay = Decoded(bytes);
+    ASSERT_EQ(replay.races.size(), 2u);
+    EXPECT_EQ(replay.buildId, BuildId());
+    EXPECT_EQ(replay.seed, run.seed);
+    EXPECT_EQ(replay.player, run.player);
+    // The bytes the recording wrote are the bytes of what was read.
+    EXPECT_EQ(ReplayFormat::Write(replay), bytes);
+    EXPECT_LE(static_cast<double>(bytes.size()) * 1800 / static_cast<double>(replay.Frames()),
+              2048.0)
+        << bytes.size() << " bytes for " << replay.Frames() << " frames";
+
+    std::ostringstream err;
+    const PlaybackResult same = PlayReplay(replay, replay.scenePath, err);
+    ASSERT_TRUE(same.played) << same.error << err.str();
+    EXPECT_TRUE(same.reproduced) << "frame " << same.divergentFrame << ": " << same.recorded
+                                 << " / " << same.replayed;
+    EXPECT_EQ(same.frames, replay.Frames());
+
+    // Every drag lands a third of the screen lower (a player that never drags: its taps), so
+    // the runner's scale follows another finger, and the replay says where the run left the
+    // recording: at or after the first changed event.
+    Replay changed = replay;
+    const bool drags = std::any_of(
+        changed.pointers.begin(), changed.pointers.end(),
+        [](const ReplayPointer& event) { return event.kind == InterfaceInput::Kind::Move; });
+    long firstChanged = 0;
+    for (ReplayPointer& event : changed.pointers) {
+        if (drags && event.kind != InterfaceInput::Kind::Move) continue;
+        event.position.y -= 640;
+        if (!firstChanged) firstChanged = event.frame;
+    }
+    ASSERT_GT(firstChanged, 0);
+    const PlaybackResult moved = PlayReplay(changed, replay.scenePath, err);
+    ASSERT_TRUE(moved.played) << moved.error;
+    EXPECT_FALSE(moved.reproduced);
+    EXPECT_GE(moved.divergentFrame, firstChanged);
+    EXPECT_LE(moved.divergentFrame, replay.Frames());
+    EXPECT_FALSE(moved.recorded.empty());
+    EXPECT_FALSE(moved.replayed.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, ReplayOfEveryPlayer,
+                         ::testing::Values(RecordedRun{"perfect", 1}, RecordedRun{"perfect", 4},
+                                           RecordedRun{"novice", 2}, RecordedRun{"novice", 9},
+                                           RecordedRun{"random", 3}, RecordedRun{"random", 8},
+                                           RecordedRun{"idle", 5}),
+                         [](const ::testing::TestParamInfo<RecordedRun>& info) {
+                             return std::string(info.param.player) + "_seed" +
+                                    std::to_string(info.param.seed);
+                         });
+
+TEST_F(ReplayTest, TheCommandSaysReproducedOrTheFirstFrameThatDiffersWithBothStates) {
+    const std::string bytes = Record({"--player", "perfect", "--races", "1", "--seed", "2"});
+    // Playing back saves without waiting for the disk, and leaves the process as it was.
+    SetDurableWrites(true);
+    EXPECT_EQ(Command({(temp / "data" / "replays").string()}), 0) << refused.str();
+    EXPECT_TRUE(DurableWrites());
+    EXPECT_EQ(said.str(), recorded.string() + ": reproduced, 1 races, " +
+                              std::to_string(Decoded(bytes).Frames()) + " frames\n");
+    EXPECT_EQ(refused.str(), "");
+
+    // A checkpoint's checksum changed by one bit.
+    Replay replay = Decoded(bytes);
+    ASSERT_GE(replay.checks.size(), 3u);
+    // The checkpoints follow the runner's body along the road, not its fixed place at the start.
+    EXPECT_GT(replay.checks.back().runnerZ, replay.checks.front().runnerZ + 20);
+    replay.checks[2].checksum ^= 1;
+    const fs::path changed = temp / "changed.replay";
+    ASSERT_TRUE(WriteFileAtomic(changed, ReplayFormat::Write(replay)));
+    EXPECT_EQ(Command({changed.string()}), 1);
+    const std::string line = said.str();
+    EXPECT_NE(line.find(": differs at frame 180: recorded runner z "), std::string::npos) << line;
+    EXPECT_NE(line.find("; replayed runner ("), std::string::npos) << line;
+    EXPECT_EQ(Lines(line), 1);
+}
+
+TEST_F(ReplayTest, ARunThatBeginsFromAnEarlierRunsSaveReplaysFromThatSave) {
+    Record({"--player", "perfect", "--races", "2", "--seed", "1"});
+    const fs::path first = recorded;
+    // The second run of the same data directory starts on level 3 with the first run's coins.
+    Options options;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--no-sync", "--data-dir", (temp / "data").string(),
+                                  "--player", "novice", "--races", "2", "--seed", "2"},
+                                 options, error));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunApplication(options, out, err), 0) << err.str();
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(temp / "data" / "replays"))
+        if (entry.path() != first) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const Replay second = Decoded(ReadTextFile(files.front()).value_or(""));
+    bool startsFromTheSave = false;
+    for (const auto& [name, bytes] : second.files)
+        startsFromTheSave |= name == "save.json" && bytes.find("\"level\":2") != std::string::npos;
+    EXPECT_TRUE(startsFromTheSave);
+    EXPECT_EQ(Command({(temp / "data" / "replays").string()}), 0) << said.str() << refused.str();
+    EXPECT_EQ(Lines(said.str()), 2) << said.str();
+}
+
+TEST_F(ReplayTest, AReplayOfAnotherBuildOrSceneIsRefusedWithBothIdsUnlessForced) {
+    const std::string bytes = Record({"--player", "idle", "--races", "1", "--seed", "2"});
+    Replay replay = Decoded(bytes);
+
+    // Another build: the file's id is not this program's.
+    Replay other = replay;
+    other.buildId = std::string(64, 'a');
+    const fs::path otherBuild = temp / "other-build.replay";
+    ASSERT_TRUE(WriteFileAtomic(otherBuild, ReplayFormat::Write(other)));
+    EXPECT_EQ(Command({otherBuild.string()}), kExitDataFault);
+    EXPECT_EQ(refused.str(), "sizeway: " + otherBuild.string() + ": recorded by build " +
+                                 std::string(64, 'a') + ", this is build " +
+                                 std::string(BuildId()) + "; --force plays it anyway\n");
+    EXPECT_EQ(Command({"--force", otherBuild.string()}), 0) << refused.str();
+
+    // Another scene: the same game with one more space in its description still plays the
+    // same, so a forced replay reproduces.
+    const fs::path scene = temp / "scene.json";
+    ASSERT_TRUE(WriteFileAtomic(scene, ReadTextFile(replay.scenePath).value_or("") + " "));
+    EXPECT_EQ(Command({"--scene", scene.string(), recorded.string()}), kExitDataFault);
+    EXPECT_NE(
+        refused.str().find("recorded on scene " + replay.sceneSha + ", " + scene.string() + " is "),
+        std::string::npos)
+        << refused.str();
+    EXPECT_EQ(Command({"--force", "--scene", scene.string(), recorded.string()}), 0)
+        << refused.str();
+    EXPECT_NE(said.str().find("reproduced"), std::string::npos);
+}
+
+TEST_F(ReplayTest, EveryCutOrDamagedFileIsOneLineAndStatusTwoNeverACrash) {
+    const std::string bytes = Record({"--player", "random", "--races", "2", "--seed", "3"});
+    const Replay whole = Decoded(bytes);
+    // Every prefix: a cut at a race's end is a shorter replay, any other cut is refused.
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+        Replay replay;
+        std::string error;
+        if (ReplayFormat::Read(std::string_view(bytes).substr(0, size), replay, error)) {
+            EXPECT_LT(replay.races.size(), whole.races.size()) << size;
+        } else {
+            EXPECT_EQ(error.find('\n'), std::string::npos) << size;
+            EXPECT_EQ(error.rfind("byte ", 0), 0u) << size << ": " << error;
+        }
+    }
+    // Every byte turned over: read as something or refused, never past its end.
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(~damaged[at]);
+        Replay replay;
+        std::string error;
+        (void)ReplayFormat::Read(damaged, replay, error);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty", "", ": byte 0: not a replay file (it does not begin with SZRP)\n"},
+        {"another kind of file", "{\"coins\": 3}", ": byte 4: not a replay file"},
+        {"a later version", std::string("SZRP\x02", 5),
+         ": byte 5: a replay format this program does not know\n"},
+        {"cut inside a race", bytes.substr(0, bytes.size() - 3), ": byte "},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = temp / "damaged.replay";
+        ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+        EXPECT_EQ(Command({file.string()}), kExitDataFault) << c.name;
+        EXPECT_NE(refused.str().find(file.string() + c.says), std::string::npos)
+            << c.name << ": " << refused.str();
+        EXPECT_EQ(Lines(refused.str()), 1) << c.name;
+        EXPECT_EQ(said.str(), "") << c.name;
+    }
+}
+
+TEST_F(ReplayTest, TheCommandLineIsRefusedInOneLine) {
+    fs::create_directories(temp / "empty");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{}, "sizeway: replay needs a FILE or a DIR of replays\n"},
+        {{"--window-size", "x"}, "sizeway: replay: unknown option \"--window-size\"\n"},
+        {{"--scene"}, "sizeway: replay --scene needs a FILE\n"},
+        {{(temp / "empty").string()},
+         "sizeway: " + (temp / "empty").string() + ": holds no replay files\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Command(c.args), kExitDataFault) << c.says;
+        EXPECT_EQ(refused.str(), c.says);
+    }
+    EXPECT_EQ(Command({(temp / "missing.replay").string()}), kExitDataFault);
+    EXPECT_EQ(Lines(refused.str()), 1) << refused.str();
+}
+
+TEST_F(ReplayTest, AThousandRunsKeepOnlyTheNewestReplaysUnderTheByteBound) {
+    const fs::path folder = temp / "replays";
+    const std::string race(3000, 'r');
+    std::string error;
+    for (int run = 0; run < 1000; ++run) {
+        char name[32];
+        std::snprintf(name, sizeof name, "run-%04d.replay", run);
+        ReplayStore store(folder, name);
+        // Most runs are one race; every tenth is a long session.
+        for (int races = run % 10 == 0 ? 300 : 1; races > 0; --races)
+            if (!store.Append(race, error)) break;
+    }
+    std::vector<std::string> kept;
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        kept.push_back(entry.path().filename().string());
+        bytes += entry.file_size();
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_LE(kept.size(), static_cast<std::size_t>(ReplayStore::kMaxFiles));
+    EXPECT_LE(bytes, ReplayStore::kMaxBytes);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back(), "run-0999.replay");
+    // The newest runs are the ones kept, without a gap.
+    for (std::size_t i = 1; i < kept.size(); ++i)
+        EXPECT_EQ(std::stoi(kept[i].substr(4, 4)), std::stoi(kept[i - 1].substr(4, 4)) + 1);
+
+    // A second run that starts under a name already taken keeps a file of its own.
+    ReplayStore again(folder, "run-0999.replay");
+    ASSERT_TRUE(again.Append("second", error)) << error;
+    EXPECT_EQ(again.File().filename(), "run-0999-2.replay");
+    EXPECT_EQ(ReadTextFile(folder / "run-0999.replay").value_or("").size(), race.size());
+
+    // A long run's file stops growing at its bound, said once.
+    ReplayStore store(folder, "long.replay");
+    int appended = 0;
+    std::vector<std::string> said;
+    for (int i = 0; i < 400; ++i) {
+        error.clear();
+        if (store.Append(race, error)) ++appended;
+        if (!error.empty()) said.push_back(error);
+    }
+    EXPECT_EQ(static_cast<std::uintmax_t>(appended), ReplayStore::kMaxFileBytes / race.size());
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("the later races of this run are not kept"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sizeway
