@@ -73,6 +73,7 @@ void CharacterMaster::Describe(TypeBuilder<CharacterMaster>& type) {
     type.Field("onCharFell", &CharacterMaster::onCharFell);
     type.Field("onCharKnocked", &CharacterMaster::onCharKnocked);
     type.Field("onCleanPass", &CharacterMaster::onCleanPass);
+    type.Field("onSmash", &CharacterMaster::onSmash);
     type.Field("charFellDelay", &CharacterMaster::charFellDelay);
     type.Field("onCollectableItemCollected", &CharacterMaster::onCollectableItemCollected);
     type.Field("useRagdoll", &CharacterMaster::useRagdoll);
@@ -343,8 +344,12 @@ void CharacterMaster::ResolvePart(RoadPart& roadPart) {
         const float margin = std::min(_currentScale - roadPart.minScaleFactor,
                                       roadPart.maxScaleFactor - _currentScale);
         onCleanPass.Raise(width > 0 ? math::Clamp01(margin / width) : 0.5f);
+        roadPart.onRunnerPassed.Raise();
     }
-    if (outcome.trigger == PartTrigger::Hook) animator->SetTrigger(hookTriggerName);
+    if (outcome.trigger == PartTrigger::Hook) {
+        animator->SetTrigger(hookTriggerName);
+        onSmash.Raise();
+    }
     if (outcome.interact) roadPart.Interact();
     if (outcome.removeStub) roadPart.DelayedRemoveStubObj(kStubRemoveDelay);
     // The row's pulse is the finish's or a wall's broken through; a fall is felt as a blow.

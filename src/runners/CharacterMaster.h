@@ -136,6 +136,8 @@ class CharacterMaster : public Component {
     /// interval, with how well: the scale's distance to the nearer end of the interval as a share
     /// of its width (0 at an end, 0.5 in the middle).
     EventChannel<float> onCleanPass;
+    /// Raised when the runner smashes through an obstacle (a brick wall's strike-through).
+    EventChannel<> onSmash;
     /// Scaled seconds before a fall on holes and brick floors.
     float charFellDelay = 0.8f;
     /// Raised with each collectable the runner touches.

@@ -5,6 +5,7 @@
 #include "runners/BodyPose.h"
 #include "runners/BotPlayer.h"
 #include "runners/CameraMaster.h"
+#include "runners/CameraShake.h"
 #include "runners/CharTriggerController.h"
 #include "runners/CharacterMaster.h"
 #include "runners/HumanPlayer.h"
@@ -23,6 +24,7 @@ void RegisterRunnerTypes(TypeRegistry& types) {
     types.Add(ObjMover::StaticType());
     types.Add(InputMaster::StaticType());
     types.Add(CameraMaster::StaticType());
+    types.Add(CameraShake::StaticType());
     types.Add(BodyPose::StaticType());
     types.Add(TriggerVolumeShape::StaticType());
 }

@@ -37,6 +37,7 @@ void RoadPart::Describe(TypeBuilder<RoadPart>& type) {
     type.Field("onCompleteHint", &RoadPart::onCompleteHint);
     type.Field("onFinalLevelPointReached", &RoadPart::onFinalLevelPointReached);
     type.Field("onRunnerKnocked", &RoadPart::onRunnerKnocked);
+    type.Field("onRunnerPassed", &RoadPart::onRunnerPassed);
     type.Field("killRoadPartEvent", &RoadPart::killRoadPartEvent);
     type.Operation("Init", &RoadPart::Init);
     type.Operation("Clear", &RoadPart::Clear);

@@ -70,6 +70,9 @@ class RoadPart : public Component {
     /// Fired when this part knocks a runner back, down or aside (a drop into a hole is no
     /// knock): the blow's own sound plays from the part.
     EventChannel<> onRunnerKnocked;
+    /// Raised when a runner passes the part inside its interval, for a kind whose outside fells
+    /// the runner (the runner's body raises it), so the part can show the pass.
+    EventChannel<> onRunnerPassed;
     /// Fired by Kill with this part.
     KillRoadPartEvent killRoadPartEvent;
 

@@ -217,8 +217,12 @@ TEST_P(ResolutionTest, ACleanPassIsToldWithItsMargin) {
     body->ChangeScale(c.scale);
     RoadPart& part = MakePart(c.type, c.activated);
     std::vector<float> margins;
+    int partTold = 0, smashes = 0;
     body->onCleanPass.AddListener([&](float margin) { margins.push_back(margin); });
+    part.onRunnerPassed.AddListener([&] { ++partTold; });
+    body->onSmash.AddListener([&] { ++smashes; });
     body->OnRoadPartTriggerEnter(&part);
+    EXPECT_EQ(smashes, c.expect.triggers == Names{"Hook"} ? 1 : 0) << "a strike-through smashes";
     const RoadPartKind& kind = KindOf(c.type);
     const bool testsShape = kind.outside.motion == PartMotion::Fall &&
                             kind.inside.motion != PartMotion::Fall &&
@@ -226,9 +230,11 @@ TEST_P(ResolutionTest, ACleanPassIsToldWithItsMargin) {
     const bool inside = c.scale >= part.minScaleFactor && c.scale <= part.maxScaleFactor;
     if (!testsShape || !inside) {
         EXPECT_TRUE(margins.empty());
+        EXPECT_EQ(partTold, 0);
         return;
     }
     ASSERT_EQ(margins.size(), 1u);
+    EXPECT_EQ(partTold, 1) << "the part shows the pass";
     EXPECT_NEAR(margins[0], std::min(c.scale - 0.4f, 0.6f - c.scale) / 0.2f, 1e-4f);
 }
 

@@ -257,6 +257,8 @@ def camera_rig():
         {"type": "Camera", "fields": {"fieldOfView": 60, "minAspect": 9 / 16,
                                       "nearClipPlane": 0.3, "farClipPlane": 160}},
         {"type": "CameraMaster", "fields": {"maxOffset": -1.5, "isActive": True, "speed": 6}},
+        # A smash through a wall or a blow shakes the view for a moment.
+        {"type": "CameraShake", "fields": {"characterMaster": "HumanPlayer"}},
     ], euler=(30, 3, 0), tag="MainCamera")
 
 

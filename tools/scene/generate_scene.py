@@ -173,7 +173,7 @@ def gentle_bot_settings(kind, lo, hi, snap):
 
 
 def part_root(name, kind, length, lo, hi, children, tpl_path, stub=None, visual=None,
-              hint_obj=True, final_effect=None, places=None, force_k=0):
+              hint_obj=True, final_effect=None, places=None, force_k=0, passed=None):
     fields = {
         "roadPartType": kind,
         "roadLength": r(length),
@@ -195,6 +195,8 @@ def part_root(name, kind, length, lo, hi, children, tpl_path, stub=None, visual=
         fields["finalEffect"] = f"{tpl_path}/{final_effect}"
     if places:
         fields["collectablePlaces"] = [f"{tpl_path}/{p}" for p in places]
+    if passed:
+        fields["onRunnerPassed"] = passed
     return sound.bind_hit({"name": name, "components": [{"type": "RoadPart", "fields": fields}],
                            "children": children}, kind, tpl_path)
 
@@ -249,8 +251,11 @@ def gate_part(name, kind, tpl_path, lo, hi):
             [renderer("Box", C.LOOKS["glass"], gloss=0.9, name="Glass"), box_collider()]),
         trigger(z - thick / 2 - 0.3),
         hint(z - 0.6, lo, hi, y=wall_h + 0.7),
+        glass_shards("Shards", (0, h / 2, z)),
     ]
-    return part_root(name, kind, length, lo, hi, children, tpl_path, stub="Glass")
+    # A runner through the opening breaks its pane: the glass goes at once and its shards fly.
+    return part_root(name, kind, length, lo, hi, children, tpl_path, stub="Glass",
+                     passed=[sound.play("Play", f"{tpl_path}/Shards", component="BurstEffect")])
 
 
 def pillars_part(name, kind, tpl_path, lo, hi):
@@ -316,6 +321,18 @@ def wall_dust(name, pos, pieces=10):
     return obj(name, pos, None, [{"type": "BurstEffect", "fields": {
         "lifetime": 0.6, "spreadAcross": 1.8, "spreadAlong": 0.9, "rise": 1.0, "endScale": 0.3}}],
         children=puffs)
+
+
+GLASS_SHARDS = [0.8, 0.96, 1.0, 0.7]
+
+
+def glass_shards(name, pos, pieces=8):
+    """The shards of a gate's pane, bursting as a runner goes through the opening."""
+    shards = [solid(f"Shard {i}", (0, 0, 0), (0.22, 0.22, 0.05), GLASS_SHARDS, collider=False,
+                    gloss=0.9) for i in range(pieces)]
+    return obj(name, pos, None, [{"type": "BurstEffect", "fields": {
+        "lifetime": 0.45, "spreadAcross": 1.4, "spreadAlong": 1.2, "rise": 0.6, "endScale": 0.2}}],
+        children=shards)
 
 
 def brick_wall_part(name, tpl_path, lo, hi):
