@@ -46,6 +46,18 @@ function startChild(file, args, env) {
   return child;
 }
 
+
+// A browser's helper processes may still be writing their caches for a moment after it ended:
+// the home is removed with a few retries, and a home that still will not go is left behind in
+// the temporary folder with a line on the console rather than failing the tests that ran.
+function removeHome(home) {
+  try {
+    fs.rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  } catch (error) {
+    console.log(`could not remove ${home}: ${error.message}`);
+  }
+}
+
 async function stopChild(child) {
   if (!child || child.exitCode !== null || child.signalCode !== null) return;
   child.kill('SIGTERM');
@@ -208,7 +220,7 @@ async function launchFirefoxEngine(display) {
     await bidi.send('session.new', { capabilities: {} });
   } catch (error) {
     await stopChild(firefox);
-    fs.rmSync(home, { recursive: true, force: true });
+    removeHome(home);
     throw new Error(`Firefox (${firefoxPath}) could not be driven: ${error.message}`);
   }
   return {
@@ -242,7 +254,7 @@ async function launchFirefoxEngine(display) {
     async close() {
       await bidi.send('browser.close').catch(() => {});
       await stopChild(firefox);
-      fs.rmSync(home, { recursive: true, force: true });
+      removeHome(home);
     },
   };
 }
@@ -291,7 +303,7 @@ async function launchWebKitEngine(display) {
     await command('DELETE', await newSession());
   } catch (error) {
     await stopChild(driver);
-    fs.rmSync(home, { recursive: true, force: true });
+    removeHome(home);
     throw new Error(`WebKitGTK (${webkitDriverPath}, ${miniBrowserPath}) could not be driven: ` +
       `${error.message}${driver.log ? `; the driver said: ${driver.log.trim()}` : ''}`);
   }
@@ -331,7 +343,7 @@ async function launchWebKitEngine(display) {
     async close() {
       await endSession();
       await stopChild(driver);
-      fs.rmSync(home, { recursive: true, force: true });
+      removeHome(home);
     },
   };
 }
