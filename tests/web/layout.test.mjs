@@ -3,6 +3,7 @@
 // the screen, as the interface itself reports its rectangles, and responds to a real touch at its
 // drawn place; PLAY then starts a race. A picture of each start screen and of its race is kept in
 // build/web/test-artefacts/ (with SIZEWAY_WRITE_IMAGES=1 also as docs/images/screen-<size>.png).
+// Last, a race lost at the first door ends in the restart window, which names the cause.
 //
 // Pages run at one pixel to the CSS pixel: the drawable's density is checked in play.test.mjs.
 
@@ -61,7 +62,8 @@ async function waitFor(page, what, check, seconds = 60) {
 async function settledButton(page, name) {
   let before = null;
   for (;;) {
-    const state = await waitFor(page, `the button ${name}`, (s) => s.buttons.some((b) => b.name === name));
+    const state = await waitFor(page, `the button ${name}`,
+      (s) => s.buttons.some((b) => b.name === name), 120);
     const button = state.buttons.find((b) => b.name === name);
     if (before && Math.abs(before.x - button.x) < 0.5 && Math.abs(before.y - button.y) < 0.5 &&
         Math.abs(before.w - button.w) < 0.5) {
@@ -123,3 +125,28 @@ for (const screen of screens) {
     }
   });
 }
+
+// A new player who never touches the screen: the tutorial asks, the runner meets level 1's blue
+// door too short, and the restart window names the cause in the door's words. Its picture is
+// kept as build/web/test-artefacts/failure-window.png.
+test('a race lost at the first door ends in a window that says why', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+  });
+  const page = await context.newPage();
+  try {
+    await page.goto(url());
+    const screen = { name: '390x844', width: 390, height: 844, touch: true };
+    await tap(page, screen, 'PlayButton');
+    const { state } = await settledButton(page, 'RestartButton');
+    assert.ok(state.texts.some((t) => t.startsWith('Too short for the blue door')),
+      `the window names the door: ${JSON.stringify(state.texts)}`);
+    const picture = path.join(artefacts, 'failure-window.png');
+    await page.screenshot({ path: picture });
+    if (process.env.SIZEWAY_WRITE_IMAGES === '1') {
+      fs.copyFileSync(picture, path.join(images, 'failure-window.png'));
+    }
+  } finally {
+    await context.close();
+  }
+});
