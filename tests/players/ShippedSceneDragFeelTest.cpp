@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ShippedGameFixture.h"
 #include "app/Application.h"
 #include "app/GameTurn.h"
 #include "app/players/PerfectPlayer.h"
@@ -102,18 +103,14 @@ class RegripPlayer : public PerfectPlayer {
     int rest_ = 0;
 };
 
-class ShippedSceneDragFeelTest : public ::testing::Test {
+class ShippedSceneDragFeelTest : public testing::ShippedGameFixture {
   protected:
+    ShippedSceneDragFeelTest() : ShippedGameFixture("shipped-drag-feel") {}
+
     void SetUp() override {
-        scene = std::make_unique<Scene>();
-        scene->SetStorage(&storage);
-        scene->SetPreferences(&preferences);
-        std::ostringstream err;
-        ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, err), 0) << err.str();
-        for (Transform* root : scene->Roots()) {
-            if (!game) game = root->GetGameObject().GetComponentInChildren<GameMaster>(true);
-        }
-        ASSERT_TRUE(game && game->humanPlayer && game->inputMaster);
+        ShippedGameFixture::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(game->humanPlayer && game->inputMaster);
         game->humanPlayer->onPlayerWin.AddListener([this] { ++wins; });
         game->humanPlayer->onPlayerDead.AddListener([this] { ++deaths; });
     }
@@ -138,12 +135,6 @@ class ShippedSceneDragFeelTest : public ::testing::Test {
         }
     }
 
-    testing::TempDirectory data{"shipped-drag-feel"};
-    Storage storage{data.Path()};
-    Preferences preferences{data / "prefs.json"};
-    LogCapture log;
-    std::unique_ptr<Scene> scene;
-    GameMaster* game = nullptr;
     int wins = 0;
     int deaths = 0;
 };

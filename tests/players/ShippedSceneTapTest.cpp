@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "ShippedGameFixture.h"
 #include "app/Application.h"
 #include "core/Log.h"
 #include "core/Preferences.h"
@@ -28,18 +29,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class ShippedSceneTapTest : public ::testing::Test {
+class ShippedSceneTapTest : public testing::ShippedGameFixture {
   protected:
+    ShippedSceneTapTest() : ShippedGameFixture("shipped-taps") {}
+
     void SetUp() override {
-        scene = std::make_unique<Scene>();
-        scene->SetStorage(&storage);
-        scene->SetPreferences(&preferences);
-        std::ostringstream err;
-        ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, err), 0) << err.str();
-        for (Transform* root : scene->Roots()) {
-            if (!game) game = root->GetGameObject().GetComponentInChildren<GameMaster>(true);
-        }
-        ASSERT_NE(game, nullptr);
+        ShippedGameFixture::SetUp();
+        if (HasFatalFailure()) return;
         start = Window("StartLevelWindow");
         hats = Window("SelectHatWindow");
         ASSERT_TRUE(start && hats);
@@ -89,12 +85,6 @@ class ShippedSceneTapTest : public ::testing::Test {
         return reports;
     }
 
-    testing::TempDirectory data{"shipped-taps"};
-    Storage storage{data.Path()};
-    Preferences preferences{data / "prefs.json"};
-    LogCapture log;
-    std::unique_ptr<Scene> scene;
-    GameMaster* game = nullptr;
     WindowBase* start = nullptr;
     WindowBase* hats = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedGameFixture.h"
 #include "app/Application.h"
 #include "app/GameTurn.h"
 #include "app/players/IdlePlayer.h"
@@ -58,23 +59,21 @@ class LatePlayer : public AutomaticPlayer {
     const TutorialStage& stage_;
 };
 
-class ShippedSceneTutorialTest : public ::testing::Test {
+class ShippedSceneTutorialTest : public testing::ShippedGameFixture {
   protected:
+    ShippedSceneTutorialTest() : ShippedGameFixture("shipped-tutorial") {}
+
     void SetUp() override {
-        scene = std::make_unique<Scene>();
-        scene->SetStorage(&storage);
-        scene->SetPreferences(&preferences);
-        std::ostringstream err;
-        ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, err), 0) << err.str();
+        ShippedGameFixture::SetUp();
+        if (HasFatalFailure()) return;
         for (Transform* root : scene->Roots()) {
             GameObject& object = root->GetGameObject();
-            if (!game) game = object.GetComponentInChildren<GameMaster>(true);
             if (!restart) restart = object.GetComponentInChildren<RestartWindow>(true);
             for (TutorialStage* s : object.GetComponentsInChildren<TutorialStage>(true)) {
                 if (s->name == kFirstStage) stage = s;
             }
         }
-        ASSERT_TRUE(game && game->humanPlayer && game->guiMaster);
+        ASSERT_TRUE(game->humanPlayer && game->guiMaster);
         ASSERT_TRUE(stage) << "the first level's lesson";
         game->guiMaster->onStartGame.AddListener([this] { playAt = frame; });
         stage->onStart.AddListener([this](TutorialStage*) { askedAt = frame; });
@@ -105,12 +104,6 @@ class ShippedSceneTutorialTest : public ::testing::Test {
     }
     static float Seconds(long frames) { return static_cast<float>(frames) * GameTurn::kFixedFrame; }
 
-    testing::TempDirectory data{"shipped-tutorial"};
-    Storage storage{data.Path()};
-    Preferences preferences{data / "prefs.json"};
-    LogCapture log;
-    std::unique_ptr<Scene> scene;
-    GameMaster* game = nullptr;
     RestartWindow* restart = nullptr;
     TutorialStage* stage = nullptr;
     long frame = 0;
