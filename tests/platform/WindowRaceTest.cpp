@@ -30,6 +30,7 @@
 #include "game/GameRegistry.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "support/BreakWatch.h"
+#include "support/ShippedGame.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {
@@ -125,11 +126,9 @@ TEST(WindowRaceTest, TheBusiestLevelDrawsInFewCalls) {
     Storage storage(temp / "data");
     Preferences preferences(temp / "data" / "prefs.json");
     Random::Seed(1);
-    auto scene = std::make_unique<Scene>();
-    scene->SetStorage(&storage);
-    scene->SetPreferences(&preferences);
-    std::ostringstream faults;
-    ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, faults), 0) << faults.str();
+    std::string faults;
+    auto scene = testing::LoadShippedGame(storage, preferences, faults);
+    ASSERT_TRUE(scene) << faults;
     RaceRecorder recorder(*scene, 0);
     InterfaceInput input(*scene);
     SdlFrontEnd window(360, 640);
@@ -173,11 +172,9 @@ TEST(WindowRaceTest, AWallTheRunnerBreaksComesApartOnScreen) {
     Storage storage(temp / "data");
     Preferences preferences(temp / "data" / "prefs.json");
     Random::Seed(1);
-    auto scene = std::make_unique<Scene>();
-    scene->SetStorage(&storage);
-    scene->SetPreferences(&preferences);
-    std::ostringstream faults;
-    ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, faults), 0) << faults.str();
+    std::string faults;
+    auto scene = testing::LoadShippedGame(storage, preferences, faults);
+    ASSERT_TRUE(scene) << faults;
     InterfaceInput input(*scene);
     SdlFrontEnd window(360, 640);
     std::string error;

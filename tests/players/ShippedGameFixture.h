@@ -17,6 +17,7 @@
 #include "core/Storage.h"
 #include "flow/GameMaster.h"
 #include "game/GameRegistry.h"
+#include "support/ShippedGame.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway::testing {
@@ -27,11 +28,9 @@ class ShippedGameFixture : public ::testing::Test {
     explicit ShippedGameFixture(const std::string& tag) : data(tag) {}
 
     void SetUp() override {
-        scene = std::make_unique<Scene>();
-        scene->SetStorage(&storage);
-        scene->SetPreferences(&preferences);
-        std::ostringstream err;
-        ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, err), 0) << err.str();
+        std::string err;
+        scene = LoadShippedGame(storage, preferences, err);
+        ASSERT_TRUE(scene) << err;
         for (Transform* root : scene->Roots()) {
             if (!game) game = root->GetGameObject().GetComponentInChildren<GameMaster>(true);
         }

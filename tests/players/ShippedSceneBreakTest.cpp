@@ -24,6 +24,7 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "support/BreakWatch.h"
 #include "support/CaseName.h"
+#include "support/ShippedGame.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {
@@ -62,11 +63,9 @@ TEST_P(ShippedSceneBreakTest, APieceReadASecondAfterTheTouchShowsTheBreak) {
     Storage storage(temp / "data");
     Preferences preferences(temp / "data" / "prefs.json");
     Random::Seed(1);
-    auto scene = std::make_unique<Scene>();
-    scene->SetStorage(&storage);
-    scene->SetPreferences(&preferences);
-    std::ostringstream faults;
-    ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, faults), 0) << faults.str();
+    std::string faults;
+    auto scene = testing::LoadShippedGame(storage, preferences, faults);
+    ASSERT_TRUE(scene) << faults;
     InterfaceInput input(*scene);
     HeadlessFrontEnd frontEnd;
     PerfectPlayer player;

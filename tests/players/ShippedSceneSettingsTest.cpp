@@ -21,9 +21,10 @@
 #include "core/Scene.h"
 #include "core/Storage.h"
 #include "core/Text.h"
+#include "game/GameRegistry.h"
 #include "runners/HapticMaster.h"
 #include "sound/SoundMaster.h"
-#include "game/GameRegistry.h"
+#include "support/ShippedGame.h"
 #include "support/TempDirectory.h"
 #include "ui/SettingsWindow.h"
 
@@ -41,11 +42,9 @@ class ShippedSceneSettingsTest : public ::testing::Test {
     }
 
     void Load() {
-        scene = std::make_unique<Scene>();
-        scene->SetStorage(&storage);
-        scene->SetPreferences(&preferences);
-        std::ostringstream err;
-        ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, err), 0) << err.str();
+        std::string err;
+        scene = testing::LoadShippedGame(storage, preferences, err);
+        ASSERT_TRUE(scene) << err;
         input = std::make_unique<InterfaceInput>(*scene);
         start = Window("StartLevelWindow");
         GameObject* holder = scene->Find("SettingsWindow", true);

@@ -34,12 +34,13 @@
 #include "flow/GameMaster.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
-#include "runners/CharacterMaster.h"
 #include "runners/BotPlayer.h"
+#include "runners/CharacterMaster.h"
 #include "runners/HumanPlayer.h"
 #include "sound/ShapeSound.h"
 #include "sound/SoundMaster.h"
 #include "sound/StepSound.h"
+#include "support/ShippedGame.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {
@@ -84,11 +85,9 @@ TEST(ShippedSceneSoundTest, APerfectFirstLevelSoundsAtEachPickupAndTheFinish) {
     Storage storage{data.Path()};
     Preferences preferences{data / "prefs.json"};
     LogCapture log;
-    auto scene = std::make_unique<Scene>();
-    scene->SetStorage(&storage);
-    scene->SetPreferences(&preferences);
-    std::ostringstream err;
-    ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, err), 0) << err.str();
+    std::string err;
+    auto scene = testing::LoadShippedGame(storage, preferences, err);
+    ASSERT_TRUE(scene) << err;
     GameMaster* game = nullptr;
     for (Transform* root : scene->Roots()) {
         if (!game) game = root->GetGameObject().GetComponentInChildren<GameMaster>(true);
@@ -247,11 +246,9 @@ void PlayMetered(const std::string& playerName, int races, MeteredRun& run) {
     Storage storage{data.Path()};
     Preferences preferences{data / "prefs.json"};
     LogCapture log;
-    auto scene = std::make_unique<Scene>();
-    scene->SetStorage(&storage);
-    scene->SetPreferences(&preferences);
-    std::ostringstream err;
-    ASSERT_EQ(LoadGameScene(*scene, AllTypes(), DefaultScenePath(), {}, err), 0) << err.str();
+    std::string err;
+    auto scene = testing::LoadShippedGame(storage, preferences, err);
+    ASSERT_TRUE(scene) << err;
     GameMaster* game = nullptr;
     for (Transform* root : scene->Roots()) {
         if (!game) game = root->GetGameObject().GetComponentInChildren<GameMaster>(true);
@@ -331,7 +328,9 @@ TEST(ShippedSceneSoundTest, TwentyRacesNeverClipNeverFallSilentAndTheWinStandsOu
             const double win = run.meter.SecondRms(race.end);
             EXPECT_GT(win, 1.25 * loudest) << "the win's second against the race's loudest";
         }
-        if (c.wins) EXPECT_EQ(won, 20);
+        if (c.wins) {
+            EXPECT_EQ(won, 20);
+        }
     }
 }
 
