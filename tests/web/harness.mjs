@@ -58,3 +58,25 @@ export function launchChromium() {
 }
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// What the game shows (src/app/WebProbe.h), or null while no game runs in the page: the page's
+// functions exist before the runtime has started, and until then there is no answer.
+export function probe(page) {
+  return page.evaluate(() => {
+    if (typeof Module === 'undefined' || !Module._sizeway_probe || !Module.calledRun) return null;
+    return JSON.parse(UTF8ToString(Module._sizeway_probe()));
+  });
+}
+
+// Waits on the wall's clock until the probe's answer passes `check`, generously: software WebGL
+// draws large pages slowly. Fails naming `what` and the page's last answer.
+export async function waitForProbe(page, what, check, seconds = 60) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < end) {
+    last = await probe(page);
+    if (last && check(last)) return last;
+    await sleep(50);
+  }
+  assert.fail(`${what} did not happen within ${seconds} s; the page showed ${JSON.stringify(last)}`);
+}

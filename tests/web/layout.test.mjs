@@ -11,7 +11,9 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { artefacts, launchChromium, pageUrl, root, servePage, sleep } from './harness.mjs';
+import {
+  artefacts, launchChromium, pageUrl, root, servePage, sleep, waitForProbe,
+} from './harness.mjs';
 
 const images = path.join(root, 'docs/images');
 
@@ -39,24 +41,7 @@ after(async () => {
 
 const url = () => pageUrl(server);
 
-async function probe(page) {
-  return page.evaluate(() => {
-    if (typeof Module === 'undefined' || !Module._sizeway_probe || !Module.calledRun) return null;
-    return JSON.parse(UTF8ToString(Module._sizeway_probe()));
-  });
-}
-
-// Waits on the wall's clock, generously: software WebGL draws large pages slowly.
-async function waitFor(page, what, check, seconds = 60) {
-  const end = Date.now() + seconds * 1000;
-  let last = null;
-  while (Date.now() < end) {
-    last = await probe(page);
-    if (last && check(last)) return last;
-    await sleep(50);
-  }
-  assert.fail(`${what} did not happen within ${seconds} s; the page showed ${JSON.stringify(last)}`);
-}
+const waitFor = waitForProbe;
 
 // Windows open with a short grow-in: a button's place is read once it has stopped moving.
 async function settledButton(page, name) {

@@ -15,7 +15,9 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { artefacts, launchChromium, pageUrl, servePage, sleep } from './harness.mjs';
+import {
+  artefacts, launchChromium, pageUrl, probe as probePage, servePage, sleep,
+} from './harness.mjs';
 
 const viewport = { width: 390, height: 844 };
 const phone = { viewport, isMobile: true, hasTouch: true };
@@ -54,13 +56,7 @@ after(async () => {
 
 const url = () => pageUrl(server);
 
-async function probe(on = page) {
-  return on.evaluate(() => {
-    // The page's functions exist before the runtime has started; until then there is no answer.
-    if (typeof Module === 'undefined' || !Module._sizeway_probe || !Module.calledRun) return null;
-    return JSON.parse(UTF8ToString(Module._sizeway_probe()));
-  });
-}
+const probe = (on = page) => probePage(on);
 
 // Waits are counted on the game's own clock (the probe's "time"), not the wall's: where the page
 // draws slowly (software WebGL on a small machine draws a few frames a second) each frame plays

@@ -6,7 +6,9 @@
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, pageUrl, servePage, sleep } from './harness.mjs';
+import {
+  launchChromium, pageUrl, probe, servePage, sleep, waitForProbe,
+} from './harness.mjs';
 
 const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
   deviceScaleFactor: 1 };
@@ -38,24 +40,7 @@ async function open(context) {
   return page;
 }
 
-// What the game shows (src/app/WebProbe.h), or null while no game runs in the page.
-function probe(page) {
-  return page.evaluate(() => {
-    if (typeof Module === 'undefined' || !Module._sizeway_probe || !Module.calledRun) return null;
-    return JSON.parse(UTF8ToString(Module._sizeway_probe()));
-  });
-}
-
-async function waitFor(page, what, check) {
-  const end = Date.now() + patience;
-  let last = null;
-  while (Date.now() < end) {
-    last = await probe(page);
-    if (last && check(last)) return last;
-    await sleep(50);
-  }
-  assert.fail(`${what} did not happen; the page showed ${JSON.stringify(last)}`);
-}
+const waitFor = (page, what, check) => waitForProbe(page, what, check, patience / 1000);
 
 async function tap(page, name) {
   const state = await waitFor(page, `the button ${name}`, (s) => s.buttons.some((b) => b.name === name));
