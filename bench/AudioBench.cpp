@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "core/AudioMixer.h"
-#include "core/SoundSynth.h"
+#include "core/audio/AudioMixer.h"
+#include "core/audio/SoundSynth.h"
 #include "support/AllocationCounter.h"
 
 namespace sizeway {

@@ -4,7 +4,7 @@
 // can race any level from a fresh game.
 
 #include "app/players/GameView.h"
-#include "core/Scene.h"
+#include "core/object/Scene.h"
 #include "progression/SaveLoadMaster.h"
 #include "track/LevelMaster.h"
 

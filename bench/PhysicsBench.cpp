@@ -8,12 +8,12 @@
 
 #include <vector>
 
-#include "core/BoxCollider.h"
-#include "core/CapsuleCollider.h"
-#include "core/PhysicsWorld.h"
-#include "core/Reflection.h"
-#include "core/Rigidbody.h"
-#include "core/Scene.h"
+#include "core/physics/BoxCollider.h"
+#include "core/physics/CapsuleCollider.h"
+#include "core/physics/PhysicsWorld.h"
+#include "core/reflect/Reflection.h"
+#include "core/physics/Rigidbody.h"
+#include "core/object/Scene.h"
 #include "support/AllocationCounter.h"
 
 namespace sizeway {

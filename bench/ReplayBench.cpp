@@ -16,8 +16,8 @@
 #include "app/CommandLine.h"
 #include "app/replay/ReplayFormat.h"
 #include "app/replay/ReplayPlayback.h"
-#include "core/Log.h"
-#include "core/Storage.h"
+#include "core/base/Log.h"
+#include "core/io/Storage.h"
 
 namespace sizeway {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Scene.h"
+#include "core/object/Scene.h"
 #include "support/AllocationCounter.h"
 #include "track/ComplexRoadMaster.h"
 #include "track/LevelMaster.h"

@@ -37,13 +37,13 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "core/Preferences.h"
-#include "core/Random.h"
-#include "core/Scene.h"
-#include "core/SceneLoader.h"
-#include "core/ScenePlaces.h"
-#include "core/Storage.h"
-#include "core/TypeInfo.h"
+#include "core/io/Preferences.h"
+#include "core/base/Random.h"
+#include "core/object/Scene.h"
+#include "core/load/SceneLoader.h"
+#include "core/load/ScenePlaces.h"
+#include "core/io/Storage.h"
+#include "core/object/TypeInfo.h"
 #include "game/ContentCheck.h"
 #include "game/GameRegistry.h"
 

@@ -12,9 +12,9 @@
 #include "app/GameTurn.h"
 #include "app/WholeNumber.h"
 #include "app/players/PlayerFactory.h"
-#include "core/AudioClip.h"
-#include "core/Storage.h"
-#include "core/WavFileWriter.h"
+#include "core/audio/AudioClip.h"
+#include "core/io/Storage.h"
+#include "core/audio/WavFileWriter.h"
 
 namespace sizeway {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/TurnObserver.h"
-#include "core/InterfaceInput.h"
-#include "core/Scene.h"
-#include "core/SceneAudio.h"
+#include "core/ui/InterfaceInput.h"
+#include "core/object/Scene.h"
+#include "core/audio/SceneAudio.h"
 
 namespace sizeway {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/players/GameView.h"
-#include "core/Scene.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

@@ -25,8 +25,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "core/EventChannel.h"
-#include "core/Handle.h"
+#include "core/object/EventChannel.h"
+#include "core/object/Handle.h"
 #include "flow/GameMaster.h"
 
 namespace sizeway {

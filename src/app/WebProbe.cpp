@@ -8,13 +8,13 @@
 #include <string>
 
 #include "app/players/PerfectPlayer.h"
-#include "core/Button.h"
-#include "core/Canvas.h"
-#include "core/InterfaceInput.h"
-#include "core/Json.h"
-#include "core/RectTransform.h"
-#include "core/Scene.h"
-#include "core/Text.h"
+#include "core/ui/Button.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/InterfaceInput.h"
+#include "core/base/Json.h"
+#include "core/ui/RectTransform.h"
+#include "core/object/Scene.h"
+#include "core/ui/Text.h"
 #include "platform/FrontEnd.h"
 
 namespace sizeway {

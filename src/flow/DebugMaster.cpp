@@ -1,6 +1,6 @@
 #include "flow/DebugMaster.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

@@ -3,8 +3,8 @@
 // A hidden tap counter: enough taps open the debug tools through onStartDebug. The count never
 // resets, so every tap after the threshold raises the channel again.
 
-#include "core/EventChannel.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/EventChannel.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

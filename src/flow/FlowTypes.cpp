@@ -1,6 +1,6 @@
 #include "flow/FlowTypes.h"
 
-#include "core/TypeInfo.h"
+#include "core/object/TypeInfo.h"
 #include "flow/DebugMaster.h"
 #include "flow/GameMaster.h"
 #include "flow/StatsMaster.h"

@@ -2,10 +2,10 @@
 
 #include <iterator>
 
-#include "core/Log.h"
-#include "core/PhysicsWorld.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/base/Log.h"
+#include "core/physics/PhysicsWorld.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 #include "runners/HapticMaster.h"
 #include "ui/SettingsWindow.h"
 

@@ -27,8 +27,8 @@
 #include <span>
 #include <string>
 
-#include "core/EventChannel.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/EventChannel.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "flow/StatsMaster.h"
 #include "progression/HatsMaster.h"
 #include "progression/SaveLoadMaster.h"

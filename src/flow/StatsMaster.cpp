@@ -1,6 +1,6 @@
 #include "flow/StatsMaster.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

@@ -7,7 +7,7 @@
 // after a death, so without it every race that ends at the finish would leave one more routine
 // reporting beside the next race's.
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "flow/UpdateProgressEvent.h"
 #include "runners/CharacterMaster.h"
 #include "track/ComplexRoadMaster.h"

@@ -1,7 +1,7 @@
 #include "game/GameRegistry.h"
 
-#include "core/CoreTypes.h"
-#include "core/TypeInfo.h"
+#include "core/load/CoreTypes.h"
+#include "core/object/TypeInfo.h"
 #include "flow/FlowTypes.h"
 #include "progression/ProgressionTypes.h"
 #include "runners/RunnerTypes.h"

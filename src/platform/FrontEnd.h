@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "core/Math.h"
-#include "core/Rect.h"
+#include "core/base/Math.h"
+#include "core/base/Rect.h"
 
 namespace sizeway {
 

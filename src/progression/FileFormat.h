@@ -2,8 +2,8 @@
 
 // Where the save text is kept.
 
-#include "core/EnumList.h"
-#include "core/TypeInfo.h"
+#include "core/reflect/EnumList.h"
+#include "core/object/TypeInfo.h"
 
 namespace sizeway {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "core/EventChannel.h"
-#include "core/GameObject.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/EventChannel.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "progression/HatSaveLoadData.h"
 #include "progression/NewHatOpenedEvent.h"
 #include "progression/RecordRef.h"

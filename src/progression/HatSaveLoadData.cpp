@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/NumberText.h"
-#include "core/Reflection.h"
+#include "core/base/NumberText.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

@@ -1,7 +1,7 @@
 #include "progression/HatsMaster.h"
 
-#include "core/Random.h"
-#include "core/Reflection.h"
+#include "core/base/Random.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

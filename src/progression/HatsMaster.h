@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/EventChannel.h"
-#include "core/GameObject.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/EventChannel.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "progression/CurrentHatChangedEvent.h"
 #include "progression/Hat.h"
 #include "progression/PlayerData.h"

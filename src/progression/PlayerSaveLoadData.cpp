@@ -1,6 +1,6 @@
 #include "progression/PlayerSaveLoadData.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

@@ -1,6 +1,6 @@
 #include "progression/ProgressionTypes.h"
 
-#include "core/TypeInfo.h"
+#include "core/object/TypeInfo.h"
 #include "progression/Hat.h"
 #include "progression/HatsMaster.h"
 #include "progression/PlayerData.h"

@@ -3,7 +3,7 @@
 // The JSON codec of RecordRef, for the source files that describe RecordRef fields: in JSON a
 // RecordRef is its record, written and read in place.
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 #include "progression/RecordRef.h"
 
 namespace sizeway {

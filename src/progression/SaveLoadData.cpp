@@ -1,6 +1,6 @@
 #include "progression/SaveLoadData.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 #include "progression/RecordRefCodec.h"
 
 namespace sizeway {

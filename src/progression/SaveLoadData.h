@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "progression/HatSaveLoadData.h"
 #include "progression/PlayerSaveLoadData.h"
 #include "progression/RecordRef.h"

@@ -3,12 +3,12 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
-#include "core/BinaryStream.h"
-#include "core/Log.h"
-#include "core/Preferences.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
-#include "core/Storage.h"
+#include "core/base/BinaryStream.h"
+#include "core/base/Log.h"
+#include "core/io/Preferences.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
+#include "core/io/Storage.h"
 #include "progression/RecordRefCodec.h"
 
 namespace sizeway {

@@ -19,8 +19,8 @@
 #include <optional>
 #include <string>
 
-#include "core/Json.h"
-#include "core/ReflectionFwd.h"
+#include "core/base/Json.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "progression/FileFormat.h"
 #include "progression/HatsMaster.h"
 #include "progression/PlayerData.h"

@@ -1,7 +1,7 @@
 #include "runners/BasePlayer.h"
 
-#include "core/Log.h"
-#include "core/Reflection.h"
+#include "core/base/Log.h"
+#include "core/reflect/Reflection.h"
 #include "runners/DragPosChangedEvent.h"
 
 namespace sizeway {

@@ -14,8 +14,8 @@
 // Between races the runner remembers the neutral scale, as its rebuilt body has it, so a new or
 // restarted race starts from there.
 
-#include "core/EventChannel.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/EventChannel.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "runners/CharacterMaster.h"
 #include "track/BaseRoadMaster.h"
 #include "track/CollectableItem.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/GameObject.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

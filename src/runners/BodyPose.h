@@ -21,11 +21,11 @@
 
 #include <string>
 
-#include "core/Animator.h"
-#include "core/GameObject.h"
-#include "core/Math.h"
-#include "core/ReflectionFwd.h"
-#include "core/Transform.h"
+#include "core/anim/Animator.h"
+#include "core/object/GameObject.h"
+#include "core/base/Math.h"
+#include "core/reflect/ReflectionFwd.h"
+#include "core/object/Transform.h"
 #include "runners/BodyPoseFrame.h"
 #include "runners/PoseClip.h"
 

@@ -4,7 +4,7 @@
 // silhouette's stretch, the whole body's hop and lean, and the limbs' angles. Angles are degrees;
 // "forward" is the running direction (+z), so the numbers read the way the pose looks.
 
-#include "core/Math.h"
+#include "core/base/Math.h"
 
 namespace sizeway {
 

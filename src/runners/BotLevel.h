@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/EnumList.h"
-#include "core/TypeInfo.h"
+#include "core/reflect/EnumList.h"
+#include "core/object/TypeInfo.h"
 
 namespace sizeway {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/Log.h"
-#include "core/Random.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/base/Log.h"
+#include "core/base/Random.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 #include "track/RoadPartKind.h"
 
 namespace sizeway {

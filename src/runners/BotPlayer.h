@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ReflectionFwd.h"
-#include "core/SpriteRenderer.h"
+#include "core/reflect/ReflectionFwd.h"
+#include "core/render/SpriteRenderer.h"
 #include "runners/BasePlayer.h"
 #include "runners/BotLevel.h"
 #include "track/BotRoadSettings.h"

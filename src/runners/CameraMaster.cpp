@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

@@ -6,8 +6,8 @@
 // camera's glide (CameraMaster, on the same object) is left alone; and it draws nothing from
 // the random source, so seeded runs stay as they are.
 
-#include "core/Math.h"
-#include "core/ReflectionFwd.h"
+#include "core/base/Math.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "runners/CharacterMaster.h"
 
 namespace sizeway {

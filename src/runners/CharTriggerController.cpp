@@ -1,6 +1,6 @@
 #include "runners/CharTriggerController.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 #include "runners/ObjMover.h"
 #include "track/CollectableItem.h"
 #include "track/InteractObj.h"

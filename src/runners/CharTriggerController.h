@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "core/Collider.h"
-#include "core/ReflectionFwd.h"
+#include "core/physics/Collider.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "runners/CharacterMaster.h"
 #include "runners/TutorialStageStarter.h"
 #include "track/CollectableItemTriggerEnterEvent.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/Log.h"
-#include "core/Random.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/base/Log.h"
+#include "core/base/Random.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 #include "runners/HapticMaster.h"
 
 namespace sizeway {

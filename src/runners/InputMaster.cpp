@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Canvas.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
-#include "core/Transform.h"
+#include "core/ui/Canvas.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
+#include "core/object/Transform.h"
 
 namespace sizeway {
 

@@ -4,7 +4,7 @@
 // also sets its pace: base × ratio × (1 + scale). While running it reports once per frame how far
 // the runner advances in that frame; the body applies the distance and passes the position on.
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "track/Settings.h"
 #include "track/UpdateFloatEvent.h"
 

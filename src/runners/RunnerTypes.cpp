@@ -1,6 +1,6 @@
 #include "runners/RunnerTypes.h"
 
-#include "core/TypeInfo.h"
+#include "core/object/TypeInfo.h"
 #include "runners/BasePlayer.h"
 #include "runners/BodyPose.h"
 #include "runners/BotPlayer.h"

@@ -5,7 +5,7 @@
 // slow motion as at full speed, and it is paced in real time, so it completes as fast in slow
 // motion as at full speed. At most one glide runs: each smooth operation stops the previous one.
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

@@ -1,6 +1,6 @@
 #include "runners/TriggerVolumeShape.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

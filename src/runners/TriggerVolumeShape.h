@@ -6,7 +6,7 @@
 // the neutral scale, so that what the runner touches (a hammer head it must duck under, a bar it
 // must stand tall for) is what the player sees. Sits on the volume's node.
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "runners/CharacterMaster.h"
 
 namespace sizeway {

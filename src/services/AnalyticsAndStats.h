@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "services/ILevel.h"
 #include "services/QuorrinSDK.h"
 #include "services/clients/EventServiceClient.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Time.h"
+#include "core/base/Time.h"
 #include "services/AnalyticsLevel.h"
 #include "services/AnalyticsManager.h"
 

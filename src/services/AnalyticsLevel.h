@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/Time.h"
+#include "core/base/Time.h"
 #include "services/AnalyticsManager.h"
 #include "services/ILevel.h"
 

@@ -1,7 +1,7 @@
 #include "services/AnalyticsManager.h"
 
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "core/base/Log.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Preferences.h"
+#include "core/io/Preferences.h"
 #include "services/AttributionManager.h"
 #include "services/EventAnalyticsManager.h"
 #include "services/clients/AnalyticsClients.h"

@@ -1,7 +1,7 @@
 #include "services/AttributionManager.h"
 
-#include "core/Log.h"
-#include "core/Reflection.h"
+#include "core/base/Log.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

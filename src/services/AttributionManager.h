@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "services/IAnalyticsManager.h"
 #include "services/clients/AttributionServiceClient.h"
 

@@ -1,6 +1,6 @@
 #include "services/EventAnalyticsManager.h"
 
-#include "core/Saturating.h"
+#include "core/base/Saturating.h"
 
 namespace sizeway {
 

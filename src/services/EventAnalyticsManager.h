@@ -4,7 +4,7 @@
 // reports custom events. Until Initialize only the two launch reports get through; those keep
 // their counters ("FirstLaunch", "SessionCount") in the preferences store.
 
-#include "core/Preferences.h"
+#include "core/io/Preferences.h"
 #include "services/IAnalyticsManager.h"
 #include "services/clients/AnalyticsClients.h"
 

@@ -1,8 +1,8 @@
 #include "services/QuorrinSDK.h"
 
-#include "core/Reflection.h"
-#include "core/Scene.h"
-#include "core/Storage.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
+#include "core/io/Storage.h"
 
 namespace sizeway {
 

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "services/AnalyticsFront.h"
 #include "services/AnalyticsManager.h"
 #include "services/clients/AnalyticsClients.h"

@@ -1,6 +1,6 @@
 #include "services/ServiceTypes.h"
 
-#include "core/TypeInfo.h"
+#include "core/object/TypeInfo.h"
 #include "services/AnalyticsAndStats.h"
 #include "services/AttributionManager.h"
 #include "services/QuorrinSDK.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Reflection.h"
-#include "core/Scene.h"
-#include "core/SceneAudio.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
+#include "core/audio/SceneAudio.h"
 
 namespace sizeway {
 

@@ -1,10 +1,10 @@
 #include "sound/SoundMaster.h"
 
-#include "core/Log.h"
-#include "core/Preferences.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
-#include "core/SceneAudio.h"
+#include "core/base/Log.h"
+#include "core/io/Preferences.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
+#include "core/audio/SceneAudio.h"
 
 namespace sizeway {
 

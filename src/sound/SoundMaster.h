@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/AudioMixer.h"
-#include "core/ReflectionFwd.h"
-#include "core/SoundRecipe.h"
-#include "core/Transform.h"
+#include "core/audio/AudioMixer.h"
+#include "core/reflect/ReflectionFwd.h"
+#include "core/audio/SoundRecipe.h"
+#include "core/object/Transform.h"
 
 namespace sizeway {
 

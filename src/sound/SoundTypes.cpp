@@ -1,5 +1,5 @@
 #include "sound/SoundTypes.h"
-#include "core/TypeInfo.h"
+#include "core/object/TypeInfo.h"
 #include "sound/ShapeSound.h"
 #include "sound/SoundMaster.h"
 #include "sound/StepSound.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/GameObject.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
-#include "core/SceneAudio.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
+#include "core/audio/SceneAudio.h"
 
 namespace sizeway {
 

@@ -1,7 +1,7 @@
 #include "track/BaseRoadMaster.h"
 
-#include "core/GameObject.h"
-#include "core/Reflection.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

@@ -4,11 +4,11 @@
 // holds what every road offers the runners; ComplexRoadMaster (a level's sections) and
 // RoadMaster (the endless road) are the two kinds. Overrides call the base operation first.
 
-#include "core/ChannelRef.h"
-#include "core/EventChannel.h"
-#include "core/ChannelRef.h"
-#include "core/GameObject.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/ChannelRef.h"
+#include "core/object/EventChannel.h"
+#include "core/object/ChannelRef.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "track/Settings.h"
 #include "track/CurrentRoadData.h"
 #include "track/CurrentRoadPartChanged.h"

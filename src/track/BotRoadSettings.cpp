@@ -1,6 +1,6 @@
 #include "track/BotRoadSettings.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "core/Component.h"
-#include "core/Math.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/Component.h"
+#include "core/base/Math.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

@@ -1,7 +1,7 @@
 #include "track/CollectableItem.h"
 
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

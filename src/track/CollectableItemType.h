@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/EnumList.h"
-#include "core/TypeInfo.h"
+#include "core/reflect/EnumList.h"
+#include "core/object/TypeInfo.h"
 
 namespace sizeway {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/object/GameObject.h"
+#include "core/base/Log.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 #include "track/LevelMaster.h"
 
 namespace sizeway {

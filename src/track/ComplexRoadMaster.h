@@ -32,8 +32,8 @@
 #include <limits>
 #include <vector>
 
-#include "core/GameObject.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "track/BaseRoadMaster.h"
 #include "track/ComplexRoadPart.h"
 #include "track/LevelMaster.h"

@@ -7,9 +7,9 @@
 #include <deque>
 #include <vector>
 
-#include "core/EventChannel.h"
-#include "core/Math.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/EventChannel.h"
+#include "core/base/Math.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "track/CollectableItem.h"
 #include "track/KillComplexPartEvent.h"
 #include "track/RoadPart.h"

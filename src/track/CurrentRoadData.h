@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "track/RoadPart.h"
 
 namespace sizeway {

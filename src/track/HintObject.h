@@ -4,11 +4,11 @@
 // part's interval and hidden while it lies inside. A hint is shown once, follows the runner's
 // scale channel while shown, and is complete (for good) once deactivated or completed.
 
-#include "core/ChannelRef.h"
-#include "core/EventChannel.h"
-#include "core/MeshRenderer.h"
-#include "core/ChannelRef.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/ChannelRef.h"
+#include "core/object/EventChannel.h"
+#include "core/render/MeshRenderer.h"
+#include "core/object/ChannelRef.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "track/RunnerScaleEvent.h"
 #include "track/UpdateFloatEvent.h"
 

@@ -1,6 +1,6 @@
 #include "track/Level.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

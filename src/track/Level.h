@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameObject.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/Log.h"
-#include "core/Reflection.h"
-#include "core/Saturating.h"
+#include "core/base/Log.h"
+#include "core/reflect/Reflection.h"
+#include "core/base/Saturating.h"
 
 namespace sizeway {
 

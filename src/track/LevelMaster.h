@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Random.h"
-#include "core/ReflectionFwd.h"
-#include "core/Saturating.h"
+#include "core/base/Random.h"
+#include "core/reflect/ReflectionFwd.h"
+#include "core/base/Saturating.h"
 #include "progression/PlayerData.h"
 #include "track/Level.h"
 #include "track/LevelMode.h"

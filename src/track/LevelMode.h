@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/EnumList.h"
-#include "core/TypeInfo.h"
+#include "core/reflect/EnumList.h"
+#include "core/object/TypeInfo.h"
 
 namespace sizeway {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/Log.h"
-#include "core/Random.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/base/Log.h"
+#include "core/base/Random.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 #include "track/CollectableItem.h"
 #include "track/pool/ObjectPool.h"
 

@@ -11,8 +11,8 @@
 
 #include <vector>
 
-#include "core/GameObject.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "track/BaseRoadMaster.h"
 #include "track/RoadPart.h"
 

@@ -1,11 +1,11 @@
 #include "track/RoadPart.h"
 
-#include "core/GameObject.h"
-#include "core/Log.h"
-#include "core/PhysicsWorld.h"
-#include "core/Random.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/object/GameObject.h"
+#include "core/base/Log.h"
+#include "core/physics/PhysicsWorld.h"
+#include "core/base/Random.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 #include "track/CollectableItem.h"
 
 namespace sizeway {

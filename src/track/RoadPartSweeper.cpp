@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/Aabb.h"
-#include "core/Collider.h"
-#include "core/GameObject.h"
-#include "core/Reflection.h"
+#include "core/base/Aabb.h"
+#include "core/physics/Collider.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

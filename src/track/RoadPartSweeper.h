@@ -18,9 +18,9 @@
 
 #include <vector>
 
-#include "core/GameObject.h"
-#include "core/ReflectionFwd.h"
-#include "core/Transform.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/ReflectionFwd.h"
+#include "core/object/Transform.h"
 #include "track/RoadPart.h"
 
 namespace sizeway {

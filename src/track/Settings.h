@@ -3,7 +3,7 @@
 // The designers' tuning values, one object that every reader refers to. Nothing writes to it
 // while the game runs.
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

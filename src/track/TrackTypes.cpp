@@ -1,6 +1,6 @@
 #include "track/TrackTypes.h"
 
-#include "core/TypeInfo.h"
+#include "core/object/TypeInfo.h"
 #include "track/BaseRoadMaster.h"
 #include "track/BurstEffect.h"
 #include "track/CollectableItem.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/RectTransform.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/ui/RectTransform.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

@@ -4,8 +4,8 @@
 // a short rest, starts over, as a finger dragging on the screen would. It counts real time, so
 // it keeps moving while a tutorial stage holds the race nearly still.
 
-#include "core/Math.h"
-#include "core/ReflectionFwd.h"
+#include "core/base/Math.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

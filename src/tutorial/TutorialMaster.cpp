@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 #include "runners/InputMaster.h"
 
 namespace sizeway {

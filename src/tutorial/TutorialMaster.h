@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameObject.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "runners/InputMaster.h"
 #include "runners/TimeMaster.h"
 #include "runners/TutorialStageStarter.h"

@@ -1,6 +1,6 @@
 #include "tutorial/TutorialRace.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "core/GameObject.h"
-#include "core/ReflectionFwd.h"
-#include "core/Text.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/ReflectionFwd.h"
+#include "core/ui/Text.h"
 #include "tutorial/TutorialStageEvent.h"
 #include "ui/TextConnector.h"
 

@@ -1,6 +1,6 @@
 #include "tutorial/TutorialTypes.h"
 
-#include "core/TypeInfo.h"
+#include "core/object/TypeInfo.h"
 #include "track/TutorialRoadPartStarter.h"
 #include "tutorial/FingerSwipe.h"
 #include "tutorial/TutorialMaster.h"

@@ -1,6 +1,6 @@
 #include "ui/ButtonConnector.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

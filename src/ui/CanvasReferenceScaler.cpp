@@ -1,9 +1,9 @@
 #include "ui/CanvasReferenceScaler.h"
 
-#include "core/Canvas.h"
-#include "core/CanvasScaler.h"
-#include "core/GameObject.h"
-#include "core/Reflection.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/CanvasScaler.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

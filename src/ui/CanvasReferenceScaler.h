@@ -5,7 +5,7 @@
 // object becomes (W, W x ratio), W its reference width, so the layout grows with the screen's
 // height instead of shrinking.
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

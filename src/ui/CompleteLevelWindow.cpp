@@ -1,6 +1,6 @@
 #include "ui/CompleteLevelWindow.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 #include "ui/UIHatController.h"
 
 namespace sizeway {

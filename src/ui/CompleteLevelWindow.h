@@ -4,7 +4,7 @@
 // hat widget in its visual object, so the step happens once per opened window: a won level whose
 // window the manager refuses adds no step.
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "progression/HatsMaster.h"
 #include "ui/WindowBase.h"
 

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/Reflection.h"
-#include "core/Scene.h"
-#include "core/Text.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
+#include "core/ui/Text.h"
 
 namespace sizeway {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "core/Component.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/Component.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

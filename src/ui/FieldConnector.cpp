@@ -1,6 +1,6 @@
 #include "ui/FieldConnector.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

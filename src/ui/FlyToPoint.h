@@ -5,10 +5,10 @@
 // the first (both write every frame). Advances by scaled frame time, resuming at the end of
 // each frame.
 
-#include "core/EventChannel.h"
-#include "core/GameObject.h"
-#include "core/Math.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/EventChannel.h"
+#include "core/object/GameObject.h"
+#include "core/base/Math.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

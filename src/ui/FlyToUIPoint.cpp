@@ -1,10 +1,10 @@
 #include "ui/FlyToUIPoint.h"
 
-#include "core/Camera.h"
-#include "core/Canvas.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
-#include "core/Tween.h"
+#include "core/render/Camera.h"
+#include "core/ui/Canvas.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
+#include "core/anim/Tween.h"
 #include "ui/FlyToUIPointPool.h"
 #include "ui/RotationLerp.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/GameObject.h"
-#include "core/RectTransform.h"
-#include "core/Scene.h"
+#include "core/object/GameObject.h"
+#include "core/ui/RectTransform.h"
+#include "core/object/Scene.h"
 #include "ui/FlyToUIPoint.h"
 
 namespace sizeway {

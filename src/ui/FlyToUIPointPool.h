@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "core/Handle.h"
+#include "core/object/Handle.h"
 
 namespace sizeway {
 

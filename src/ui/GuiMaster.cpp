@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Animator.h"
-#include "core/Reflection.h"
-#include "core/Saturating.h"
-#include "core/Scene.h"
+#include "core/anim/Animator.h"
+#include "core/reflect/Reflection.h"
+#include "core/base/Saturating.h"
+#include "core/object/Scene.h"
 #include "track/CollectableItem.h"
 
 namespace sizeway {

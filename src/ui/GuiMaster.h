@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "core/EventChannel.h"
-#include "core/GameObject.h"
-#include "core/Math.h"
-#include "core/ReflectionFwd.h"
-#include "core/Slider.h"
-#include "core/Text.h"
+#include "core/object/EventChannel.h"
+#include "core/object/GameObject.h"
+#include "core/base/Math.h"
+#include "core/reflect/ReflectionFwd.h"
+#include "core/ui/Slider.h"
+#include "core/ui/Text.h"
 #include "progression/PlayerData.h"
 #include "runners/InputMaster.h"
 #include "track/CollectableItem.h"

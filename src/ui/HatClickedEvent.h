@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/EventChannel.h"
+#include "core/object/EventChannel.h"
 
 namespace sizeway {
 

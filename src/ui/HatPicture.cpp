@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Image.h"
-#include "core/MeshRenderer.h"
-#include "core/RectTransform.h"
-#include "core/Scene.h"
+#include "core/ui/Image.h"
+#include "core/render/MeshRenderer.h"
+#include "core/ui/RectTransform.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

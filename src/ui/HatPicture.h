@@ -13,7 +13,7 @@
 // The parts are objects named kPartName under the area, built anew by each Draw; they never
 // catch the pointer, so the cell's button under them stays the one that is hit.
 
-#include "core/GameObject.h"
+#include "core/object/GameObject.h"
 
 namespace sizeway {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 #include "ui/HatPicture.h"
 
 namespace sizeway {

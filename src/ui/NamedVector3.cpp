@@ -1,6 +1,6 @@
 #include "ui/NamedVector3.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/Math.h"
-#include "core/ReflectionFwd.h"
+#include "core/base/Math.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

@@ -1,7 +1,7 @@
 #include "ui/PassMark.h"
 
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

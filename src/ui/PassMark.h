@@ -5,8 +5,8 @@
 // for the passes between. The word pops in and fades within a fraction of a second, in real
 // time, so a slowed race shows it too; a new mark replaces one still showing.
 
-#include "core/ReflectionFwd.h"
-#include "core/Text.h"
+#include "core/reflect/ReflectionFwd.h"
+#include "core/ui/Text.h"
 #include "runners/CharacterMaster.h"
 
 namespace sizeway {

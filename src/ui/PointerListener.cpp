@@ -1,6 +1,6 @@
 #include "ui/PointerListener.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

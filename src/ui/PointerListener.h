@@ -4,8 +4,8 @@
 // that pointer going up (wherever it is then) raises onPointerUp. Other pointer events pass on
 // to the element's ancestors.
 
-#include "core/EventChannel.h"
-#include "core/PointerHandler.h"
+#include "core/object/EventChannel.h"
+#include "core/ui/PointerHandler.h"
 
 namespace sizeway {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/EventChannel.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/EventChannel.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/Reflection.h"
-#include "core/Text.h"
+#include "core/reflect/Reflection.h"
+#include "core/ui/Text.h"
 #include "track/RoadPartKind.h"
 
 namespace sizeway {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "core/Math.h"
-#include "core/ReflectionFwd.h"
+#include "core/base/Math.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "runners/HumanPlayer.h"
 #include "ui/WindowBase.h"
 

@@ -3,7 +3,7 @@
 // Normalised linear interpolation of rotations, as the motion effects turn things: the shorter
 // way round, t clamped to [0, 1].
 
-#include "core/Math.h"
+#include "core/base/Math.h"
 
 namespace sizeway {
 

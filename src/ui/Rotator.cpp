@@ -1,8 +1,8 @@
 #include "ui/Rotator.h"
 
-#include "core/Reflection.h"
-#include "core/Scene.h"
-#include "core/Tween.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
+#include "core/anim/Tween.h"
 #include "ui/RotationLerp.h"
 
 namespace sizeway {

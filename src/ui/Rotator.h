@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/EventChannel.h"
-#include "core/GameObject.h"
-#include "core/Math.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/EventChannel.h"
+#include "core/object/GameObject.h"
+#include "core/base/Math.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "ui/NamedVector3.h"
 
 namespace sizeway {

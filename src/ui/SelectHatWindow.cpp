@@ -1,6 +1,6 @@
 #include "ui/SelectHatWindow.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 #include <algorithm>
 

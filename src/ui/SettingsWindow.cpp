@@ -1,11 +1,11 @@
 #include "ui/SettingsWindow.h"
 
-#include "core/Button.h"
-#include "core/Image.h"
-#include "core/Preferences.h"
-#include "core/RectTransform.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/ui/Button.h"
+#include "core/ui/Image.h"
+#include "core/io/Preferences.h"
+#include "core/ui/RectTransform.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

@@ -15,9 +15,9 @@
 
 #include <string>
 
-#include "core/EventChannel.h"
-#include "core/Math.h"
-#include "core/ReflectionFwd.h"
+#include "core/object/EventChannel.h"
+#include "core/base/Math.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "ui/WindowBase.h"
 
 namespace sizeway {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

@@ -12,11 +12,11 @@
 // marker). The caption about the coming hat hides when the marker shows, so one caption reads
 // at a time.
 
-#include "core/EventChannel.h"
-#include "core/GameObject.h"
-#include "core/Image.h"
-#include "core/ReflectionFwd.h"
-#include "core/Text.h"
+#include "core/object/EventChannel.h"
+#include "core/object/GameObject.h"
+#include "core/ui/Image.h"
+#include "core/reflect/ReflectionFwd.h"
+#include "core/ui/Text.h"
 #include "progression/Hat.h"
 
 namespace sizeway {

@@ -1,6 +1,6 @@
 #include "ui/UiTypes.h"
 
-#include "core/TypeInfo.h"
+#include "core/object/TypeInfo.h"
 #include "ui/CanvasReferenceScaler.h"
 #include "ui/CompleteLevelWindow.h"
 #include "ui/CountUpText.h"

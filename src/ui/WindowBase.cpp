@@ -1,8 +1,8 @@
 #include "ui/WindowBase.h"
 
-#include "core/Log.h"
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/base/Log.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

@@ -29,12 +29,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Animator.h"
-#include "core/Button.h"
-#include "core/EventChannel.h"
-#include "core/GameObject.h"
-#include "core/ReflectionFwd.h"
-#include "core/Text.h"
+#include "core/anim/Animator.h"
+#include "core/ui/Button.h"
+#include "core/object/EventChannel.h"
+#include "core/object/GameObject.h"
+#include "core/reflect/ReflectionFwd.h"
+#include "core/ui/Text.h"
 #include "ui/PointerListener.h"
 #include "ui/WindowBaseContext.h"
 

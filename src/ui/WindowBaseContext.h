@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "ui/ButtonConnector.h"
 #include "ui/FieldConnector.h"
 #include "ui/PointerListenerConnector.h"

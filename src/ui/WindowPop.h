@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/Animator.h"
-#include "core/ReflectionFwd.h"
+#include "core/anim/Animator.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

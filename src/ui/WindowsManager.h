@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "ui/WindowBase.h"
 
 namespace sizeway {

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/WavFile.h"
+#include "core/audio/WavFile.h"
 #include "support/ProgramRun.h"
 #include "support/TempDirectory.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/GameTurn.h"
-#include "core/InterfaceInput.h"
-#include "core/Scene.h"
+#include "core/ui/InterfaceInput.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 namespace {

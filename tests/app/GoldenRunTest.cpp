@@ -13,8 +13,8 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/replay/ReplayCommand.h"
-#include "core/Log.h"
-#include "core/Storage.h"
+#include "core/base/Log.h"
+#include "core/io/Storage.h"
 #include "support/TempDirectory.h"
 
 // Seeded races of the shipped scene, played by the automatic players, must leave exactly the

@@ -18,8 +18,8 @@
 #include "app/replay/ReplayFormat.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayStore.h"
-#include "core/Log.h"
-#include "core/Storage.h"
+#include "core/base/Log.h"
+#include "core/io/Storage.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PhysicsWorld.h"
+#include "core/physics/PhysicsWorld.h"
 #include "flow/GameMaster.h"
 #include "progression/ProgressionFixture.h"
 

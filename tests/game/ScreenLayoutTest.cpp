@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "core/Button.h"
-#include "core/Canvas.h"
-#include "core/GameObject.h"
-#include "core/Graphic.h"
-#include "core/Image.h"
-#include "core/RectTransform.h"
-#include "core/SafeArea.h"
-#include "core/Scene.h"
-#include "core/SceneLoader.h"
-#include "core/Text.h"
-#include "core/TypeInfo.h"
+#include "core/ui/Button.h"
+#include "core/ui/Canvas.h"
+#include "core/object/GameObject.h"
+#include "core/ui/Graphic.h"
+#include "core/ui/Image.h"
+#include "core/ui/RectTransform.h"
+#include "core/ui/SafeArea.h"
+#include "core/object/Scene.h"
+#include "core/load/SceneLoader.h"
+#include "core/ui/Text.h"
+#include "core/object/TypeInfo.h"
 #include "game/GameRegistry.h"
 #include "support/CaseName.h"
 

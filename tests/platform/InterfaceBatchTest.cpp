@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "core/Button.h"
-#include "core/Canvas.h"
-#include "core/CanvasScaler.h"
-#include "core/Image.h"
-#include "core/RectTransform.h"
-#include "core/Text.h"
+#include "core/ui/Button.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/CanvasScaler.h"
+#include "core/ui/Image.h"
+#include "core/ui/RectTransform.h"
+#include "core/ui/Text.h"
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/InterfaceBatch.h"
 #include "support/SceneFixture.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Camera.h"
-#include "core/MeshRenderer.h"
-#include "core/SpriteRenderer.h"
+#include "core/render/Camera.h"
+#include "core/render/MeshRenderer.h"
+#include "core/render/SpriteRenderer.h"
 #include "platform/gl/SceneDrawList.h"
 #include "support/SceneFixture.h"
 

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "support/AllocationCounter.h"
-#include "core/Camera.h"
-#include "core/Canvas.h"
-#include "core/Image.h"
-#include "core/MeshRenderer.h"
-#include "core/RectTransform.h"
-#include "core/Text.h"
+#include "core/render/Camera.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/Image.h"
+#include "core/render/MeshRenderer.h"
+#include "core/ui/RectTransform.h"
+#include "core/ui/Text.h"
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/InterfaceBatch.h"
 #include "platform/gl/SceneDrawList.h"

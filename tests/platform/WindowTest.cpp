@@ -14,11 +14,11 @@
 #include <string>
 
 #include "app/GameTurn.h"
-#include "core/Button.h"
-#include "core/InterfaceInput.h"
-#include "core/Scene.h"
-#include "core/SceneLoader.h"
-#include "core/TypeInfo.h"
+#include "core/ui/Button.h"
+#include "core/ui/InterfaceInput.h"
+#include "core/object/Scene.h"
+#include "core/load/SceneLoader.h"
+#include "core/object/TypeInfo.h"
 #include "game/GameRegistry.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/sdl/SdlFrontEnd.h"

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/players/AutomaticPlayer.h"
-#include "core/Button.h"
-#include "core/Canvas.h"
-#include "core/CanvasScaler.h"
-#include "core/Image.h"
-#include "core/InterfaceInput.h"
-#include "core/RectTransform.h"
+#include "core/ui/Button.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/CanvasScaler.h"
+#include "core/ui/Image.h"
+#include "core/ui/InterfaceInput.h"
+#include "core/ui/RectTransform.h"
 #include "runners/InputMaster.h"
 #include "runners/RunnerFixture.h"
 #include "ui/WindowsManager.h"

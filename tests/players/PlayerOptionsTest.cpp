@@ -12,7 +12,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "core/Log.h"
+#include "core/base/Log.h"
 
 namespace sizeway {
 namespace {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/players/ScriptPlayer.h"
-#include "core/Canvas.h"
-#include "core/Image.h"
-#include "core/InterfaceInput.h"
-#include "core/PointerHandler.h"
-#include "core/RectTransform.h"
-#include "core/Reflection.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/Image.h"
+#include "core/ui/InterfaceInput.h"
+#include "core/ui/PointerHandler.h"
+#include "core/ui/RectTransform.h"
+#include "core/reflect/Reflection.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {

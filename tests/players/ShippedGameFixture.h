@@ -11,10 +11,10 @@
 #include <string>
 
 #include "app/Application.h"
-#include "core/Log.h"
-#include "core/Preferences.h"
-#include "core/Scene.h"
-#include "core/Storage.h"
+#include "core/base/Log.h"
+#include "core/io/Preferences.h"
+#include "core/object/Scene.h"
+#include "core/io/Storage.h"
 #include "flow/GameMaster.h"
 #include "game/GameRegistry.h"
 #include "support/ShippedGame.h"

@@ -14,10 +14,10 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "core/Log.h"
-#include "core/Scene.h"
-#include "core/SceneLoader.h"
-#include "core/TypeInfo.h"
+#include "core/base/Log.h"
+#include "core/object/Scene.h"
+#include "core/load/SceneLoader.h"
+#include "core/object/TypeInfo.h"
 #include "flow/GameMaster.h"
 #include "game/GameRegistry.h"
 

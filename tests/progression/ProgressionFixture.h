@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Preferences.h"
-#include "core/Storage.h"
+#include "core/io/Preferences.h"
+#include "core/io/Storage.h"
 #include "progression/SaveLoadMaster.h"
 #include "support/SceneFixture.h"
 

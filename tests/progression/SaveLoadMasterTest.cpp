@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/BinaryStream.h"
-#include "core/Reflection.h"
+#include "core/base/BinaryStream.h"
+#include "core/reflect/Reflection.h"
 #include "progression/ProgressionFixture.h"
 #include "support/OddFiles.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "core/Log.h"
+#include "core/base/Log.h"
 #include "robustness/SaveGame.h"
 #include "support/TempDirectory.h"
 

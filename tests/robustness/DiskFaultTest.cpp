@@ -19,7 +19,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "core/Log.h"
+#include "core/base/Log.h"
 #include "robustness/SaveGame.h"
 #include "support/ChildRun.h"
 #include "support/TempDirectory.h"

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Reflection.h"
-#include "core/Scene.h"
-#include "core/SceneLoader.h"
-#include "core/Transform.h"
-#include "core/TypeInfo.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
+#include "core/load/SceneLoader.h"
+#include "core/object/Transform.h"
+#include "core/object/TypeInfo.h"
 #include "game/GameRegistry.h"
 #include "support/SceneFixture.h"
 #include "track/CollectableItem.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Storage.h"
+#include "core/io/Storage.h"
 #include "robustness/FuzzEntries.h"
 
 namespace sizeway {

@@ -15,8 +15,8 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "core/Log.h"
-#include "core/Storage.h"
+#include "core/base/Log.h"
+#include "core/io/Storage.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {

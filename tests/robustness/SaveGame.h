@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "core/BinaryStream.h"
-#include "core/Preferences.h"
-#include "core/Scene.h"
-#include "core/Storage.h"
+#include "core/base/BinaryStream.h"
+#include "core/io/Preferences.h"
+#include "core/object/Scene.h"
+#include "core/io/Storage.h"
 #include "progression/SaveLoadMaster.h"
 
 namespace sizeway::testing {

@@ -17,7 +17,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "core/Log.h"
+#include "core/base/Log.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {

@@ -3,8 +3,8 @@
 #include <limits>
 #include <set>
 
-#include "core/Random.h"
-#include "core/Reflection.h"
+#include "core/base/Random.h"
+#include "core/reflect/Reflection.h"
 #include "progression/HatsMaster.h"
 #include "runners/RunnerFixture.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Random.h"
+#include "core/base/Random.h"
 #include "runners/CameraShake.h"
 #include "runners/CharacterMaster.h"
 #include "support/SceneFixture.h"

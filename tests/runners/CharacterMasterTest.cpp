@@ -1,6 +1,6 @@
 #include "runners/CharacterMaster.h"
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 #include "progression/HatsMaster.h"
 #include "progression/PlayerData.h"
 #include "runners/RunnerFixture.h"

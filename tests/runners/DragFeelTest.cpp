@@ -6,10 +6,10 @@
 #include <ostream>
 #include <vector>
 
-#include "core/Canvas.h"
-#include "core/Image.h"
-#include "core/InterfaceInput.h"
-#include "core/RectTransform.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/Image.h"
+#include "core/ui/InterfaceInput.h"
+#include "core/ui/RectTransform.h"
 #include "runners/InputMaster.h"
 #include "support/CaseName.h"
 #include "support/SceneFixture.h"

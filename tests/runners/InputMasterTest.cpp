@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "core/Button.h"
-#include "core/Canvas.h"
-#include "core/Image.h"
-#include "core/InterfaceInput.h"
-#include "core/RectTransform.h"
+#include "core/ui/Button.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/Image.h"
+#include "core/ui/InterfaceInput.h"
+#include "core/ui/RectTransform.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {

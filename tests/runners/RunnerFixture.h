@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Scene.h"
+#include "core/object/Scene.h"
 #include "runners/BasePlayer.h"
 #include "runners/CharacterMaster.h"
 #include "support/SceneFixture.h"

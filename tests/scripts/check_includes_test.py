@@ -38,9 +38,9 @@ class CheckIncludesTest(unittest.TestCase):
     def test_includes_down_or_beside_pass(self):
         cases = [
             ("src/runners/Body.cpp", '#include "runners/Body.h"\n'),
-            ("src/runners/Body.h", '#include "track/Road.h"\n#include "core/Math.h"\n'),
+            ("src/runners/Body.h", '#include "track/Road.h"\n#include "core/base/Math.h"\n'),
             ("src/track/Road.h", '#include "Part.h"\n#include <vector>\n'),
-            ("src/core/Json.h", '#include "nlohmann/json.hpp"\n'),
+            ("src/core/base/Json.h", '#include "nlohmann/json.hpp"\n'),
             ("src/runners/Note.h", '// #include "x" in a comment is not an include\n'),
         ]
         for name, text in cases:
@@ -49,12 +49,12 @@ class CheckIncludesTest(unittest.TestCase):
 
     def test_an_include_going_up_names_file_line_and_both_folders(self):
         status, output = run({
-            "src/track/Road.h": '#pragma once\n\n#include "core/Math.h"\n#include "runners/Body.h"\n',
-            "src/core/Scene.cpp": '#include "core/Scene.h"\n  #  include "track/Road.h"\n',
+            "src/track/Road.h": '#pragma once\n\n#include "core/base/Math.h"\n#include "runners/Body.h"\n',
+            "src/core/object/Scene.cpp": '#include "core/object/Scene.h"\n  #  include "track/Road.h"\n',
         })
         self.assertEqual(status, 1)
         self.assertEqual(output.splitlines(), [
-            "src/core/Scene.cpp:2: folder core includes folder track, which is above it",
+            "src/core/object/Scene.cpp:2: folder core includes folder track, which is above it",
             "src/track/Road.h:4: folder track includes folder runners, which is above it",
         ])
 
@@ -79,7 +79,7 @@ class CheckIncludesTest(unittest.TestCase):
 """
         cases = [
             # (includer, included, allowed)
-            ("src/platform/Front.cpp", "core/Math.h", True),
+            ("src/platform/Front.cpp", "core/base/Math.h", True),
             ("src/platform/Front.cpp", "runners/Body.h", False),
             ("src/platform/Front.cpp", "track/Road.h", False),
             ("src/app/Main.cpp", "platform/Front.h", True),
@@ -87,7 +87,7 @@ class CheckIncludesTest(unittest.TestCase):
             ("src/tools/Tool.cpp", "track/Road.h", True),
             ("src/tools/Tool.cpp", "runners/Body.h", False),
             ("src/runners/Body.cpp", "track/Road.h", True),
-            ("src/track/Road.cpp", "core/Math.h", True),
+            ("src/track/Road.cpp", "core/base/Math.h", True),
         ]
         for includer, included, allowed in cases:
             with self.subTest(includer=includer, included=included):

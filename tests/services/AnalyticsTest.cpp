@@ -13,8 +13,8 @@
 #include <limits>
 #include <variant>
 
-#include "core/Preferences.h"
-#include "core/Storage.h"
+#include "core/io/Preferences.h"
+#include "core/io/Storage.h"
 #include "services/AnalyticsAndStats.h"
 #include "services/clients/AnalyticsClients.h"
 #include "services/clients/JsonLinesFile.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/AudioSource.h"
-#include "core/EventChannel.h"
-#include "core/GameObject.h"
-#include "core/Preferences.h"
-#include "core/Scene.h"
-#include "core/SceneAudio.h"
-#include "core/SoundSynth.h"
+#include "core/audio/AudioSource.h"
+#include "core/object/EventChannel.h"
+#include "core/object/GameObject.h"
+#include "core/io/Preferences.h"
+#include "core/object/Scene.h"
+#include "core/audio/SceneAudio.h"
+#include "core/audio/SoundSynth.h"
 #include "sound/ShapeSound.h"
 #include "sound/SoundMaster.h"
 #include "sound/StepSound.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GameObject.h"
-#include "core/Scene.h"
+#include "core/object/GameObject.h"
+#include "core/object/Scene.h"
 #include "track/InteractObj.h"
 
 namespace sizeway::testing {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/BoxCollider.h"
-#include "core/CapsuleCollider.h"
-#include "core/PhysicsWorld.h"
-#include "core/Reflection.h"
-#include "core/Rigidbody.h"
+#include "core/physics/BoxCollider.h"
+#include "core/physics/CapsuleCollider.h"
+#include "core/physics/PhysicsWorld.h"
+#include "core/reflect/Reflection.h"
+#include "core/physics/Rigidbody.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway::testing {

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "core/Log.h"
-#include "core/Random.h"
-#include "core/Scene.h"
+#include "core/base/Log.h"
+#include "core/base/Random.h"
+#include "core/object/Scene.h"
 
 namespace sizeway::testing {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/Application.h"
-#include "core/Preferences.h"
-#include "core/Scene.h"
-#include "core/Storage.h"
+#include "core/io/Preferences.h"
+#include "core/object/Scene.h"
+#include "core/io/Storage.h"
 #include "game/GameRegistry.h"
 
 namespace sizeway::testing {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/Transform.h"
+#include "core/object/Transform.h"
 #include "support/SceneFixture.h"
 #include "track/BurstEffect.h"
 

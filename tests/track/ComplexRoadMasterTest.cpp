@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TrackFixture.h"
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TrackFixture.h"
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 #include "track/CollectableItem.h"
 #include "track/InteractObj.h"
 

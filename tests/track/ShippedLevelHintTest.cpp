@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/Preferences.h"
-#include "core/Scene.h"
-#include "core/SceneLoader.h"
-#include "core/Storage.h"
-#include "core/TypeInfo.h"
+#include "core/io/Preferences.h"
+#include "core/object/Scene.h"
+#include "core/load/SceneLoader.h"
+#include "core/io/Storage.h"
+#include "core/object/TypeInfo.h"
 #include "flow/GameMaster.h"
 #include "game/GameRegistry.h"
 #include "support/TempDirectory.h"

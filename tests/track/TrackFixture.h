@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/MeshRenderer.h"
+#include "core/render/MeshRenderer.h"
 #include "support/PhysicsFixture.h"
 #include "track/ComplexRoadMaster.h"
 #include "track/ComplexRoadPart.h"

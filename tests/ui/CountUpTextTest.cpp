@@ -2,7 +2,7 @@
 // text are counted, what stands around them stays, and the count waits, runs and settles on
 // the number; a text without a number is left alone.
 
-#include "core/Text.h"
+#include "core/ui/Text.h"
 #include "support/SceneFixture.h"
 #include "ui/CountUpText.h"
 

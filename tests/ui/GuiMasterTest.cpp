@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/Camera.h"
-#include "core/Canvas.h"
-#include "core/CanvasScaler.h"
-#include "core/RectTransform.h"
-#include "core/RoutineFramePool.h"
-#include "core/Slider.h"
+#include "core/render/Camera.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/CanvasScaler.h"
+#include "core/ui/RectTransform.h"
+#include "core/object/RoutineFramePool.h"
+#include "core/ui/Slider.h"
 #include "support/AllocationCounter.h"
 #include "track/CollectableItem.h"
 #include "ui/GuiMaster.h"

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "core/Image.h"
-#include "core/MeshRenderer.h"
-#include "core/RectTransform.h"
+#include "core/ui/Image.h"
+#include "core/render/MeshRenderer.h"
+#include "core/ui/RectTransform.h"
 #include "support/CaseName.h"
 #include "support/SceneFixture.h"
 #include "ui/HatPicture.h"

@@ -1,7 +1,7 @@
 // The hit flash: it flares when the player's body is knocked or falls and clears within its
 // duration in real time, a stopped race included.
 
-#include "core/Image.h"
+#include "core/ui/Image.h"
 #include "runners/CharacterMaster.h"
 #include "support/CaseName.h"
 #include "support/SceneFixture.h"

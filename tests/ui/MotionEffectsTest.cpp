@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "core/Camera.h"
-#include "core/Canvas.h"
-#include "core/CanvasScaler.h"
-#include "core/RectTransform.h"
+#include "core/render/Camera.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/CanvasScaler.h"
+#include "core/ui/RectTransform.h"
 #include "support/SceneFixture.h"
 #include "ui/CanvasReferenceScaler.h"
 #include "ui/FlyToPoint.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/Text.h"
+#include "core/ui/Text.h"
 #include "runners/CharacterMaster.h"
 #include "support/SceneFixture.h"
 #include "ui/PassMark.h"

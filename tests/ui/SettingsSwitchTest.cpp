@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/Image.h"
-#include "core/RectTransform.h"
+#include "core/ui/Image.h"
+#include "core/ui/RectTransform.h"
 #include "ui/SettingsWindow.h"
 #include "ui/UiFixture.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Animator.h"
-#include "core/Button.h"
-#include "core/Text.h"
+#include "core/anim/Animator.h"
+#include "core/ui/Button.h"
+#include "core/ui/Text.h"
 #include "support/SceneFixture.h"
 #include "ui/PointerListener.h"
 #include "ui/WindowsManager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Animator.h"
+#include "core/anim/Animator.h"
 #include "support/SceneFixture.h"
 #include "ui/WindowPop.h"
 

@@ -1,7 +1,7 @@
 """The game's sounds: recipes the program synthesizes at start-up (no recordings ship), the
 "Sound" object that holds them, and the sources and bindings that say which sound plays where.
 
-A recipe is a few tones on one timeline (core/SoundRecipe.h): an oscillator or filtered noise,
+A recipe is a few tones on one timeline (core/audio/SoundRecipe.h): an oscillator or filtered noise,
 a pitch sweep from startHz to endHz, an attack, a release and an optional exponential decay.
 Sounds made on the road come from spatial AudioSources, so the bot's lane plays quieter and to
 its side; the rest play at the centre through the SoundMaster.

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/players/GameView.h"
-#include "core/Math.h"
+#include "core/base/Math.h"
 
 namespace sizeway {
 

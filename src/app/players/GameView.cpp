@@ -1,6 +1,6 @@
 #include "app/players/GameView.h"
 
-#include "core/Scene.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

@@ -5,8 +5,8 @@
 // in the scene (a small scene built for a test). Looking is all a player does with them; it acts
 // only through pointer events.
 
-#include "core/Handle.h"
-#include "core/Hierarchy.h"
+#include "core/object/Handle.h"
+#include "core/object/Hierarchy.h"
 #include "flow/GameMaster.h"
 #include "runners/HumanPlayer.h"
 #include "runners/InputMaster.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/NumberText.h"
-#include "core/Random.h"
-#include "core/Scene.h"
+#include "core/base/NumberText.h"
+#include "core/base/Random.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Scene.h"
+#include "core/object/Scene.h"
 #include "track/CollectableItem.h"
 #include "track/ComplexRoadMaster.h"
 #include "track/InteractObj.h"

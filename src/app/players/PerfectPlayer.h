@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/players/AutomaticPlayer.h"
-#include "core/Collider.h"
+#include "core/physics/Collider.h"
 #include "runners/CharTriggerController.h"
 #include "track/RoadPart.h"
 

@@ -1,6 +1,6 @@
 #include "app/players/RandomPlayer.h"
 
-#include "core/Random.h"
+#include "core/base/Random.h"
 
 namespace sizeway {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <sstream>
 
-#include "core/InterfaceInput.h"
-#include "core/NumberText.h"
-#include "core/Scene.h"
-#include "core/Storage.h"
+#include "core/ui/InterfaceInput.h"
+#include "core/base/NumberText.h"
+#include "core/object/Scene.h"
+#include "core/io/Storage.h"
 
 namespace sizeway {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/players/GameView.h"
-#include "core/Scene.h"
+#include "core/object/Scene.h"
 #include "runners/CharacterMaster.h"
 
 namespace sizeway {

@@ -10,9 +10,9 @@
 #include "app/replay/ReplayFormat.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayStore.h"
-#include "core/Log.h"
-#include "core/Sha256.h"
-#include "core/Storage.h"
+#include "core/base/Log.h"
+#include "core/base/Sha256.h"
+#include "core/io/Storage.h"
 
 namespace sizeway {
 

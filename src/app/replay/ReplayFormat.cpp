@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/replay/ReplayWriter.h"
-#include "core/BinaryStream.h"
+#include "core/base/BinaryStream.h"
 
 namespace sizeway {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Storage.h"
+#include "core/io/Storage.h"
 
 namespace sizeway {
 

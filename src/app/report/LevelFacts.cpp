@@ -1,7 +1,7 @@
 #include "app/report/LevelFacts.h"
 
 #include "app/players/GameView.h"
-#include "core/Scene.h"
+#include "core/object/Scene.h"
 #include "track/CollectableItem.h"
 #include "track/ComplexRoadPart.h"
 #include "track/LevelMaster.h"

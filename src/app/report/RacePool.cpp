@@ -16,8 +16,8 @@
 #include <unistd.h>
 #include <csignal>
 
-#include "core/Reflection.h"
-#include "core/Scene.h"
+#include "core/reflect/Reflection.h"
+#include "core/object/Scene.h"
 #define SIZEWAY_CAN_FORK 1
 #endif
 

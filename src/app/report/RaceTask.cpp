@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Reflection.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

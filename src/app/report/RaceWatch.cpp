@@ -4,7 +4,7 @@
 
 #include "app/players/GameView.h"
 #include "app/report/RaceTask.h"
-#include "core/Scene.h"
+#include "core/object/Scene.h"
 #include "flow/GameMaster.h"
 #include "runners/CharacterMaster.h"
 #include "track/ComplexRoadMaster.h"

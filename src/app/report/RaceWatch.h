@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/EventChannel.h"
-#include "core/Handle.h"
+#include "core/object/EventChannel.h"
+#include "core/object/Handle.h"
 #include "runners/BasePlayer.h"
 #include "runners/CharTriggerController.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/Button.h"
-#include "core/Canvas.h"
-#include "core/GameObject.h"
-#include "core/Image.h"
-#include "core/RectTransform.h"
-#include "core/Scene.h"
-#include "core/Text.h"
+#include "core/ui/Button.h"
+#include "core/ui/Canvas.h"
+#include "core/object/GameObject.h"
+#include "core/ui/Image.h"
+#include "core/ui/RectTransform.h"
+#include "core/object/Scene.h"
+#include "core/ui/Text.h"
 #include "platform/gl/FontAtlas.h"
 
 namespace sizeway {

@@ -31,8 +31,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Math.h"
-#include "core/Rect.h"
+#include "core/base/Math.h"
+#include "core/base/Rect.h"
 #include "platform/gl/TextLayout.h"
 
 namespace sizeway {

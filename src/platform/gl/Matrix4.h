@@ -7,7 +7,7 @@
 // [near, far] to depth [-1, 1] without a mirror, so a triangle keeps its turning sense from
 // view space to the screen.
 
-#include "core/Math.h"
+#include "core/base/Math.h"
 
 namespace sizeway {
 

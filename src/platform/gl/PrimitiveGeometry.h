@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/MeshRenderer.h"
+#include "core/render/MeshRenderer.h"
 
 namespace sizeway {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Camera.h"
-#include "core/GameObject.h"
-#include "core/Scene.h"
-#include "core/SpriteRenderer.h"
+#include "core/render/Camera.h"
+#include "core/object/GameObject.h"
+#include "core/object/Scene.h"
+#include "core/render/SpriteRenderer.h"
 #include "platform/gl/PrimitiveGeometry.h"
 
 namespace sizeway {

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/MeshRenderer.h"
+#include "core/render/MeshRenderer.h"
 #include "platform/gl/Matrix4.h"
 
 namespace sizeway {

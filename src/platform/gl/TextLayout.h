@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Rect.h"
-#include "core/Text.h"
+#include "core/base/Rect.h"
+#include "core/ui/Text.h"
 
 namespace sizeway {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "core/AudioMixer.h"
-#include "core/Storage.h"
+#include "core/audio/AudioMixer.h"
+#include "core/io/Storage.h"
 
 namespace sizeway {
 

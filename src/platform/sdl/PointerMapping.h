@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Math.h"
+#include "core/base/Math.h"
 
 namespace sizeway {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/AudioMixer.h"
+#include "core/audio/AudioMixer.h"
 
 namespace sizeway {
 

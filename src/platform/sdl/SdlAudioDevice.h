@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/AudioClip.h"
+#include "core/audio/AudioClip.h"
 
 namespace sizeway {
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/InterfaceInput.h"
-#include "core/Scene.h"
-#include "core/Storage.h"
+#include "core/ui/InterfaceInput.h"
+#include "core/object/Scene.h"
+#include "core/io/Storage.h"
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/PngWriter.h"

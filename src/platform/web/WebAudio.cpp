@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/AudioMixer.h"
+#include "core/audio/AudioMixer.h"
 
 namespace sizeway {
 

@@ -14,7 +14,7 @@
 #include <array>
 #include <cstddef>
 
-#include "core/AudioClip.h"
+#include "core/audio/AudioClip.h"
 
 namespace sizeway {
 

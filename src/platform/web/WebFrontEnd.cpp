@@ -7,8 +7,8 @@
 #include <iostream>
 #include <vector>
 
-#include "core/InterfaceInput.h"
-#include "core/Scene.h"
+#include "core/ui/InterfaceInput.h"
+#include "core/object/Scene.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/PngWriter.h"
 #include "platform/web/WebVibration.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/Log.h"
+#include "core/base/Log.h"
 
 namespace sizeway {
 

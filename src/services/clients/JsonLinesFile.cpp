@@ -4,8 +4,8 @@
 #include <cmath>
 #include <system_error>
 
-#include "core/Log.h"
-#include "core/Storage.h"
+#include "core/base/Log.h"
+#include "core/io/Storage.h"
 
 namespace sizeway {
 

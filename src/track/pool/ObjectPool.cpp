@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/Log.h"
-#include "core/Scene.h"
+#include "core/base/Log.h"
+#include "core/object/Scene.h"
 #include "track/pool/PoolMember.h"
 
 namespace sizeway {

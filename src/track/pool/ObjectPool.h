@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "core/GameObject.h"
-#include "core/Math.h"
+#include "core/object/GameObject.h"
+#include "core/base/Math.h"
 #include "track/pool/Pool.h"
 
 namespace sizeway {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/Log.h"
-#include "core/PhysicsWorld.h"
-#include "core/Scene.h"
+#include "core/base/Log.h"
+#include "core/physics/PhysicsWorld.h"
+#include "core/object/Scene.h"
 #include "track/pool/PoolMember.h"
 
 namespace sizeway {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/ReflectionFwd.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

@@ -1,0 +1,255 @@
+#include "core/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace sizeway {
+
+namespace {
+constexpr float kMinPitch = 0.05f;
+constexpr float kMaxPitch = 8;
+constexpr float kQuarterPi = 0.785398163f;
+// The limiter's gain comes back towards 1 with this time constant (in frames: 0.12 s): slow
+// enough that a held-down burst does not flutter, quick enough that the next sound is whole.
+constexpr float kLimiterRelease = 1.0f / (0.12f * kAudioSampleRate);
+
+// Ids carry the voice's slot in the low byte and a generation above it, so an id outlives
+// nothing: a slot reused by a later sound gets a new id.
+constexpr uint32_t kSlotBits = 8;
+constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
+
+float Finite(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+}  // namespace
+
+void AudioMixer::ApplyPan(Voice& voice, float pan) {
+    const float p = std::clamp(Finite(pan, 0), -1.0f, 1.0f);
+    // Equal power: the centre is 3 dB down on each side, so a sound keeps its loudness as it
+    // moves across.
+    const float angle = (p + 1) * kQuarterPi;
+    voice.left = std::cos(angle);
+    voice.right = std::sin(angle);
+}
+
+AudioMixer::Voice& AudioMixer::FreeOrWeakest() {
+    // A loop (the music) is given up last: it is soft, so it would always be the quietest.
+    Voice* chosen = nullptr;
+    for (Voice& voice : voices_) {
+        if (!voice.clip) return voice;
+        if (chosen && voice.loop > chosen->loop) continue;
+        if (!chosen || voice.loop < chosen->loop || voice.volume < chosen->volume ||
+            (voice.volume == chosen->volume && voice.startedAt < chosen->startedAt)) {
+            chosen = &voice;
+        }
+    }
+    return *chosen;
+}
+
+VoiceId AudioMixer::Play(const AudioClip& clip, VoiceSettings settings) {
+    if (muted_ || clip.samples.empty()) return 0;
+    Voice& voice = FreeOrWeakest();
+    const auto slot = static_cast<uint32_t>(&voice - voices_.data());
+    if (++generation_ > (0xffffffffu >> kSlotBits)) generation_ = 1;
+    voice = Voice{};
+    voice.clip = &clip;
+    voice.id = (generation_ << kSlotBits) | slot;
+    voice.startedAt = ++started_;
+    voice.volume = std::max(0.0f, Finite(settings.volume, 0));
+    voice.pitch = std::clamp(Finite(settings.pitch, 1), kMinPitch, kMaxPitch);
+    voice.loop = settings.loop;
+    ApplyPan(voice, settings.pan);
+    return voice.id;
+}
+
+AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
+    if (id == 0) return nullptr;
+    Voice& voice = voices_[(id & kSlotMask) % kVoiceCount];
+    return voice.clip && voice.id == id ? &voice : nullptr;
+}
+
+const AudioMixer::Voice* AudioMixer::Find(VoiceId id) const {
+    return const_cast<AudioMixer*>(this)->Find(id);
+}
+
+void AudioMixer::Stop(VoiceId id) {
+    if (Voice* voice = Find(id)) voice->clip = nullptr;
+}
+
+void AudioMixer::StopAll() {
+    for (Voice& voice : voices_) voice.clip = nullptr;
+}
+
+void AudioMixer::StopClip(const AudioClip& clip) {
+    for (Voice& voice : voices_) {
+        if (voice.clip == &clip) voice.clip = nullptr;
+    }
+}
+
+bool AudioMixer::SetVolume(VoiceId id, float volume) {
+    Voice* voice = Find(id);
+    if (!voice) return false;
+    voice->volume = std::max(0.0f, Finite(volume, 0));
+    return true;
+}
+
+bool AudioMixer::SetPitch(VoiceId id, float pitch) {
+    Voice* voice = Find(id);
+    if (!voice) return false;
+    voice->pitch = std::clamp(Finite(pitch, 1), kMinPitch, kMaxPitch);
+    return true;
+}
+
+bool AudioMixer::SetPan(VoiceId id, float pan) {
+    Voice* voice = Find(id);
+    if (!voice) return false;
+    ApplyPan(*voice, pan);
+    return true;
+}
+
+bool AudioMixer::IsPlaying(VoiceId id) const {
+    return Find(id) != nullptr;
+}
+
+double AudioMixer::PlayPosition(VoiceId id) const {
+    const Voice* voice = Find(id);
+    return voice ? voice->position : -1;
+}
+
+std::size_t AudioMixer::ActiveVoices() const {
+    return static_cast<std::size_t>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.clip; }));
+}
+
+void AudioMixer::SetMuted(bool muted) {
+    muted_ = muted;
+    if (muted) StopAll();
+}
+
+namespace {
+// Adds `frames` frames of one voice's clip, read from `position` at `pitch`, to `out`; returns
+// where the voice reads next. Looping is a template argument, so a sound that ends pays nothing
+// for the music's wrap.
+template <bool kLoop>
+double AddVoice(const std::vector<float>& samples, double position, float pitch, float left,
+                float right, float* out, std::size_t frames) {
+    const double end = static_cast<double>(samples.size());
+    // A loop reads on into its first sample; a sound that ends fades to nothing.
+    const float wrapped = kLoop ? samples[0] : 0.0f;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        if (position >= end) break;
+        // Linear interpolation between the two samples around the read position.
+        const auto index = static_cast<std::size_t>(position);
+        const float fraction = static_cast<float>(position - static_cast<double>(index));
+        const float next = index + 1 < samples.size() ? samples[index + 1] : wrapped;
+        const float sample = samples[index] + (next - samples[index]) * fraction;
+        out[2 * frame] += sample * left;
+        out[2 * frame + 1] += sample * right;
+        position += pitch;
+        if constexpr (kLoop) {
+            while (position >= end) position -= end;
+        }
+    }
+    return position;
+}
+}  // namespace
+
+void AudioMixer::Mix(float* out, std::size_t frames) {
+    std::fill(out, out + 2 * frames, 0.0f);
+    mixedFrames_ += frames;
+    for (Voice& voice : voices_) {
+        if (!voice.clip) continue;
+        const std::vector<float>& samples = voice.clip->samples;
+        const float left = voice.left * voice.volume;
+        const float right = voice.right * voice.volume;
+        voice.position =
+            voice.loop
+                ? AddVoice<true>(samples, voice.position, voice.pitch, left, right, out, frames)
+                : AddVoice<false>(samples, voice.position, voice.pitch, left, right, out, frames);
+        if (voice.position >= static_cast<double>(samples.size())) voice.clip = nullptr;
+    }
+    Limit(out, frames);
+}
+
+void AudioMixer::Limit(float* out, std::size_t frames) {
+    const float master = masterVolume_;
+    const std::size_t count = 2 * frames;
+    // One pass that only scales, and notes whether anything passed the ceiling: most blocks
+    // need nothing more.
+    int over = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] *= master;
+        over |= std::fabs(out[i]) > kCeiling ? 1 : 0;
+    }
+    if (limiterGain_ == 1.0f && over == 0) return;
+    float gain = limiterGain_;
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        const float left = out[2 * frame];
+        const float right = out[2 * frame + 1];
+        const float peak = std::max(std::fabs(left), std::fabs(right));
+        // Both sides share one gain, so a loud sound keeps its place between them.
+        const float wanted = peak > kCeiling ? kCeiling / peak : 1.0f;
+        gain = wanted < gain ? wanted : std::min(1.0f, gain + (wanted - gain) * kLimiterRelease);
+        // The clamp only catches the rounding of the division.
+        out[2 * frame] = std::clamp(left * gain, -kCeiling, kCeiling);
+        out[2 * frame + 1] = std::clamp(right * gain, -kCeiling, kCeiling);
+    }
+    // Within a hair of 1 it is 1 again, so the quick pass above is all a block needs.
+    limiterGain_ = gain > 0.9999f ? 1.0f : gain;
+}
+
+namespace {
+// True when stepping from `position` by `pitch` up to `end` adds exactly: the position is a
+// whole multiple of the pitch's last bit, and so is every sum, all far below 2^53 of them.
+bool StepsExactly(double position, float pitch, double end) {
+    if (!(pitch > 0) || !std::isfinite(pitch) || !(position >= 0)) return false;
+    int exponent = 0;
+    std::frexp(pitch, &exponent);
+    const int lastBit = exponent - std::numeric_limits<float>::digits;  // pitch = m × 2^lastBit
+    const double units = std::ldexp(position, -lastBit);
+    const double limit = std::ldexp(1.0, std::numeric_limits<double>::digits - 2);
+    return units == std::floor(units) && std::ldexp(end, -lastBit) < limit;
+}
+}  // namespace
+
+void AudioMixer::AdvanceVoice(Voice& voice, std::size_t frames) {
+    const double end = static_cast<double>(voice.clip->samples.size());
+    double position = voice.position;
+    if (!StepsExactly(position, voice.pitch, end)) {
+        for (std::size_t frame = 0; frame < frames && position < end; ++frame) {
+            position += voice.pitch;
+            while (voice.loop && position >= end) position -= end;
+        }
+    } else {
+        // Every sum is exact, so the steps Mix would take add up to position + k × pitch:
+        // k is the number of steps before the end is reached, or all the frames. A loop goes
+        // round again from there (the clip's length is whole, so that stays exact too).
+        const double pitch = voice.pitch;
+        auto remaining = static_cast<double>(frames);
+        while (position < end && remaining > 0) {
+            auto at = [&](double steps) { return position + steps * pitch; };
+            double steps = std::ceil((end - position) / pitch);
+            while (steps > 1 && at(steps - 1) >= end) steps -= 1;
+            while (at(steps) < end) steps += 1;
+            if (steps > remaining || !voice.loop) {
+                position = at(std::min(steps, remaining));
+                break;
+            }
+            position = at(steps);
+            while (position >= end) position -= end;
+            remaining -= steps;
+        }
+    }
+    voice.position = position;
+    if (position >= end) voice.clip = nullptr;
+}
+
+void AudioMixer::Advance(std::size_t frames) {
+    mixedFrames_ += frames;
+    for (Voice& voice : voices_) {
+        if (voice.clip) AdvanceVoice(voice, frames);
+    }
+}
+
+}  // namespace sizeway
