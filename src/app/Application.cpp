@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
-#include "app/GameTurn.h"
-#include "app/RaceRecorder.h"
+#include "app/run/GameTurn.h"
+#include "app/run/RaceRecorder.h"
 #include "app/WebProbe.h"
 #include "app/WindowModule.h"
 #include "app/players/PlayerFactory.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/GameTurn.h"
-#include "app/WholeNumber.h"
+#include "app/run/GameTurn.h"
+#include "app/run/WholeNumber.h"
 #include "app/players/PlayerFactory.h"
 #include "core/audio/AudioClip.h"
 #include "core/io/Storage.h"

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "app/GameTurn.h"
-#include "app/RaceRecorder.h"
+#include "app/run/GameTurn.h"
+#include "app/run/RaceRecorder.h"
 #include "app/players/GameView.h"
 #include "app/players/PlayerFactory.h"
 #include "app/report/RaceWatch.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/WholeNumber.h"
+#include "app/run/WholeNumber.h"
 #include "app/players/PlayerFactory.h"
 
 namespace sizeway {
