@@ -199,6 +199,13 @@ class CheckIncludesTest(unittest.TestCase):
              "which its row in architecture.md does not allow"),
             ("src/track/Settings.h", "ui/GuiMaster.h",
              "folder track includes folder ui, which is above it"),
+            ("src/app/players/GameView.h", "app/Application.h",
+             "folder app/players includes folder app, which is above it"),
+            ("src/app/run/GameTurn.h", "app/report/ReportCommand.h",
+             "folder app/run includes folder app/report, which is above it"),
+            ("src/app/report/RaceTask.h", "app/replay/Replay.h",
+             "folder app/report includes folder app/replay, "
+             "which its row in architecture.md does not allow"),
         ]
         for includer, included, fault in cases:
             with self.subTest(includer=includer), tempfile.TemporaryDirectory() as root:

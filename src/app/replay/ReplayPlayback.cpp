@@ -8,7 +8,7 @@
 #include <memory>
 #include <system_error>
 
-#include "app/Application.h"
+#include "app/run/SceneStart.h"
 #include "app/run/GameTurn.h"
 #include "app/run/RaceRecorder.h"
 #include "app/run/TurnObserver.h"

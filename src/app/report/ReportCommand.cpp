@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "app/Application.h"
+#include "app/run/SceneStart.h"
 #include "app/players/GameView.h"
 #include "app/players/PlayerFactory.h"
 #include "app/report/LevelFacts.h"
