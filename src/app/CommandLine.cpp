@@ -291,10 +291,38 @@ bool ParsePlayer(ArgumentWalk& walk, Options& options) {
     return false;
 }
 
-// An output file: named, and in a place it can be written to.
-bool ParseOutputPath(ArgumentWalk& walk, std::string& out) {
+// A switch: it takes no value.
+template <bool Options::*Field>
+bool ParseSwitch(ArgumentWalk&, Options& options) {
+    options.*Field = true;
+    return true;
+}
+
+template <std::string Options::*Field>
+bool ParsePath(ArgumentWalk& walk, Options& options) {
+    return walk.Path(options.*Field);
+}
+
+// A file the run writes: named, and in a place it can be written to.
+template <std::string Options::*Field>
+bool ParseOutputPath(ArgumentWalk& walk, Options& options) {
     const std::string option = walk.Arg();
-    return walk.Path(out) && CheckWritablePath(option, out, walk.error);
+    return walk.Path(options.*Field) && CheckWritablePath(option, options.*Field, walk.error);
+}
+
+bool ParseFrames(ArgumentWalk& walk, Options& options) {
+    return walk.Count(options.frames, 0, "a whole number of frames");
+}
+
+bool ParseRaces(ArgumentWalk& walk, Options& options) {
+    return walk.Count(options.races, 1, "a whole number of races (at least 1)");
+}
+
+bool ParseOverride(ArgumentWalk& walk, Options& options) {
+    std::string text;
+    if (!walk.Value(text)) return false;
+    options.overrides.push_back(text);
+    return true;
 }
 
 using OptionParser = bool (*)(ArgumentWalk&, Options&);
@@ -306,31 +334,21 @@ struct OptionRow {
 
 // Every option of a run, with what reads it (check-scene is a command, not an option).
 constexpr OptionRow kOptionRows[] = {
-    {"--help", [](ArgumentWalk&, Options& o) { return o.help = true; }},
-    {"-h", [](ArgumentWalk&, Options& o) { return o.help = true; }},
-    {"--headless", [](ArgumentWalk&, Options& o) { return o.headless = true; }},
-    {"--frames",
-     [](ArgumentWalk& w, Options& o) { return w.Count(o.frames, 0, "a whole number of frames"); }},
-    {"--screenshot", [](ArgumentWalk& w, Options& o) { return w.Path(o.screenshot); }},
+    {"--help", ParseSwitch<&Options::help>},
+    {"-h", ParseSwitch<&Options::help>},
+    {"--headless", ParseSwitch<&Options::headless>},
+    {"--frames", ParseFrames},
+    {"--screenshot", ParsePath<&Options::screenshot>},
     {"--window-size", ParseWindowSizeOption},
-    {"--scene", [](ArgumentWalk& w, Options& o) { return w.Path(o.scene); }},
-    {"--data-dir", [](ArgumentWalk& w, Options& o) { return w.Path(o.dataDir); }},
+    {"--scene", ParsePath<&Options::scene>},
+    {"--data-dir", ParsePath<&Options::dataDir>},
     {"--seed", ParseSeed},
-    {"--set",
-     [](ArgumentWalk& w, Options& o) {
-         std::string text;
-         if (!w.Value(text)) return false;
-         o.overrides.push_back(text);
-         return true;
-     }},
+    {"--set", ParseOverride},
     {"--player", ParsePlayer},
-    {"--races",
-     [](ArgumentWalk& w, Options& o) {
-         return w.Count(o.races, 1, "a whole number of races (at least 1)");
-     }},
-    {"--no-sync", [](ArgumentWalk&, Options& o) { return o.noSync = true; }},
-    {"--summary", [](ArgumentWalk& w, Options& o) { return ParseOutputPath(w, o.summary); }},
-    {"--audio-out", [](ArgumentWalk& w, Options& o) { return ParseOutputPath(w, o.audioOut); }},
+    {"--races", ParseRaces},
+    {"--no-sync", ParseSwitch<&Options::noSync>},
+    {"--summary", ParseOutputPath<&Options::summary>},
+    {"--audio-out", ParseOutputPath<&Options::audioOut>},
 };
 
 // Reads the option at hand and its value.
