@@ -5,6 +5,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "app/report/PopulationReport.h"
+
 namespace sizeway {
 
 namespace {
@@ -554,6 +556,9 @@ std::vector<RaceTask> ReportBuilder::PlanRaces(const ReportOptions& options,
             }
         }
     }
+    // The population races after the rest, so a report without one plans as it always did.
+    const std::vector<RaceTask> population = PopulationReport::PlanRaces(options, levels);
+    tasks.insert(tasks.end(), population.begin(), population.end());
     return tasks;
 }
 
@@ -572,6 +577,7 @@ Json ReportBuilder::Build(const ReportOptions& options, const std::string& scene
     report["levels"] = std::move(levelList);
     report["figures"] = FiguresJson(options, curve);
     report["errors"] = table.errors;
+    PopulationReport::Add(options, levels, tasks, results, report);
     return report;
 }
 

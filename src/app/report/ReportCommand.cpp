@@ -296,11 +296,15 @@ int Merge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 // Refuses a plan larger than a report races: every race keeps its task and result in memory.
 bool PlanFits(const ReportOptions& options, std::size_t levels, std::ostream& err) {
     const int runs = ReportBuilder::MostRuns(options);
+    const std::size_t players =
+        options.players.size() + static_cast<std::size_t>(options.population);
     const std::size_t races =
-        levels * options.botLevels.size() * options.players.size() * static_cast<std::size_t>(runs);
+        levels * options.botLevels.size() * players * static_cast<std::size_t>(runs);
     if (races <= kMaxRaces) return true;
     err << "sizeway report: " << levels << " levels, " << options.botLevels.size()
-        << " bot starts, " << options.players.size() << " players and " << runs << " runs"
+        << " bot starts, " << options.players.size() << " players"
+        << (options.population > 0 ? ", " + std::to_string(options.population) + " members" : "")
+        << " and " << runs << " runs"
         << (options.precision > 0 ? " (the most --precision races)" : "") << " make " << races
         << " races; a report races at most " << kMaxRaces << "\n";
     return false;

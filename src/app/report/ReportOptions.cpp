@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/players/PlayerFactory.h"
+#include "app/report/Population.h"
 #include "app/run/WholeNumber.h"
 
 namespace sizeway {
@@ -139,6 +140,10 @@ class OptionReader {
         if (arg == "--fail-on-warning") return Flag(options_.failOnWarning, true);
         if (arg == "--shard") return Shard();
         if (arg == "--quiet") return Flag(options_.progress, false);
+        if (arg == "--population") {
+            return Count(options_.population, 1, Population::kMaxMembers,
+                         "a whole number of members (at least 1)", "members");
+        }
         return Fail("report: unknown option \"" + arg + "\"");
     }
 
@@ -272,6 +277,8 @@ std::string ReportUsage() {
            "                      interval is within +-P points (at most 400 runs)\n"
            "  --fail-on-warning   status 1 when the report has warnings\n"
            "  --shard K/N         race the K-th of N slices, write a part to --out\n"
+           "  --population N      also race N novices of spread skill, at most 100, for\n"
+           "                      their pass rates and the share still playing per level\n"
            "  --quiet             no progress line\n"
            "  --help              show this text\n";
 }

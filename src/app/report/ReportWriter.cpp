@@ -485,6 +485,101 @@ std::vector<std::string> NotRunLines(const Json& report) {
     return lines;
 }
 
+// --- The population ---
+
+const char* const kPopulationReading =
+    "Each member of the population is a novice of its own skill (the mean of two uniform "
+    "draws in [0, 1]; 0.5 is the plain novice). A pass is a race won; races per pass are the "
+    "population's races of the level over its passes. Still playing is the share of the "
+    "population that reaches the level, each member playing a level until it wins it or has "
+    "lost ";
+
+std::string PopulationReading(const Json& population) {
+    return kPopulationReading + std::to_string(population["quitAfterLosses"].get<int>()) +
+           " races of it in a row (then it quits), from the first level of the report.";
+}
+
+// The population's table: a row per level.
+std::string PopulationTable(const Json& report) {
+    std::ostringstream out;
+    out << "| # | level | passes | races per pass | members passing | still playing |\n"
+        << "|---|---|---|---|---|---|\n";
+    const Json& population = report["population"];
+    const std::size_t members = population["members"].size();
+    for (std::size_t i = 0; i < population["levels"].size(); ++i) {
+        const Json& level = population["levels"][i];
+        const Json& attempts = level["attemptsPerPass"];
+        out << "| " << level["number"].get<int>() << " | "
+            << report["levels"][i]["name"].get<std::string>() << " | "
+            << Percent(level["passRate"], level["passInterval"]) << " | "
+            << (attempts.is_number() ? Fixed(attempts.get<double>(), 1) : "–") << " | "
+            << level["membersPassing"].get<int>() << " of " << members << " | "
+            << Percent(level["stillPlaying"]) << " |\n";
+    }
+    return out.str();
+}
+
+void MarkdownPopulation(const Json& report, std::ostringstream& out) {
+    if (!report.contains("population")) return;
+    out << "\n## Population\n\n"
+        << report["population"]["members"].size() << " members. "
+        << PopulationReading(report["population"]) << "\n\n"
+        << PopulationTable(report);
+}
+
+// A bar per level for the share still playing, and the population's pass rate over it.
+std::string FunnelChart(const Json& report) {
+    const Json& levels = report["population"]["levels"];
+    const std::size_t n = levels.size();
+    const double height = 260, bottom = height - 24, top = kPlotTop;
+    auto y = [&](double share) { return bottom - (bottom - top) * share; };
+    std::ostringstream svg;
+    svg << "<svg id='funnel' xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='"
+        << height << "' viewBox='0 0 " << kWidth << " " << height
+        << "' role='img'><title>Share of the population still playing, and its pass rate, per "
+           "level</title>";
+    std::vector<std::pair<double, std::string>> ticks;
+    for (int p = 0; p <= 100; p += 25) ticks.push_back({y(p / 100.0), std::to_string(p) + " %"});
+    Axis(svg, height, bottom, n, levels, ticks);
+    const double room =
+        (kWidth - kPlotLeft - kPlotRight) / static_cast<double>(std::max<std::size_t>(n, 1));
+    const double width = std::max(2.0, std::min(24.0, room * 0.6));
+    std::ostringstream path;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int number = levels[i]["number"].get<int>();
+        const double playing = levels[i]["stillPlaying"].get<double>();
+        svg << "<rect class='mark' data-series='still playing' data-level='" << number << "' x='"
+            << Fixed(LevelX(i, n) - width / 2, 1) << "' y='" << Fixed(y(playing), 1) << "' width='"
+            << Fixed(width, 1) << "' height='" << Fixed(bottom - y(playing), 1) << "' fill='"
+            << kColours[5] << "' fill-opacity='0.35'><title>level " << number << ": "
+            << Percent(levels[i]["stillPlaying"]) << " still playing</title></rect>";
+        path << (i ? " L" : "M") << Fixed(LevelX(i, n), 1) << " "
+             << Fixed(y(levels[i]["passRate"].get<double>()), 1);
+    }
+    svg << "<path d='" << path.str() << "' fill='none' stroke='" << kColours[0]
+        << "' stroke-width='2'/>";
+    for (std::size_t i = 0; i < n; ++i) {
+        svg << "<circle class='mark' data-series='passes' data-level='"
+            << levels[i]["number"].get<int>() << "' cx='" << Fixed(LevelX(i, n), 1) << "' cy='"
+            << Fixed(y(levels[i]["passRate"].get<double>()), 1) << "' r='3.5' fill='" << kColours[0]
+            << "'><title>level " << levels[i]["number"].get<int>() << ": "
+            << Percent(levels[i]["passRate"], levels[i]["passInterval"])
+            << " of the races passed</title></circle>";
+    }
+    svg << "</svg>";
+    return svg.str();
+}
+
+void HtmlPopulation(const Json& report, std::ostringstream& out) {
+    if (!report.contains("population")) return;
+    out << "<h2>Population</h2>\n<p>" << report["population"]["members"].size() << " members. "
+        << Escape(PopulationReading(report["population"])) << "</p>\n<p class='legend'><span "
+        << "style='color:" << kColours[5] << "'>&#9632;</span> still playing &nbsp; <span "
+        << "style='color:" << kColours[0] << "'>&#9679;</span> passes</p>" << FunnelChart(report)
+        << "\n"
+        << TableHtml(PopulationTable(report)) << "\n";
+}
+
 std::string HtmlHead() {
     return "<!DOCTYPE html>\n<html lang='en'><head><meta charset='utf-8'><title>Level "
            "report</title><style>body{font:14px sans-serif;margin:24px;color:#222}"
@@ -557,6 +652,7 @@ std::string ReportWriter::Markdown(const Json& report) {
     MarkdownOverview(report, out);
     out << "\n" << kReading << "\n\n## Levels\n\n";
     MarkdownLevels(report, out);
+    MarkdownPopulation(report, out);
     const std::vector<std::string> notRun = NotRunLines(report);
     std::size_t warnings = notRun.size();
     for (const Json& level : report["levels"]) warnings += level["warnings"].size();
@@ -579,6 +675,7 @@ std::string ReportWriter::Html(const Json& report) {
     out << HtmlHead() << "<h1>Level report</h1>\n<p>" << Escape(Settings(report, false))
         << "</p>\n";
     HtmlCharts(report, out);
+    HtmlPopulation(report, out);
     HtmlWarnings(report, out);
     out << "<h2>Each level</h2>\n";
     HtmlDetails(report, out);
