@@ -527,6 +527,16 @@ void MarkdownPopulation(const Json& report, std::ostringstream& out) {
         << PopulationTable(report);
 }
 
+// A level's mark of the population's pass rate, at x; `y` maps a share to the chart's height.
+template <typename ToY>
+void PassMark(std::ostringstream& svg, const Json& level, double x, const ToY& y) {
+    svg << "<circle class='mark' data-series='passes' data-level='" << level["number"].get<int>()
+        << "' cx='" << Fixed(x, 1) << "' cy='" << Fixed(y(level["passRate"].get<double>()), 1)
+        << "' r='3.5' fill='" << kColours[0] << "'><title>level " << level["number"].get<int>()
+        << ": " << Percent(level["passRate"], level["passInterval"])
+        << " of the races passed</title></circle>";
+}
+
 // A bar per level for the share still playing, and the population's pass rate over it.
 std::string FunnelChart(const Json& report) {
     const Json& levels = report["population"]["levels"];
@@ -558,14 +568,7 @@ std::string FunnelChart(const Json& report) {
     }
     svg << "<path d='" << path.str() << "' fill='none' stroke='" << kColours[0]
         << "' stroke-width='2'/>";
-    for (std::size_t i = 0; i < n; ++i) {
-        svg << "<circle class='mark' data-series='passes' data-level='"
-            << levels[i]["number"].get<int>() << "' cx='" << Fixed(LevelX(i, n), 1) << "' cy='"
-            << Fixed(y(levels[i]["passRate"].get<double>()), 1) << "' r='3.5' fill='" << kColours[0]
-            << "'><title>level " << levels[i]["number"].get<int>() << ": "
-            << Percent(levels[i]["passRate"], levels[i]["passInterval"])
-            << " of the races passed</title></circle>";
-    }
+    for (std::size_t i = 0; i < n; ++i) PassMark(svg, levels[i], LevelX(i, n), y);
     svg << "</svg>";
     return svg.str();
 }
