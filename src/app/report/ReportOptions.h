@@ -53,6 +53,9 @@ struct ReportOptions {
     /// a part for `sizeway report merge`; 0 of 0: the whole report.
     int shard = 0;
     int shards = 0;
+    /// With --population N: N novices of spread skill (Population.h) race every level and bot
+    /// start --runs times each, for the population's pass rates and funnel; 0: none.
+    int population = 0;
 };
 
 /// Reads the arguments after "report" into `options`; false with `error` set on a fault.
