@@ -11,6 +11,7 @@
 #include "core/object/Scene.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/PngWriter.h"
+#include "platform/web/WebDownload.h"
 #include "platform/web/WebVibration.h"
 
 namespace sizeway {
@@ -405,6 +406,11 @@ void WebFrontEnd::Present(const Scene&) {
 
 void WebFrontEnd::Pulse(int milliseconds) {
     WebVibration::Pulse(milliseconds);
+}
+
+bool WebFrontEnd::OfferDownload(const std::string& name, std::string_view bytes) {
+    WebDownload::Offer(name, bytes);
+    return true;
 }
 
 void WebFrontEnd::Close() {

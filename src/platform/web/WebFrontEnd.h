@@ -73,6 +73,8 @@ class WebFrontEnd : public FrontEnd {
     void Present(const Scene& scene) override;
     /// navigator.vibrate where the browser has it and lets the page use it (WebVibration).
     void Pulse(int milliseconds) override;
+    /// The browser's download of the bytes (WebDownload); always true.
+    bool OfferDownload(const std::string& name, std::string_view bytes) override;
     void Close() override;
     /// Schedules the frame's sound once the first touch has let the page play sound.
     void PlayAudio(AudioMixer& mixer, float seconds) override;
