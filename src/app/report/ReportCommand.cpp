@@ -12,6 +12,7 @@
 #include "app/report/LevelFacts.h"
 #include "app/report/RacePool.h"
 #include "app/report/RaceSimulator.h"
+#include "app/report/ReplayFigures.h"
 #include "app/report/ReportBuilder.h"
 #include "app/report/ReportOptions.h"
 #include "app/report/ReportPart.h"
@@ -325,6 +326,15 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     std::vector<LevelFacts> levels;
     if (!LookAtScene(*text, path, options, levels, err)) return kExitDataFault;
     if (!PlanFits(options, levels.size(), err)) return kExitDataFault;
+    // People's races are played before the players race, so a bad --replays stops at once.
+    std::vector<ReplayFigures::Race> people;
+    std::vector<std::string> skipped;
+    std::size_t replays = 0, reproduced = 0;
+    if (!options.replays.empty() && !ReplayFigures::Gather(options.replays, path, people, skipped,
+                                                           replays, reproduced, readError)) {
+        err << "sizeway report: --replays " << readError << "\n";
+        return kExitDataFault;
+    }
     const std::string partName =
         options.shards > 0 ? ReportPart::FileName(options.shard, options.shards) : "";
     if (!PrepareOut(options.out, partName.empty() ? kOutputNames : std::vector{partName}, err)) {
@@ -408,8 +418,12 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
             << " races over " << workers << " jobs in " << Duration(spent) << "\n";
         return 0;
     }
-    const nlohmann::ordered_json report =
+    nlohmann::ordered_json report =
         ReportBuilder::Build(options, path, levels, tasks, races.results);
+    if (!options.replays.empty()) {
+        report["replays"] = ReplayFigures::Build(options.replays, people, skipped, replays,
+                                                 reproduced, levels, report);
+    }
     return FinishReport(options.out, report, options.failOnWarning, said, out, err);
 }
 

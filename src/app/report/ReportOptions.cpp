@@ -191,6 +191,12 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
                     ", got \"" + text + "\"";
                 return false;
             }
+        } else if (arg == "--replays") {
+            if (!value(options.replays)) return false;
+            if (options.replays.empty()) {
+                error = "report --replays expects a directory, got \"\"";
+                return false;
+            }
         } else if (arg == "--quiet") {
             options.progress = false;
         } else {
@@ -204,6 +210,10 @@ bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions&
         error =
             "report --shard cannot be used with --precision: each round needs all the races "
             "before it";
+        return false;
+    }
+    if (options.shards > 0 && !options.replays.empty()) {
+        error = "report --replays belongs to a whole report, not to --shard";
         return false;
     }
     if (options.shards > 0 && options.failOnWarning) {
@@ -233,6 +243,8 @@ std::string ReportUsage() {
            "                      interval is within +-P points (at most 400 runs)\n"
            "  --fail-on-warning   status 1 when the report has warnings\n"
            "  --shard K/N         race the K-th of N slices, write a part to --out\n"
+           "  --replays DIR       people's races from the replays in DIR (or an exported\n"
+           "                      file) beside the players'\n"
            "  --quiet             no progress line\n"
            "  --help              show this text\n";
 }

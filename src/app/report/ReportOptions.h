@@ -53,6 +53,9 @@ struct ReportOptions {
     /// a part for `sizeway report merge`; 0 of 0: the whole report.
     int shard = 0;
     int shards = 0;
+    /// With --replays: a folder of replays (or a replay, or an exported archive) whose people's
+    /// races the report shows beside the players'; empty: none.
+    std::string replays;
 };
 
 /// Reads the arguments after "report" into `options`; false with `error` set on a fault.

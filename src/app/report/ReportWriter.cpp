@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/report/ReplayFigures.h"
+
 namespace sizeway {
 
 namespace {
@@ -491,6 +493,7 @@ std::string ReportWriter::Markdown(const Json& report) {
     }
     out << "\n## Each level\n";
     MarkdownDetails(report, out);
+    if (report.contains("replays")) out << ReplayFigures::Markdown(report["replays"]);
     return out.str();
 }
 
@@ -546,6 +549,7 @@ std::string ReportWriter::Html(const Json& report) {
         }
         out << "</ul>\n";
     }
+    if (report.contains("replays")) out << ReplayFigures::Html(report["replays"]);
     out << "</body></html>\n";
     return out.str();
 }
