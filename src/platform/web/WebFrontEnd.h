@@ -15,7 +15,8 @@
 //
 // The data directory is kept in IndexedDB (IDBFS at kDataDirectory). It is read before the game
 // starts (PrepareStorage) and written back after every change that completes a file (a save
-// or preferences write renames its temporary file) and when the page is hidden. A browser that
+// or preferences write renames its temporary file, a replay's race is appended and the file
+// closed) and when the page is hidden. A browser that
 // refuses storage (private mode) gets one console line and the game plays on in memory.
 
 #include <cstdint>
