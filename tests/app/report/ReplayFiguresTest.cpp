@@ -25,6 +25,10 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 using Race = ReplayFigures::Race;
 
+// The browser replays kept in the source tree, beside its assets.
+fs::path Kept() {
+    return fs::path(DefaultScenePath()).parent_path().parent_path() / "tests/data/replays";
+}
 
 // A report of two levels in which the novice player wins 3/4 of level 1 and 1/5 of level 2.
 Json NoviceReport() {
@@ -156,6 +160,59 @@ TEST_F(ReplayReportTest, AReplaysPathThatHoldsNoReplayIsOneLineWithStatusTwo) {
         EXPECT_EQ(err.str(), c.says);
         EXPECT_FALSE(fs::exists(temp / "out" / "report.json"));
     }
+}
+
+// Two races played by touch in the page, both on level 2 (214 road units): still.replay holds the
+// finger at the press point, so the runner keeps half its scale and dies at the first big wide
+// gate, 76 units in, 208 frames (13.4 s) into its run; sway.replay sways it and loses at the
+// finish, 798 frames (36.8 s) into its run. Each race began a moment after its run.
+TEST_F(ReplayReportTest, TwoKeptBrowserRacesGiveTheFiguresWorkedOutByHand) {
+    fs::create_directories(temp / "people");
+    for (const char* name : {"still.replay", "sway.replay"})
+        fs::copy_file(Kept() / name, temp / "people" / name);
+    ASSERT_EQ(Report({"--levels", "1-2", "--players", "novice", "--bot-levels", "Normal", "--runs",
+                      "1", "--quiet", "--replays", (temp / "people").string(), "--out",
+                      (temp / "out").string()}),
+              0)
+        << err.str();
+    std::ifstream in(temp / "out" / "report.json");
+    const Json report = Json::parse(in);
+    const Json& section = report["replays"];
+    EXPECT_EQ(section["replays"], 2);
+    EXPECT_EQ(section["reproduced"], 2) << "forced on this build, they still play to the end";
+    EXPECT_EQ(section["races"], 2);
+    ASSERT_EQ(section["levels"].size(), 1u);
+    const Json& level = section["levels"][0];
+    EXPECT_EQ(level["number"], 2);
+    EXPECT_EQ(level["attempts"], 2);
+    EXPECT_EQ(level["won"], 0);
+    EXPECT_EQ(level["lost"], 1);
+    EXPECT_EQ(level["died"], 1);
+    EXPECT_EQ(level["winRate"], 0.0);
+    EXPECT_TRUE(level["attemptsPerWin"].is_null());
+    EXPECT_EQ(level["deaths"], Json::parse(R"([{"kind": "BigWideGates", "at": 76, "count": 1}])"));
+    EXPECT_EQ(level["unplacedDeaths"], 0);
+    // 76 of 214 units is in the eighth of the 20 cells.
+    std::vector<int> strip(20, 0);
+    strip[7] = 1;
+    EXPECT_EQ(level["strip"], Json(strip));
+    const double mean = level["raceTime"]["mean"].get<double>();
+    EXPECT_EQ(level["raceTime"]["count"], 2);
+    EXPECT_GT(mean, (12.4 + 36.0) / 2);
+    EXPECT_LT(mean, (13.44 + 36.8) / 2);
+    const double predicted = level["predictedWinRate"].get<double>();
+    EXPECT_DOUBLE_EQ(level["gap"].get<double>(), -predicted);
+    EXPECT_DOUBLE_EQ(section["meanGap"].get<double>(), -predicted);
+
+    std::ifstream markdown(temp / "out" / "report.md"), html(temp / "out" / "report.html");
+    std::stringstream md, page;
+    md << markdown.rdbuf();
+    page << html.rdbuf();
+    EXPECT_NE(md.str().find("## People's races"), std::string::npos);
+    EXPECT_NE(md.str().find("| 2 Duck Down | 2 | 0 | 0 % (0–66) | – |"), std::string::npos)
+        << md.str();
+    EXPECT_NE(md.str().find("BigWideGates at 76 (1)"), std::string::npos);
+    EXPECT_NE(page.str().find("<svg class='strip' data-level='2'"), std::string::npos);
 }
 
 }  // namespace
