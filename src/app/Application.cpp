@@ -6,6 +6,7 @@
 #include "app/WindowModule.h"
 #include "app/players/PlayerFactory.h"
 #include "app/replay/BuildId.h"
+#include "app/replay/ReplayExport.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/ReplayStore.h"
 
@@ -44,6 +45,7 @@
 #include "platform/headless/HeadlessFrontEnd.h"
 #include "progression/SaveLoadMaster.h"
 #include "runners/HapticMaster.h"
+#include "ui/SettingsWindow.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/web/WebFrontEnd.h"
 #endif
@@ -88,7 +90,10 @@ struct Session {
     std::unique_ptr<InterfaceInput> input;
     std::unique_ptr<GameTurn> turn;
 
-    ~Session() { HapticMaster::pulse = nullptr; }
+    ~Session() {
+        HapticMaster::pulse = nullptr;
+        SettingsWindow::exportRaces = nullptr;
+    }
 };
 
 // The data directory's own files as the run finds them, for its replay to begin from: every
@@ -306,6 +311,11 @@ void PrepareTurn(Session& session, const Options& options, const std::string& sc
     session.input = std::make_unique<InterfaceInput>(scene);
     if (!frontEnd.Warning().empty()) err << frontEnd.Warning() << "\n";
     HapticMaster::pulse = [&frontEnd](int milliseconds) { frontEnd.Pulse(milliseconds); };
+    SettingsWindow::exportRaces = [&frontEnd, directory = session.storage->DataDirectory()] {
+        const ExportOutcome outcome = ExportRaces(frontEnd, directory);
+        Log::Write(outcome.logged);
+        return outcome.shown;
+    };
     InstallWebProbe(scene, frontEnd);
     session.turn = std::make_unique<GameTurn>(frontEnd, scene, *session.input, std::move(run));
     session.replay = RecordReplay(session, options, scenePath, seed, std::move(files));

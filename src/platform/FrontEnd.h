@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/base/Math.h"
 #include "core/base/Rect.h"
@@ -76,6 +77,13 @@ class FrontEnd {
     virtual bool HearsSound() const { return true; }
     /// One haptic pulse of `milliseconds` where the device has vibration; nothing elsewhere.
     virtual void Pulse(int milliseconds) { (void)milliseconds; }
+    /// Offers `bytes` to the person as a file named `name` to keep (a browser's download); false
+    /// where the front end makes no such offer, and the program writes the file itself.
+    virtual bool OfferDownload(const std::string& name, std::string_view bytes) {
+        (void)name;
+        (void)bytes;
+        return false;
+    }
     /// Closes what Open opened (also done by the destructor).
     virtual void Close() = 0;
 };

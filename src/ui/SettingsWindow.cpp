@@ -22,10 +22,12 @@ void SettingsWindow::Describe(TypeBuilder<SettingsWindow>& type) {
     type.Field("onColor", &SettingsWindow::onColor);
     type.Field("offColor", &SettingsWindow::offColor);
     type.Field("knobTravel", &SettingsWindow::knobTravel);
+    type.Field("exportStateName", &SettingsWindow::exportStateName);
     type.Field("onSoundSwitched", &SettingsWindow::onSoundSwitched);
     type.Field("onHapticSwitched", &SettingsWindow::onHapticSwitched);
     type.Operation("SwitchSound", &SettingsWindow::SwitchSound);
     type.Operation("SwitchHaptic", &SettingsWindow::SwitchHaptic);
+    type.Operation("ExportRaces", &SettingsWindow::ExportRaces);
 }
 
 bool SettingsWindow::GetSwitch(const Preferences* preferences, const std::string& key) {
@@ -46,6 +48,12 @@ void SettingsWindow::SwitchSound() {
 
 void SettingsWindow::SwitchHaptic() {
     Switch(kHapticKey, _hapticOn, onHapticSwitched);
+}
+
+void SettingsWindow::ExportRaces() {
+    if (!ControlsLive() || !exportRaces || !windowObject) return;
+    const std::string shown = exportRaces();
+    SetTextField(exportStateName, shown, windowObject->GetComponentsInChildren<Text>(true));
 }
 
 void SettingsWindow::Switch(const char* key, bool& state, EventChannel<bool>& channel) {

@@ -9,10 +9,14 @@
 // window's controls they do nothing unless the window is Opening or Open, so a tap that lands
 // while the window closes changes nothing.
 //
+// The window's export button hands the player's kept races over (exportRaces, which the program
+// installs) and shows in one line what came of it.
+//
 // Each switch also reads at a glance without its caption: the switch element (a button named by
 // the fields below) takes the on or the off colour, its knob child sits at the right end when on
 // and at the left end when off, and the state text moves to the free end.
 
+#include <functional>
 #include <string>
 
 #include "core/object/EventChannel.h"
@@ -48,6 +52,8 @@ class SettingsWindow : public WindowBase {
     /// The switch element's colour when on and when off.
     Color onColor{0.18f, 0.8f, 0.44f, 1};
     Color offColor{0.42f, 0.45f, 0.53f, 1};
+    /// The text element inside the visual object that says what the export did.
+    std::string exportStateName = "ExportState";
     /// Canvas units from the switch's middle to the knob's middle, rightwards when on.
     float knobTravel = 70;
     /// Raised with the new state after the player switched the sound.
@@ -63,6 +69,12 @@ class SettingsWindow : public WindowBase {
     /// Flips the haptics switch, stores it, shows it and raises onHapticSwitched; only while the
     /// window's controls are live.
     void SwitchHaptic();
+    /// Hands the kept races over and shows what came of it; only while the window's controls
+    /// are live. Shows nothing where no export is installed.
+    void ExportRaces();
+    /// What the export does (a download in a page, a file beside the data directory on a
+    /// desktop), returning the line to show; empty where the program offers none.
+    static inline std::function<std::string()> exportRaces;
     /// The stored switch under `key` in `preferences`: true when absent or when there is no store.
     static bool GetSwitch(const Preferences* preferences, const std::string& key);
 

@@ -279,6 +279,23 @@ TEST_F(ReplayTest, TheCommandLineIsRefusedInOneLine) {
     EXPECT_EQ(Lines(refused.str()), 1) << refused.str();
 }
 
+// The races played by touch in the page and kept in the source tree (docs/replays.md) still play
+// the same here: forced, since a change of any source file changes the build id. When the game's
+// behaviour changes on purpose they are recorded again.
+TEST_F(ReplayTest, TheKeptBrowserRacesStillReproduce) {
+    const fs::path kept =
+        fs::path(DefaultScenePath()).parent_path().parent_path() / "tests/data/replays";
+    EXPECT_EQ(Command({"--force", "--scene", DefaultScenePath(), kept.string()}), 0)
+        << said.str() << refused.str();
+    EXPECT_EQ(refused.str(), "");
+    EXPECT_EQ(Lines(said.str()), 3) << said.str();
+    for (const char* name : {"follow", "still", "sway"}) {
+        EXPECT_NE(said.str().find((kept / name).string() + ".replay: reproduced, 1 races, "),
+                  std::string::npos)
+            << name << ": " << said.str();
+    }
+}
+
 TEST_F(ReplayTest, AThousandRunsKeepOnlyTheNewestReplaysUnderTheByteBound) {
     const fs::path folder = temp / "replays";
     const std::string race(3000, 'r');

@@ -39,6 +39,7 @@ class ShippedSceneSettingsTest : public ::testing::Test {
     void TearDown() override {
         scene.reset();
         HapticMaster::Init(false);
+        SettingsWindow::exportRaces = nullptr;
     }
 
     void Load() {
@@ -180,6 +181,31 @@ TEST_F(ShippedSceneSettingsTest, TapsWhileTheWindowClosesChangeNoSwitch) {
     EXPECT_TRUE(sounds.empty());
     EXPECT_TRUE(haptics.empty());
     EXPECT_TRUE(HapticMaster::useHaptic);
+}
+
+TEST_F(ShippedSceneSettingsTest, TheExportButtonShowsWhatTheExportSaidAndIsDeadWhileClosing) {
+    int exports = 0;
+    SettingsWindow::exportRaces = [&exports] {
+        ++exports;
+        return "Saved: data-races-" + std::to_string(exports) + ".replays";
+    };
+    Load();
+    OpenSettings();
+    EXPECT_EQ(StateText("ExportState"), "");
+    ASSERT_TRUE(Tap(*settings, "ExportButton"));
+    EXPECT_EQ(exports, 1);
+    EXPECT_EQ(StateText("ExportState"), "Saved: data-races-1.replays");
+    // The switches are untouched by it.
+    EXPECT_FALSE(preferences.HasKey(SettingsWindow::kSoundKey));
+    ASSERT_TRUE(Tap(*settings, "CloseButton"));
+    ASSERT_TRUE(Tap(*settings, "ExportButton"));
+    EXPECT_EQ(exports, 1) << "a tap while the window closes exports nothing";
+    // A program without an export (a replay's playback) shows nothing and does not fail.
+    SettingsWindow::exportRaces = nullptr;
+    Step(60);
+    OpenSettings();
+    ASSERT_TRUE(Tap(*settings, "ExportButton"));
+    EXPECT_EQ(StateText("ExportState"), "");
 }
 
 TEST_F(ShippedSceneSettingsTest, StoredSwitchesHoldAtTheNextStart) {

@@ -203,8 +203,10 @@ class CheckIncludesTest(unittest.TestCase):
              "folder app/players includes folder app, which is above it"),
             ("src/app/run/GameTurn.h", "app/report/ReportCommand.h",
              "folder app/run includes folder app/report, which is above it"),
-            ("src/app/report/RaceTask.h", "app/replay/Replay.h",
-             "folder app/report includes folder app/replay, "
+            ("src/app/replay/Replay.h", "app/report/RaceTask.h",
+             "folder app/replay includes folder app/report, which is above it"),
+            ("src/app/run/GameTurn.h", "track/Settings.h",
+             "folder app/run includes folder track, "
              "which its row in architecture.md does not allow"),
         ]
         for includer, included, fault in cases:

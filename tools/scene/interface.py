@@ -471,6 +471,13 @@ def hats_window_visual():
     ])
 
 
+def _small_button(name, caption, pos, size, colour):
+    """A pill-shaped button with a caption small enough for a few words."""
+    return node(name, [rect(pos, size), image(colour, "button_round", raycast=True),
+                       {"type": "Button"}],
+                [node("Label", [stretch(), text(caption, 46, INK)])])
+
+
 def _switch_button(name, state_name, pos):
     """A switch: a pill whose colour (green on, grey off) and knob (right on, left off) the
     settings window sets; its caption is the state text ("ON" or "OFF") at the free end."""
@@ -485,13 +492,16 @@ def settings_window_visual():
         # Over the start window: nothing below takes the pointer while the settings are shown.
         node("Dim", [stretch(), image([0.03, 0.04, 0.08, 0.6], raycast=True)]),
         _panel([
-            label("Title", "Settings", (0, 250), (800, 100), 72, ACCENT),
-            label("Sound Label", "Sound", (-150, 90), (420, 100), 60, WHITE, "MiddleLeft"),
-            _switch_button("SoundButton", "SoundState", (220, 90)),
-            label("Haptic Label", "Vibration", (-150, -70), (420, 100), 60, WHITE, "MiddleLeft"),
-            _switch_button("HapticButton", "HapticState", (220, -70)),
-            button("CloseButton", "DONE", (0, -250), (400, 130), GO),
-        ], size=(900, 700), pos=(0, 0)),
+            label("Title", "Settings", (0, 350), (800, 100), 72, ACCENT),
+            label("Sound Label", "Sound", (-150, 190), (420, 100), 60, WHITE, "MiddleLeft"),
+            _switch_button("SoundButton", "SoundState", (220, 190)),
+            label("Haptic Label", "Vibration", (-150, 30), (420, 100), 60, WHITE, "MiddleLeft"),
+            _switch_button("HapticButton", "HapticState", (220, 30)),
+            # The kept replays, handed to the player as one file; the line below says where.
+            _small_button("ExportButton", "EXPORT MY RACES", (0, -120), (640, 110), ACCENT),
+            label("ExportState", "", (0, -215), (880, 60), 36, WHITE),
+            button("CloseButton", "DONE", (0, -340), (400, 130), GO),
+        ], size=(900, 900), pos=(0, 0)),
     ])
 
 
@@ -545,6 +555,7 @@ def windows():
     settings = _window("SettingsWindow", SETTINGS_WINDOW, settings_window_visual(), [
         _connector("SoundButton", [binding(f"{w}/{SETTINGS_WINDOW}", "SwitchSound")]),
         _connector("HapticButton", [binding(f"{w}/{SETTINGS_WINDOW}", "SwitchHaptic")]),
+        _connector("ExportButton", [binding(f"{w}/{SETTINGS_WINDOW}", "ExportRaces")]),
         _connector("CloseButton", [binding(f"{w}/{SETTINGS_WINDOW}", "CloseWindow")]),
     ], stub=False, extra={"onHapticSwitched": [binding("GameMaster", "SetHapticOn")],
                           "onSoundSwitched": [binding(sound.SOUND, "SetSoundOn")],

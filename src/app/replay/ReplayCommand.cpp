@@ -7,6 +7,7 @@
 
 #include "app/run/SceneStart.h"
 #include "app/replay/BuildId.h"
+#include "app/replay/ReplayArchive.h"
 #include "app/replay/ReplayFormat.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayStore.h"
@@ -67,23 +68,27 @@ std::vector<fs::path> FilesOf(const fs::path& path) {
     return files;
 }
 
-// 0 reproduced, 1 differs, 2 refused or faulty.
-int PlayFile(const fs::path& file, const ReplayArgs& args, std::ostream& out, std::ostream& err) {
+// The scene a replay plays on: --scene, else the recorded path, else (a path of another
+// machine, or of a page's own file system) the default scene, which the recorded digest still
+// has to match.
+std::string ScenePathOf(const Replay& replay, const ReplayArgs& args) {
+    if (!args.scene.empty()) return args.scene;
+    std::error_code ec;
+    if (!replay.scenePath.empty() && fs::is_regular_file(replay.scenePath, ec))
+        return replay.scenePath;
+    return DefaultScenePath();
+}
+
+// One replay's bytes, named `file` in the lines: 0 reproduced, 1 differs, 2 refused or faulty.
+int PlayBytes(const fs::path& file, std::string_view bytes, const ReplayArgs& args,
+              std::ostream& out, std::ostream& err) {
     std::string error;
-    const std::optional<std::string> bytes =
-        ReadFileUpTo(file, ReplayFormat::kMaxFileBytes, "a replay", &error);
-    if (!bytes) {
-        err << "sizeway: " << error << "\n";
-        return kExitDataFault;
-    }
     Replay replay;
-    if (!ReplayFormat::Read(*bytes, replay, error)) {
+    if (!ReplayFormat::Read(bytes, replay, error)) {
         err << "sizeway: " << file.string() << ": " << error << "\n";
         return kExitDataFault;
     }
-    const std::string scenePath = !args.scene.empty()         ? args.scene
-                                  : !replay.scenePath.empty() ? replay.scenePath
-                                                              : DefaultScenePath();
+    const std::string scenePath = ScenePathOf(replay, args);
     const std::optional<std::string> scene =
         ReadFileUpTo(scenePath, kMaxSceneBytes, "a scene", &error);
     if (!scene) {
@@ -116,6 +121,31 @@ int PlayFile(const fs::path& file, const ReplayArgs& args, std::ostream& out, st
     out << file.string() << ": differs at frame " << result.divergentFrame << ": recorded "
         << result.recorded << "; replayed " << result.replayed << "\n";
     return 1;
+}
+
+// A replay file, or an archive of them (each named "<archive>/<its name>" in the lines).
+int PlayFile(const fs::path& file, const ReplayArgs& args, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const std::optional<std::string> bytes =
+        ReadFileUpTo(file, ReplayArchive::kMaxFileBytes, "a replay", &error);
+    if (!bytes) {
+        err << "sizeway: " << error << "\n";
+        return kExitDataFault;
+    }
+    if (!ReplayArchive::IsArchive(*bytes)) return PlayBytes(file, *bytes, args, out, err);
+    std::vector<ReplayArchive::Entry> entries;
+    if (!ReplayArchive::Read(*bytes, entries, error)) {
+        err << "sizeway: " << file.string() << ": " << error << "\n";
+        return kExitDataFault;
+    }
+    if (entries.empty()) {
+        err << "sizeway: " << file.string() << ": holds no replay files\n";
+        return kExitDataFault;
+    }
+    int status = 0;
+    for (const auto& [name, replay] : entries)
+        status = std::max(status, PlayBytes(file / name, replay, args, out, err));
+    return status;
 }
 
 }  // namespace

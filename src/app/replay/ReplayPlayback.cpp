@@ -168,7 +168,8 @@ class Feeder : public TurnObserver {
 
 }  // namespace
 
-PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, std::ostream& err) {
+PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, std::ostream& err,
+                          const PlaybackWatch& watch) {
     PlaybackResult result;
     ScratchDirectory data;
     for (const auto& [name, bytes] : replay.files) {
@@ -222,6 +223,7 @@ PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, st
         turn.Observe(&feeder);
         const long frames = replay.Frames();
         while (result.frames < frames && !feeder.Diverged() && turn.Play()) {
+            if (watch) watch(*scene, races);
         }
         if (!feeder.Diverged() && result.frames < frames) {
             result.divergentFrame = result.frames + 1;

@@ -7,6 +7,7 @@
 // An automatic player's run plays that player beside it, its own events thrown away, so that
 // what it draws from the random source is drawn again.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -28,7 +29,16 @@ struct PlaybackResult {
     std::string replayed;
 };
 
-/// Plays `replay` on the scene at `scenePath`; the scene's faults go to `err`.
-PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, std::ostream& err);
+class RaceRecorder;
+class Scene;
+
+/// Looks at the game after each frame played: the scene and the races that have ended so far.
+/// It only looks: what it does to the scene is not the replay's.
+using PlaybackWatch = std::function<void(Scene& scene, const RaceRecorder& races)>;
+
+/// Plays `replay` on the scene at `scenePath`; the scene's faults go to `err`. `watch`, when
+/// given, is called after every frame.
+PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, std::ostream& err,
+                          const PlaybackWatch& watch = {});
 
 }  // namespace sizeway

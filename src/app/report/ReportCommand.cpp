@@ -7,16 +7,17 @@
 #include <optional>
 #include <ostream>
 
-#include "app/run/SceneStart.h"
 #include "app/players/GameView.h"
 #include "app/players/PlayerFactory.h"
 #include "app/report/LevelFacts.h"
 #include "app/report/RacePool.h"
 #include "app/report/RaceSimulator.h"
+#include "app/report/ReplayFigures.h"
 #include "app/report/ReportBuilder.h"
 #include "app/report/ReportOptions.h"
 #include "app/report/ReportPart.h"
 #include "app/report/ReportWriter.h"
+#include "app/run/SceneStart.h"
 #include "core/io/Storage.h"
 #include "core/load/SceneLoader.h"
 #include "core/load/ScenePlaces.h"
@@ -321,7 +322,23 @@ struct Plan {
     ReportOptions options;
     std::string path, text;
     std::vector<LevelFacts> levels;
+    /// With --replays: the people's races the replays hold, and what became of the files.
+    std::vector<ReplayFigures::Race> people;
+    std::vector<std::string> skipped;
+    std::size_t replays = 0, reproduced = 0;
 };
+
+// People's races are played before the players race, so a bad --replays stops at once.
+bool GatherPeople(Plan& plan, std::ostream& err) {
+    if (plan.options.replays.empty()) return true;
+    std::string error;
+    if (ReplayFigures::Gather(plan.options.replays, plan.path, plan.people, plan.skipped,
+                              plan.replays, plan.reproduced, error)) {
+        return true;
+    }
+    err << "sizeway report: --replays " << error << "\n";
+    return false;
+}
 
 // Reads the options and the scene and checks everything a report needs before its first race;
 // the exit status when the command ends here (help, or a fault already said on `err`).
@@ -353,7 +370,7 @@ std::optional<int> Prepare(const std::vector<std::string>& args, Plan& plan, std
     }
     plan.text = *text;
     if (!LookAtScene(plan.text, plan.path, options, plan.levels, err) ||
-        !PlanFits(options, plan.levels.size(), err) ||
+        !PlanFits(options, plan.levels.size(), err) || !GatherPeople(plan, err) ||
         !PrepareOut(options.out, Outputs(options), err)) {
         return kExitDataFault;
     }
@@ -492,8 +509,13 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (options.shards > 0) {
         return WritePart(plan, planned.size(), places, races, "races" + overJobs, out, err);
     }
-    const nlohmann::ordered_json report =
+    nlohmann::ordered_json report =
         ReportBuilder::Build(options, plan.path, plan.levels, tasks, races.results);
+    if (!options.replays.empty()) {
+        report["replays"] =
+            ReplayFigures::Build(options.replays, plan.people, plan.skipped, plan.replays,
+                                 plan.reproduced, plan.levels, report);
+    }
     return FinishReport(options.out, report, options.failOnWarning,
                         std::to_string(tasks.size()) + " races" + overJobs, out, err);
 }

@@ -139,6 +139,7 @@ class OptionReader {
         }
         if (arg == "--fail-on-warning") return Flag(options_.failOnWarning, true);
         if (arg == "--shard") return Shard();
+        if (arg == "--replays") return Named(options_.replays, "a directory");
         if (arg == "--quiet") return Flag(options_.progress, false);
         if (arg == "--population") {
             return Count(options_.population, 1, Population::kMaxMembers,
@@ -233,6 +234,9 @@ class OptionReader {
                 "report --shard cannot be used with --precision: each round needs all the races "
                 "before it");
         }
+        if (options_.shards > 0 && !options_.replays.empty()) {
+            return Fail("report --replays belongs to a whole report, not to --shard");
+        }
         if (options_.shards > 0 && options_.failOnWarning) {
             return Fail(
                 "report --fail-on-warning belongs to the merge of the parts, not to --shard");
@@ -277,6 +281,8 @@ std::string ReportUsage() {
            "                      interval is within +-P points (at most 400 runs)\n"
            "  --fail-on-warning   status 1 when the report has warnings\n"
            "  --shard K/N         race the K-th of N slices, write a part to --out\n"
+           "  --replays DIR       people's races from the replays in DIR (or an exported\n"
+           "                      file) beside the players'\n"
            "  --population N      also race N novices of spread skill, at most 100, for\n"
            "                      their pass rates and the share still playing per level\n"
            "  --quiet             no progress line\n"

@@ -53,6 +53,9 @@ struct ReportOptions {
     /// a part for `sizeway report merge`; 0 of 0: the whole report.
     int shard = 0;
     int shards = 0;
+    /// With --replays: a folder of replays (or a replay, or an exported archive) whose people's
+    /// races the report shows beside the players'; empty: none.
+    std::string replays;
     /// With --population N: N novices of spread skill (Population.h) race every level and bot
     /// start --runs times each, for the population's pass rates and funnel; 0: none.
     int population = 0;

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/report/ReplayFigures.h"
+
 namespace sizeway {
 
 namespace {
@@ -670,6 +672,7 @@ std::string ReportWriter::Markdown(const Json& report) {
     }
     out << "\n## Each level\n";
     MarkdownDetails(report, out);
+    if (report.contains("replays")) out << ReplayFigures::Markdown(report["replays"]);
     return out.str();
 }
 
@@ -682,6 +685,7 @@ std::string ReportWriter::Html(const Json& report) {
     HtmlWarnings(report, out);
     out << "<h2>Each level</h2>\n";
     HtmlDetails(report, out);
+    if (report.contains("replays")) out << ReplayFigures::Html(report["replays"]);
     out << "</body></html>\n";
     return out.str();
 }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <sstream>
 
-#include "app/Application.h"
+#include "app/run/SceneStart.h"
 #include "app/report/ContentPatch.h"
 #include "app/report/LevelTuner.h"
 #include "app/report/Population.h"

@@ -11,6 +11,7 @@
 #include "core/object/Scene.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/PngWriter.h"
+#include "platform/web/WebDownload.h"
 #include "platform/web/WebVibration.h"
 
 namespace sizeway {
@@ -23,7 +24,8 @@ constexpr const char* kCanvas = "#canvas";
 // clang-format off
 
 // The page side of the data directory. Module.sizewayStorage is "reading", "ready" or
-// "refused"; a completed file (a rename into the folder) marks it dirty. The game is started
+// "refused"; a completed file (a rename into the folder, or a file written in it and closed)
+// marks it dirty. The game is started
 // (sizeway_storage_settled) as soon as the read is over or refused, from the read's own
 // callback rather than from a later animation frame.
 EM_JS(void, sizeway_mount_storage, (const char* folder), {
@@ -50,6 +52,15 @@ EM_JS(void, sizeway_mount_storage, (const char* folder), {
     FS.rename = function(from, to) {
         var result = rename.apply(FS, arguments);
         if (String(to).indexOf(path + '/') === 0) Module.sizewayDirty = true;
+        return result;
+    };
+    // A file appended to in place (a replay's race) is complete once it is closed: a race
+    // that is lost writes no save, and its replay would otherwise wait for the page to hide.
+    var close = FS.close;
+    FS.close = function(stream) {
+        var written = stream && (stream.flags & 3) !== 0 && String(stream.path).indexOf(path + '/') === 0;
+        var result = close.apply(FS, arguments);
+        if (written) Module.sizewayDirty = true;
         return result;
     };
     try {
@@ -405,6 +416,11 @@ void WebFrontEnd::Present(const Scene&) {
 
 void WebFrontEnd::Pulse(int milliseconds) {
     WebVibration::Pulse(milliseconds);
+}
+
+bool WebFrontEnd::OfferDownload(const std::string& name, std::string_view bytes) {
+    WebDownload::Offer(name, bytes);
+    return true;
 }
 
 void WebFrontEnd::Close() {

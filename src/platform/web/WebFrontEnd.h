@@ -15,7 +15,8 @@
 //
 // The data directory is kept in IndexedDB (IDBFS at kDataDirectory). It is read before the game
 // starts (PrepareStorage) and written back after every change that completes a file (a save
-// or preferences write renames its temporary file) and when the page is hidden. A browser that
+// or preferences write renames its temporary file, a replay's race is appended and the file
+// closed) and when the page is hidden. A browser that
 // refuses storage (private mode) gets one console line and the game plays on in memory.
 
 #include <cstdint>
@@ -73,6 +74,8 @@ class WebFrontEnd : public FrontEnd {
     void Present(const Scene& scene) override;
     /// navigator.vibrate where the browser has it and lets the page use it (WebVibration).
     void Pulse(int milliseconds) override;
+    /// The browser's download of the bytes (WebDownload); always true.
+    bool OfferDownload(const std::string& name, std::string_view bytes) override;
     void Close() override;
     /// Schedules the frame's sound once the first touch has let the page play sound.
     void PlayAudio(AudioMixer& mixer, float seconds) override;
