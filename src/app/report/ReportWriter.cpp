@@ -315,7 +315,8 @@ std::string MarginChart(const Json& report) {
     const Json& levels = report["levels"];
     const std::size_t n = levels.size();
     const auto players = Players(report);
-    const auto [low, high] = MarginRange(levels, players);
+    const std::pair<double, double> range = MarginRange(levels, players);
+    const double low = range.first, high = range.second;
     const double height = 240, bottom = height - 24, top = kPlotTop;
     auto y = [&](double v) { return bottom - (bottom - top) * (v - low) / (high - low); };
     std::ostringstream svg;
