@@ -280,12 +280,13 @@ TEST_F(ReplayTest, TheCommandLineIsRefusedInOneLine) {
 }
 
 // The races played by touch in the page and kept in the source tree (docs/replays.md) still play
-// the same here: forced, since a change of any source file changes the build id. When the game's
-// behaviour changes on purpose they are recorded again.
+// the same here, on the scene they were played on (kept beside them, so that retuned content does
+// not touch them): forced, since a change of any source file changes the build id. When the
+// game's code changes what it does on purpose they are recorded again.
 TEST_F(ReplayTest, TheKeptBrowserRacesStillReproduce) {
     const fs::path kept =
         fs::path(DefaultScenePath()).parent_path().parent_path() / "tests/data/replays";
-    EXPECT_EQ(Command({"--force", "--scene", DefaultScenePath(), kept.string()}), 0)
+    EXPECT_EQ(Command({"--force", "--scene", (kept / "scene.json").string(), kept.string()}), 0)
         << said.str() << refused.str();
     EXPECT_EQ(refused.str(), "");
     EXPECT_EQ(Lines(said.str()), 3) << said.str();

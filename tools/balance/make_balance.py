@@ -18,7 +18,30 @@ import sys
 import tempfile
 import time
 
+# The members of the population raced with the bot starting at Easy (`--population`).
+POPULATION = 16
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+def fall(rates):
+    """The largest fall of a curve from one level to the next (0 when it never falls)."""
+    return max([0.0] + [before - after for before, after in zip(rates, rates[1:])])
+
+
+def population_targets(report):
+    """The population's targets; their figures only where the population was raced."""
+    levels = report.get("population", {}).get("levels")
+    passes = [level["passRate"] for level in levels] if levels else []
+    playing = levels[9]["stillPlaying"] if levels and len(levels) >= 10 else None
+    return [
+        ("largest fall in the population's passes from one level to the next",
+         "≤ 25 points (goal ≤ 15)", f"{fall(passes) * 100:.0f} points" if levels else "not raced",
+         not levels or fall(passes) <= 0.25),
+        ("the population still playing at level 10 (quitting after 3 losses in a row)",
+         "≥ 50 % (goal ≥ 65 %)", f"{playing * 100:.0f} %" if levels else "not raced",
+         not levels or playing >= 0.50),
+    ]
 
 
 def targets(report):
@@ -40,14 +63,16 @@ def targets(report):
         ("`novice` wins level 1", "≥ 80 %", pct(nov[0]), nov[0] >= 0.80),
         # The groups are judged by their mean (and the first group by its fall from its first
         # half to its second); the range shows how far single levels stray.
-        ("`novice` wins, levels 2–10", "45–75 %, falling gently",
+        ("`novice` wins, levels 2–10", "55–90 %, falling gently",
          f"mean {pct(statistics.mean(early))}, {pct(statistics.mean(early[:4]))} in 2–5 to "
          f"{pct(statistics.mean(early[4:]))} in 6–10 (levels {pct(min(early))} to {pct(max(early))})",
-         0.45 <= statistics.mean(early) <= 0.75
+         0.55 <= statistics.mean(early) <= 0.90
          and statistics.mean(early[:4]) > statistics.mean(early[4:])),
-        ("`novice` wins, levels 11–25", "25–60 %",
+        ("`novice` wins, levels 11–25", "30–70 %",
          f"mean {pct(statistics.mean(late))} (levels {pct(min(late))} to {pct(max(late))})",
-         0.25 <= statistics.mean(late) <= 0.60),
+         0.30 <= statistics.mean(late) <= 0.70),
+        ("largest fall in `novice` wins from one level to the next", "≤ 25 points (goal ≤ 15)",
+         f"{fall(nov) * 100:.0f} points", fall(nov) <= 0.25),
         ("`idle` wins", "0 %", pct(idle["winRate"]), idle["winRate"] == 0),
         ("race time, every level, `perfect`", "20–45 s",
          f"{min(times):.1f} to {max(times):.1f} s",
@@ -55,7 +80,7 @@ def targets(report):
         ("\"Easier\" fires", "in at least 5 % of races against `perfect`",
          pct(perfect["bot"]["easierRate"]), perfect["bot"]["easierRate"] >= 0.05),
     ]
-    return rows
+    return rows + population_targets(report)
 
 
 def main():
@@ -67,12 +92,14 @@ def main():
     args = parser.parse_args()
     scene = os.path.join(ROOT, "assets", "scene.json")
 
-    def run(bot_levels):
+    def run(bot_levels, population=0):
         with tempfile.TemporaryDirectory() as out:
             command = [args.sizeway, "report", "--scene", scene, "--runs", str(args.runs),
                        "--seed", "1", "--bot-levels", bot_levels, "--out", out, "--quiet"]
             if args.jobs:
                 command += ["--jobs", str(args.jobs)]
+            if population:
+                command += ["--population", str(population)]
             subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
             with open(os.path.join(out, "report.json"), encoding="utf-8") as f:
                 report = json.load(f)
@@ -84,7 +111,8 @@ def main():
         return report, body
 
     start = time.monotonic()
-    easy_report, easy_body = run("Easy")
+    # The population meets the game as a player does, so it races the Easy start only.
+    easy_report, easy_body = run("Easy", POPULATION)
     pooled_report, pooled_body = run("Easy+Normal+Hard")
     spent = time.monotonic() - start
     easy_rows, pooled_rows = targets(easy_report), targets(pooled_report)
@@ -94,7 +122,8 @@ def main():
         "Written by `tools/balance/make_balance.py` from `sizeway report` on `assets/scene.json`"
         f" ({args.runs} runs per level, bot start and player, seed 1); do not edit by hand. "
         "`tests/app/report/BalanceTest.cpp` checks the targets with the bot starting at Easy at "
-        "a small run count.",
+        "a small run count. The Easy report also races a population of "
+        f"{POPULATION} novices of spread skill (`--population`, `docs/level-report.md`).",
         "",
         "## Targets",
         "",

@@ -15,6 +15,7 @@ double LevelTuner::Least(int number, double previous) {
 
 bool LevelTuner::Holds(const TuneTrial& trial, const TuneTrial& shipped) {
     return trial.perfect >= std::min(kLeastPerfectWins, shipped.perfect) &&
+           trial.perfect <= std::max(kMostPerfectWins, shipped.perfect) &&
            trial.botFinish >= std::min(kLeastBotFinishes, shipped.botFinish) &&
            trial.perfectTime >= kShortestRace && trial.perfectTime <= kLongestRace;
 }

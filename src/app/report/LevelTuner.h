@@ -41,9 +41,12 @@ class LevelTuner {
     static constexpr double kLargestStep = 0.15;
     /// The bounds every setting kept must hold.
     static constexpr double kLeastPerfectWins = 0.85;
+    static constexpr double kMostPerfectWins = 0.97;
     static constexpr double kLeastBotFinishes = 0.70;
     static constexpr double kShortestRace = 20;
-    static constexpr double kLongestRace = 45;
+    /// The perfect player's mean race; a novice's is a second or two longer and is warned
+    /// about past 45 s.
+    static constexpr double kLongestRace = 42;
 
     /// What the search kept.
     struct Choice {
@@ -62,9 +65,11 @@ class LevelTuner {
     /// The least pass rate accepted on level `number` after a level passed at `previous`.
     static double Least(int number, double previous);
 
-    /// Whether a setting holds the bounds: the perfect player wins, the bot finishes (each at
-    /// least as often as the bound asks, or as the level as it is, `shipped`, when that is
-    /// less), and the perfect player's race is neither too short nor too long.
+    /// Whether a setting holds the bounds: the perfect player wins and the bot finishes at
+    /// least as often as the bounds ask (or as on the level as it is, `shipped`, when that is
+    /// less), the perfect player does not win more often than the bound (or than on the level
+    /// as it is, when that is more: a perfect player who never loses has no race), and its race
+    /// is neither too short nor too long.
     static bool Holds(const TuneTrial& trial, const TuneTrial& shipped);
 
     /// Races settings 0 to `count` - 1 in order (`race` gives what each gives; each easier

@@ -94,18 +94,14 @@ std::vector<std::string> Sections(const Json& level) {
     return names;
 }
 
-// The settings of a level's knobs, each easier than the one before: the level as it is, its
-// first section swapped for the gentle one, then the gentle section put in before each later
-// section and before the finish (the later the bot dawdles, the less of the race is left to
-// catch up in).
+// The settings of a level's knobs, each easier than the one before: the level as it is, then
+// the gentle section put in before its first section, before its second and so on, and last
+// before the finish (the later the bot dawdles, the less of the race is left for it to catch up
+// in). A section is only ever added: a level never gets shorter than the content made it.
 std::vector<std::vector<std::string>> Ladder(const std::vector<std::string>& sections,
                                              const std::string& gentle) {
     std::vector<std::vector<std::string>> ladder = {sections};
-    if (!sections.empty() && sections[0] != gentle) {
-        ladder.push_back(sections);
-        ladder.back()[0] = gentle;
-    }
-    for (std::size_t k = 1; k <= sections.size(); ++k) {
+    for (std::size_t k = 0; k <= sections.size(); ++k) {
         ladder.push_back(sections);
         ladder.back().insert(ladder.back().begin() + static_cast<long>(k), gentle);
     }

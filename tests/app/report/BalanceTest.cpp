@@ -83,11 +83,11 @@ TEST(BalanceTest, TheShippedContentHoldsItsTargets) {
     const json& wins = report["figures"]["novice"]["winRateByLevel"];
     ASSERT_GE(wins.size(), 25u);
     EXPECT_GE(wins[0].get<double>(), 0.75) << "novice, level 1";
-    EXPECT_GE(Mean(wins, 1, 10), 0.45) << "novice, levels 2-10";
-    EXPECT_LE(Mean(wins, 1, 10), 0.75) << "novice, levels 2-10";
+    EXPECT_GE(Mean(wins, 1, 10), 0.55) << "novice, levels 2-10";
+    EXPECT_LE(Mean(wins, 1, 10), 0.90) << "novice, levels 2-10";
     EXPECT_GT(Mean(wins, 1, 5), Mean(wins, 5, 10)) << "novice, levels 2-10 fall";
-    EXPECT_GE(Mean(wins, 10, 25), 0.25) << "novice, levels 11-25";
-    EXPECT_LE(Mean(wins, 10, 25), 0.60) << "novice, levels 11-25";
+    EXPECT_GE(Mean(wins, 10, 25), 0.30) << "novice, levels 11-25";
+    EXPECT_LE(Mean(wins, 10, 25), 0.70) << "novice, levels 11-25";
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 using Race = ReplayFigures::Race;
 
-// The browser replays kept in the source tree, beside its assets.
+// The browser replays kept in the source tree, beside its assets, with the scene they were
+// played on.
 fs::path Kept() {
     return fs::path(DefaultScenePath()).parent_path().parent_path() / "tests/data/replays";
 }
@@ -170,7 +171,8 @@ TEST_F(ReplayReportTest, TwoKeptBrowserRacesGiveTheFiguresWorkedOutByHand) {
     fs::create_directories(temp / "people");
     for (const char* name : {"still.replay", "sway.replay"})
         fs::copy_file(Kept() / name, temp / "people" / name);
-    ASSERT_EQ(Report({"--levels", "1-2", "--players", "novice", "--bot-levels", "Normal", "--runs",
+    ASSERT_EQ(Report({"--scene", (Kept() / "scene.json").string(), "--levels", "1-2",
+                      "--players", "novice", "--bot-levels", "Normal", "--runs",
                       "1", "--quiet", "--replays", (temp / "people").string(), "--out",
                       (temp / "out").string()}),
               0)

@@ -81,7 +81,7 @@ TEST(LevelTunerTest, TheBoundsAreTheTargetsOrTheLevelAsItIsWhenThatIsBelowThem) 
         {"all within", {0.5, 0.9, 0.8, 30}, true},
         {"the perfect player loses", {0.5, 0.8, 0.8, 30}, false},
         {"the bot falls", {0.5, 0.9, 0.6, 30}, false},
-        {"too long a race", {0.5, 0.9, 0.8, 46}, false},
+        {"too long a race", {0.5, 0.9, 0.8, 43}, false},
         {"too short a race", {0.5, 0.9, 0.8, 19}, false},
         {"the perfect player never finishes", {0.5, 0.9, 0.8, 0}, false},
     };
@@ -90,6 +90,11 @@ TEST(LevelTunerTest, TheBoundsAreTheTargetsOrTheLevelAsItIsWhenThatIsBelowThem) 
     shipped.botFinish = 0.3;
     EXPECT_TRUE(LevelTuner::Holds({0.5, 0.9, 0.3, 30}, shipped));
     EXPECT_FALSE(LevelTuner::Holds({0.5, 0.9, 0.2, 30}, shipped));
+    // The perfect player may win every race only where it already did.
+    EXPECT_TRUE(LevelTuner::Holds({0.5, 1.0, 0.8, 30}, shipped));
+    shipped.perfect = 0.6;
+    EXPECT_FALSE(LevelTuner::Holds({0.5, 1.0, 0.8, 30}, shipped));
+    EXPECT_TRUE(LevelTuner::Holds({0.5, 0.95, 0.8, 30}, shipped));
 }
 
 TEST(LevelTunerTest, TheCurveFallsFromLevelOneToLevelTwentyAndAWallIsNeverAccepted) {
