@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/physics/Collider.h"
 #include "core/object/GameObject.h"
-#include "core/physics/Rigidbody.h"
 #include "core/object/Scene.h"
+#include "core/physics/Collider.h"
+#include "core/physics/Rigidbody.h"
 
 namespace sizeway {
 
@@ -384,6 +384,11 @@ void PhysicsWorld::SwapMoving(std::size_t a, std::size_t b) {
     moving_[b].collider->movingIndex_ = static_cast<uint32_t>(b);
 }
 
+bool PhysicsWorld::Before(std::size_t a, std::size_t b) const {
+    const float za = movingBounds_[a].min.z, zb = movingBounds_[b].min.z;
+    return za < zb || (za == zb && moving_[a].id < moving_[b].id);
+}
+
 void PhysicsWorld::RefreshMovingShapes() {
     shapesRefreshed_ = 0;
     const std::size_t count = moving_.size();
@@ -450,9 +455,10 @@ void PhysicsWorld::RefreshMovingShapes() {
         // placement is read then.
         SetQuiet(*proxy.collider, quiet, active);
     }
-    // Insertion sort: the order barely changes between steps.
+    // Insertion sort: the order barely changes between steps. Ties go by registration, so the
+    // order is a function of the shapes alone and not of the order of earlier steps.
     for (std::size_t i = 1; i < count; ++i) {
-        for (std::size_t j = i; j > 0 && movingBounds_[j].min.z < movingBounds_[j - 1].min.z; --j) {
+        for (std::size_t j = i; j > 0 && Before(j, j - 1); --j) {
             SwapMoving(j, j - 1);
         }
     }

@@ -56,10 +56,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/physics/Collider.h"
-#include "core/object/Handle.h"
 #include "core/base/KeySet.h"
 #include "core/base/Math.h"
+#include "core/object/Handle.h"
+#include "core/physics/Collider.h"
 #include "core/physics/WorldShape.h"
 
 namespace sizeway {
@@ -191,6 +191,8 @@ class PhysicsWorld {
     void RefreshMovingShapes();
     /// Swaps two entries of moving_ with their packed copies.
     void SwapMoving(std::size_t a, std::size_t b);
+    /// Whether moving_[a] comes before moving_[b]: by lowest z, then by registration.
+    bool Before(std::size_t a, std::size_t b) const;
     void FindPairs();
     /// Tests a moving collider against the statics near `bounds` (its own).
     void TestStatics(MovingProxy& a, const Aabb& bounds);
