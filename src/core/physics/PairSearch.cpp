@@ -14,6 +14,15 @@ namespace {
 bool Dynamic(const Rigidbody* body) {
     return body && !body->IsKinematic();
 }
+
+// Aabb::Overlaps without a branch per face: most neighbours along z miss across, and which
+// face misses is not predictable.
+bool Meets(const Aabb& a, const Aabb& b) {
+    return static_cast<bool>(
+        static_cast<int>(a.min.x <= b.max.x) & static_cast<int>(b.min.x <= a.max.x) &
+        static_cast<int>(a.min.y <= b.max.y) & static_cast<int>(b.min.y <= a.max.y) &
+        static_cast<int>(a.min.z <= b.max.z) & static_cast<int>(b.min.z <= a.max.z));
+}
 }  // namespace
 
 void PairSearch::Run(const MovingSet& moving, StaticIndex& statics, const PhysicsLayers& layers,
@@ -40,7 +49,7 @@ void PairSearch::SweepAwake() {
     for (std::size_t i = 0; i < awake.size(); ++i) {
         const Aabb bounds = packed[i];
         for (std::size_t j = i + 1; j < awake.size() && packed[j].min.z <= bounds.max.z; ++j) {
-            if (bounds.Overlaps(packed[j])) TestMoving(*awake[i], *awake[j]);
+            if (Meets(bounds, packed[j])) TestMoving(*awake[i], *awake[j]);
         }
     }
 }
@@ -58,7 +67,7 @@ void PairSearch::AcrossResting() {
         for (const float* at = std::lower_bound(begin, end, own.min.z - reach);
              at != end && *at <= own.max.z; ++at) {
             const auto k = static_cast<std::size_t>(at - begin);
-            if (!own.Overlaps(bounds[k])) continue;
+            if (!Meets(own, bounds[k])) continue;
             MovingProxy& b = *resting[k];
             if (SweepsBefore(a, b)) {
                 TestMoving(a, b);

@@ -71,7 +71,8 @@ void TriggerTracker::Gather() {
     std::size_t count = 0;
     for (const TriggerPair& pair : found_) {
         if (!foundKeys_.Insert(pair.key)) continue;
-        if (!lastKeys_.Contains(pair.key) && !dropped_.Contains(pair.key)) {
+        if (!lastKeys_.Contains(pair.key) &&
+            (dropped_.Size() == 0 || !dropped_.Contains(pair.key))) {
             newPairs_.push_back(pair);
         }
         found_[count++] = pair;
