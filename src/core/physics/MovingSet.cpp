@@ -46,8 +46,7 @@ std::vector<Collider*> MovingSet::CollidersOf(const Rigidbody& body) const {
     for (const auto& proxy : all_) {
         if (proxy->body == &body) own.push_back(proxy.get());
     }
-    std::sort(own.begin(), own.end(),
-              [](const MovingProxy* a, const MovingProxy* b) { return SweepsBefore(*a, *b); });
+    SortBySweep(own);
     std::vector<Collider*> colliders;
     for (MovingProxy* proxy : own) colliders.push_back(proxy->collider);
     return colliders;
@@ -137,11 +136,12 @@ void MovingSet::Settle() {
     awake_.resize(kept);
 }
 
-void MovingSet::SortAwake() {
-    // Insertion sort: the order barely changes between steps.
-    for (std::size_t i = 1; i < awake_.size(); ++i) {
-        for (std::size_t j = i; j > 0 && SweepsBefore(*awake_[j], *awake_[j - 1]); --j) {
-            std::swap(awake_[j], awake_[j - 1]);
+void MovingSet::SortBySweep(std::vector<MovingProxy*>& proxies) {
+    // Insertion sort: the order barely changes between steps, and a shape that is not a number
+    // cannot lead it out of the list.
+    for (std::size_t i = 1; i < proxies.size(); ++i) {
+        for (std::size_t j = i; j > 0 && SweepsBefore(*proxies[j], *proxies[j - 1]); --j) {
+            std::swap(proxies[j], proxies[j - 1]);
         }
     }
 }
@@ -151,7 +151,7 @@ void MovingSet::Refresh() {
     shapesRefreshed_ = 0;
     for (MovingProxy* proxy : awake_) Look(*proxy);
     Settle();
-    SortAwake();
+    SortBySweep(awake_);
 }
 
 void MovingSet::InsertResting(MovingProxy& proxy) {
@@ -167,10 +167,14 @@ void MovingSet::InsertResting(MovingProxy& proxy) {
 }
 
 void MovingSet::EraseResting(const MovingProxy& proxy) {
-    // A resting shape is not re-read, so it is where its sweep order put it.
-    const auto at = std::lower_bound(
+    // A resting shape is not re-read, so it is where its sweep order put it; a shape placed at
+    // a coordinate that is not a number has no such place, and is looked for one by one.
+    auto at = std::lower_bound(
         resting_.begin(), resting_.end(), &proxy,
         [](const MovingProxy* a, const MovingProxy* b) { return SweepsBefore(*a, *b); });
+    if (at == resting_.end() || *at != &proxy)
+        at = std::find(resting_.begin(), resting_.end(), &proxy);
+    if (at == resting_.end()) return;
     const auto index = at - resting_.begin();
     resting_.erase(at);
     restingMinZ_.erase(restingMinZ_.begin() + index);

@@ -64,7 +64,7 @@ class MovingSet {
     /// Reads what the pair search needs of one awake proxy and decides its state.
     void Look(MovingProxy& proxy);
     void Settle();
-    void SortAwake();
+    static void SortBySweep(std::vector<MovingProxy*>& proxies);
     void InsertResting(MovingProxy& proxy);
     void EraseResting(const MovingProxy& proxy);
 

@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 
 #include "support/CaseName.h"
 #include "support/PhysicsFixture.h"
@@ -164,6 +165,23 @@ TEST_F(RestingBricks, OneDestroyedDuringAStepLeavesTheOtherResting) {
     Step();
     EXPECT_EQ(ballLog.entered, (Names{"First", "Second"}));
     EXPECT_EQ(secondLog.entered, (Names{"First", "Ball"}));
+}
+
+TEST_F(RestingBricks, OneAtANonNumberLeavesWithoutTakingAnotherOut) {
+    // A brick placed at a coordinate that is not a number has no place in the sweep order; when
+    // it goes, the resting ones that do must stay where they are.
+    GameObject& lost = Brick("Lost", {0, 1, std::numeric_limits<float>::quiet_NaN()});
+    Step(3);
+    ASSERT_EQ(Physics().AwakeColliderCount(), 0u);
+    scene.Destroy(lost);
+    Step();
+    GameObject& ball = Brick("Ball", {0, 1, -5});
+    auto& ballLog = ball.AddComponent<TriggerRecorder>();
+    Step();
+    ball.GetTransform().SetPosition({0, 1, -0.8f});
+    Step();
+    EXPECT_EQ(ballLog.entered, Names{"First"});
+    EXPECT_EQ(Physics().MovingColliderCount(), 3u);
 }
 
 TEST_F(RestingBricks, AnAwakeColliderMeetsOnlyTheRestingOnesItReaches) {
