@@ -42,32 +42,37 @@ void PairSearch::Run(const MovingSet& moving, StaticIndex& statics, const Physic
 }
 
 void PairSearch::SweepAwake() {
-    const std::vector<MovingProxy*>& awake = moving_->Awake();
-    awakeBounds_.resize(awake.size());
-    for (std::size_t i = 0; i < awake.size(); ++i) awakeBounds_[i] = awake[i]->shape.bounds;
+    // Read once: the tests write to other lists, which the compiler cannot tell from this one.
+    MovingProxy* const* awake = moving_->Awake().data();
+    const std::size_t count = moving_->Awake().size();
+    awakeBounds_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) awakeBounds_[i] = awake[i]->shape.bounds;
     const Aabb* packed = awakeBounds_.data();
-    for (std::size_t i = 0; i < awake.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const Aabb bounds = packed[i];
-        for (std::size_t j = i + 1; j < awake.size() && packed[j].min.z <= bounds.max.z; ++j) {
+        for (std::size_t j = i + 1; j < count && packed[j].min.z <= bounds.max.z; ++j) {
             if (Meets(bounds, packed[j])) TestMoving(*awake[i], *awake[j]);
         }
     }
 }
 
 void PairSearch::AcrossResting() {
-    const std::vector<MovingProxy*>& resting = moving_->Resting();
-    if (resting.empty()) return;
+    // Read once, as in SweepAwake.
+    MovingProxy* const* resting = moving_->Resting().data();
+    const std::size_t count = moving_->Resting().size();
+    if (count == 0) return;
+    MovingProxy* const* awake = moving_->Awake().data();
     const float* begin = moving_->RestingMinZ().data();
-    const float* end = begin + resting.size();
+    const float* end = begin + count;
     const Aabb* bounds = moving_->RestingBounds().data();
     const float reach = moving_->RestingReach();
     for (std::size_t i = 0; i < awakeBounds_.size(); ++i) {
-        const Aabb& own = awakeBounds_[i];
-        MovingProxy& a = *moving_->Awake()[i];
+        const Aabb own = awakeBounds_[i];
         for (const float* at = std::lower_bound(begin, end, own.min.z - reach);
              at != end && *at <= own.max.z; ++at) {
             const auto k = static_cast<std::size_t>(at - begin);
             if (!Meets(own, bounds[k])) continue;
+            MovingProxy& a = *awake[i];
             MovingProxy& b = *resting[k];
             if (SweepsBefore(a, b)) {
                 TestMoving(a, b);

@@ -100,14 +100,18 @@ void StaticIndex::Pack() {
 
 void StaticIndex::Search(MovingProxy& proxy, const Aabb& room) {
     proxy.nearStatics.clear();
+    // Read once: the found list grows as the search goes, which the compiler cannot tell from
+    // the packed copies.
     const float* begin = minZ_.data();
     const float* end = begin + minZ_.size();
-    for (const float* at = std::lower_bound(begin, end, room.min.z - reach_);
-         at != end && *at <= room.max.z; ++at) {
+    const Aabb* bounds = bounds_.data();
+    const uint8_t* dead = dead_.data();
+    const float lowest = room.min.z - reach_;
+    for (const float* at = std::lower_bound(begin, end, lowest); at != end && *at <= room.max.z;
+         ++at) {
         const auto index = static_cast<std::size_t>(at - begin);
-        if (dead_[index] || bounds_[index].max.z < room.min.z) continue;
-        if (room.Overlaps(bounds_[index]))
-            proxy.nearStatics.push_back(static_cast<uint32_t>(index));
+        if (dead[index] || bounds[index].max.z < room.min.z) continue;
+        if (room.Overlaps(bounds[index])) proxy.nearStatics.push_back(static_cast<uint32_t>(index));
     }
     proxy.nearVersion = version_;
     proxy.nearValid = true;
