@@ -52,7 +52,8 @@ void TriggerTracker::CarryFound(bool staticsKept) {
 }
 
 void TriggerTracker::Carry(bool leftRest, bool staticsKept, bool pairsVoid) {
-    dropped_.Reset(0);
+    // Most steps drop nothing: an empty set is left as it is.
+    if (dropped_.Size() > 0) dropped_.Reset(0);
     found_.clear();
     if (pairsVoid) {
         DropAll();
