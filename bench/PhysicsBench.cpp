@@ -2,18 +2,20 @@
 // sorted along z, so the time per step should stay flat as the track grows, and a steady step
 // should not allocate. A second case puts 250 kinematic obstacles along the track, as a late
 // level does (both roads of a level are built whole): a few of them swing every step, the rest
-// stand still, so the step should cost what moves, not what stands.
+// stand still, so the step should cost what moves, not what stands. A third holds the moving
+// colliders to 20 and registers more that rest beside them: 300 registered should cost about
+// what 20 do.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "core/object/Scene.h"
 #include "core/physics/BoxCollider.h"
 #include "core/physics/CapsuleCollider.h"
 #include "core/physics/PhysicsWorld.h"
-#include "core/reflect/Reflection.h"
 #include "core/physics/Rigidbody.h"
-#include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "support/AllocationCounter.h"
 
 namespace sizeway {
@@ -143,6 +145,55 @@ void PhysicsStepWithKinematicObstacles(benchmark::State& state) {
 }
 
 BENCHMARK(PhysicsStepWithKinematicObstacles)->Unit(benchmark::kMicrosecond);
+
+constexpr int kAwake = 20;
+
+// A kinematic body with one trigger box, as a wall's brick is.
+Transform& AddBrick(Scene& scene, Vector3 position) {
+    GameObject& brick = scene.CreateObject("Brick");
+    brick.GetTransform().SetPosition(position);
+    brick.AddComponent<Rigidbody>().SetKinematic(true);
+    auto& box = brick.AddComponent<BoxCollider>();
+    box.SetTrigger(true);
+    box.SetSize({0.9f, 0.9f, 0.9f});
+    return brick.GetTransform();
+}
+
+// Twenty kinematic triggers moving along the track every step, and the rest of the registered
+// moving colliders standing beside them over the same stretch (bricks of a wall not reached).
+void PhysicsStepWithRestingColliders(benchmark::State& state) {
+    const int registered = static_cast<int>(state.range(0));
+    constexpr int kParts = 40;
+    const float trackLength = kParts * kPartLength;
+    Scene scene;
+    BuildTrack(scene, kParts);
+    std::vector<Transform*> movers;
+    for (int i = 0; i < registered; ++i) {
+        const float z = static_cast<float>(i % kAwake) * trackLength / kAwake;
+        Transform& body =
+            AddBrick(scene, {i < kAwake ? -1.5f : 8.0f + static_cast<float>(i / kAwake), 0.5f, z});
+        if (i < kAwake) movers.push_back(&body);
+    }
+    auto step = [&] {
+        for (Transform* mover : movers) {
+            Vector3 p = mover->Position();
+            p.z = p.z + kRunnerSpeed * kStep > trackLength ? 0 : p.z + kRunnerSpeed * kStep;
+            mover->SetPosition(p);
+        }
+        scene.Physics().Step(kStep);
+    };
+    for (int i = 0; i < 200; ++i) step();
+
+    uint64_t before = testing::AllocationCount();
+    for (auto _ : state) step();
+    auto steps = static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] =
+        static_cast<double>(testing::AllocationCount() - before) / steps;
+    state.counters["moving"] = static_cast<double>(scene.Physics().MovingColliderCount());
+    state.counters["awake"] = static_cast<double>(scene.Physics().AwakeColliderCount());
+}
+
+BENCHMARK(PhysicsStepWithRestingColliders)->Arg(kAwake)->Arg(300);
 
 }  // namespace
 }  // namespace sizeway

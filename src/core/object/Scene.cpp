@@ -20,7 +20,7 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 
 Scene::Scene()
     : scheduler_(time_),
-      physics_(std::make_unique<PhysicsWorld>(*this)),
+      physics_(std::make_unique<PhysicsWorld>()),
       audio_(std::make_unique<SceneAudio>()) {}
 
 Scene::~Scene() {

@@ -14,14 +14,15 @@
 
 #include <cstdint>
 
-#include "core/object/Component.h"
 #include "core/base/Math.h"
-#include "core/reflect/ReflectionFwd.h"
+#include "core/object/Component.h"
 #include "core/physics/WorldShape.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 
 class Rigidbody;
+struct MovingProxy;
 
 class Collider : public Component {
   public:
@@ -63,6 +64,8 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend class StaticIndex;
+    friend class MovingSet;
 
     bool isTrigger_ = false;
     Vector3 center_;
@@ -71,11 +74,10 @@ class Collider : public Component {
     uint32_t physicsId_ = 0;
     bool staticProxy_ = false;
     bool longProxy_ = false;
-    bool pairsResting_ = false;  // as of the last pair search
-    bool noted_ = false;         // in the world's list of colliders changed since the last step
-    bool quiet_ = false;         // left alone by the world until heard of (PhysicsWorld.h)
-    bool hearsMoves_ = false;    // quiet, and counted by its Transform to hear of moves
-    uint32_t movingIndex_ = 0;   // its entry in the world's moving list, while that is valid
+    bool noted_ = false;       // in the world's list of colliders changed since the last step
+    bool quiet_ = false;       // left alone by the world until heard of (PhysicsWorld.h)
+    bool hearsMoves_ = false;  // quiet, and counted by its Transform to hear of moves
+    MovingProxy* movingProxy_ = nullptr;  // the moving set's record of it, while it moves
     float proxyMinZ_ = 0;
 };
 

@@ -9,9 +9,9 @@
 // nearly still for a while sleeps: it is no longer integrated until a force, a velocity change,
 // a moving body touching it, or the loss of its support wakes it.
 
+#include "core/base/Math.h"
 #include "core/object/Component.h"
 #include "core/reflect/EnumList.h"
-#include "core/base/Math.h"
 #include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
@@ -74,6 +74,8 @@ class Rigidbody : public Component {
 
   private:
     friend class PhysicsWorld;
+    friend class BodySet;
+    friend class ContactSolver;
 
     float InverseMass() const;
 
