@@ -1,6 +1,7 @@
 #include "core/reflect/ReadContext.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 namespace sizeway {
 
