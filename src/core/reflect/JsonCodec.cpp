@@ -10,6 +10,27 @@
 
 namespace sizeway {
 
+std::string DescribeJson(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        case nlohmann::json::value_t::string:
+            return "a string \"" + value.get<std::string>() + "\"";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::json::value_t::number_float:
+            return "the number " + value.dump();
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        default:
+            return "an unreadable value";
+    }
+}
+
 void JsonCodec<bool>::Read(const nlohmann::json& in, bool& value, ReadContext& context) {
     if (!in.is_boolean()) return context.Error("expected true or false, got " + DescribeJson(in));
     value = in.get<bool>();
