@@ -58,9 +58,9 @@ void BM_LevelBuild(benchmark::State& state) {
             state.SkipWithError("the default scene has no game at this level");
             break;
         }
-        scene->EndBuild();
         state.ResumeTiming();
         const uint64_t before = testing::AllocationCount();
+        scene->EndBuild();
         scene->RunFrame(1.0f / 60.0f);
         allocations += testing::AllocationCount() - before;
         state.PauseTiming();

@@ -33,7 +33,6 @@
 // Optional(); TypeInfo::MissingReferences names the required ones left unset, so a component
 // checks its references from its description instead of a second list.
 
-#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -109,11 +108,14 @@ template <class Owner, class V>
 std::ptrdiff_t OffsetOf(V Owner::*member) {
     static_assert(sizeof(member) == sizeof(std::ptrdiff_t),
                   "a pointer to a data member is expected to hold an offset");
+    std::ptrdiff_t offset = 0;
     if constexpr (std::is_base_of_v<Component, Owner>) {
-        return std::bit_cast<std::ptrdiff_t>(static_cast<V Component::*>(member));
+        auto fromRoot = static_cast<V Component::*>(member);
+        std::memcpy(&offset, &fromRoot, sizeof offset);
     } else {
-        return std::bit_cast<std::ptrdiff_t>(member);
+        std::memcpy(&offset, &member, sizeof offset);
     }
+    return offset;
 }
 
 template <class V>
@@ -138,10 +140,12 @@ struct MemberField {
     static void Copy(const FieldInfo& field, void* target, const void* source) {
         ValueAt<V>(field, target) = ValueAt<V>(field, source);
     }
-    static void Remap(const FieldInfo& field, void* owner, const RemapTable& remap) {
+    // Both only ever called where the table holds them (values with references).
+    static void Remap([[maybe_unused]] const FieldInfo& field, [[maybe_unused]] void* owner,
+                      [[maybe_unused]] const RemapTable& remap) {
         if constexpr (Remappable<V>) JsonCodec<V>::Remap(ValueAt<V>(field, owner), remap);
     }
-    static bool IsSet(const FieldInfo& field, const void* owner) {
+    static bool IsSet([[maybe_unused]] const FieldInfo& field, [[maybe_unused]] const void* owner) {
         if constexpr (kIsHandle<V>) {
             return ValueAt<V>(field, owner) != nullptr;
         } else {
