@@ -1,7 +1,6 @@
 #include "app/report/RaceSimulator.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "app/players/GameView.h"

@@ -1,7 +1,5 @@
 #include "app/report/RaceWatch.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/players/GameView.h"
 #include "app/report/RaceTask.h"
 #include "core/object/Scene.h"

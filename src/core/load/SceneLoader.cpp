@@ -5,13 +5,13 @@
 #include <optional>
 #include <utility>
 
-#include "core/object/Hierarchy.h"
 #include "core/base/Json.h"
-#include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
+#include "core/io/Storage.h"
 #include "core/load/ScenePlaces.h"
 #include "core/load/SceneReferences.h"
-#include "core/io/Storage.h"
+#include "core/object/Hierarchy.h"
+#include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 
@@ -120,7 +120,7 @@ class Builder {
             auto it = desc.find(field.name);
             if (it == desc.end()) return;
             PathScope scope(context_, field.name);
-            field.read(*it, owner, context_);
+            field.Read(*it, owner, context_);
         });
     }
 
@@ -180,7 +180,7 @@ class Builder {
                                (known.empty() ? "" : " (fields: " + known + ")"));
                 continue;
             }
-            field->read(value, static_cast<Component*>(&component), context_);
+            field->Read(value, static_cast<Component*>(&component), context_);
         }
     }
 
@@ -522,15 +522,15 @@ bool SceneLoader::ApplyOverride(Scene& scene, std::string_view assignment,
     std::unique_ptr<Component> scratch =
         component && component->GetType().create ? component->GetType().create() : nullptr;
     if (placed) {
-        field->read(value, placed, context);
+        field->Read(value, placed, context);
     } else if (scratch) {
-        field->copy(static_cast<Component*>(scratch.get()), static_cast<Component*>(component));
-        field->read(value, static_cast<Component*>(scratch.get()), context);
+        field->Copy(static_cast<Component*>(scratch.get()), static_cast<Component*>(component));
+        field->Read(value, static_cast<Component*>(scratch.get()), context);
         pending.ResolveAll(context);
         if (context.Ok())
-            field->copy(static_cast<Component*>(component), static_cast<Component*>(scratch.get()));
+            field->Copy(static_cast<Component*>(component), static_cast<Component*>(scratch.get()));
     } else {
-        field->read(value, static_cast<Component*>(component), context);
+        field->Read(value, static_cast<Component*>(component), context);
         pending.ResolveAll(context);
     }
     if (!context.Ok()) {

@@ -2,8 +2,9 @@
 
 #include "core/object/GameObject.h"
 #include "core/object/Hierarchy.h"
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
+#include "core/reflect/SceneRequests.h"
 
 namespace sizeway {
 
@@ -169,7 +170,7 @@ void SceneReferences::Resolve(ReferenceRequest& request, ReadContext& context) {
     if (!target) {
         return context.ErrorAt(request.where, "\"" + path + "\" has no " + request.expected);
     }
-    request.assign(target);
+    request.assign(request.handle, target);
 }
 
 void SceneReferences::Resolve(BindingRequest& request, ReadContext& context) {
@@ -233,7 +234,7 @@ void SceneReferences::Resolve(BindingRequest& request, ReadContext& context) {
                 "\"" + call + "\" takes " + KindText(operation->argument) + ": give it in \"arg\"");
         }
     }
-    request.assign(target, operation, std::move(constant), pass);
+    request.assign(request.channel, target, operation, std::move(constant), pass);
 }
 
 }  // namespace sizeway

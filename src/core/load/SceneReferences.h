@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/reflect/ReadContext.h"
+#include "core/reflect/SceneRequests.h"
 
 namespace sizeway {
 

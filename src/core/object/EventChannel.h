@@ -141,9 +141,8 @@ class EventChannel {
     /// Points scene listeners whose target was copied at the copy (Instantiate).
     void Remap(const RemapTable& remap) {
         for (SceneListener& scene : sceneListeners_) {
-            auto it = remap.find(scene.target.Get());
-            if (it != remap.end())
-                scene.target = Handle<Component>(static_cast<Component*>(it->second));
+            if (Object* copy = remap.Find(scene.target.Get()))
+                scene.target = Handle<Component>(static_cast<Component*>(copy));
         }
     }
     /// The argument kind this channel passes on to a scene listener.
@@ -218,11 +217,11 @@ class EventChannel {
         if (!target || !scene.operation) return;
         if (scene.passArgument) {
             if constexpr (sizeof...(Args) == 1) {
-                scene.operation->invoke(*target, detail::ToArgument(args...));
+                scene.operation->Invoke(*target, detail::ToArgument(args...));
                 return;
             }
         }
-        scene.operation->invoke(*target, scene.constant);
+        scene.operation->Invoke(*target, scene.constant);
     }
 
     std::vector<SceneListener> sceneListeners_;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
 
 namespace sizeway {
@@ -16,17 +15,6 @@ GameObject::GameObject(Scene& scene, std::string name, bool isTemplate)
 }
 
 GameObject::~GameObject() = default;
-
-const TypeInfo& GameObject::StaticType() {
-    static const TypeInfo type = BuildType<GameObject, void>("GameObject");
-    return type;
-}
-
-void GameObject::Describe(TypeBuilder<GameObject>& type) {
-    type.Property("tag", &GameObject::Tag, &GameObject::SetTag)
-        .Property("layer", &GameObject::Layer, &GameObject::SetLayer)
-        .Property("active", &GameObject::ActiveSelf, &GameObject::SetActive);
-}
 
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;

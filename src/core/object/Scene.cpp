@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/render/Camera.h"
-#include "core/ui/Canvas.h"
-#include "core/object/Hierarchy.h"
-#include "core/render/MeshRenderer.h"
-#include "core/physics/PhysicsWorld.h"
 #include "core/audio/SceneAudio.h"
+#include "core/object/Hierarchy.h"
+#include "core/physics/PhysicsWorld.h"
+#include "core/render/Camera.h"
+#include "core/render/MeshRenderer.h"
 #include "core/render/SpriteRenderer.h"
+#include "core/ui/Canvas.h"
 
 namespace sizeway {
 
@@ -63,20 +63,20 @@ GameObject& Scene::CloneTree(const GameObject& source, bool asTemplate, RemapTab
     GameObject& copy = NewObject(source.Name(), asTemplate);
     // The copy is still a root here, so its active flag in the hierarchy is its own.
     GameObject::StaticType().ForEachField(
-        [&](const FieldInfo& field) { field.copy(&copy, &source); });
+        [&](const FieldInfo& field) { field.Copy(&copy, &source); });
     const Transform& from = source.GetTransform();
     Transform& to = copy.GetTransform();
     Transform::StaticType().ForEachField([&](const FieldInfo& field) {
-        field.copy(static_cast<Component*>(&to), static_cast<const Component*>(&from));
+        field.Copy(static_cast<Component*>(&to), static_cast<const Component*>(&from));
     });
-    remap[&source] = &copy;
-    remap[&from] = &to;
+    remap.Add(&source, &copy);
+    remap.Add(&from, &to);
     for (std::size_t i = 1; i < source.components_.size(); ++i) {
         const Component& original = *source.components_[i];
         Component* added = copy.AddComponent(original.GetType());
         if (!added) continue;
         added->enabled_ = original.enabled_;
-        remap[&original] = added;
+        remap.Add(&original, added);
         copies.emplace_back(&original, added);
     }
     for (Transform* child : from.Children()) {
@@ -86,22 +86,60 @@ GameObject& Scene::CloneTree(const GameObject& source, bool asTemplate, RemapTab
     return copy;
 }
 
-GameObject& Scene::CopyTree(const GameObject& original, bool asTemplate) {
+namespace {
+// The working lists of one tree copy, taken from lists an earlier copy gave back, so that a level
+// build of many copies allocates for its objects only once the lists have grown. Copies may
+// nest (a component's constructor may copy a tree), so each copy holds its own lists while it
+// runs. Kept per thread and never freed, as the hierarchy walk's lists are.
+struct CopyLists {
     RemapTable remap;
     std::vector<std::pair<const Component*, Component*>> copies;
+};
+
+class BorrowedCopyLists {
+  public:
+    BorrowedCopyLists() {
+        std::vector<CopyLists>& spare = Spare();
+        if (spare.empty()) return;
+        lists_ = std::move(spare.back());
+        spare.pop_back();
+    }
+    ~BorrowedCopyLists() {
+        lists_.remap.Clear();
+        lists_.copies.clear();
+        Spare().push_back(std::move(lists_));
+    }
+    BorrowedCopyLists(const BorrowedCopyLists&) = delete;
+    BorrowedCopyLists& operator=(const BorrowedCopyLists&) = delete;
+    CopyLists& operator*() { return lists_; }
+
+  private:
+    static std::vector<CopyLists>& Spare() {
+        thread_local auto* spare = new std::vector<CopyLists>();
+        return *spare;
+    }
+    CopyLists lists_;
+};
+}  // namespace
+
+GameObject& Scene::CopyTree(const GameObject& original, bool asTemplate) {
+    BorrowedCopyLists borrowed;
+    RemapTable& remap = (*borrowed).remap;
+    std::vector<std::pair<const Component*, Component*>>& copies = (*borrowed).copies;
     GameObject& copy = CloneTree(original, asTemplate, remap, copies);
+    remap.Seal();
     // Plain pairs, not structured bindings: clang before 16 cannot capture those in a lambda.
     for (const auto& pair : copies) {
         Component* to = pair.second;
         const Component* from = pair.first;
         to->GetType().ForEachField([&](const FieldInfo& field) {
-            field.copy(static_cast<Component*>(to), static_cast<const Component*>(from));
+            field.Copy(static_cast<Component*>(to), static_cast<const Component*>(from));
         });
     }
     for (const auto& pair : copies) {
         Component* to = pair.second;
         to->GetType().ForEachField([&](const FieldInfo& field) {
-            if (field.remap) field.remap(static_cast<Component*>(to), remap);
+            if (field.Remaps()) field.Remap(static_cast<Component*>(to), remap);
         });
     }
     return copy;
@@ -390,7 +428,7 @@ void Scene::RunDelayedCalls() {
             delayedCalls_.push_back(std::move(call));
             continue;
         }
-        call.operation->invoke(*target, Argument{});
+        call.operation->Invoke(*target, Argument{});
     }
     walkingCalls_.clear();
 }

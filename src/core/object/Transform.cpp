@@ -6,26 +6,9 @@
 #include <cstring>
 
 #include "core/object/GameObject.h"
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
 
 namespace sizeway {
-
-const TypeInfo& Transform::StaticType() {
-    static const TypeInfo type = [] {
-        TypeInfo info = BuildType<Transform, Component>("Transform");
-        // Every object has exactly one, made with it: a scene cannot add another.
-        info.create = nullptr;
-        return info;
-    }();
-    return type;
-}
-
-void Transform::Describe(TypeBuilder<Transform>& type) {
-    type.Property("position", &Transform::LocalPosition, &Transform::SetLocalPosition)
-        .Property("rotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
-        .Property("scale", &Transform::LocalScale, &Transform::SetLocalScale);
-}
 
 void Transform::MarkSubtreeChanged() {
     stale_ = true;

@@ -1,6 +1,24 @@
 #include "core/object/TypeInfo.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace sizeway {
+
+void RemapTable::Seal() {
+    std::sort(pairs_.begin(), pairs_.end(), [](const auto& a, const auto& b) {
+        return std::less<const Object*>()(a.first, b.first);
+    });
+}
+
+Object* RemapTable::Find(const Object* original) const {
+    if (!original) return nullptr;
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), original,
+                               [](const auto& pair, const Object* key) {
+                                   return std::less<const Object*>()(pair.first, key);
+                               });
+    return it != pairs_.end() && it->first == original ? it->second : nullptr;
+}
 
 const std::string* EnumInfo::NameOf(int value) const {
     for (const auto& [memberName, memberValue] : members) {
@@ -44,7 +62,9 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 std::vector<std::string> TypeInfo::MissingReferences(const void* owner) const {
     std::vector<std::string> missing;
     ForEachField([&](const FieldInfo& field) {
-        if (field.isSet && !field.optional && !field.isSet(owner)) missing.push_back(field.name);
+        if (field.IsReference() && !field.optional && !field.IsSet(owner)) {
+            missing.push_back(field.name);
+        }
     });
     return missing;
 }

@@ -51,25 +51,4 @@ void ReadContext::ErrorAt(std::string_view where, std::string_view message) {
     errors_.push_back(std::move(line));
 }
 
-std::string DescribeJson(const nlohmann::json& value) {
-    switch (value.type()) {
-        case nlohmann::json::value_t::null:
-            return "null";
-        case nlohmann::json::value_t::boolean:
-            return "a boolean";
-        case nlohmann::json::value_t::string:
-            return "a string \"" + value.get<std::string>() + "\"";
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float:
-            return "the number " + value.dump();
-        case nlohmann::json::value_t::object:
-            return "an object";
-        case nlohmann::json::value_t::array:
-            return "an array";
-        default:
-            return "an unreadable value";
-    }
-}
-
 }  // namespace sizeway

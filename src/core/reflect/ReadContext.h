@@ -5,9 +5,8 @@
 // every fault.
 
 #include <cstddef>
-#include <functional>
 #include <limits>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,34 +15,11 @@
 
 namespace sizeway {
 
-class GameObject;
+struct ReferenceRequest;
+struct BindingRequest;
 
-/// A reference read from the document, resolved once every object exists.
-struct ReferenceRequest {
-    std::string where;         ///< "source: /json/path" of the reference, for messages
-    nlohmann::json value;      ///< the reference as written
-    std::string expected;      ///< "game object" or "<Type> component", for messages
-    bool wantsObject = false;  ///< true for a game object, false for a component
-    /// The component of the wanted type on an object (used when the reference names no type).
-    std::function<Object*(GameObject&)> findOn;
-    /// True when `candidate` is of the wanted type.
-    std::function<bool(Object*)> accepts;
-    /// Stores the resolved target.
-    std::function<void(Object*)> assign;
-};
-
-/// A scene event binding read from the document: call `operation` on a component of `target`.
-struct BindingRequest {
-    std::string where;
-    nlohmann::json value;
-    /// Argument kind the channel passes on (None for channels without an argument).
-    ArgumentKind channelArgument = ArgumentKind::None;
-    /// Stores the resolved listener.
-    std::function<void(Component*, const OperationInfo*, Argument constant, bool passArgument)>
-        assign;
-};
-
-/// Collects references for the scene loader; absent when plain records are read.
+/// Collects references for the scene loader; absent when plain records are read. The requests
+/// are core/reflect/SceneRequests.h.
 class ReferenceResolver {
   public:
     virtual ~ReferenceResolver() = default;

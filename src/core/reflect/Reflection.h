@@ -1,6 +1,9 @@
 #pragma once
 
-// Describing a type's fields and operations once, and the JSON codecs that read and write them.
+// Describing a type's fields and operations once. A field is a small record (FieldInfo): its
+// name, where its value sits in the owner (an offset, or the owner's accessors for a property)
+// and one table of functions shared by every field of its value type; the JSON codecs those
+// functions call are core/reflect/JsonCodec.h, light templates over one source file.
 //
 // A component:
 //     class Mover : public Component {
@@ -18,250 +21,35 @@
 //         }
 //     };
 // A plain record uses SIZEWAY_RECORD(Name) and the same Describe. A type declared in a header
-// uses the declaring macros of core/reflect/ReflectionFwd.h there and is described in its source file.
-// An enumeration is described by an overload in its namespace, found by argument-dependent
+// uses the declaring macros of core/reflect/ReflectionFwd.h there and is described in its source
+// file. An enumeration is described by an overload in its namespace, found by argument-dependent
 // lookup (core/reflect/EnumList.h defines an enumeration and this overload from one list):
 //     inline const EnumInfo& DescribeEnum(FileFormat*) {
 //         static const EnumInfo info{"FileFormat", {{"Text", 0}, {"Binary", 1}, {"Prefs", 2}}};
 //         return info;
 //     }
 //
-// Field values in JSON: numbers, booleans, strings; enumerations by member name (or number);
-// vectors as [x, y, z]; colours as [r, g, b, a]; records as objects (missing keys keep their
-// defaults, unknown keys are ignored); lists as arrays; references as a path string or null
-// (see docs/scene-format.md); event channels as arrays of bindings.
-//
 // A reference field (a Handle) is one the scene must set unless its description marks it
 // Optional(); TypeInfo::MissingReferences names the required ones left unset, so a component
 // checks its references from its description instead of a second list.
 
-#include <concepts>
+#include <cstddef>
+#include <cstring>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "core/object/Component.h"
-#include "core/reflect/EnumList.h"
-#include "core/object/EventChannel.h"
-#include "core/object/GameObject.h"
-#include "core/object/Handle.h"
 #include "core/base/Json.h"
-#include "core/base/Math.h"
+#include "core/object/Component.h"
+#include "core/object/TypeInfo.h"
+#include "core/reflect/EnumList.h"
+#include "core/reflect/JsonCodec.h"
 #include "core/reflect/ReadContext.h"
 #include "core/reflect/ReflectionFwd.h"
-#include "core/object/TypeInfo.h"
 
 namespace sizeway {
-
-template <class V>
-struct JsonCodec;
-
-template <class T>
-concept Record = requires {
-    { T::StaticType() } -> std::same_as<const TypeInfo&>;
-}
-&&!std::is_base_of_v<Component, T>;
-
-template <class T>
-concept DescribedEnum = std::is_enum_v<T> && requires(T* tag) {
-    { DescribeEnum(tag) } -> std::same_as<const EnumInfo&>;
-};
-
-// --- Plain values ---
-
-template <>
-struct JsonCodec<bool> {
-    static void Write(JsonWriter& out, bool value) { out.Bool(value); }
-    static void Read(const nlohmann::json& in, bool& value, ReadContext& context) {
-        if (!in.is_boolean())
-            return context.Error("expected true or false, got " + DescribeJson(in));
-        value = in.get<bool>();
-    }
-};
-
-template <>
-struct JsonCodec<int> {
-    static void Write(JsonWriter& out, int value) { out.Int(value); }
-    static void Read(const nlohmann::json& in, int& value, ReadContext& context);
-};
-
-template <>
-struct JsonCodec<float> {
-    static void Write(JsonWriter& out, float value) { out.Float(value); }
-    static void Read(const nlohmann::json& in, float& value, ReadContext& context);
-};
-
-template <>
-struct JsonCodec<std::string> {
-    static void Write(JsonWriter& out, const std::string& value) { out.String(value); }
-    static void Read(const nlohmann::json& in, std::string& value, ReadContext& context) {
-        if (!in.is_string()) return context.Error("expected a string, got " + DescribeJson(in));
-        value = in.get<std::string>();
-    }
-};
-
-/// Reads a JSON array of exactly `count` numbers into `values`.
-void ReadFloats(const nlohmann::json& in, float* values, int count, ReadContext& context);
-
-template <>
-struct JsonCodec<Vector2> {
-    static void Write(JsonWriter& out, Vector2 v);
-    static void Read(const nlohmann::json& in, Vector2& v, ReadContext& c) {
-        ReadFloats(in, &v.x, 2, c);
-    }
-};
-
-template <>
-struct JsonCodec<Vector3> {
-    static void Write(JsonWriter& out, Vector3 v);
-    static void Read(const nlohmann::json& in, Vector3& v, ReadContext& c) {
-        ReadFloats(in, &v.x, 3, c);
-    }
-};
-
-template <>
-struct JsonCodec<Quaternion> {
-    static void Write(JsonWriter& out, Quaternion q);
-    /// [x, y, z, w], or {"euler": [x, y, z]} in degrees.
-    static void Read(const nlohmann::json& in, Quaternion& q, ReadContext& c);
-};
-
-template <>
-struct JsonCodec<Color> {
-    static void Write(JsonWriter& out, Color v);
-    /// [r, g, b, a], [r, g, b], or "#rrggbb" / "#rrggbbaa".
-    static void Read(const nlohmann::json& in, Color& v, ReadContext& c);
-};
-
-/// Reads an enumeration member by name or number; `info` names the members for messages.
-void ReadEnumValue(const nlohmann::json& in, int& value, const EnumInfo& info, ReadContext& c);
-
-template <DescribedEnum E>
-struct JsonCodec<E> {
-    static void Write(JsonWriter& out, E value) { out.Int(static_cast<int>(value)); }
-    static void Read(const nlohmann::json& in, E& value, ReadContext& context) {
-        int raw = static_cast<int>(value);
-        ReadEnumValue(in, raw, DescribeEnum(static_cast<E*>(nullptr)), context);
-        value = static_cast<E>(raw);
-    }
-};
-
-// --- Records and lists ---
-
-/// Writes every field of a record (`owner` points at the record) as a JSON object.
-void WriteFields(JsonWriter& out, const TypeInfo& type, const void* owner);
-/// Reads the fields of a record from a JSON object; unknown keys are ignored.
-void ReadFields(const nlohmann::json& in, const TypeInfo& type, void* owner, ReadContext& context);
-
-template <Record R>
-struct JsonCodec<R> {
-    static void Write(JsonWriter& out, const R& value) {
-        WriteFields(out, R::StaticType(), &value);
-    }
-    static void Read(const nlohmann::json& in, R& value, ReadContext& context) {
-        ReadFields(in, R::StaticType(), &value, context);
-    }
-    static void Remap(R& value, const RemapTable& remap) {
-        R::StaticType().ForEachField([&](const FieldInfo& field) {
-            if (field.remap) field.remap(&value, remap);
-        });
-    }
-};
-
-template <class T>
-concept Remappable = requires(T& value, const RemapTable& remap) {
-    JsonCodec<T>::Remap(value, remap);
-};
-
-template <class V>
-struct JsonCodec<std::vector<V>> {
-    static void Write(JsonWriter& out, const std::vector<V>& values) {
-        out.BeginArray();
-        for (const V& value : values) JsonCodec<V>::Write(out, value);
-        out.EndArray();
-    }
-    static void Read(const nlohmann::json& in, std::vector<V>& values, ReadContext& context) {
-        if (!in.is_array()) return context.Error("expected an array, got " + DescribeJson(in));
-        // Sized once before reading, so references to elements stay valid until resolved.
-        values.assign(in.size(), V{});
-        for (std::size_t i = 0; i < in.size(); ++i) {
-            PathScope scope(context, i);
-            JsonCodec<V>::Read(in[i], values[i], context);
-        }
-    }
-    static void Remap(std::vector<V>& values, const RemapTable& remap) requires Remappable<V> {
-        for (V& value : values) JsonCodec<V>::Remap(value, remap);
-    }
-};
-
-// --- References ---
-
-/// Writes a reference as the target's path from the scene root (or null).
-void WriteReference(JsonWriter& out, const Object* target);
-/// Remaps one reference target.
-Object* RemapTarget(Object* target, const RemapTable& remap);
-
-template <class T>
-struct JsonCodec<Handle<T>> {
-    static void Write(JsonWriter& out, const Handle<T>& value) { WriteReference(out, value.Get()); }
-    static void Read(const nlohmann::json& in, Handle<T>& value, ReadContext& context) {
-        if (in.is_null()) {
-            value = nullptr;
-            return;
-        }
-        if (!context.resolver) return context.Error("references can only be read in a scene");
-        ReferenceRequest request;
-        request.where = context.Where();
-        request.value = in;
-        request.wantsObject = std::is_same_v<T, GameObject>;
-        if constexpr (std::is_same_v<T, GameObject>) {
-            request.expected = "game object";
-            request.findOn = [](GameObject& object) -> Object* { return &object; };
-        } else {
-            request.expected = TypeNameOf() + " component";
-            request.findOn = [](GameObject& object) -> Object* { return object.GetComponent<T>(); };
-        }
-        request.accepts = [](Object* candidate) { return dynamic_cast<T*>(candidate) != nullptr; };
-        request.assign = [&value](Object* target) { value = Handle<T>(dynamic_cast<T*>(target)); };
-        context.resolver->Request(std::move(request));
-    }
-    static void Remap(Handle<T>& value, const RemapTable& remap) {
-        if (Object* target = RemapTarget(value.Get(), remap)) {
-            value = Handle<T>(static_cast<T*>(target));
-        }
-    }
-    static std::string TypeNameOf() {
-        if constexpr (requires { T::StaticType(); })
-            return T::StaticType().name;
-        else
-            return "matching";
-    }
-};
-
-// --- Event channels ---
-
-/// Reads one channel's scene bindings and hands each to the resolver.
-void ReadBindings(const nlohmann::json& in, ArgumentKind passed, ReadContext& context,
-                  const std::function<void(Component*, const OperationInfo*, Argument, bool)>& add);
-
-template <class... Args>
-struct JsonCodec<EventChannel<Args...>> {
-    static void Write(JsonWriter& out, const EventChannel<Args...>& channel) {
-        out.Int(static_cast<int64_t>(channel.SceneListenerCount()));
-    }
-    static void Read(const nlohmann::json& in, EventChannel<Args...>& channel, ReadContext& c) {
-        ReadBindings(in, EventChannel<Args...>::PassedArgumentKind(), c,
-                     [&channel](Component* target, const OperationInfo* operation,
-                                Argument constant, bool pass) {
-                         channel.AddSceneListener(target, operation, std::move(constant), pass);
-                     });
-    }
-    static void Remap(EventChannel<Args...>& channel, const RemapTable& remap) {
-        channel.Remap(remap);
-    }
-};
 
 // --- Type descriptions ---
 
@@ -285,6 +73,139 @@ bool ArgumentAs(const Argument& argument, A& out) {
     }
     return false;
 }
+
+// The argument type of a method taking one.
+template <class Method>
+struct MethodArgument;
+template <class R, class Owner, class A>
+struct MethodArgument<R (Owner::*)(A)> {
+    using Type = std::remove_cvref_t<A>;
+};
+
+// The root of `Owner`'s family at `p`: the Component for components, the record for records.
+template <class Owner>
+Owner& Self(void* p) {
+    if constexpr (std::is_base_of_v<Component, Owner>) {
+        return static_cast<Owner&>(*static_cast<Component*>(p));
+    } else {
+        return *static_cast<Owner*>(p);
+    }
+}
+template <class Owner>
+const Owner& Self(const void* p) {
+    if constexpr (std::is_base_of_v<Component, Owner>) {
+        return static_cast<const Owner&>(*static_cast<const Component*>(p));
+    } else {
+        return *static_cast<const Owner*>(p);
+    }
+}
+
+// The distance of `member` from the root of `Owner`'s family. A pointer to a data member holds
+// its member's offset in its class (the Itanium C++ ABI, which every compiler this builds with
+// follows); converted to a pointer to a member of Component it holds the offset from the
+// Component part, which need not begin where the Owner does.
+template <class Owner, class V>
+std::ptrdiff_t OffsetOf(V Owner::*member) {
+    static_assert(sizeof(member) == sizeof(std::ptrdiff_t),
+                  "a pointer to a data member is expected to hold an offset");
+    std::ptrdiff_t offset = 0;
+    if constexpr (std::is_base_of_v<Component, Owner>) {
+        auto fromRoot = static_cast<V Component::*>(member);
+        std::memcpy(&offset, &fromRoot, sizeof offset);
+    } else {
+        std::memcpy(&offset, &member, sizeof offset);
+    }
+    return offset;
+}
+
+template <class V>
+V& ValueAt(const FieldInfo& field, void* owner) {
+    return *reinterpret_cast<V*>(static_cast<char*>(owner) + field.offset);
+}
+template <class V>
+const V& ValueAt(const FieldInfo& field, const void* owner) {
+    return *reinterpret_cast<const V*>(static_cast<const char*>(owner) + field.offset);
+}
+
+// The functions of every field held as a member of value type V, whatever its owner.
+template <class V>
+struct MemberField {
+    static void Write(const FieldInfo& field, JsonWriter& out, const void* owner) {
+        JsonCodec<V>::Write(out, ValueAt<V>(field, owner));
+    }
+    static void Read(const FieldInfo& field, const nlohmann::json& in, void* owner,
+                     ReadContext& context) {
+        JsonCodec<V>::Read(in, ValueAt<V>(field, owner), context);
+    }
+    static void Copy(const FieldInfo& field, void* target, const void* source) {
+        ValueAt<V>(field, target) = ValueAt<V>(field, source);
+    }
+    // Both only ever called where the table holds them (values with references).
+    static void Remap([[maybe_unused]] const FieldInfo& field, [[maybe_unused]] void* owner,
+                      [[maybe_unused]] const RemapTable& remap) {
+        if constexpr (Remappable<V>) JsonCodec<V>::Remap(ValueAt<V>(field, owner), remap);
+    }
+    static bool IsSet([[maybe_unused]] const FieldInfo& field, [[maybe_unused]] const void* owner) {
+        if constexpr (kIsHandle<V>) {
+            return ValueAt<V>(field, owner) != nullptr;
+        } else {
+            return false;
+        }
+    }
+    static constexpr FieldFunctions kFunctions{
+        &Write, &Read, &Copy, Remappable<V> ? &Remap : nullptr, kIsHandle<V> ? &IsSet : nullptr};
+};
+
+// Reads back an accessor that FieldInfo or OperationInfo keeps as bytes.
+template <class F>
+F Unpack(const unsigned char* bytes) {
+    F f;
+    std::memcpy(&f, bytes, sizeof f);
+    return f;
+}
+
+// The functions of a property read and written through the accessors Get and Set of Owner.
+template <class Owner, class Get, class Set>
+struct PropertyField {
+    using V = std::remove_cvref_t<std::invoke_result_t<Get, const Owner&>>;
+    static Get Getter(const FieldInfo& field) { return Unpack<Get>(field.accessors); }
+    static Set Setter(const FieldInfo& field) { return Unpack<Set>(field.accessors + sizeof(Get)); }
+    static void Write(const FieldInfo& field, JsonWriter& out, const void* owner) {
+        JsonCodec<V>::Write(out, std::invoke(Getter(field), Self<Owner>(owner)));
+    }
+    static void Read(const FieldInfo& field, const nlohmann::json& in, void* owner,
+                     ReadContext& context) {
+        V value = std::invoke(Getter(field), Self<Owner>(owner));
+        const std::size_t faults = context.Errors().size();
+        JsonCodec<V>::Read(in, value, context);
+        if (context.Errors().size() == faults) {
+            std::invoke(Setter(field), Self<Owner>(owner), std::move(value));
+        }
+    }
+    static void Copy(const FieldInfo& field, void* target, const void* source) {
+        std::invoke(Setter(field), Self<Owner>(target),
+                    V(std::invoke(Getter(field), Self<Owner>(source))));
+    }
+    static constexpr FieldFunctions kFunctions{&Write, &Read, &Copy, nullptr, nullptr};
+};
+
+// Calls an operation kept in OperationInfo::method: a method of Owner of type Method.
+template <class Owner, class Method>
+struct OperationCall {
+    static void Call(const OperationInfo& operation, Component& target, const Argument& argument) {
+        const Method method = Unpack<Method>(operation.method);
+        Owner& owner = static_cast<Owner&>(target);
+        if constexpr (std::is_invocable_v<Method, Owner&>) {
+            (void)argument;
+            std::invoke(method, owner);
+        } else {
+            using A = typename MethodArgument<Method>::Type;
+            A value{};
+            ArgumentAs(argument, value);
+            std::invoke(method, owner, value);
+        }
+    }
+};
 }  // namespace detail
 
 /// Collects the description of `Owner`. Field functions receive pointers to the root of the
@@ -296,26 +217,10 @@ class TypeBuilder {
 
     template <class V>
     TypeBuilder& Field(std::string name, V Owner::*member) {
-        FieldInfo field;
+        FieldInfo& field = info_.fields.emplace_back();
         field.name = std::move(name);
-        field.write = [member](JsonWriter& out, const void* owner) {
-            JsonCodec<V>::Write(out, Self(owner).*member);
-        };
-        field.read = [member](const nlohmann::json& in, void* owner, ReadContext& context) {
-            JsonCodec<V>::Read(in, Self(owner).*member, context);
-        };
-        field.copy = [member](void* target, const void* source) {
-            Self(target).*member = Self(source).*member;
-        };
-        if constexpr (Remappable<V>) {
-            field.remap = [member](void* owner, const RemapTable& remap) {
-                JsonCodec<V>::Remap(Self(owner).*member, remap);
-            };
-        }
-        if constexpr (detail::kIsHandle<V>) {
-            field.isSet = [member](const void* owner) { return (Self(owner).*member) != nullptr; };
-        }
-        info_.fields.push_back(std::move(field));
+        field.functions = &detail::MemberField<V>::kFunctions;
+        field.offset = detail::OffsetOf(member);
         return *this;
     }
 
@@ -329,61 +234,40 @@ class TypeBuilder {
     /// through them (an object's active flag, a placement). A faulty value leaves it as it was.
     template <class Get, class Set>
     TypeBuilder& Property(std::string name, Get get, Set set) {
-        using V = std::remove_cvref_t<std::invoke_result_t<Get, const Owner&>>;
-        FieldInfo field;
+        static_assert(std::is_trivially_copyable_v<Get> && std::is_trivially_copyable_v<Set> &&
+                          sizeof(Get) + sizeof(Set) <= FieldInfo::kAccessorBytes,
+                      "a property's accessors are member function pointers");
+        FieldInfo& field = info_.fields.emplace_back();
         field.name = std::move(name);
-        field.write = [get](JsonWriter& out, const void* owner) {
-            JsonCodec<V>::Write(out, std::invoke(get, Self(owner)));
-        };
-        field.read = [get, set](const nlohmann::json& in, void* owner, ReadContext& context) {
-            V value = std::invoke(get, Self(owner));
-            const std::size_t faults = context.Errors().size();
-            JsonCodec<V>::Read(in, value, context);
-            if (context.Errors().size() == faults) std::invoke(set, Self(owner), std::move(value));
-        };
-        field.copy = [get, set](void* target, const void* source) {
-            std::invoke(set, Self(target), V(std::invoke(get, Self(source))));
-        };
-        info_.fields.push_back(std::move(field));
+        field.functions = &detail::PropertyField<Owner, Get, Set>::kFunctions;
+        std::memcpy(field.accessors, &get, sizeof get);
+        std::memcpy(field.accessors + sizeof get, &set, sizeof set);
         return *this;
     }
 
     template <class R>
     TypeBuilder& Operation(std::string name, R (Owner::*method)()) {
-        info_.operations.push_back(
-            {std::move(name), ArgumentKind::None, [method](Component& target, const Argument&) {
-                 (static_cast<Owner&>(target).*method)();
-             }});
-        return *this;
+        return AddOperation(std::move(name), ArgumentKind::None, method);
     }
 
     template <class R, class A>
     TypeBuilder& Operation(std::string name, R (Owner::*method)(A)) {
-        using V = std::remove_cvref_t<A>;
-        info_.operations.push_back({std::move(name), detail::ArgumentKindOf<V>(),
-                                    [method](Component& target, const Argument& argument) {
-                                        V value{};
-                                        detail::ArgumentAs(argument, value);
-                                        (static_cast<Owner&>(target).*method)(value);
-                                    }});
-        return *this;
+        return AddOperation(std::move(name), detail::ArgumentKindOf<std::remove_cvref_t<A>>(),
+                            method);
     }
 
   private:
-    static Owner& Self(void* p) {
-        if constexpr (std::is_base_of_v<Component, Owner>) {
-            return static_cast<Owner&>(*static_cast<Component*>(p));
-        } else {
-            return *static_cast<Owner*>(p);
-        }
+    template <class Method>
+    TypeBuilder& AddOperation(std::string name, ArgumentKind argument, Method method) {
+        static_assert(sizeof(Method) <= OperationInfo::kMethodBytes);
+        OperationInfo& operation = info_.operations.emplace_back();
+        operation.name = std::move(name);
+        operation.argument = argument;
+        operation.call = &detail::OperationCall<Owner, Method>::Call;
+        std::memcpy(operation.method, &method, sizeof method);
+        return *this;
     }
-    static const Owner& Self(const void* p) {
-        if constexpr (std::is_base_of_v<Component, Owner>) {
-            return static_cast<const Owner&>(*static_cast<const Component*>(p));
-        } else {
-            return *static_cast<const Owner*>(p);
-        }
-    }
+
     TypeInfo& info_;
 };
 
@@ -423,22 +307,7 @@ void ToJson(const R& record, JsonWriter& out) {
 template <Record R>
 bool FromJson(std::string_view text, R& record, std::vector<std::string>* errors = nullptr,
               const std::string& source = {}) {
-    ReadContext context(source);
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    std::optional<JsonLapse> lapse;
-    if (parsed.is_discarded()) {
-        context.Error("the text is not valid JSON");
-    } else if (lapse = FindJsonLapse(text); lapse) {
-        const std::string prefix = source.empty() ? std::string() : source + ": ";
-        context.ErrorAt(lapse->path.empty() ? context.Where() : prefix + lapse->path,
-                        lapse->message);
-    } else if (!parsed.is_object()) {
-        context.Error("expected an object, got " + DescribeJson(parsed));
-    } else {
-        JsonCodec<R>::Read(parsed, record, context);
-    }
-    if (errors) *errors = context.Errors();
-    return context.Ok();
+    return ReadRecordText(text, R::StaticType(), &record, errors, source);
 }
 
 }  // namespace sizeway

@@ -27,7 +27,7 @@ namespace sizeway {
 /// Collects a type's description (core/reflect/Reflection.h).
 template <class Owner>
 class TypeBuilder;
-/// How values of type V are written to and read from JSON (core/reflect/Reflection.h).
+/// How values of type V are written to and read from JSON (core/reflect/JsonCodec.h).
 template <class V>
 struct JsonCodec;
 

@@ -52,7 +52,7 @@ void JsonCodec<std::shared_ptr<Material>>::Write(JsonWriter& out,
 void JsonCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& in,
                                                 std::shared_ptr<Material>& value,
                                                 ReadContext& context) {
-    if (in.is_null()) {
+    if (IsJsonNull(in)) {
         value = nullptr;
         return;
     }

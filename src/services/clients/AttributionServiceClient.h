@@ -21,12 +21,12 @@ class AttributionServiceClient {
 
     /// Initialises and starts the client with the publisher's configuration.
     virtual void Start(const std::map<std::string, std::string>& configuration) {
-        file_.Append({{"name", "start"}, {"configuration", configuration}});
+        file_.AppendNamed("start", "configuration", configuration);
     }
     /// Sends event `eventName` with `parameters`.
     virtual void SendEvent(const std::string& eventName,
                            const std::map<std::string, std::string>& parameters) {
-        file_.Append({{"name", eventName}, {"values", parameters}});
+        file_.AppendNamed(eventName, "values", parameters);
     }
 
   private:

@@ -22,7 +22,7 @@ void EventServiceClient::Initialize(const std::string& apiKey) {
 void EventServiceClient::LogEvent(const std::string& eventName,
                                   const std::map<std::string, int>& values) {
     if (!configured_) return;
-    file_.Append({{"name", eventName}, {"values", values}});
+    file_.AppendNamed(eventName, "values", values);
     if (!logging_) return;
     std::string line = "Event analytics: " + eventName;
     for (const auto& [key, value] : values) line += " " + key + "=" + std::to_string(value);

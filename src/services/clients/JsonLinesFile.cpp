@@ -2,12 +2,27 @@
 
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "core/base/Log.h"
 #include "core/io/Storage.h"
 
 namespace sizeway {
+
+void JsonLinesFile::AppendNamed(std::string_view name) {
+    Append({{"name", std::string(name)}});
+}
+
+void JsonLinesFile::AppendNamed(std::string_view name, const std::string& key,
+                                const std::map<std::string, std::string>& values) {
+    Append({{"name", std::string(name)}, {key, values}});
+}
+
+void JsonLinesFile::AppendNamed(std::string_view name, const std::string& key,
+                                const std::map<std::string, int>& values) {
+    Append({{"name", std::string(name)}, {key, values}});
+}
 
 void JsonLinesFile::Append(const nlohmann::json& object) {
     if (file_.empty()) return;

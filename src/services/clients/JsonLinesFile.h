@@ -5,10 +5,11 @@
 // line (once per file) and never stops the game.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace sizeway {
 
@@ -20,6 +21,13 @@ class JsonLinesFile {
 
     /// Appends `object` as one line.
     void Append(const nlohmann::json& object);
+    /// Appends {"name": name} as one line.
+    void AppendNamed(std::string_view name);
+    /// Appends {"name": name, key: values} as one line, `values` as an object.
+    void AppendNamed(std::string_view name, const std::string& key,
+                     const std::map<std::string, std::string>& values);
+    void AppendNamed(std::string_view name, const std::string& key,
+                     const std::map<std::string, int>& values);
     const std::filesystem::path& File() const { return file_; }
 
     // A line written field by field into a buffer the file keeps, the same text `Append` makes

@@ -15,7 +15,7 @@ const char* ProgressionStatusName(ProgressionStatus status) {
 }
 
 void ProgressionServiceClient::Initialize() {
-    file_.Append({{"name", "initialize"}});
+    file_.AppendNamed("initialize");
 }
 
 void ProgressionServiceClient::ProgressionEvent(ProgressionStatus status,

@@ -22,12 +22,12 @@ class SocialAppEventsClient {
     virtual bool IsInitialized() const { return initialized_; }
     /// Initialises the client; `done` is called with whether that succeeded.
     virtual void Initialize(std::function<void(bool succeeded)> done) {
-        file_.Append({{"name", "initialize"}});
+        file_.AppendNamed("initialize");
         initialized_ = true;
         if (done) done(true);
     }
     /// Reports that the app was activated.
-    virtual void ActivateApp() { file_.Append({{"name", "activate_app"}}); }
+    virtual void ActivateApp() { file_.AppendNamed("activate_app"); }
 
   private:
     JsonLinesFile file_;

@@ -3,13 +3,14 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "core/object/Hierarchy.h"
-#include "core/reflect/Reflection.h"
 #include "core/load/SceneLoader.h"
 #include "core/load/ScenePlaces.h"
+#include "core/object/Hierarchy.h"
+#include "core/reflect/Reflection.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {

@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           ASSERT_NE(field, nullptr);
                                           Transform source;
                                           source.SetLocalPosition({4, 4, 4});
-                                          field->copy(static_cast<Component*>(&r),
+                                          field->Copy(static_cast<Component*>(&r),
                                                       static_cast<const Component*>(&source));
                                       }}),
     testing::CaseName());

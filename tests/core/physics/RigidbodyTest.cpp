@@ -1,6 +1,7 @@
 #include "support/PhysicsFixture.h"
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/reflect/Reflection.h"
@@ -215,7 +216,7 @@ TEST_F(Bodies, InterpolationIsAReflectedSetting) {
     const FieldInfo* field = Rigidbody::StaticType().FindField("interpolation");
     ASSERT_NE(field, nullptr);
     ReadContext context("test");
-    field->read(nlohmann::json("Interpolate"), static_cast<Component*>(body), context);
+    field->Read(nlohmann::json("Interpolate"), static_cast<Component*>(body), context);
     EXPECT_TRUE(context.Ok());
     EXPECT_EQ(body->interpolation, RigidbodyInterpolation::Interpolate);
 }

@@ -1,11 +1,46 @@
-#include "core/reflect/Reflection.h"
+#include "core/reflect/JsonCodec.h"
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "core/base/NumberText.h"
+#include "core/reflect/SceneRequests.h"
 
 namespace sizeway {
+
+std::string DescribeJson(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        case nlohmann::json::value_t::string:
+            return "a string \"" + value.get<std::string>() + "\"";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::json::value_t::number_float:
+            return "the number " + value.dump();
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        default:
+            return "an unreadable value";
+    }
+}
+
+void JsonCodec<bool>::Read(const nlohmann::json& in, bool& value, ReadContext& context) {
+    if (!in.is_boolean()) return context.Error("expected true or false, got " + DescribeJson(in));
+    value = in.get<bool>();
+}
+
+void JsonCodec<std::string>::Read(const nlohmann::json& in, std::string& value,
+                                  ReadContext& context) {
+    if (!in.is_string()) return context.Error("expected a string, got " + DescribeJson(in));
+    value = in.get<std::string>();
+}
 
 void JsonCodec<int>::Read(const nlohmann::json& in, int& value, ReadContext& context) {
     if (in.is_number_integer()) {
@@ -141,11 +176,15 @@ void ReadEnumValue(const nlohmann::json& in, int& value, const EnumInfo& info,
     context.Error("expected a " + info.name + " (" + names + "), got " + DescribeJson(in));
 }
 
+bool IsJsonNull(const nlohmann::json& in) {
+    return in.is_null();
+}
+
 void WriteFields(JsonWriter& out, const TypeInfo& type, const void* owner) {
     out.BeginObject();
     type.ForEachField([&](const FieldInfo& field) {
         out.Key(field.name);
-        field.write(out, owner);
+        field.Write(out, owner);
     });
     out.EndObject();
 }
@@ -156,8 +195,43 @@ void ReadFields(const nlohmann::json& in, const TypeInfo& type, void* owner, Rea
         auto it = in.find(field.name);
         if (it == in.end()) return;
         PathScope scope(context, field.name);
-        field.read(*it, owner, context);
+        field.Read(*it, owner, context);
     });
+}
+
+void RemapFields(const TypeInfo& type, void* owner, const RemapTable& remap) {
+    type.ForEachField([&](const FieldInfo& field) {
+        if (field.Remaps()) field.Remap(owner, remap);
+    });
+}
+
+void ReadList(const nlohmann::json& in, void* list, void (*resize)(void* list, std::size_t count),
+              void (*readElement)(const nlohmann::json& in, void* list, std::size_t index,
+                                  ReadContext& context),
+              ReadContext& context) {
+    if (!in.is_array()) return context.Error("expected an array, got " + DescribeJson(in));
+    resize(list, in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        PathScope scope(context, i);
+        readElement(in[i], list, i, context);
+    }
+}
+
+void ReadReference(const nlohmann::json& in, const ReferenceSlot& slot, ReadContext& context) {
+    if (in.is_null()) return slot.assign(slot.handle, nullptr);
+    if (!context.resolver) return context.Error("references can only be read in a scene");
+    ReferenceRequest request;
+    request.where = context.Where();
+    request.value = in;
+    request.wantsObject = slot.wantsObject;
+    request.expected = slot.wantsObject ? std::string("game object")
+                                        : (slot.typeName ? *slot.typeName : "matching") +
+                                              std::string(" component");
+    request.findOn = slot.findOn;
+    request.accepts = slot.accepts;
+    request.assign = slot.assign;
+    request.handle = slot.handle;
+    context.resolver->Request(std::move(request));
 }
 
 namespace {
@@ -179,15 +253,8 @@ void WriteReference(JsonWriter& out, const Object* target) {
     out.Null();
 }
 
-Object* RemapTarget(Object* target, const RemapTable& remap) {
-    if (!target) return nullptr;
-    auto it = remap.find(target);
-    return it == remap.end() ? nullptr : it->second;
-}
-
-void ReadBindings(
-    const nlohmann::json& in, ArgumentKind passed, ReadContext& context,
-    const std::function<void(Component*, const OperationInfo*, Argument, bool)>& add) {
+void ReadBindings(const nlohmann::json& in, ArgumentKind passed, ReadContext& context,
+                  void* channel, AddBinding add) {
     if (!in.is_array()) {
         return context.Error("expected an array of bindings, got " + DescribeJson(in));
     }
@@ -199,8 +266,29 @@ void ReadBindings(
         request.value = in[i];
         request.channelArgument = passed;
         request.assign = add;
+        request.channel = channel;
         context.resolver->Request(std::move(request));
     }
+}
+
+bool ReadRecordText(std::string_view text, const TypeInfo& type, void* record,
+                    std::vector<std::string>* errors, const std::string& source) {
+    ReadContext context(source);
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    std::optional<JsonLapse> lapse;
+    if (parsed.is_discarded()) {
+        context.Error("the text is not valid JSON");
+    } else if (lapse = FindJsonLapse(text); lapse) {
+        const std::string prefix = source.empty() ? std::string() : source + ": ";
+        context.ErrorAt(lapse->path.empty() ? context.Where() : prefix + lapse->path,
+                        lapse->message);
+    } else if (!parsed.is_object()) {
+        context.Error("expected an object, got " + DescribeJson(parsed));
+    } else {
+        ReadFields(parsed, type, record, context);
+    }
+    if (errors) *errors = context.Errors();
+    return context.Ok();
 }
 
 }  // namespace sizeway
