@@ -25,7 +25,8 @@ const AudioClip& SceneAudio::Ready(Entry& entry) const {
 }
 
 bool SceneAudio::PrepareAhead(std::size_t samples) {
-    if (unheard_) return false;
+    // A muted mix plays nothing: its clips wait until the sound is on again.
+    if (unheard_ || mixer_.Muted()) return false;
     // The clip begun goes on; else the longest waiting one, most likely to be felt if it were
     // made on its first play (the music, as the race starts).
     Entry* next = nullptr;

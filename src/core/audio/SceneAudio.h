@@ -68,8 +68,8 @@ class SceneAudio {
     static constexpr std::size_t kAheadSamples = 8192;
 
     /// Makes up to `samples` samples of a clip still waiting for its first play: the one begun,
-    /// else the longest. False when nothing was waiting (or nothing will hear the clips: see
-    /// SetUnheard).
+    /// else the longest. False when nothing was waiting, or while nothing will hear the clips
+    /// (the mixer muted, or see SetUnheard).
     bool PrepareAhead(std::size_t samples);
     /// Number of clips kept.
     std::size_t ClipCount() const { return clips_.size(); }

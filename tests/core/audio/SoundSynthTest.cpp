@@ -328,12 +328,19 @@ TEST(SceneAudioAhead, WaitingClipsAreMadeAheadAsTheyWouldBeOnTheirFirstPlay) {
     replaced.Audio().AddRecipe("two", one);
     EXPECT_EQ(replaced.Audio().FindClip("two")->samples, Synthesize(one).samples);
 
-    // Nothing is made ahead where nothing hears it.
+    // Nothing is made ahead where nothing hears it, nor while the sound is off.
     Scene unheard;
     unheard.Audio().SetUnheard(true);
     unheard.Audio().AddRecipe("two", two);
     EXPECT_FALSE(unheard.Audio().PrepareAhead(1 << 20));
     EXPECT_EQ(unheard.Audio().ReadyClipCount(), 0u);
+    Scene muted;
+    muted.Audio().AddRecipe("two", two);
+    muted.Audio().Mixer().SetMuted(true);
+    EXPECT_FALSE(muted.Audio().PrepareAhead(1 << 20));
+    muted.Audio().Mixer().SetMuted(false);
+    EXPECT_TRUE(muted.Audio().PrepareAhead(1 << 20)) << "once the sound is on again";
+    EXPECT_EQ(muted.Audio().ReadyClipCount(), 1u);
 }
 
 TEST(SceneAudioUnheard, RecipesKeepTheirLengthInSilence) {
