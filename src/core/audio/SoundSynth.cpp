@@ -77,7 +77,7 @@ std::size_t LeastLength(const SoundRecipe& recipe) {
 class SoundSynthesis::Tone {
   public:
     Tone(const SoundTone& tone, float longest, uint32_t seed)
-        : wave_(tone.wave), noise_{seed | 1u} {
+        : wave_(tone.wave), running_{Noise{seed | 1u}} {
         const ToneSpan span = SpanOf(tone, longest);
         duration_ = span.duration;
         first_ = span.first;
@@ -110,20 +110,31 @@ class SoundSynthesis::Tone {
         const std::size_t end =
             next_ + std::min(std::max<std::size_t>(work / cost, 1), count_ - next_);
         const std::size_t from = next_;
-        for (; next_ < end; ++next_) out[first_ + next_] += Sample(next_);
+        // The running state is worked on as a local, which the compiler keeps in registers: as
+        // members it would be read again after every sample written to `out`.
+        Running running = running_;
+        for (; next_ < end; ++next_) out[first_ + next_] += Sample(next_, running);
+        running_ = running;
         return (end - from) * cost;
     }
 
   private:
-    float Sample(std::size_t i) {
+    // What changes from one sample to the next.
+    struct Running {
+        Noise noise;
+        double phase = 0, sine = 0, cosine = 1, fade = 1;
+        float filtered = 0;
+    };
+
+    float Sample(std::size_t i, Running& run) const {
         const double t = static_cast<double>(i) / kAudioSampleRate;
         float envelope = 1;
         if (attack_ > 0 && t < attack_) envelope = static_cast<float>(t / attack_);
         const double untilEnd = duration_ - t;
         if (release_ > 0 && untilEnd < release_)
             envelope = std::min(envelope, static_cast<float>(untilEnd / release_));
-        envelope *= static_cast<float>(fade_);
-        fade_ *= fadeStep_;
+        envelope *= static_cast<float>(run.fade);
+        run.fade *= fadeStep_;
         const double hz =
             held_ ? fromHz_
                   : fromHz_ * std::pow(toHz_ / fromHz_, duration_ > 0 ? t / duration_ : 0);
@@ -133,28 +144,26 @@ class SoundSynthesis::Tone {
             const float k = held_
                                 ? heldStep_
                                 : static_cast<float>(1 - std::exp(-kTwoPi * hz / kAudioSampleRate));
-            filtered_ += k * (noise_.Next() - filtered_);
-            sample = filtered_;
+            run.filtered += k * (run.noise.Next() - run.filtered);
+            sample = run.filtered;
         } else if (held_ && wave_ == SoundWave::Sine) {
-            sample = static_cast<float>(sine_);
-            const double nextSine = sine_ * turnCos_ + cosine_ * turnSin_;
-            cosine_ = cosine_ * turnCos_ - sine_ * turnSin_;
-            sine_ = nextSine;
+            sample = static_cast<float>(run.sine);
+            const double nextSine = run.sine * turnCos_ + run.cosine * turnSin_;
+            run.cosine = run.cosine * turnCos_ - run.sine * turnSin_;
+            run.sine = nextSine;
         } else {
-            sample = Oscillator(wave_, phase_);
-            phase_ += hz / kAudioSampleRate;
+            sample = Oscillator(wave_, run.phase);
+            run.phase += hz / kAudioSampleRate;
         }
         return sample * envelope * gain_;
     }
 
     SoundWave wave_;
-    Noise noise_;
+    Running running_;
     float duration_ = 0, attack_ = 0, release_ = 0, gain_ = 0, heldStep_ = 0;
     double fromHz_ = 440, toHz_ = 440, turnCos_ = 1, turnSin_ = 0, fadeStep_ = 1;
     bool held_ = true;
     std::size_t first_ = 0, count_ = 0, next_ = 0;
-    double phase_ = 0, sine_ = 0, cosine_ = 1, fade_ = 1;
-    float filtered_ = 0;
 };
 
 AudioClip Synthesize(const SoundRecipe& recipe) {
