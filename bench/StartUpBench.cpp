@@ -6,7 +6,8 @@
 //   BM_LoadScene      the scene description alone: parse and build, nothing woken;
 //   BM_LoadSceneWhole the same text with a comment at its end, which the loader leaves to the
 //                     parser of whole documents (the plain file is read object by object);
-//   BM_CheckContent   the content check over the loaded scene.
+//   BM_CheckContent   the content check over the loaded scene;
+//   BM_SoundsMadeAhead the sound clips made ahead a turn at a time once the game runs.
 // And the built program as a person starts it, each run a new process from exec to exit:
 //   BM_HelpProcess      `sizeway --help`: loading the program and its libraries, nothing else;
 //   BM_HeadlessProcess  `sizeway --headless --frames 1` on an empty data directory: start-up to
@@ -37,15 +38,18 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "core/io/Preferences.h"
+#include "core/audio/SceneAudio.h"
 #include "core/base/Random.h"
-#include "core/object/Scene.h"
+#include "core/io/Preferences.h"
+#include "core/io/Storage.h"
 #include "core/load/SceneLoader.h"
 #include "core/load/ScenePlaces.h"
-#include "core/io/Storage.h"
+#include "core/object/Hierarchy.h"
+#include "core/object/Scene.h"
 #include "core/object/TypeInfo.h"
 #include "game/ContentCheck.h"
 #include "game/GameRegistry.h"
+#include "sound/SoundMaster.h"
 
 namespace sizeway {
 namespace {
@@ -128,6 +132,52 @@ void BM_CheckContent(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(CheckContent(scene, places));
 }
 BENCHMARK(BM_CheckContent)->Unit(benchmark::kMicrosecond);
+
+// The shipped game's sound clips made ahead as the turns after the first frame make them
+// (SceneAudio::kAheadSamples a turn): the time for all of them, the turns it takes and a turn's
+// share (99th percentile; and the first turn's, which makes room for the longest clip, the
+// music), which is what a turn grows by meanwhile.
+void BM_SoundsMadeAhead(benchmark::State& state) {
+    Scene scene;
+    SceneLoader loader(AllTypes());
+    std::vector<std::string> errors;
+    if (!loader.LoadFile(scene, DefaultScenePath(), errors, LoadMode::Check)) {
+        state.SkipWithError("the default scene does not load");
+        return;
+    }
+    const SoundMaster* sound = Hierarchy::FindFirst<SoundMaster>(scene.Roots(), true);
+    if (!sound || sound->recipes.empty()) {
+        state.SkipWithError("the default scene has no sound recipes");
+        return;
+    }
+    double first = 0;
+    std::size_t turns = 0;
+    std::vector<double> took;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto audio = std::make_unique<SceneAudio>();
+        for (const SoundRecipe& recipe : sound->recipes) audio->AddRecipe(recipe.name, recipe);
+        state.ResumeTiming();
+        turns = 0;
+        for (bool made = true; made; ++turns) {
+            const auto start = std::chrono::steady_clock::now();
+            made = audio->PrepareAhead(SceneAudio::kAheadSamples);
+            const std::chrono::duration<double> turn = std::chrono::steady_clock::now() - start;
+            if (turns == 0) first += turn.count();
+            took.push_back(turn.count());
+        }
+        state.PauseTiming();
+        audio.reset();
+        state.ResumeTiming();
+    }
+    std::sort(took.begin(), took.end());
+    state.counters["turns"] = static_cast<double>(turns - 1);
+    state.counters["turn_p99_us"] = took.empty() ? 0 : took[took.size() * 99 / 100] * 1e6;
+    state.counters["first_turn_us"] =
+        first * 1e6 /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_SoundsMadeAhead)->Unit(benchmark::kMillisecond);
 
 #if defined(SIZEWAY_PROGRAM)
 

@@ -9,6 +9,7 @@
 #include "app/run/GameTurn.h"
 #include "core/ui/InterfaceInput.h"
 #include "core/object/Scene.h"
+#include "core/audio/SceneAudio.h"
 
 namespace sizeway {
 namespace {
@@ -98,6 +99,22 @@ TEST_F(GameTurnTest, AnOpenRunTakesTheFrontEndsTime) {
     GameTurn turn(frontEnd, scene, input, Run(-1));
     EXPECT_TRUE(turn.Play());
     EXPECT_FLOAT_EQ(scene.GetTime().UnscaledDeltaTime(), 0.05f);
+}
+
+TEST_F(GameTurnTest, TurnsAfterTheFirstFrameMakeTheWaitingSoundsAhead) {
+    SoundRecipe recipe;
+    recipe.name = "chime";
+    SoundTone tone;
+    tone.duration = 0.05f;
+    recipe.tones = {tone, tone, tone};
+    scene.Audio().AddRecipe("chime", recipe);
+    scene.Audio().AddRecipe("bell", recipe);
+    GameTurn turn(frontEnd, scene, input, Run(-1));
+    ASSERT_TRUE(turn.Play());
+    EXPECT_EQ(scene.Audio().ReadyClipCount(), 0u) << "the first frame waits for nothing";
+    for (int i = 0; i < 20 && scene.Audio().ReadyClipCount() < 2; ++i) ASSERT_TRUE(turn.Play());
+    EXPECT_EQ(scene.Audio().ReadyClipCount(), 2u);
+    EXPECT_EQ(scene.Audio().FindClip("bell")->samples, Synthesize(recipe).samples);
 }
 
 TEST_F(GameTurnTest, MeasuredFramesAreWholeTicksThatCarryTheirRestAndStayInBounds) {

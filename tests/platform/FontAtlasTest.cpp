@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,7 +67,7 @@ TEST_P(FontAtlasBake, IsTheAtlasTheGrowingBakeMakes) {
     for (const FontAtlas* atlas : {&fromFile, &fromMemory}) {
         EXPECT_EQ(atlas->Width(), plain.size);
         EXPECT_EQ(atlas->Height(), plain.size);
-        EXPECT_TRUE(atlas->Pixels() == plain.pixels) << "the bitmaps differ";
+        EXPECT_TRUE(std::ranges::equal(atlas->Pixels(), plain.pixels)) << "the bitmaps differ";
         for (int i = 0; i < FontAtlas::kGlyphCount; ++i) {
             const stbtt_bakedchar& b = plain.glyphs[static_cast<std::size_t>(i)];
             const auto codepoint = static_cast<uint32_t>(FontAtlas::kFirstCodepoint + i);

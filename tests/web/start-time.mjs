@@ -3,7 +3,7 @@
 // frame) and the game's first frame come after navigation on a CPU slowed four times (the
 // DevTools protocol's Emulation.setCPUThrottlingRate), the turn time in a race at that speed
 // (99th percentile), and the gaps in the sound of a race drawn at 23 frames a second. With SIZEWAY_WEB_BASELINE set to another page (the same game built from
-// another revision), both are measured side by side. Figures to report, not a test: nothing is
+// another revision; or several, separated by commas), they are measured side by side. Figures to report, not a test: nothing is
 // asserted. Usage: node start-time.mjs [loads, default 8]
 
 import fs from 'node:fs';
@@ -21,7 +21,9 @@ const slowFps = 23;
 // The longest busy time added to a paced frame, in ms (SIZEWAY_WEB_JITTER).
 const jitter = Number(process.env.SIZEWAY_WEB_JITTER || 30);
 const pages = [];
-if (process.env.SIZEWAY_WEB_BASELINE) pages.push({ name: 'baseline', file: process.env.SIZEWAY_WEB_BASELINE });
+// SIZEWAY_WEB_BASELINE may name several pages, separated by commas: all take turns.
+const baselines = (process.env.SIZEWAY_WEB_BASELINE || '').split(',').filter((file) => file);
+baselines.forEach((file, i) => pages.push({ name: baselines.length > 1 ? `baseline ${i + 1}` : 'baseline', file }));
 pages.push({ name: 'this page', file: process.env.SIZEWAY_WEB_PAGE || path.join(root, 'build/web/sizeway.html') });
 
 const browser = await chromium.launch({

@@ -51,6 +51,9 @@ bool GameTurn::Play() {
     }
     // 8.
     frontEnd_.Present(scene_);
+    // 9. After the first frame, a little of the sound not made yet, so that a clip's first play
+    // (as a race starts) seldom has to make the whole of it in one turn.
+    if (frames_ > 1) scene_.Audio().PrepareAhead(SceneAudio::kAheadSamples);
     return run_.frames < 0 || frames_ < run_.frames;
 }
 

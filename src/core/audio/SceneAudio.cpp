@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/audio/SoundSynth.h"
-
 namespace sizeway {
 
 SceneAudio::Entry* SceneAudio::Find(std::string_view name) {
@@ -15,15 +13,39 @@ SceneAudio::Entry* SceneAudio::Find(std::string_view name) {
 }
 
 const AudioClip& SceneAudio::Ready(Entry& entry) const {
-    if (entry.recipe) {
+    if (entry.making) {
         if (unheard_) {
-            entry.clip.samples.assign(SynthesizedLength(*entry.recipe), 0.0f);
+            entry.clip.samples.assign(SynthesizedLength(entry.making->Recipe()), 0.0f);
         } else {
-            entry.clip = Synthesize(*entry.recipe);
+            entry.clip = entry.making->Finish();
         }
-        entry.recipe.reset();
+        entry.making.reset();
     }
     return entry.clip;
+}
+
+bool SceneAudio::PrepareAhead(std::size_t samples) {
+    // A muted mix plays nothing: its clips wait until the sound is on again.
+    if (unheard_ || mixer_.Muted()) return false;
+    // The clip begun goes on; else the longest waiting one, most likely to be felt if it were
+    // made on its first play (the music, as the race starts).
+    Entry* next = nullptr;
+    std::size_t longest = 0;
+    for (Entry& entry : clips_) {
+        if (!entry.making) continue;
+        if (entry.making->Begun()) {
+            next = &entry;
+            break;
+        }
+        const std::size_t length = SynthesizedLength(entry.making->Recipe());
+        if (!next || length > longest) {
+            next = &entry;
+            longest = length;
+        }
+    }
+    if (!next) return false;
+    if (next->making->Step(samples)) Ready(*next);
+    return true;
 }
 
 const AudioClip* SceneAudio::FindClip(std::string_view name) {
@@ -33,7 +55,7 @@ const AudioClip* SceneAudio::FindClip(std::string_view name) {
 
 std::size_t SceneAudio::ReadyClipCount() const {
     return static_cast<std::size_t>(std::count_if(
-        clips_.begin(), clips_.end(), [](const Entry& entry) { return !entry.recipe; }));
+        clips_.begin(), clips_.end(), [](const Entry& entry) { return !entry.making; }));
 }
 
 SceneAudio::Entry& SceneAudio::Keep(std::string name, RunRule run) {
@@ -41,7 +63,7 @@ SceneAudio::Entry& SceneAudio::Keep(std::string name, RunRule run) {
     if (entry) {
         mixer_.StopClip(entry->clip);
         entry->clip = {};
-        entry->recipe.reset();
+        entry->making.reset();
         entry->loop = false;
     } else {
         entry = &clips_.emplace_back();
@@ -58,7 +80,7 @@ void SceneAudio::AddClip(std::string name, AudioClip clip, RunRule run) {
 void SceneAudio::AddRecipe(std::string name, SoundRecipe recipe, RunRule run) {
     Entry& entry = Keep(std::move(name), run);
     entry.loop = recipe.loop;
-    entry.recipe = std::move(recipe);
+    entry.making.emplace(std::move(recipe));
 }
 
 void SceneAudio::ClearClips() {

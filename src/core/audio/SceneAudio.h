@@ -7,8 +7,9 @@
 // Clips live as long as the scene audio (or until replaced or cleared, which stops the voices
 // that read them first), so a voice's clip pointer is never left dangling. A clip given as a
 // recipe is synthesized when it is first played or looked up, so starting the game costs no
-// synthesis and a sound never played is never made (the mix runs on the game's thread, so
-// nothing else reads a clip meanwhile).
+// synthesis (the mix runs on the game's thread, so nothing else reads a clip meanwhile). Once
+// the game runs, PrepareAhead makes the waiting clips a little at a time, so that a sound's
+// first play (the first race's music, steps and blows) seldom has to make its clip then.
 
 #include <deque>
 #include <optional>
@@ -17,8 +18,9 @@
 
 #include "core/audio/AudioClip.h"
 #include "core/audio/AudioMixer.h"
-#include "core/object/Handle.h"
 #include "core/audio/SoundRecipe.h"
+#include "core/audio/SoundSynth.h"
+#include "core/object/Handle.h"
 #include "core/object/Transform.h"
 
 namespace sizeway {
@@ -61,6 +63,14 @@ class SceneAudio {
     const AudioClip* FindClip(std::string_view name);
     /// Clips synthesized or given so far (recipes waiting for their first play not counted).
     std::size_t ReadyClipCount() const;
+    /// The work a turn of the game does ahead, in samples (see SoundSynthesis::Step): about a
+    /// tenth of a millisecond of a desktop's turn, a millisecond of a slow phone's.
+    static constexpr std::size_t kAheadSamples = 8192;
+
+    /// Makes up to `samples` samples of a clip still waiting for its first play: the one begun,
+    /// else the longest. False when nothing was waiting, or while nothing will hear the clips
+    /// (the mixer muted, or see SetUnheard).
+    bool PrepareAhead(std::size_t samples);
     /// Number of clips kept.
     std::size_t ClipCount() const { return clips_.size(); }
     /// Stops every sound and forgets every clip.
@@ -85,7 +95,8 @@ class SceneAudio {
     struct Entry {
         std::string name;
         AudioClip clip;
-        std::optional<SoundRecipe> recipe;
+        // A recipe's clip until it is made whole.
+        std::optional<SoundSynthesis> making;
         RunRule run;
         bool loop = false;
         double lastStart[2] = {-1e9, -1e9};

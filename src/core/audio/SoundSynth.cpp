@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace sizeway {
 
@@ -11,6 +13,9 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr float kMinHz = 20;
 constexpr float kMaxHz = 20000;
+// What a gliding tone's sample costs against a held one's: a power (and for noise an
+// exponential) per sample against a rotation or a comparison.
+constexpr std::size_t kGlideCost = 8;
 
 float Clean(float value, float low, float high, float fallback) {
     return std::isfinite(value) ? std::clamp(value, low, high) : fallback;
@@ -65,75 +70,152 @@ std::size_t LeastLength(const SoundRecipe& recipe) {
     return static_cast<std::size_t>(Clean(recipe.length, 0, longest, 0) * kAudioSampleRate);
 }
 
-void AddTone(const SoundTone& tone, float longest, std::vector<float>& out, uint32_t seed) {
-    const ToneSpan span = SpanOf(tone, longest);
-    const float duration = span.duration;
-    const float attack = Clean(tone.attack, 0, duration, 0);
-    const float release = Clean(tone.release, 0, duration - attack, 0);
-    const float decay = Clean(tone.decay, 0, 60, 0);
-    const float gain = Clean(tone.gain, 0, 4, 0);
-    const double fromHz = Clean(tone.startHz, kMinHz, kMaxHz, 440);
-    const double toHz = Clean(tone.endHz, kMinHz, kMaxHz, 440);
-    const std::size_t first = span.first, count = span.count;
-    if (out.size() < first + count) out.resize(first + count, 0.0f);
-    Noise noise{seed | 1u};
-    double phase = 0;
-    float filtered = 0;
-    // A held pitch (most of what the music is made of) needs no power, exponential or sine per
-    // sample: the filter's step is one value, and a sine turns by one angle each sample, a
-    // rotation of two numbers. The decay's fade multiplies by one factor each sample.
-    const bool held = fromHz == toHz;
-    const auto heldStep = static_cast<float>(1 - std::exp(-kTwoPi * fromHz / kAudioSampleRate));
-    const double turn = kTwoPi * fromHz / kAudioSampleRate;
-    const double turnCos = std::cos(turn), turnSin = std::sin(turn);
-    double sine = 0, cosine = 1;
-    const double fadeStep = decay > 0 ? std::exp(-1.0 / (decay * kAudioSampleRate)) : 1;
-    double fade = 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / kAudioSampleRate;
-        float envelope = 1;
-        if (attack > 0 && t < attack) envelope = static_cast<float>(t / attack);
-        const double untilEnd = duration - t;
-        if (release > 0 && untilEnd < release)
-            envelope = std::min(envelope, static_cast<float>(untilEnd / release));
-        envelope *= static_cast<float>(fade);
-        fade *= fadeStep;
-        const double hz =
-            held ? fromHz : fromHz * std::pow(toHz / fromHz, duration > 0 ? t / duration : 0);
-        float sample = 0;
-        if (tone.wave == SoundWave::Noise) {
-            // One-pole low-pass: the cut-off sweeps like a tone's pitch would.
-            const float k =
-                held ? heldStep : static_cast<float>(1 - std::exp(-kTwoPi * hz / kAudioSampleRate));
-            filtered += k * (noise.Next() - filtered);
-            sample = filtered;
-        } else if (held && tone.wave == SoundWave::Sine) {
-            sample = static_cast<float>(sine);
-            const double nextSine = sine * turnCos + cosine * turnSin;
-            cosine = cosine * turnCos - sine * turnSin;
-            sine = nextSine;
-        } else {
-            sample = Oscillator(tone.wave, phase);
-            phase += hz / kAudioSampleRate;
-        }
-        out[first + i] += sample * envelope * gain;
-    }
-}
-
 }  // namespace
 
-AudioClip Synthesize(const SoundRecipe& recipe) {
-    AudioClip clip;
-    clip.samples.assign(LeastLength(recipe), 0.0f);
-    uint32_t seed = 2166136261u;
-    for (char c : recipe.name) seed = (seed ^ static_cast<uint8_t>(c)) * 16777619u;
-    for (std::size_t i = 0; i < recipe.tones.size(); ++i) {
-        AddTone(recipe.tones[i], Longest(recipe), clip.samples,
-                seed + static_cast<uint32_t>(i) * 7919u);
+// One tone added to a clip a stretch of samples at a time. The oscillator's, the filter's and
+// the fade's state carry over from one stretch to the next, so the samples are those of one pass.
+class SoundSynthesis::Tone {
+  public:
+    Tone(const SoundTone& tone, float longest, uint32_t seed)
+        : wave_(tone.wave), running_{Noise{seed | 1u}} {
+        const ToneSpan span = SpanOf(tone, longest);
+        duration_ = span.duration;
+        first_ = span.first;
+        count_ = span.count;
+        attack_ = Clean(tone.attack, 0, duration_, 0);
+        release_ = Clean(tone.release, 0, duration_ - attack_, 0);
+        const float decay = Clean(tone.decay, 0, 60, 0);
+        gain_ = Clean(tone.gain, 0, 4, 0);
+        fromHz_ = Clean(tone.startHz, kMinHz, kMaxHz, 440);
+        toHz_ = Clean(tone.endHz, kMinHz, kMaxHz, 440);
+        // A held pitch (most of what the music is made of) needs no power, exponential or sine
+        // per sample: the filter's step is one value, and a sine turns by one angle each
+        // sample, a rotation of two numbers. The decay's fade multiplies by one factor each
+        // sample.
+        held_ = fromHz_ == toHz_;
+        heldStep_ = static_cast<float>(1 - std::exp(-kTwoPi * fromHz_ / kAudioSampleRate));
+        const double turn = kTwoPi * fromHz_ / kAudioSampleRate;
+        turnCos_ = std::cos(turn);
+        turnSin_ = std::sin(turn);
+        fadeStep_ = decay > 0 ? std::exp(-1.0 / (decay * kAudioSampleRate)) : 1;
     }
-    const float volume = Clean(recipe.volume, 0, 4, 1);
-    for (float& sample : clip.samples) sample = std::clamp(sample * volume, -1.0f, 1.0f);
-    return clip;
+
+    bool Done() const { return next_ >= count_; }
+
+    // Adds more of the tone to `out`, for up to `work` (in held samples; see kGlideCost), at
+    // least one sample; returns the work done.
+    std::size_t Add(std::vector<float>& out, std::size_t work) {
+        if (out.size() < first_ + count_) out.resize(first_ + count_, 0.0f);
+        const std::size_t cost = held_ ? 1 : kGlideCost;
+        const std::size_t end =
+            next_ + std::min(std::max<std::size_t>(work / cost, 1), count_ - next_);
+        const std::size_t from = next_;
+        // The running state is worked on as a local, which the compiler keeps in registers: as
+        // members it would be read again after every sample written to `out`.
+        Running running = running_;
+        for (; next_ < end; ++next_) out[first_ + next_] += Sample(next_, running);
+        running_ = running;
+        return (end - from) * cost;
+    }
+
+  private:
+    // What changes from one sample to the next.
+    struct Running {
+        Noise noise;
+        double phase = 0, sine = 0, cosine = 1, fade = 1;
+        float filtered = 0;
+    };
+
+    float Sample(std::size_t i, Running& run) const {
+        const double t = static_cast<double>(i) / kAudioSampleRate;
+        float envelope = 1;
+        if (attack_ > 0 && t < attack_) envelope = static_cast<float>(t / attack_);
+        const double untilEnd = duration_ - t;
+        if (release_ > 0 && untilEnd < release_)
+            envelope = std::min(envelope, static_cast<float>(untilEnd / release_));
+        envelope *= static_cast<float>(run.fade);
+        run.fade *= fadeStep_;
+        const double hz =
+            held_ ? fromHz_
+                  : fromHz_ * std::pow(toHz_ / fromHz_, duration_ > 0 ? t / duration_ : 0);
+        float sample = 0;
+        if (wave_ == SoundWave::Noise) {
+            // One-pole low-pass: the cut-off sweeps like a tone's pitch would.
+            const float k = held_
+                                ? heldStep_
+                                : static_cast<float>(1 - std::exp(-kTwoPi * hz / kAudioSampleRate));
+            run.filtered += k * (run.noise.Next() - run.filtered);
+            sample = run.filtered;
+        } else if (held_ && wave_ == SoundWave::Sine) {
+            sample = static_cast<float>(run.sine);
+            const double nextSine = run.sine * turnCos_ + run.cosine * turnSin_;
+            run.cosine = run.cosine * turnCos_ - run.sine * turnSin_;
+            run.sine = nextSine;
+        } else {
+            sample = Oscillator(wave_, run.phase);
+            run.phase += hz / kAudioSampleRate;
+        }
+        return sample * envelope * gain_;
+    }
+
+    SoundWave wave_;
+    Running running_;
+    float duration_ = 0, attack_ = 0, release_ = 0, gain_ = 0, heldStep_ = 0;
+    double fromHz_ = 440, toHz_ = 440, turnCos_ = 1, turnSin_ = 0, fadeStep_ = 1;
+    bool held_ = true;
+    std::size_t first_ = 0, count_ = 0, next_ = 0;
+};
+
+AudioClip Synthesize(const SoundRecipe& recipe) {
+    return SoundSynthesis(recipe).Finish();
+}
+
+SoundSynthesis::SoundSynthesis(SoundSynthesis&&) noexcept = default;
+SoundSynthesis& SoundSynthesis::operator=(SoundSynthesis&&) noexcept = default;
+SoundSynthesis::~SoundSynthesis() = default;
+
+SoundSynthesis::SoundSynthesis(SoundRecipe recipe) : recipe_(std::move(recipe)) {
+    seed_ = 2166136261u;
+    for (char c : recipe_.name) seed_ = (seed_ ^ static_cast<uint8_t>(c)) * 16777619u;
+}
+
+bool SoundSynthesis::Step(std::size_t samples) {
+    if (!started_) {
+        started_ = true;
+        clip_.samples.assign(LeastLength(recipe_), 0.0f);
+    }
+    std::size_t made = 0;
+    while (made < samples && !Done()) {
+        if (next_ < recipe_.tones.size()) {
+            if (!tone_) {
+                tone_ = std::make_unique<Tone>(recipe_.tones[next_], Longest(recipe_),
+                                               seed_ + static_cast<uint32_t>(next_) * 7919u);
+            }
+            made += tone_->Add(clip_.samples, samples - made);
+            if (tone_->Done()) {
+                tone_.reset();
+                ++next_;
+            }
+            continue;
+        }
+        // Every tone is in: the volume, then the clip's bounds.
+        const float volume = Clean(recipe_.volume, 0, 4, 1);
+        const std::size_t end = scaled_ + std::min(samples - made, clip_.samples.size() - scaled_);
+        made += end - scaled_;
+        for (; scaled_ < end; ++scaled_) {
+            clip_.samples[scaled_] = std::clamp(clip_.samples[scaled_] * volume, -1.0f, 1.0f);
+        }
+    }
+    return Done();
+}
+
+bool SoundSynthesis::Done() const {
+    return started_ && next_ >= recipe_.tones.size() && scaled_ >= clip_.samples.size();
+}
+
+AudioClip SoundSynthesis::Finish() {
+    Step(SIZE_MAX);
+    return std::move(clip_);
 }
 
 std::size_t SynthesizedLength(const SoundRecipe& recipe) {

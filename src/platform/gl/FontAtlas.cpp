@@ -3,24 +3,24 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace sizeway {
 
 namespace {
 
-// The whole stream, read a block at a time: character by character (an istreambuf_iterator) it
-// cost a browser more than the bake. The block is left uninitialized: a browser's library fills a
-// vector's new bytes one at a time.
-std::vector<unsigned char> ReadAll(std::ifstream& in) {
-    constexpr std::size_t kBlock = std::size_t{1} << 16;
-    const std::unique_ptr<unsigned char[]> block(new unsigned char[kBlock]);
+// The whole file, read at once into a vector of its size: through a stream, character by
+// character (an istreambuf_iterator) or even a block at a time, it cost a browser more than the
+// bake. Empty when it cannot be read.
+std::vector<unsigned char> ReadAll(std::FILE* in) {
     std::vector<unsigned char> bytes;
-    while (in) {
-        in.read(reinterpret_cast<char*>(block.get()), static_cast<std::streamsize>(kBlock));
-        bytes.insert(bytes.end(), block.get(), block.get() + in.gcount());
-    }
+    if (std::fseek(in, 0, SEEK_END) != 0) return bytes;
+    const long size = std::ftell(in);
+    if (size <= 0 || std::fseek(in, 0, SEEK_SET) != 0) return bytes;
+    bytes.resize(static_cast<std::size_t>(size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
     return bytes;
 }
 
@@ -53,12 +53,13 @@ int FittingSize(const stbtt_fontinfo& info, float height, int first, int count, 
 }  // namespace
 
 bool FontAtlas::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
     if (!in) {
         error = "cannot read the font " + path;
         return false;
     }
-    const std::vector<unsigned char> ttf = ReadAll(in);
+    const std::vector<unsigned char> ttf = ReadAll(in.get());
     if (!LoadFromMemory(ttf, error)) {
         error = path + ": " + error;
         return false;
@@ -87,7 +88,7 @@ bool FontAtlas::LoadFromMemory(const std::vector<unsigned char>& ttf, std::strin
     for (int size = fitting ? fitting : 512; size <= kLargest; size *= 2) {
         // The baker clears the bitmap itself; it is not cleared twice.
         const std::size_t area = static_cast<std::size_t>(size) * size;
-        const std::unique_ptr<uint8_t[]> pixels(new uint8_t[area]);
+        std::unique_ptr<uint8_t[]> pixels(new uint8_t[area]);
         int result = stbtt_BakeFontBitmap(ttf.data(), 0, kBakedHeight, pixels.get(), size, size,
                                           kFirstCodepoint, kGlyphCount, baked);
         if (result <= 0) continue;
@@ -101,7 +102,8 @@ bool FontAtlas::LoadFromMemory(const std::vector<unsigned char>& ttf, std::strin
                           b.yoff,
                           b.xadvance};
         }
-        pixels_.assign(pixels.get(), pixels.get() + area);
+        pixels_ = std::move(pixels);
+        pixelCount_ = area;
         width_ = height_ = size;
         return true;
     }

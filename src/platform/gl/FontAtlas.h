@@ -5,7 +5,10 @@
 // scaled to its size; nothing here touches GL.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,7 @@ class FontAtlas {
     bool Load(const std::string& path, std::string& error);
     /// Bakes a TrueType font held in memory.
     bool LoadFromMemory(const std::vector<unsigned char>& ttf, std::string& error);
-    bool Loaded() const { return !pixels_.empty(); }
+    bool Loaded() const { return pixelCount_ > 0; }
 
     /// Ascender above the baseline, in baked pixels (positive).
     float Ascent() const { return ascent_; }
@@ -43,7 +46,7 @@ class FontAtlas {
     int Width() const { return width_; }
     int Height() const { return height_; }
     /// Coverage, one byte per pixel, rows from the top.
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    std::span<const uint8_t> Pixels() const { return {pixels_.get(), pixelCount_}; }
 
   private:
     struct Baked {
@@ -53,7 +56,10 @@ class FontAtlas {
     const Baked& Find(uint32_t codepoint) const;
 
     std::array<Baked, kGlyphCount> glyphs_{};
-    std::vector<uint8_t> pixels_;
+    // The bitmap the baker wrote, kept as it is: a vector would be filled (a browser's library
+    // does it a byte at a time) and then copied into, a megabyte each.
+    std::unique_ptr<uint8_t[]> pixels_;
+    std::size_t pixelCount_ = 0;
     int width_ = 0;
     int height_ = 0;
     float ascent_ = 0;

@@ -65,6 +65,9 @@ void GlRenderer::StartPrograms() {
     Close();
     meshProgram_.Start(shaders::kMeshVertex, shaders::kMeshFragment);
     interfaceProgram_.Start(shaders::kInterfaceVertex, shaders::kInterfaceFragment);
+    // A browser keeps GL calls until a flush or a query: sent now, the shaders compile in its
+    // graphics process while the font is baked here, instead of from the first status query.
+    glFlush();
 }
 
 bool GlRenderer::FinishOpen(FontAtlas font, const std::string& fontProblem, std::string& error) {

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <vector>
 
-#include "core/ui/InterfaceInput.h"
 #include "core/object/Scene.h"
+#include "core/ui/InterfaceInput.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/PngWriter.h"
 #include "platform/web/WebDownload.h"
@@ -273,6 +273,9 @@ bool WebFrontEnd::BuildRenderer(std::string& error) {
 bool WebFrontEnd::Run(std::function<bool()> turn) {
     turn_ = std::move(turn);
     emscripten_set_main_loop_arg([](void* user) { Self(user)->OnAnimationFrame(); }, this, 0, 0);
+    // The first turn runs now rather than on the next animation frame: its picture then goes
+    // to the screen with the browser's next frame, one frame sooner.
+    OnAnimationFrame();
     return false;
 }
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <limits>
 
-#include "core/object/GameObject.h"
-#include "core/base/Random.h"
-#include "core/object/Scene.h"
 #include "core/audio/SceneAudio.h"
 #include "core/audio/SoundSynth.h"
+#include "core/base/Random.h"
+#include "core/object/GameObject.h"
+#include "core/object/Scene.h"
 
 namespace sizeway {
 namespace {
@@ -213,6 +213,136 @@ TEST(SoundSynthTest, ALoopMayRunLongerAndKeepsItsPeriod) {
 
 // With nobody to hear the mix, a recipe becomes silence of its length: its voices end on the
 // frame a synthesized one's would.
+TEST(SoundSynthTest, AClipMadeInStepsIsTheClipMadeAtOnce) {
+    SoundRecipe chord;
+    chord.name = "chord";
+    chord.tones = {Tone(SoundWave::Noise, 0, 0.2f, 3000, 200),
+                   Tone(SoundWave::Sine, 0.05f, 0.3f, 440, 440),
+                   Tone(SoundWave::Square, 0.1f, 0.1f, 200, 900),
+                   Tone(SoundWave::Noise, 0.12f, 0.05f, 700, 700)};
+    chord.tones[1].decay = 0.1f;
+    chord.tones[1].attack = 0.02f;
+    chord.tones[2].release = 0.03f;
+    SoundRecipe loud = chord;
+    loud.name = "loud";
+    loud.volume = 3;  // clipped at the end, after every tone is in
+    SoundRecipe loop;
+    loop.name = "loop";
+    loop.loop = true;
+    loop.length = 1.5f;
+    loop.tones = {Tone(SoundWave::Triangle, 0.9f, 0.4f, 330, 330),
+                  Tone(SoundWave::Saw, 0, 0.1f, 800, 400),
+                  Tone(SoundWave::Sine, 0.3f, 0, 500, 500)};
+    SoundRecipe silent;
+    silent.length = 0.01f;
+    const struct {
+        const char* name;
+        const SoundRecipe& recipe;
+    } recipes[] = {{"tones that overlap", chord},
+                   {"clipped", loud},
+                   {"a loop longer than its tones, one of them empty", loop},
+                   {"no tones, a length", silent},
+                   {"nothing at all", SoundRecipe{}}};
+    // Steps that end inside a tone, at odd places, and one that takes everything.
+    const std::size_t shares[] = {1, 97, 4096, std::size_t{1} << 24};
+    for (const auto& c : recipes) {
+        const AudioClip whole = Synthesize(c.recipe);
+        for (const std::size_t share : shares) {
+            SoundSynthesis synthesis(c.recipe);
+            for (int steps = 0; !synthesis.Step(share); ++steps) {
+                ASSERT_LT(steps, 1 << 20) << c.name << ": the steps never end";
+            }
+            EXPECT_TRUE(synthesis.Done()) << c.name;
+            EXPECT_EQ(synthesis.Finish().samples, whole.samples) << c.name << ", " << share;
+        }
+    }
+}
+
+// The steps a synthesis of `recipe` takes with `share` a step.
+int StepsOf(const SoundRecipe& recipe, std::size_t share) {
+    SoundSynthesis synthesis(recipe);
+    int steps = 1;
+    while (!synthesis.Step(share) && steps < 1000000) ++steps;
+    return steps;
+}
+
+TEST(SoundSynthTest, AStepMakesItsShareOfTheTonesAndThenOfTheVolumesPass) {
+    SoundRecipe held;
+    held.name = "row";
+    for (int i = 0; i < 4; ++i) {
+        held.tones.push_back(Tone(SoundWave::Saw, 0.1f * static_cast<float>(i), 0.1f, 440, 440));
+    }
+    const std::size_t clip = Synthesize(held).samples.size();
+    const std::size_t made = 4 * 4410 + clip;  // every tone's samples, then the clip's once more
+    const struct {
+        std::size_t share;
+        int steps;
+    } cases[] = {
+        {made, 1}, {made - 1, 2}, {4410, 8}, {1000, static_cast<int>((made + 999) / 1000)}};
+    for (const auto& c : cases) EXPECT_EQ(StepsOf(held, c.share), c.steps) << c.share;
+
+    // A gliding tone's samples cost more each (a power per sample): fewer go into a step.
+    SoundRecipe glide = held;
+    for (SoundTone& tone : glide.tones) tone.endHz = 880;
+    EXPECT_GT(StepsOf(glide, 1000), 4 * StepsOf(held, 1000));
+}
+
+TEST(SceneAudioAhead, WaitingClipsAreMadeAheadAsTheyWouldBeOnTheirFirstPlay) {
+    SoundRecipe two;
+    two.name = "two";
+    two.tones = {Tone(SoundWave::Sine, 0, 0.1f, 440, 440),
+                 Tone(SoundWave::Noise, 0.05f, 0.1f, 900, 300)};
+    SoundRecipe one;
+    one.name = "one";
+    one.tones = {Tone(SoundWave::Saw, 0, 0.05f, 220, 110)};
+    Scene scene;
+    SceneAudio& audio = scene.Audio();
+    audio.AddRecipe("two", two);
+    AudioClip given;
+    given.samples.assign(100, 0.25f);
+    audio.AddClip("given", given);
+    audio.AddRecipe("one", one);
+    EXPECT_EQ(audio.ReadyClipCount(), 1u);
+    EXPECT_TRUE(audio.PrepareAhead(4410)) << "a part of the first waiting clip";
+    EXPECT_EQ(audio.ReadyClipCount(), 1u);
+    for (int turns = 0; audio.ReadyClipCount() < 3; ++turns) {
+        ASSERT_LT(turns, 100);
+        ASSERT_TRUE(audio.PrepareAhead(4410));
+    }
+    EXPECT_FALSE(audio.PrepareAhead(4410)) << "nothing is left to make";
+    EXPECT_EQ(audio.FindClip("two")->samples, Synthesize(two).samples);
+    EXPECT_EQ(audio.FindClip("one")->samples, Synthesize(one).samples);
+
+    // A clip played half made is finished then, the same clip.
+    Scene played;
+    played.Audio().AddRecipe("two", two);
+    ASSERT_TRUE(played.Audio().PrepareAhead(1000));
+    EXPECT_EQ(played.Audio().ReadyClipCount(), 0u);
+    EXPECT_NE(played.Audio().Play("two", {}, false, 0, 0), 0u);
+    EXPECT_EQ(played.Audio().FindClip("two")->samples, Synthesize(two).samples);
+
+    // A recipe replaced half made starts over as the new one.
+    Scene replaced;
+    replaced.Audio().AddRecipe("two", two);
+    ASSERT_TRUE(replaced.Audio().PrepareAhead(1000));
+    replaced.Audio().AddRecipe("two", one);
+    EXPECT_EQ(replaced.Audio().FindClip("two")->samples, Synthesize(one).samples);
+
+    // Nothing is made ahead where nothing hears it, nor while the sound is off.
+    Scene unheard;
+    unheard.Audio().SetUnheard(true);
+    unheard.Audio().AddRecipe("two", two);
+    EXPECT_FALSE(unheard.Audio().PrepareAhead(1 << 20));
+    EXPECT_EQ(unheard.Audio().ReadyClipCount(), 0u);
+    Scene muted;
+    muted.Audio().AddRecipe("two", two);
+    muted.Audio().Mixer().SetMuted(true);
+    EXPECT_FALSE(muted.Audio().PrepareAhead(1 << 20));
+    muted.Audio().Mixer().SetMuted(false);
+    EXPECT_TRUE(muted.Audio().PrepareAhead(1 << 20)) << "once the sound is on again";
+    EXPECT_EQ(muted.Audio().ReadyClipCount(), 1u);
+}
+
 TEST(SceneAudioUnheard, RecipesKeepTheirLengthInSilence) {
     SoundRecipe recipe;
     recipe.tones = {Tone(SoundWave::Sine, 0.02f, 0.07f, 440, 660)};
