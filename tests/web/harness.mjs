@@ -80,3 +80,28 @@ export async function waitForProbe(page, what, check, seconds = 60) {
   }
   assert.fail(`${what} did not happen within ${seconds} s; the page showed ${JSON.stringify(last)}`);
 }
+
+// Waits are counted on the game's own clock (the probe's "time"), not the wall's: where the page
+// draws slowly (software WebGL on a small machine draws a few frames a second) each frame plays
+// as at most a tenth of a second, so the game runs in slow motion and a race takes longer in real
+// time. The wall's clock only ends a wait on a page that stopped: `stalled` times the game's.
+export const stalled = 10;
+
+// Waits until the probe's answer passes `check`, for at most `seconds` of game time. Fails naming
+// `what` and the page's last answer.
+export async function waitForGame(page, what, check, seconds = 20) {
+  const wallEnd = Date.now() + seconds * 1000 * stalled;
+  let last = null;
+  let since = null;
+  while (Date.now() < wallEnd) {
+    last = await probe(page);
+    if (last && check(last)) return last;
+    if (last) {
+      since ??= last.time;
+      if (last.time - since > seconds) break;
+    }
+    await sleep(50);
+  }
+  assert.fail(`${what} did not happen within ${seconds} s of game time; the page showed ` +
+    JSON.stringify(last));
+}

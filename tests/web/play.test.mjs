@@ -16,7 +16,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  artefacts, launchChromium, pageUrl, probe as probePage, servePage, sleep,
+  artefacts, launchChromium, pageUrl, probe as probePage, servePage, sleep, stalled, waitForGame,
 } from './harness.mjs';
 
 const viewport = { width: 390, height: 844 };
@@ -58,28 +58,8 @@ const url = () => pageUrl(server);
 
 const probe = (on = page) => probePage(on);
 
-// Waits are counted on the game's own clock (the probe's "time"), not the wall's: where the page
-// draws slowly (software WebGL on a small machine draws a few frames a second) each frame plays
-// as at most a tenth of a second, so the game runs in slow motion and a race takes longer in real
-// time. The wall's clock only ends a wait on a page that stopped: `stalled` times the game's.
-const stalled = 10;
-
-async function waitFor(what, check, seconds = 20, on = page) {
-  const wallEnd = Date.now() + seconds * 1000 * stalled;
-  let last = null;
-  let since = null;
-  while (Date.now() < wallEnd) {
-    last = await probe(on);
-    if (last && check(last)) return last;
-    if (last) {
-      since ??= last.time;
-      if (last.time - since > seconds) break;
-    }
-    await sleep(50);
-  }
-  assert.fail(`${what} did not happen within ${seconds} s of game time; the page showed ` +
-    JSON.stringify(last));
-}
+// Waits on the game's clock (harness.mjs, waitForGame), on this file's page unless told.
+const waitFor = (what, check, seconds = 20, on = page) => waitForGame(on, what, check, seconds);
 
 // Resolves after the page has drawn `count` more animation frames.
 async function frames(count, on = page) {

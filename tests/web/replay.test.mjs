@@ -16,7 +16,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  artefacts, launchChromium, pageUrl, probe, root, servePage, sleep,
+  artefacts, launchChromium, pageUrl, probe, root, servePage, sleep, stalled, waitForGame,
 } from './harness.mjs';
 
 const viewport = { width: 390, height: 844 };
@@ -52,26 +52,8 @@ after(async () => {
   server?.close();
 });
 
-// Software WebGL draws slowly, so the game runs in slow motion: waits are counted on the game's
-// clock, the wall's only ends a page that stopped.
-const stalled = 10;
-
-async function waitFor(what, check, seconds = 20) {
-  const wallEnd = Date.now() + seconds * 1000 * stalled;
-  let last = null;
-  let since = null;
-  while (Date.now() < wallEnd) {
-    last = await probe(page);
-    if (last && check(last)) return last;
-    if (last) {
-      since ??= last.time;
-      if (last.time - since > seconds) break;
-    }
-    await sleep(50);
-  }
-  assert.fail(`${what} did not happen within ${seconds} s of game time; the page showed ` +
-    JSON.stringify(last));
-}
+// Waits on the game's clock (harness.mjs, waitForGame), on this file's page.
+const waitFor = (what, check, seconds = 20) => waitForGame(page, what, check, seconds);
 
 async function fingers(type, points) {
   await touch.send('Input.dispatchTouchEvent', {

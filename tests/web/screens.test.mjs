@@ -15,7 +15,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  artefacts, launchChromium, pageUrl, probe, root, servePage, sleep,
+  artefacts, launchChromium, pageUrl, probe, root, servePage, sleep, stalled, waitForGame,
 } from './harness.mjs';
 
 const images = path.join(root, 'docs/images');
@@ -49,27 +49,8 @@ after(async () => {
   server?.close();
 });
 
-// Waits are counted on the game's own clock, as in play.test.mjs: software WebGL on a small
-// machine plays the game in slow motion, and the wall's clock only ends a wait on a page that
-// stopped.
-const stalled = 10;
-
-async function waitFor(page, what, check, seconds = 30) {
-  const wallEnd = Date.now() + seconds * 1000 * stalled;
-  let last = null;
-  let since = null;
-  while (Date.now() < wallEnd) {
-    last = await probe(page);
-    if (last && check(last)) return last;
-    if (last) {
-      since ??= last.time;
-      if (last.time - since > seconds) break;
-    }
-    await sleep(50);
-  }
-  assert.fail(`${what} did not happen within ${seconds} s of game time; the page showed ` +
-    JSON.stringify(last));
-}
+// Waits on the game's clock (harness.mjs, waitForGame), a little longer by default.
+const waitFor = (page, what, check, seconds = 30) => waitForGame(page, what, check, seconds);
 
 // A button's place once its window has stopped growing in.
 async function settledButton(page, name) {

@@ -1,10 +1,10 @@
 #include "app/report/Population.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "app/report/ReportBuilder.h"
+#include "core/base/NumberText.h"
 
 namespace sizeway {
 
@@ -20,12 +20,9 @@ double Between(double weakest, double strongest, double skill) {
     return weakest + (strongest - weakest) * skill;
 }
 
-std::string Decimal(double value, int digits) {
-    char text[32];
-    const auto end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
-    return std::string(text, end.ptr);
-}
+// The browser's library has no floating-point std::to_chars: the engine's own number text serves
+// every build alike.
+std::string Decimal(double value, int digits) { return FormatFixed(value, digits); }
 
 bool Taken(const std::vector<Population::Member>& members, const Population::Member& member) {
     for (const Population::Member& other : members) {

@@ -13,6 +13,7 @@
 
 #include "app/run/RaceRecorder.h"
 #include "app/replay/ReplayArchive.h"
+#include "app/report/HtmlText.h"
 #include "app/replay/ReplayFormat.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayStore.h"
@@ -263,32 +264,6 @@ std::string Sentence(const Json& section) {
     return out.str();
 }
 
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 // One level's deaths along its road: kStripCells cells start to finish, the darker the more.
 std::string Strip(const Json& level) {
     const Json& strip = level["strip"];
@@ -392,26 +367,26 @@ std::string ReplayFigures::Markdown(const Json& section) {
 
 std::string ReplayFigures::Html(const Json& section) {
     std::ostringstream out;
-    out << "<h2>People's races</h2>\n<p>" << Escape(Sentence(section)) << "</p>\n<table><tr>";
-    for (const char* head : kHeads) out << "<th>" << Escape(head) << "</th>";
+    out << "<h2>People's races</h2>\n<p>" << EscapeHtml(Sentence(section)) << "</p>\n<table><tr>";
+    for (const char* head : kHeads) out << "<th>" << EscapeHtml(head) << "</th>";
     out << "</tr>";
     for (const auto& row : Rows(section)) {
         out << "<tr>";
-        for (const std::string& cell : row) out << "<td>" << Escape(cell) << "</td>";
+        for (const std::string& cell : row) out << "<td>" << EscapeHtml(cell) << "</td>";
         out << "</tr>";
     }
     out << "</table>\n<h3>Where people die</h3>\n<p>One strip per level, start to finish in "
         << kStripCells << " cells, the darker the more deaths.</p>\n<table>";
     for (const Json& level : section["levels"]) {
         out << "<tr><td>" << level["number"].get<int>() << " "
-            << Escape(level["name"].get<std::string>()) << "</td><td>" << Strip(level)
+            << EscapeHtml(level["name"].get<std::string>()) << "</td><td>" << Strip(level)
             << "</td></tr>";
     }
     out << "</table>\n";
     if (!section["skipped"].empty()) {
         out << "<ul>";
         for (const Json& line : section["skipped"])
-            out << "<li>a replay left out: " << Escape(line.get<std::string>()) << "</li>";
+            out << "<li>a replay left out: " << EscapeHtml(line.get<std::string>()) << "</li>";
         out << "</ul>\n";
     }
     return out.str();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/report/HtmlText.h"
 #include "app/report/ReplayFigures.h"
 
 namespace sizeway {
@@ -57,29 +58,6 @@ std::string SignedSeconds(const Json& value) {
     std::string text = v > 0 ? "+" : "";
     text += Fixed(v, 1);
     return text;
-}
-
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 std::string Parts(const Json& parts) {
@@ -228,7 +206,7 @@ void Axis(std::ostringstream& svg, double height, double bottom, std::size_t n, 
     for (const auto& [y, label] : ticks) {
         svg << "<line x1='" << kPlotLeft << "' x2='" << kWidth - kPlotRight << "' y1='" << y
             << "' y2='" << y << "' stroke='#ddd'/><text x='" << kPlotLeft - 6 << "' y='" << y + 4
-            << "' text-anchor='end'>" << Escape(label) << "</text>";
+            << "' text-anchor='end'>" << EscapeHtml(label) << "</text>";
     }
     for (std::size_t i = 0; i < n; ++i) {
         svg << "<text x='" << Fixed(LevelX(i, n), 1) << "' y='" << bottom + 14
@@ -263,9 +241,9 @@ std::string WinRateChart(const Json& report) {
         for (std::size_t i = 0; i < n; ++i) {
             const double rate = levels[i]["players"][players[k]]["winRate"].get<double>();
             const double y = bottom - (bottom - top) * rate;
-            svg << "<circle class='mark' data-series='" << Escape(players[k]) << "' data-level='"
+            svg << "<circle class='mark' data-series='" << EscapeHtml(players[k]) << "' data-level='"
                 << levels[i]["number"].get<int>() << "' cx='" << Fixed(LevelX(i, n), 1) << "' cy='"
-                << Fixed(y, 1) << "' r='3.5' fill='" << colour << "'><title>" << Escape(players[k])
+                << Fixed(y, 1) << "' r='3.5' fill='" << colour << "'><title>" << EscapeHtml(players[k])
                 << ", level " << levels[i]["number"].get<int>() << ": " << Percent(rate)
                 << "</title></circle>";
         }
@@ -294,19 +272,19 @@ void MarginBar(std::ostringstream& svg, const Json& level, const std::string& pl
                const char* colour, double x, double width, const ToY& y) {
     const int number = level["number"].get<int>();
     const Json& m = level["players"][player]["margin"]["median"];
-    svg << "<g class='mark' data-series='margin:" << Escape(player) << "' data-level='" << number
+    svg << "<g class='mark' data-series='margin:" << EscapeHtml(player) << "' data-level='" << number
         << "'>";
     if (m.is_number()) {
         const double top0 = std::min(y(0), y(m.get<double>()));
         const double h = std::fabs(y(0) - y(m.get<double>()));
         svg << "<rect x='" << Fixed(x - width / 2, 1) << "' y='" << Fixed(top0, 1) << "' width='"
             << Fixed(width, 1) << "' height='" << Fixed(std::max(h, 1.0), 1) << "' fill='" << colour
-            << "'/><title>" << Escape(player) << ", level " << number << ": " << SignedSeconds(m)
+            << "'/><title>" << EscapeHtml(player) << ", level " << number << ": " << SignedSeconds(m)
             << " s</title>";
     } else {
         // No race that both finished: a hollow mark on the zero line.
         svg << "<circle cx='" << Fixed(x, 1) << "' cy='" << Fixed(y(0), 1)
-            << "' r='3' fill='none' stroke='" << colour << "'/><title>" << Escape(player)
+            << "' r='3' fill='none' stroke='" << colour << "'/><title>" << EscapeHtml(player)
             << ", level " << number << ": no race both finished</title>";
     }
     svg << "</g>";
@@ -364,20 +342,20 @@ void DeathRow(std::ostringstream& svg, const Json& level, std::size_t i,
         << "</text><rect class='mark' data-series='road' data-level='" << number << "' x='" << left
         << "' y='" << cy - 2 << "' width='" << Fixed(end - left, 1)
         << "' height='4' fill='#c8ccd6'><title>level " << number << ": "
-        << Escape(level["name"].get<std::string>()) << "</title></rect>";
+        << EscapeHtml(level["name"].get<std::string>()) << "</title></rect>";
     std::map<long, std::string> named;
     for (std::size_t k = 0; k < players.size(); ++k) {
         const char* colour = kColours[k % std::size(kColours)];
         for (const Json& death : level["players"][players[k]]["deaths"]) {
             const double x = left + (right - left) * death["at"].get<double>() / longest;
             const int count = death["count"].get<int>();
-            svg << "<circle class='death' data-kind='" << Escape(death["kind"].get<std::string>())
+            svg << "<circle class='death' data-kind='" << EscapeHtml(death["kind"].get<std::string>())
                 << "' cx='" << Fixed(x, 1) << "' cy='"
                 << Fixed(cy + (static_cast<double>(k) - (players.size() - 1) / 2.0) * 5, 1)
                 << "' r='" << Fixed(2 + std::sqrt(static_cast<double>(count)) * 1.5, 1)
                 << "' fill='" << colour << "' fill-opacity='0.6'><title>"
-                << Escape(death["kind"].get<std::string>()) << " at " << death["at"].get<long>()
-                << ": " << Escape(players[k]) << " fell " << count
+                << EscapeHtml(death["kind"].get<std::string>()) << " at " << death["at"].get<long>()
+                << ": " << EscapeHtml(players[k]) << " fell " << count
                 << (count == 1 ? " time" : " times") << "</title></circle>";
             named[death["at"].get<long>()] = death["kind"].get<std::string>();
         }
@@ -386,7 +364,7 @@ void DeathRow(std::ostringstream& svg, const Json& level, std::size_t i,
     for (const auto& [at, kind] : named) {
         svg << "<text class='obstacle' x='"
             << Fixed(left + (right - left) * static_cast<double>(at) / longest, 1) << "' y='"
-            << Fixed(cy - 9, 1) << "' text-anchor='middle' font-size='8'>" << Escape(kind)
+            << Fixed(cy - 9, 1) << "' text-anchor='middle' font-size='8'>" << EscapeHtml(kind)
             << "</text>";
     }
 }
@@ -413,7 +391,7 @@ std::string Legend(const Json& report) {
     out << "<p class='legend'>";
     for (std::size_t k = 0; k < players.size(); ++k) {
         out << "<span style='color:" << kColours[k % std::size(kColours)] << "'>&#9679;</span> "
-            << Escape(players[k]) << " &nbsp; ";
+            << EscapeHtml(players[k]) << " &nbsp; ";
     }
     out << "</p>";
     return out.str();
@@ -439,7 +417,7 @@ std::string TableHtml(const std::string& markdown) {
         }
         out << "<tr>";
         for (const std::string& cell : cells) {
-            out << (row == 0 ? "<th>" : "<td>") << Escape(cell) << (row == 0 ? "</th>" : "</td>");
+            out << (row == 0 ? "<th>" : "<td>") << EscapeHtml(cell) << (row == 0 ? "</th>" : "</td>");
         }
         out << "</tr>";
         ++row;
@@ -579,7 +557,7 @@ std::string FunnelChart(const Json& report) {
 void HtmlPopulation(const Json& report, std::ostringstream& out) {
     if (!report.contains("population")) return;
     out << "<h2>Population</h2>\n<p>" << report["population"]["members"].size() << " members. "
-        << Escape(PopulationReading(report["population"])) << "</p>\n<p class='legend'><span "
+        << EscapeHtml(PopulationReading(report["population"])) << "</p>\n<p class='legend'><span "
         << "style='color:" << kColours[5] << "'>&#9632;</span> still playing &nbsp; <span "
         << "style='color:" << kColours[0] << "'>&#9679;</span> passes</p>" << FunnelChart(report)
         << "\n"
@@ -601,7 +579,7 @@ void HtmlCharts(const Json& report, std::ostringstream& out) {
     MarkdownOverview(report, overview);
     MarkdownLevels(report, levels);
     out << "<h2>Overview</h2>\n"
-        << TableHtml(overview.str()) << "\n<p>" << Escape(kReading)
+        << TableHtml(overview.str()) << "\n<p>" << EscapeHtml(kReading)
         << "</p>\n<h2>Win rate per level</h2>\n"
         << Legend(report) << WinRateChart(report)
         << "\n<h2>Finish-time margin per level</h2>\n<p>The median lead of each player over the "
@@ -621,12 +599,12 @@ void HtmlWarnings(const Json& report, std::ostringstream& out) {
     for (const Json& level : report["levels"]) warnings += level["warnings"].size();
     if (warnings == 0) out << "<p>None.</p>\n";
     out << "<ul>";
-    for (const std::string& line : notRun) out << "<li>" << Escape(line) << "</li>";
+    for (const std::string& line : notRun) out << "<li>" << EscapeHtml(line) << "</li>";
     for (const Json& level : report["levels"]) {
         for (const Json& warning : level["warnings"]) {
             out << "<li>level " << level["number"].get<int>() << " ("
-                << Escape(level["name"].get<std::string>())
-                << "): " << Escape(warning.get<std::string>()) << "</li>";
+                << EscapeHtml(level["name"].get<std::string>())
+                << "): " << EscapeHtml(warning.get<std::string>()) << "</li>";
         }
     }
     out << "</ul>\n";
@@ -637,14 +615,14 @@ void HtmlDetails(const Json& report, std::ostringstream& out) {
     const auto botLevels = BotLevels(report);
     for (const Json& level : report["levels"]) {
         out << "<h3 id='level-" << level["number"].get<int>() << "'>" << level["number"].get<int>()
-            << ". " << Escape(level["name"].get<std::string>()) << "</h3>\n<p>"
-            << Escape(LevelSummary(level)) << "</p>\n"
+            << ". " << EscapeHtml(level["name"].get<std::string>()) << "</h3>\n<p>"
+            << EscapeHtml(LevelSummary(level)) << "</p>\n"
             << TableHtml(LevelTable(level, players, botLevels)) << "\n<p>"
-            << Escape(PlayerDeaths(level, players, false)) << "</p>\n";
+            << EscapeHtml(PlayerDeaths(level, players, false)) << "</p>\n";
         if (level["warnings"].empty()) continue;
         out << "<ul>";
         for (const Json& warning : level["warnings"]) {
-            out << "<li>warning: " << Escape(warning.get<std::string>()) << "</li>";
+            out << "<li>warning: " << EscapeHtml(warning.get<std::string>()) << "</li>";
         }
         out << "</ul>\n";
     }
@@ -679,7 +657,7 @@ std::string ReportWriter::Markdown(const Json& report) {
 
 std::string ReportWriter::Html(const Json& report) {
     std::ostringstream out;
-    out << HtmlHead() << "<h1>Level report</h1>\n<p>" << Escape(Settings(report, false))
+    out << HtmlHead() << "<h1>Level report</h1>\n<p>" << EscapeHtml(Settings(report, false))
         << "</p>\n";
     HtmlCharts(report, out);
     HtmlPopulation(report, out);
