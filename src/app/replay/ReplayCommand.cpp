@@ -143,8 +143,10 @@ int PlayFile(const fs::path& file, const ReplayArgs& args, std::ostream& out, st
         return kExitDataFault;
     }
     int status = 0;
+    // Joined as text: a name inside the archive is only shown, never taken as a path (one
+    // beginning with '/' would otherwise stand for itself).
     for (const auto& [name, replay] : entries)
-        status = std::max(status, PlayBytes(file / name, replay, args, out, err));
+        status = std::max(status, PlayBytes(file.string() + "/" + name, replay, args, out, err));
     return status;
 }
 

@@ -327,11 +327,9 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (!LookAtScene(*text, path, options, levels, err)) return kExitDataFault;
     if (!PlanFits(options, levels.size(), err)) return kExitDataFault;
     // People's races are played before the players race, so a bad --replays stops at once.
-    std::vector<ReplayFigures::Race> people;
-    std::vector<std::string> skipped;
-    std::size_t replays = 0, reproduced = 0;
-    if (!options.replays.empty() && !ReplayFigures::Gather(options.replays, path, people, skipped,
-                                                           replays, reproduced, readError)) {
+    ReplayFigures::People people;
+    if (!options.replays.empty() &&
+        !ReplayFigures::Gather(options.replays, path, people, readError)) {
         err << "sizeway report: --replays " << readError << "\n";
         return kExitDataFault;
     }
@@ -421,8 +419,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     nlohmann::ordered_json report =
         ReportBuilder::Build(options, path, levels, tasks, races.results);
     if (!options.replays.empty()) {
-        report["replays"] = ReplayFigures::Build(options.replays, people, skipped, replays,
-                                                 reproduced, levels, report);
+        report["replays"] = ReplayFigures::Build(options.replays, people, levels, report);
     }
     return FinishReport(options.out, report, options.failOnWarning, said, out, err);
 }
