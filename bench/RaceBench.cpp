@@ -25,8 +25,8 @@
 
 #include "LevelStart.h"
 #include "app/Application.h"
-#include "app/GameTurn.h"
-#include "app/RaceRecorder.h"
+#include "app/run/GameTurn.h"
+#include "app/run/RaceRecorder.h"
 #include "app/players/PerfectPlayer.h"
 #include "app/replay/ReplayRecorder.h"
 #include "core/ui/InterfaceInput.h"

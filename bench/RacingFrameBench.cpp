@@ -16,7 +16,7 @@
 
 #include "LevelStart.h"
 #include "app/Application.h"
-#include "app/RaceRecorder.h"
+#include "app/run/RaceRecorder.h"
 #include "app/players/GameView.h"
 #include "app/players/PerfectPlayer.h"
 #include "app/report/LevelFacts.h"

@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
-#include "app/GameTurn.h"
-#include "app/RaceRecorder.h"
+#include "app/run/GameTurn.h"
+#include "app/run/RaceRecorder.h"
 #include "app/WebProbe.h"
 #include "app/WindowModule.h"
 #include "app/players/PlayerFactory.h"
@@ -51,71 +51,6 @@
 #endif
 
 namespace sizeway {
-
-std::string DefaultScenePath() {
-    if (const char* assets = std::getenv("SIZEWAY_ASSETS"); assets && *assets) {
-        return std::string(assets) + "/scene.json";
-    }
-    return std::string(SIZEWAY_SOURCE_ASSETS) + "/scene.json";
-}
-
-namespace {
-
-// Writes every finding; true when none is an error.
-bool ReportContent(const Scene& scene, const ScenePlaces& places, std::ostream& err) {
-    const std::vector<ContentFinding> findings = CheckContent(scene, places);
-    for (const ContentFinding& finding : findings) err << finding.message << "\n";
-    return !HasErrors(findings);
-}
-
-}  // namespace
-
-int CheckScene(const std::string& path, std::ostream& out, std::ostream& err) {
-    SceneLoader loader(AllTypes());
-    Scene scene;
-    ScenePlaces places;
-    std::vector<std::string> errors;
-    if (!loader.LoadFile(scene, path, errors, LoadMode::Check, &places)) {
-        for (const std::string& error : errors) err << error << "\n";
-        return kExitDataFault;
-    }
-    if (!ReportContent(scene, places, err)) return kExitDataFault;
-    std::map<std::string, int> components;
-    std::size_t objects = 0;
-    for (const auto* roots : {&scene.Roots(), &scene.TemplateRoots()}) {
-        Hierarchy::ForEach(*roots, true, [&](GameObject& object) {
-            ++objects;
-            for (const auto& component : object.Components())
-                ++components[component->GetType().name];
-        });
-    }
-    out << path << ": " << objects << " objects (" << scene.TemplateRoots().size()
-        << " templates)\n";
-    for (const auto& [type, count] : components) out << "  " << type << " " << count << "\n";
-    return 0;
-}
-
-int LoadGameScene(Scene& scene, const TypeRegistry& types, const std::string& path,
-                  const std::vector<std::string>& overrides, std::ostream& err) {
-    SceneLoader loader(types);
-    ScenePlaces places;
-    std::vector<std::string> errors;
-    if (!loader.LoadFile(scene, path, errors, LoadMode::Check, &places)) {
-        for (const std::string& error : errors) err << error << "\n";
-        return kExitDataFault;
-    }
-    // The overrides are in place before the content is checked and before anything wakes.
-    for (const std::string& assignment : overrides) {
-        std::string error;
-        if (!loader.ApplyOverride(scene, assignment, error)) {
-            err << error << "\n";
-            return kExitDataFault;
-        }
-    }
-    if (!ReportContent(scene, places, err)) return kExitDataFault;
-    scene.EndBuild();
-    return 0;
-}
 
 namespace {
 
@@ -231,93 +166,97 @@ class SessionAtExit {
     bool headless_;
 };
 
-}  // namespace
+// What a run that cannot have its window says; the player may go on without one.
+constexpr const char* kWithoutWindow = "; run with --headless to play without a window.\n";
 
-void LeaveRunsToTheExit() {
-    leaveToTheExit = true;
+// A script is read before anything starts, so a fault in it stops the run at once.
+bool MakePlayer(Session& session, const Options& options, std::ostream& err) {
+    if (options.player.empty()) return true;
+    std::string error;
+    session.player = MakeAutomaticPlayer(options.player, error);
+    if (session.player) return true;
+    err << error << "\n";
+    return false;
 }
 
-int RunApplication(const Options& options, std::ostream& out, std::ostream& err) {
-    if (options.help) {
-        out << Usage();
-        return 0;
-    }
-    if (!options.checkScene.empty()) return CheckScene(options.checkScene, out, err);
-    // Set for every run, so one run's choice never carries over into the next in this process.
-    SetDurableWrites(!options.noSync);
-    auto session = std::make_shared<Session>();
-    const SessionAtExit leave(session, options.headless);
-    // A script is read before anything starts, so a fault in it stops the run at once.
-    if (!options.player.empty()) {
-        std::string error;
-        session->player = MakeAutomaticPlayer(options.player, error);
-        if (!session->player) {
-            err << error << "\n";
-            return kExitDataFault;
-        }
-    }
-    const uint32_t seed =
-        options.seed
-            ? *options.seed
-            : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+// The seed given, else one from the clock; the global random source starts from it.
+std::uint32_t SeedRandom(const Options& options) {
+    const std::uint32_t seed =
+        options.seed ? *options.seed
+                     : static_cast<std::uint32_t>(
+                           std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
+    return seed;
+}
 
+// Under a file size limit the system ends a process whose write passes it; the game wants the
+// failed write instead, which it handles as a full disk (logged, the old file kept).
+void KeepRunningPastFileSizeLimit() {
 #ifdef SIGXFSZ
-    // Under a file size limit the system ends a process whose write passes it; the game wants
-    // the failed write instead, which it handles as a full disk (logged, the old file kept).
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    if (std::string error; !(session->frontEnd = MakeFrontEnd(options, error))) {
-        err << error << "; run with --headless to play without a window.\n";
-        return 1;
-    }
-    FrontEnd& frontEnd = *session->frontEnd;
-    // Only a headless run takes --audio-out (the command line says so). The sound goes to the
-    // file as it is made, so a long run does not hold it in memory; the file takes its path only
-    // once it is whole. Opened once the scene has loaded: a refused scene leaves nothing behind.
-    std::optional<WavFileWriter> sound;
-    if (auto* headless = dynamic_cast<HeadlessFrontEnd*>(&frontEnd);
-        headless && !options.audioOut.empty()) {
-        sound.emplace(options.audioOut, kAudioSampleRate, 2);
-        headless->StreamAudio([&sound](const float* samples, std::size_t frames) {
-            sound->Append(samples, 2 * frames);
-        });
-    }
-    session->storage =
-        std::make_unique<Storage>(options.dataDir.empty() ? frontEnd.DataDirectory()
+}
+
+bool StartFrontEnd(Session& session, const Options& options, std::ostream& err) {
+    std::string error;
+    session.frontEnd = MakeFrontEnd(options, error);
+    if (session.frontEnd) return true;
+    err << error << kWithoutWindow;
+    return false;
+}
+
+// Only a headless run takes --audio-out (the command line says so). The sound goes to the file
+// as it is made, so a long run does not hold it in memory; the file takes its path only once it
+// is whole. Opened once the scene has loaded: a refused scene leaves nothing behind.
+void StreamSoundToFile(FrontEnd& frontEnd, const Options& options,
+                       std::optional<WavFileWriter>& sound) {
+    auto* headless = dynamic_cast<HeadlessFrontEnd*>(&frontEnd);
+    if (!headless || options.audioOut.empty()) return;
+    sound.emplace(options.audioOut, kAudioSampleRate, 2);
+    headless->StreamAudio(
+        [&sound](const float* samples, std::size_t frames) { sound->Append(samples, 2 * frames); });
+}
+
+// The data directory and its lock, held while the session lives: a second copy on the same
+// directory would overwrite this one's saves. Taken before anything in the directory is read or
+// written. False when another copy holds it; any other fault is told and the game still runs,
+// each save reporting its own failure.
+bool TakeDataDirectory(Session& session, const Options& options, std::ostream& err) {
+    session.storage =
+        std::make_unique<Storage>(options.dataDir.empty() ? session.frontEnd->DataDirectory()
                                                           : std::filesystem::path(options.dataDir));
-    Storage& storage = *session->storage;
-    std::string storageError;
-    // Held while the session lives: a second copy on the same directory would overwrite this
-    // one's saves. Taken before anything in the directory is read or written.
-    session->lock = std::make_unique<DataDirectoryLock>(storage.DataDirectory());
-    DataDirectoryLock& lock = *session->lock;
-    if (!storage.EnsureDataDirectory(&storageError)) {
-        // The game still runs; saving will report its own failures.
-        err << "data directory: " << storageError << "\n";
-    } else if (std::string lockMessage;
-               lock.Acquire(lockMessage) == DataDirectoryLock::Result::InUse) {
-        err << lockMessage << "\n";
-        return 1;
-    } else if (!lock.Held()) {
-        // Nothing can be written there either; every save reports its own failure.
-        err << lockMessage << "\n";
-    } else if (!lockMessage.empty()) {
-        err << lockMessage << "\n";  // what stood at the lock's name and where it was put
+    session.lock = std::make_unique<DataDirectoryLock>(session.storage->DataDirectory());
+    if (std::string error; !session.storage->EnsureDataDirectory(&error)) {
+        err << "data directory: " << error << "\n";
+        return true;
     }
-    std::vector<std::pair<std::string, std::string>> startingFiles =
-        StartingFiles(storage.DataDirectory());
-    session->preferences =
-        std::make_unique<Preferences>(storage.DataDirectory() / std::string(kPreferencesFileName));
+    std::string message;
+    const DataDirectoryLock::Result result = session.lock->Acquire(message);
+    // Every result but a plain Locked comes with its line: why the lock is not held, or what
+    // stood at the lock's name and where it was put.
+    if (!message.empty()) err << message << "\n";
+    return result != DataDirectoryLock::Result::InUse;
+}
 
-    session->scene = std::make_unique<Scene>();
-    Scene& scene = *session->scene;
-    scene.SetStorage(&storage);
-    scene.SetPreferences(session->preferences.get());
-    scene.Audio().SetUnheard(!frontEnd.HearsSound());
+// The scene, empty yet, with the services of the data directory and of the front end.
+void MakeScene(Session& session) {
+    session.preferences = std::make_unique<Preferences>(session.storage->DataDirectory() /
+                                                        std::string(kPreferencesFileName));
+    session.scene = std::make_unique<Scene>();
+    Scene& scene = *session.scene;
+    scene.SetStorage(session.storage.get());
+    scene.SetPreferences(session.preferences.get());
+    scene.Audio().SetUnheard(!session.frontEnd->HearsSound());
+}
 
-    const std::string scenePath = options.scene.empty() ? DefaultScenePath() : options.scene;
-    auto load = [&] { return LoadGameScene(scene, AllTypes(), scenePath, options.overrides, err); };
+// Loads the scene and opens the front end; 0, or the status of the fault told. A fault in the
+// scene is told first, as it would be without a window.
+int LoadSceneAndOpen(Session& session, const Options& options, const std::string& scenePath,
+                     std::ostream& err) {
+    FrontEnd& frontEnd = *session.frontEnd;
+    auto load = [&] {
+        return LoadGameScene(*session.scene, AllTypes(), scenePath, options.overrides, err);
+    };
     std::string openError;
     bool opened = false;
     int loaded = 0;
@@ -336,61 +275,114 @@ int RunApplication(const Options& options, std::ostream& out, std::ostream& err)
         loaded = load();
         if (loaded == 0) opened = frontEnd.Open(openError);
     }
-    // A fault in the scene is told first, as it would be without a window.
     if (loaded != 0) return loaded;
-    if (!opened) {
-        err << openError << "; run with --headless to play without a window.\n";
-        return 1;
-    }
+    if (opened) return 0;
+    err << openError << kWithoutWindow;
+    return 1;
+}
 
-    if (std::string soundError; sound && !sound->Open(soundError)) {
-        err << "--audio-out " << soundError << "\n";
-        return 1;
+bool OpenSoundFile(std::optional<WavFileWriter>& sound, std::ostream& err) {
+    if (std::string error; sound && !sound->Open(error)) {
+        err << "--audio-out " << error << "\n";
+        return false;
     }
-    session->recorder = std::make_unique<RaceRecorder>(scene, options.races);
+    return true;
+}
+
+// What the turn is told to do besides playing: the frames, the picture and the automatic player.
+RunOptions TurnOptions(const Session& session, const Options& options) {
     RunOptions run{options.frames, options.screenshot, {}};
-    if (session->player) {
-        run.beforeFrame = [player = session->player.get()](Scene& played, InterfaceInput& input) {
+    if (session.player) {
+        run.beforeFrame = [player = session.player.get()](Scene& played, InterfaceInput& input) {
             player->BeforeFrame(played, input);
         };
     }
-    session->input = std::make_unique<InterfaceInput>(scene);
+    return run;
+}
 
-    std::string error;
+// Everything the turn plays with, its replay begun.
+void PrepareTurn(Session& session, const Options& options, const std::string& scenePath,
+                 std::uint32_t seed, std::vector<std::pair<std::string, std::string>> files,
+                 std::ostream& err) {
+    FrontEnd& frontEnd = *session.frontEnd;
+    Scene& scene = *session.scene;
+    session.recorder = std::make_unique<RaceRecorder>(scene, options.races);
+    RunOptions run = TurnOptions(session, options);
+    session.input = std::make_unique<InterfaceInput>(scene);
     if (!frontEnd.Warning().empty()) err << frontEnd.Warning() << "\n";
     HapticMaster::pulse = [&frontEnd](int milliseconds) { frontEnd.Pulse(milliseconds); };
-    SettingsWindow::exportRaces = [&frontEnd, directory = storage.DataDirectory()] {
+    SettingsWindow::exportRaces = [&frontEnd, directory = session.storage->DataDirectory()] {
         const ExportOutcome outcome = ExportRaces(frontEnd, directory);
         Log::Write(outcome.logged);
         return outcome.shown;
     };
     InstallWebProbe(scene, frontEnd);
-    session->turn = std::make_unique<GameTurn>(frontEnd, scene, *session->input, std::move(run));
-    session->replay = RecordReplay(*session, options, scenePath, seed, std::move(startingFiles));
-    session->turn->Observe(session->replay.get());
-    // The turn owns the session, so that a browser's later turns find it whole.
-    if (!frontEnd.Run([session] { return session->turn->Play(); })) return 0;
-    if (!session->turn->Error().empty()) {
-        err << session->turn->Error() << "\n";
+    session.turn = std::make_unique<GameTurn>(frontEnd, scene, *session.input, std::move(run));
+    session.replay = RecordReplay(session, options, scenePath, seed, std::move(files));
+    session.turn->Observe(session.replay.get());
+}
+
+// The status of a run that has played to its end, once its output files are written. The run
+// went on through failed saves (each logged); that its progress is lost in the end is told once,
+// and in the status, so a script or a player's launcher sees it. A failed output file (status 1)
+// costs nothing else: the rest is still written.
+int FinishRun(Session& session, const Options& options, std::optional<WavFileWriter>& sound,
+              std::ostream& err) {
+    if (!session.turn->Error().empty()) {
+        err << session.turn->Error() << "\n";
         return 1;
     }
-    // The run went on through failed saves (each logged); that its progress is lost in the end
-    // is told once, and in the status, so a script or a player's launcher sees it. A failed
-    // output file below (status 1) costs nothing else: the rest is still written.
     int status = 0;
-    if (const std::string unsaved = UnsavedProgress(scene); !unsaved.empty()) {
+    if (const std::string unsaved = UnsavedProgress(*session.scene); !unsaved.empty()) {
         err << "progress not saved: " << unsaved << "\n";
         status = kExitProgressNotSaved;
     }
+    std::string error;
     if (sound && !sound->Finish(error)) {
         err << "--audio-out " << error << "\n";
         status = 1;
     }
-    if (!options.summary.empty() && !session->recorder->WriteSummary(options.summary, error)) {
+    if (!options.summary.empty() && !session.recorder->WriteSummary(options.summary, error)) {
         err << error << "\n";
         status = 1;
     }
     return status;
+}
+
+}  // namespace
+
+void LeaveRunsToTheExit() {
+    leaveToTheExit = true;
+}
+
+int RunApplication(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.help) {
+        out << Usage();
+        return 0;
+    }
+    if (!options.checkScene.empty()) return CheckScene(options.checkScene, out, err);
+    // Set for every run, so one run's choice never carries over into the next in this process.
+    SetDurableWrites(!options.noSync);
+    auto session = std::make_shared<Session>();
+    const SessionAtExit leave(session, options.headless);
+    if (!MakePlayer(*session, options, err)) return kExitDataFault;
+    const std::uint32_t seed = SeedRandom(options);
+    KeepRunningPastFileSizeLimit();
+    if (!StartFrontEnd(*session, options, err)) return 1;
+    std::optional<WavFileWriter> sound;
+    StreamSoundToFile(*session->frontEnd, options, sound);
+    if (!TakeDataDirectory(*session, options, err)) return 1;
+    std::vector<std::pair<std::string, std::string>> startingFiles =
+        StartingFiles(session->storage->DataDirectory());
+    MakeScene(*session);
+    const std::string scenePath = options.scene.empty() ? DefaultScenePath() : options.scene;
+    if (const int status = LoadSceneAndOpen(*session, options, scenePath, err); status != 0)
+        return status;
+    if (!OpenSoundFile(sound, err)) return 1;
+    PrepareTurn(*session, options, scenePath, seed, std::move(startingFiles), err);
+    // The turn owns the session, so that a browser's later turns find it whole.
+    if (!session->frontEnd->Run([session] { return session->turn->Play(); })) return 0;
+    return FinishRun(*session, options, sound, err);
 }
 
 }  // namespace sizeway

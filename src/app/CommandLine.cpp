@@ -9,8 +9,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/GameTurn.h"
-#include "app/WholeNumber.h"
+#include "app/run/GameTurn.h"
+#include "app/run/WholeNumber.h"
 #include "app/players/PlayerFactory.h"
 #include "core/audio/AudioClip.h"
 #include "core/io/Storage.h"
@@ -215,103 +215,166 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return fits(width) && fits(height);
 }
 
+// The command line as the parser walks it: the option at hand and the values after it.
+struct ArgumentWalk {
+    const std::vector<std::string>& args;
+    std::string& error;
+    std::size_t at = 0;
+
+    const std::string& Arg() const { return args[at]; }
+
+    // The next argument, taken as the value of the option at hand.
+    bool Value(std::string& out) {
+        if (at + 1 >= args.size()) {
+            error = Arg() + " needs a value";
+            return false;
+        }
+        out = args[++at];
+        return true;
+    }
+
+    // A file or directory option given an empty text would silently fall back to its default
+    // (the home directory, the shipped scene): refuse it.
+    bool Path(std::string& out) {
+        if (!Value(out)) return false;
+        if (!out.empty()) return true;
+        error = args[at - 1] + " needs a file or directory name, got an empty text";
+        return false;
+    }
+
+    // A value that must be a whole number no smaller than `least`; `expects` is what the
+    // refusal says the option wants.
+    bool Count(int& out, int least, const std::string& expects) {
+        std::string text;
+        if (!Value(text)) return false;
+        if (ParseWholeNumber(text, out) && out >= least) return true;
+        error = args[at - 1] + " expects " + expects + ", got \"" + text + "\"";
+        return false;
+    }
+};
+
+// It checks the file as it is: an option would be taken for something it does not do.
+bool ParseCheckScene(ArgumentWalk& walk, Options& options) {
+    if (!walk.Path(options.checkScene)) return false;
+    if (walk.at + 1 >= walk.args.size()) return true;
+    walk.error =
+        "check-scene takes one FILE and nothing else, got \"" + walk.args[walk.at + 1] + "\"";
+    return false;
+}
+
+bool ParseWindowSizeOption(ArgumentWalk& walk, Options& options) {
+    std::string text;
+    if (!walk.Value(text)) return false;
+    if (ParseWindowSize(text, options.windowWidth, options.windowHeight)) return true;
+    walk.error =
+        "--window-size expects WIDTHxHEIGHT in pixels (each 64 to 8192), got \"" + text + "\"";
+    return false;
+}
+
+bool ParseSeed(ArgumentWalk& walk, Options& options) {
+    std::string text;
+    if (!walk.Value(text)) return false;
+    uint32_t seed = 0;
+    if (!ParseWholeNumber(text, seed)) {
+        walk.error = "--seed expects a whole number, got \"" + text + "\"";
+        return false;
+    }
+    options.seed = seed;
+    return true;
+}
+
+bool ParsePlayer(ArgumentWalk& walk, Options& options) {
+    if (!walk.Value(options.player)) return false;
+    if (IsAutomaticPlayerName(options.player)) return true;
+    walk.error = std::string("--player expects ") + kAutomaticPlayerNames + ", got \"" +
+                 options.player + "\"";
+    return false;
+}
+
+// A switch: it takes no value.
+template <bool Options::*Field>
+bool ParseSwitch(ArgumentWalk&, Options& options) {
+    options.*Field = true;
+    return true;
+}
+
+template <std::string Options::*Field>
+bool ParsePath(ArgumentWalk& walk, Options& options) {
+    return walk.Path(options.*Field);
+}
+
+// A file the run writes: named, and in a place it can be written to.
+template <std::string Options::*Field>
+bool ParseOutputPath(ArgumentWalk& walk, Options& options) {
+    const std::string option = walk.Arg();
+    return walk.Path(options.*Field) && CheckWritablePath(option, options.*Field, walk.error);
+}
+
+bool ParseFrames(ArgumentWalk& walk, Options& options) {
+    return walk.Count(options.frames, 0, "a whole number of frames");
+}
+
+bool ParseRaces(ArgumentWalk& walk, Options& options) {
+    return walk.Count(options.races, 1, "a whole number of races (at least 1)");
+}
+
+bool ParseOverride(ArgumentWalk& walk, Options& options) {
+    std::string text;
+    if (!walk.Value(text)) return false;
+    options.overrides.push_back(text);
+    return true;
+}
+
+using OptionParser = bool (*)(ArgumentWalk&, Options&);
+
+struct OptionRow {
+    std::string_view name;
+    OptionParser parse;
+};
+
+// Every option of a run, with what reads it (check-scene is a command, not an option).
+constexpr OptionRow kOptionRows[] = {
+    {"--help", ParseSwitch<&Options::help>},
+    {"-h", ParseSwitch<&Options::help>},
+    {"--headless", ParseSwitch<&Options::headless>},
+    {"--frames", ParseFrames},
+    {"--screenshot", ParsePath<&Options::screenshot>},
+    {"--window-size", ParseWindowSizeOption},
+    {"--scene", ParsePath<&Options::scene>},
+    {"--data-dir", ParsePath<&Options::dataDir>},
+    {"--seed", ParseSeed},
+    {"--set", ParseOverride},
+    {"--player", ParsePlayer},
+    {"--races", ParseRaces},
+    {"--no-sync", ParseSwitch<&Options::noSync>},
+    {"--summary", ParseOutputPath<&Options::summary>},
+    {"--audio-out", ParseOutputPath<&Options::audioOut>},
+};
+
+// Reads the option at hand and its value.
+bool ParseOption(ArgumentWalk& walk, Options& options) {
+    if (walk.Arg() == "check-scene" && walk.at == 0) return ParseCheckScene(walk, options);
+    for (const OptionRow& row : kOptionRows) {
+        if (walk.Arg() == row.name) return row.parse(walk, options);
+    }
+    walk.error = "unknown option \"" + walk.Arg() + "\"";
+    return false;
+}
+
+// Every option but --set is given once: a second one would silently win over the first.
+bool NoteGivenOnce(const std::string& arg, std::set<std::string>& given, std::string& error) {
+    const std::string name = arg == "-h" ? "--help" : arg;
+    if (name == "--set" || given.insert(name).second) return true;
+    error = name + " is given twice; give it once";
+    return false;
+}
+
 }  // namespace
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& options, std::string& error) {
-    // Every option but --set is given once: a second one would silently win over the first.
     std::set<std::string> given;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const std::string name = arg == "-h" ? "--help" : arg;
-        if (name != "--set" && !given.insert(name).second) {
-            error = name + " is given twice; give it once";
-            return false;
-        }
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        // A file or directory option given an empty text would silently fall back to its
-        // default (the home directory, the shipped scene): refuse it.
-        auto path = [&](std::string& out) {
-            if (!value(out)) return false;
-            if (!out.empty()) return true;
-            error = arg + " needs a file or directory name, got an empty text";
-            return false;
-        };
-        std::string text;
-        if (arg == "check-scene" && i == 0) {
-            if (!path(options.checkScene)) return false;
-            // It checks the file as it is: an option would be taken for something it does not do.
-            if (i + 1 < args.size()) {
-                error = "check-scene takes one FILE and nothing else, got \"" + args[i + 1] + "\"";
-                return false;
-            }
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--frames") {
-            if (!value(text)) return false;
-            if (!ParseWholeNumber(text, options.frames) || options.frames < 0) {
-                error = "--frames expects a whole number of frames, got \"" + text + "\"";
-                return false;
-            }
-        } else if (arg == "--screenshot") {
-            if (!path(options.screenshot)) return false;
-        } else if (arg == "--window-size") {
-            if (!value(text)) return false;
-            if (!ParseWindowSize(text, options.windowWidth, options.windowHeight)) {
-                error = "--window-size expects WIDTHxHEIGHT in pixels (each 64 to 8192), got \"" +
-                        text + "\"";
-                return false;
-            }
-        } else if (arg == "--scene") {
-            if (!path(options.scene)) return false;
-        } else if (arg == "--data-dir") {
-            if (!path(options.dataDir)) return false;
-        } else if (arg == "--seed") {
-            uint32_t seed = 0;
-            if (!value(text)) return false;
-            if (!ParseWholeNumber(text, seed)) {
-                error = "--seed expects a whole number, got \"" + text + "\"";
-                return false;
-            }
-            options.seed = seed;
-        } else if (arg == "--set") {
-            if (!value(text)) return false;
-            options.overrides.push_back(text);
-        } else if (arg == "--player") {
-            if (!value(options.player)) return false;
-            if (!IsAutomaticPlayerName(options.player)) {
-                error = std::string("--player expects ") + kAutomaticPlayerNames + ", got \"" +
-                        options.player + "\"";
-                return false;
-            }
-        } else if (arg == "--races") {
-            if (!value(text)) return false;
-            if (!ParseWholeNumber(text, options.races) || options.races < 1) {
-                error =
-                    "--races expects a whole number of races (at least 1), got \"" + text + "\"";
-                return false;
-            }
-        } else if (arg == "--no-sync") {
-            options.noSync = true;
-        } else if (arg == "--summary") {
-            if (!path(options.summary) || !CheckWritablePath("--summary", options.summary, error))
-                return false;
-        } else if (arg == "--audio-out") {
-            if (!path(options.audioOut) ||
-                !CheckWritablePath("--audio-out", options.audioOut, error))
-                return false;
-        } else {
-            error = "unknown option \"" + arg + "\"";
-            return false;
-        }
+    for (ArgumentWalk walk{args, error}; walk.at < args.size(); ++walk.at) {
+        if (!NoteGivenOnce(walk.Arg(), given, error) || !ParseOption(walk, options)) return false;
     }
     return CheckTogether(options, error);
 }
@@ -321,6 +384,9 @@ std::string Usage() {
            "       sizeway check-scene FILE   validate a scene description (exit 0 or 2)\n"
            "       sizeway report [options]   simulate every level, write a level report\n"
            "                                  (sizeway report --help)\n"
+           "       sizeway tune [options]     make the levels under the difficulty curve\n"
+           "                                  easier, write a patch of the level table\n"
+           "                                  (sizeway tune --help)\n"
            "       sizeway replay [--force] [--scene FILE] FILE|DIR...\n"
            "                                  play kept replays headless; say per file\n"
            "                                  \"reproduced\" or the first frame that differs\n"

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/replay/ReplayCommand.h"
 #include "app/report/ReportCommand.h"
+#include "app/report/TuneCommand.h"
 
 #if defined(__EMSCRIPTEN__)
 #include "game/GameRegistry.h"
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "report") {
         return sizeway::RunReportCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+    }
+    if (!args.empty() && args[0] == "tune") {
+        return sizeway::RunTuneCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "replay") {
         return sizeway::RunReplayCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);

@@ -370,40 +370,47 @@ class ContentChecker {
         const Settings* settings = mover->settings.Get();
         const float base = settings ? settings->boardSpeed : mover->_objSpeed;
         const float ratio = settings ? settings->speedScaleRatio : mover->speedScaleRatio;
+        if (!SpeedsReachFinish(*mover, settings, base, ratio)) return;
+        // At its slowest (scale 0) the runner advances base × ratio a second.
+        CheckRunnerPlaces(runner, static_cast<double>(base) * ratio * kFrameTime);
+    }
+
+    // True when the runner's speeds, read from `settings` or else from the mover, can end a
+    // race; each source is judged (and its fault told) once.
+    bool SpeedsReachFinish(const ObjMover& mover, const Settings* settings, float base,
+                           float ratio) {
         // The forward speed is base × ratio × (1 + scale), scale in [0, 1].
         const double slowest = static_cast<double>(base) * ratio;
         const double fastest = 2 * slowest;
-        const void* source = settings ? static_cast<const void*>(settings) : mover;
-        if (!checkedSpeeds_.insert(source).second) {
-            if (!speedsOk_.count(source)) return;
-        } else {
-            const std::string where = settings ? places_.Where(*settings, "boardSpeed")
-                                               : places_.Where(*mover, "speedScaleRatio");
-            const std::string rule =
-                "the forward speed boardSpeed × speedScaleRatio × (1 + scale) (" + Number(base) +
-                " × " + Number(ratio) + " × (1 + scale))";
-            if (!(slowest > 0) || !std::isfinite(static_cast<float>(fastest))) {
-                Error(where, rule + " is " + Number(slowest) +
-                                 " at scale 0, not a finite speed above 0; the runners would "
-                                 "never reach the finish");
-                return;
-            }
-            const double finish = ShortestFinish();
-            if (fastest * kStepGap > finish) {
-                Error(where, rule + " reaches " + Number(fastest) +
-                                 " units a second, so a runner moves " +
-                                 Number(fastest * kStepGap) +
-                                 " between two physics steps, farther than the finish is long (" +
-                                 Number(finish) +
-                                 "); it could pass the finish without touching it, and the race "
-                                 "would not end");
-                return;
-            }
-            speedsOk_.insert(source);
+        const void* source = settings ? static_cast<const void*>(settings) : &mover;
+        if (!checkedSpeeds_.insert(source).second) return speedsOk_.count(source) != 0;
+        const std::string where = settings ? places_.Where(*settings, "boardSpeed")
+                                           : places_.Where(mover, "speedScaleRatio");
+        const std::string rule = "the forward speed boardSpeed × speedScaleRatio × (1 + scale) (" +
+                                 Number(base) + " × " + Number(ratio) + " × (1 + scale))";
+        if (!(slowest > 0) || !std::isfinite(static_cast<float>(fastest))) {
+            Error(where, rule + " is " + Number(slowest) +
+                             " at scale 0, not a finite speed above 0; the runners would "
+                             "never reach the finish");
+            return false;
         }
-        // At the slowest speed the runner advances this far in one frame; where a float's spacing
-        // is a good part of that, the step is rounded away.
-        const double step = slowest * kFrameTime;
+        const double finish = ShortestFinish();
+        if (fastest * kStepGap > finish) {
+            Error(where, rule + " reaches " + Number(fastest) +
+                             " units a second, so a runner moves " + Number(fastest * kStepGap) +
+                             " between two physics steps, farther than the finish is long (" +
+                             Number(finish) +
+                             "); it could pass the finish without touching it, and the race "
+                             "would not end");
+            return false;
+        }
+        speedsOk_.insert(source);
+        return true;
+    }
+
+    // The runner advances `step` in one frame at its slowest speed; where a float's spacing is a
+    // good part of that, at its start or at its road's, the step is rounded away.
+    void CheckRunnerPlaces(const CharacterMaster& runner, double step) {
         auto tooFar = [step](float position) { return FloatSpacing(position) > step / 4; };
         const std::string lost =
             " is so far from the origin that a float cannot hold a runner's step of " +

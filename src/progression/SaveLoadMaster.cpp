@@ -91,28 +91,33 @@ void AppendLoggedText(std::string& line, const std::string& text) {
     line += LoggedText(text);
 }
 
+// Why the save cannot be kept in `storage` under `fileName`, logged; empty when it can (a data
+// directory that cannot be made is logged too, and each save then reports its own failure).
+std::string SaveFileProblem(Storage* storage, const std::string& fileName) {
+    if (!storage) {
+        std::string problem = "no data directory is set: progress is not saved to " + fileName;
+        Log::Write(problem);
+        return problem;
+    }
+    std::string error;
+    // The content check refuses such a name already; this guards every other way a scene
+    // reaches here, since a bad name would store the save over the directory, the lock or
+    // outside the directory.
+    if (!storage->StoredFilePath(fileName, &error)) {
+        Log::Write(error + "; progress is not saved");
+        return error;
+    }
+    if (!storage->EnsureDataDirectory(&error)) Log::Write(error);
+    return {};
+}
+
 }  // namespace
 
 void SaveLoadMaster::Init() {
     Storage* storage = GetScene().GetStorage();
     _filePath = (storage ? storage->DataDirectoryString() : std::string()) + fileName;
     Log::Write(_filePath);
-    fileProblem_.clear();
-    if (UsesFile() && !storage) {
-        fileProblem_ = "no data directory is set: progress is not saved to " + fileName;
-        Log::Write(fileProblem_);
-    }
-    std::string error;
-    // The content check refuses such a name already; this guards every other way a scene
-    // reaches here, since a bad name would store the save over the directory, the lock or
-    // outside the directory.
-    if (UsesFile() && storage && !storage->StoredFilePath(fileName, &error)) {
-        fileProblem_ = error;
-        Log::Write(error + "; progress is not saved");
-    }
-    if (UsesFile() && fileProblem_.empty() && !storage->EnsureDataDirectory(&error)) {
-        Log::Write(error);
-    }
+    fileProblem_ = UsesFile() ? SaveFileProblem(storage, fileName) : std::string();
 
     switch (fileFormat) {
         case FileFormat::Prefs:

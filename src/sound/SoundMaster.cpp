@@ -20,6 +20,8 @@ void SoundMaster::Describe(TypeBuilder<SoundMaster>& type) {
     type.Field("volume", &SoundMaster::volume);
     type.Field("music", &SoundMaster::music);
     type.Field("musicVolume", &SoundMaster::musicVolume);
+    type.Field("musicFadeIn", &SoundMaster::musicFadeIn);
+    type.Field("musicFadeOut", &SoundMaster::musicFadeOut);
     type.Operation("Play", &SoundMaster::Play);
     type.Operation("SetSoundOn", &SoundMaster::SetSoundOn);
     type.Operation("StartMusic", &SoundMaster::StartMusic);
@@ -64,23 +66,31 @@ void SoundMaster::SetSoundOn(bool soundOn) {
 }
 
 void SoundMaster::StartMusic() {
+    const bool wanted = _musicWanted;
     _musicWanted = true;
-    if (music.empty() || IsMusicPlaying()) return;
+    if (music.empty()) return;
     Scene& scene = GetScene();
-    VoiceSettings settings{musicVolume, 1, 0};
+    AudioMixer& mixer = scene.Audio().Mixer();
+    if (mixer.IsPlaying(_musicVoice)) {
+        // On its way out: back up from where it has got to; already playing: left as it is.
+        if (!wanted) mixer.Fade(_musicVoice, musicVolume, musicFadeIn);
+        return;
+    }
+    VoiceSettings settings{musicFadeIn > 0 ? 0.0f : musicVolume, 1, 0};
     settings.loop = true;
     _musicVoice =
         scene.Audio().Play(music, settings, false, 0, scene.GetTime().RealtimeSinceStartup());
+    if (musicFadeIn > 0) mixer.Fade(_musicVoice, musicVolume, musicFadeIn);
 }
 
 void SoundMaster::StopMusic() {
     _musicWanted = false;
-    GetScene().Audio().Mixer().Stop(_musicVoice);
-    _musicVoice = 0;
+    // The voice is kept while it fades, so a start before the end brings it back.
+    GetScene().Audio().Mixer().Fade(_musicVoice, 0, musicFadeOut, true);
 }
 
 bool SoundMaster::IsMusicPlaying() const {
-    return GetScene().Audio().Mixer().IsPlaying(_musicVoice);
+    return _musicWanted && GetScene().Audio().Mixer().IsPlaying(_musicVoice);
 }
 
 }  // namespace sizeway

@@ -5,7 +5,9 @@
 // sounds that belong to no place in the world (buttons, windows, the race's outcome). Sounds
 // made on the road play through AudioSource components on the runners and the road's parts,
 // which the listener set here places: the bot's lane is quieter and to its side. The music loop
-// plays from StartMusic to StopMusic (bound to the race's start and end) while the sound is on.
+// plays from StartMusic to StopMusic (bound to the race's start and end) while the sound is on;
+// it comes in and goes out over its fades, sample by sample in the mixer, so neither the race's
+// start nor the window at its end cuts it off with a click.
 
 #include <string>
 #include <vector>
@@ -39,6 +41,9 @@ class SoundMaster : public Component {
     /// The looping clip StartMusic plays, and its gain; no music when empty.
     std::string music;
     float musicVolume = 1;
+    /// Real seconds the music takes to come in at StartMusic and to go at StopMusic (0: at once).
+    float musicFadeIn = 0;
+    float musicFadeOut = 0;
     /// Sound on; read from the preferences when the scene wakes.
     bool _soundOn = true;
     /// Between StartMusic and StopMusic, whether the sound is on or not.
@@ -51,12 +56,13 @@ class SoundMaster : public Component {
     void SetSoundOn(bool soundOn);
     /// Whether sound is on.
     bool IsSoundOn() const { return _soundOn; }
-    /// Starts the music loop from its beginning unless it plays already; with the sound off it
-    /// starts when the sound is switched on.
+    /// Starts the music loop from its beginning, fading in, unless it plays already (a loop
+    /// still fading out comes back up where it is); with the sound off it starts when the
+    /// sound is switched on.
     void StartMusic();
-    /// Ends the music loop.
+    /// Ends the music loop: it fades out and then stops.
     void StopMusic();
-    /// Whether the music loop sounds now.
+    /// Whether the music loop plays on (started, sounding and not on its way out).
     bool IsMusicPlaying() const;
 
     static void Describe(TypeBuilder<SoundMaster>& type);

@@ -38,6 +38,7 @@ void RoadPart::Describe(TypeBuilder<RoadPart>& type) {
     type.Field("onFinalLevelPointReached", &RoadPart::onFinalLevelPointReached);
     type.Field("onRunnerKnocked", &RoadPart::onRunnerKnocked);
     type.Field("onRunnerPassed", &RoadPart::onRunnerPassed);
+    type.Field("onFinalEffectShown", &RoadPart::onFinalEffectShown);
     type.Field("killRoadPartEvent", &RoadPart::killRoadPartEvent);
     type.Operation("Init", &RoadPart::Init);
     type.Operation("Clear", &RoadPart::Clear);
@@ -159,6 +160,7 @@ void RoadPart::DeactivateHint() {
 
 void RoadPart::ShowFinalEffect() {
     if (finalEffect) finalEffect->SetActive(true);
+    onFinalEffectShown.Raise();
 }
 
 }  // namespace sizeway

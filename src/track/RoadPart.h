@@ -73,6 +73,9 @@ class RoadPart : public Component {
     /// Raised when a runner passes the part inside its interval, for a kind whose outside fells
     /// the runner (the runner's body raises it), so the part can show the pass.
     EventChannel<> onRunnerPassed;
+    /// Raised by ShowFinalEffect, when the player wins on this part: the finish's own burst
+    /// plays from it.
+    EventChannel<> onFinalEffectShown;
     /// Fired by Kill with this part.
     KillRoadPartEvent killRoadPartEvent;
 
@@ -116,7 +119,7 @@ class RoadPart : public Component {
     void DeactivateHint();
     /// A hint object is set and its hint is not complete.
     bool IsHintAvailable() const { return hintObject && !hintObject->IsComplete(); }
-    /// Shows finalEffect.
+    /// Shows finalEffect and raises onFinalEffectShown.
     void ShowFinalEffect();
 
     static void Describe(TypeBuilder<RoadPart>& type);

@@ -8,6 +8,7 @@
 #include "track/ComplexRoadPart.h"
 #include "track/HintObject.h"
 #include "track/InteractObj.h"
+#include "track/PulseEffect.h"
 #include "track/RoadMaster.h"
 #include "track/RoadPart.h"
 #include "track/RoadPartSweeper.h"
@@ -24,6 +25,7 @@ void RegisterTrackTypes(TypeRegistry& types) {
     types.Add(ComplexRoadPart::StaticType());
     types.Add(InteractObj::StaticType());
     types.Add(BurstEffect::StaticType());
+    types.Add(PulseEffect::StaticType());
     types.Add(HintObject::StaticType());
     types.Add(CollectableItem::StaticType());
     types.Add(PoolMember::StaticType());

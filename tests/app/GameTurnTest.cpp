@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameTurn.h"
+#include "app/run/GameTurn.h"
 #include "core/ui/InterfaceInput.h"
 #include "core/object/Scene.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "app/GameTurn.h"
+#include "app/run/GameTurn.h"
 #include "app/players/AutomaticPlayer.h"
 #include "core/ui/Canvas.h"
 #include "core/ui/InterfaceInput.h"

@@ -16,8 +16,8 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "app/GameTurn.h"
-#include "app/RaceRecorder.h"
+#include "app/run/GameTurn.h"
+#include "app/run/RaceRecorder.h"
 #include "app/players/PerfectPlayer.h"
 #include "app/replay/ReplayCommand.h"
 #include "core/ui/InterfaceInput.h"

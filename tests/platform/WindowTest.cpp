@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameTurn.h"
+#include "app/run/GameTurn.h"
 #include "core/ui/Button.h"
 #include "core/ui/InterfaceInput.h"
 #include "core/object/Scene.h"

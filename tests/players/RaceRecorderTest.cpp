@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/RaceRecorder.h"
+#include "app/run/RaceRecorder.h"
 #include "flow/GameMaster.h"
 #include "progression/PlayerData.h"
 #include "runners/BotPlayer.h"

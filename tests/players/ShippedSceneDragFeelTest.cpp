@@ -14,7 +14,7 @@
 
 #include "ShippedGameFixture.h"
 #include "app/Application.h"
-#include "app/GameTurn.h"
+#include "app/run/GameTurn.h"
 #include "app/players/PerfectPlayer.h"
 #include "core/ui/InterfaceInput.h"
 #include "core/base/Log.h"

@@ -19,8 +19,8 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "app/GameTurn.h"
-#include "app/RaceRecorder.h"
+#include "app/run/GameTurn.h"
+#include "app/run/RaceRecorder.h"
 #include "app/players/PlayerFactory.h"
 #include "core/audio/AudioClip.h"
 #include "core/audio/AudioSource.h"

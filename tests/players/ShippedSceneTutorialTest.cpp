@@ -14,7 +14,7 @@
 
 #include "ShippedGameFixture.h"
 #include "app/Application.h"
-#include "app/GameTurn.h"
+#include "app/run/GameTurn.h"
 #include "app/players/IdlePlayer.h"
 #include "core/ui/Image.h"
 #include "core/ui/InterfaceInput.h"

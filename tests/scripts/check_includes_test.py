@@ -2,6 +2,7 @@
 failure names the place."""
 
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -110,6 +111,118 @@ class CheckIncludesTest(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertIn("folder track may include", output)
                 self.assertIn("which is not below it", output)
+
+    ROOMS = TABLE + """
+| 0 | `src/core/base/` | numbers | the standard library |
+| 1 | `src/core/object/` | objects | base |
+| 2 | `src/core/physics/` | physics | base, object |
+| 2 | `src/core/audio/` | sound | object |
+| 3 | `src/core/load/` | the loader | floors 0 to 2 |
+
+| File | May also include | Why |
+|---|---|---|
+| `src/core/object/Scene.cpp` | physics | the scene owns the world |
+"""
+
+    def run_rooms(self, files, table=ROOMS):
+        """As run, in a tree that has the file the exceptions table names."""
+        return run({"src/core/object/Scene.cpp": "\n", **files}, table)
+
+    def test_rooms_are_floors_among_themselves(self):
+        cases = [
+            # (includer, included, the fault or None)
+            ("src/core/object/Thing.h", "core/base/Math.h", None),
+            ("src/core/load/Loader.cpp", "core/audio/Clip.h", None),
+            ("src/core/load/Loader.cpp", "core/base/Math.h", None),
+            ("src/track/Road.h", "core/physics/Body.h", None),
+            ("src/track/Road.h", "core/load/Loader.h", None),
+            ("src/core/object/Scene.cpp", "core/physics/World.h", None),
+            ("src/core/base/Math.h", "core/object/Thing.h",
+             "folder core/base includes folder core/object, which is above it"),
+            ("src/core/object/Transform.cpp", "core/physics/World.h",
+             "folder core/object includes folder core/physics, which is above it"),
+            ("src/core/physics/Body.h", "core/audio/Clip.h",
+             "folder core/physics includes folder core/audio, "
+             "which its row in architecture.md does not allow"),
+            ("src/core/audio/Clip.h", "core/base/Math.h",
+             "folder core/audio includes folder core/base, "
+             "which its row in architecture.md does not allow"),
+            ("src/core/base/Math.h", "track/Road.h",
+             "folder core/base includes folder track, which is above it"),
+        ]
+        for includer, included, fault in cases:
+            with self.subTest(includer=includer, included=included):
+                status, output = self.run_rooms({includer: f'#include "{included}"\n'})
+                if fault is None:
+                    self.assertEqual((status, output), (0, ""))
+                else:
+                    self.assertEqual((status, output.splitlines()), (1, [f"{includer}:1: {fault}"]))
+
+    def test_a_file_outside_every_room_fails(self):
+        status, output = self.run_rooms({"src/core/extra/Thing.h": "\n",
+                              "src/core/Loose.h": "\n",
+                              "src/track/Road.h": '#include "core/extra/Thing.h"\n'})
+        self.assertEqual(status, 1)
+        self.assertEqual(output.splitlines(), [
+            "src/core/extra/Thing.h:1: folder core/extra has no floor in architecture.md",
+            "src/track/Road.h:1: folder core/extra has no floor in architecture.md",
+        ])
+
+    def test_faults_of_the_rooms_tables(self):
+        cases = [
+            ("| 1 | `src/core/object/` | objects | base |",
+             "| 1 | `src/core/object/` | objects | base, physics |",
+             "architecture.md: folder core/object may include core/physics, which is not below it"),
+            ("| 2 | `src/core/audio/` | sound | object |",
+             "| 2 | `src/core/audio/` | sound | object, track |",
+             "architecture.md: folder core/audio may include track, which is not below it"),
+            ("| `src/core/object/Scene.cpp` |", "| `src/core/object/Gone.cpp` |",
+             "architecture.md: the exception for src/core/object/Gone.cpp names no file"),
+        ]
+        for old, new, fault in cases:
+            with self.subTest(row=new):
+                status, output = self.run_rooms({}, self.ROOMS.replace(old, new))
+                self.assertEqual((status, output.splitlines()), (1, [fault]))
+
+    def test_includes_planted_in_the_tree_itself_fail(self):
+        """The real table and sources, with one include planted going up and one going down where
+        the row does not allow it."""
+        source = SCRIPT.parents[1]
+        cases = [
+            ("src/core/base/Math.h", "core/object/Scene.h",
+             "folder core/base includes folder core/object, which is above it"),
+            ("src/core/physics/PhysicsWorld.h", "core/audio/AudioMixer.h",
+             "folder core/physics includes folder core/audio, "
+             "which its row in architecture.md does not allow"),
+            ("src/platform/headless/HeadlessFrontEnd.h", "flow/GameMaster.h",
+             "folder platform includes folder flow, "
+             "which its row in architecture.md does not allow"),
+            ("src/track/Settings.h", "ui/GuiMaster.h",
+             "folder track includes folder ui, which is above it"),
+            ("src/app/players/GameView.h", "app/Application.h",
+             "folder app/players includes folder app, which is above it"),
+            ("src/app/run/GameTurn.h", "app/report/ReportCommand.h",
+             "folder app/run includes folder app/report, which is above it"),
+            ("src/app/replay/Replay.h", "app/report/RaceTask.h",
+             "folder app/replay includes folder app/report, which is above it"),
+            ("src/app/run/GameTurn.h", "track/Settings.h",
+             "folder app/run includes folder track, "
+             "which its row in architecture.md does not allow"),
+        ]
+        for includer, included, fault in cases:
+            with self.subTest(includer=includer), tempfile.TemporaryDirectory() as root:
+                base = pathlib.Path(root)
+                shutil.copytree(source / "src", base / "src")
+                (base / "docs").mkdir()
+                shutil.copy(source / "docs" / "architecture.md", base / "docs")
+                planted = base / includer
+                self.assertTrue(planted.is_file(), includer)
+                planted.write_text(planted.read_text() + f'#include "{included}"\n')
+                lines = len(planted.read_text().splitlines())
+                done = subprocess.run([sys.executable, str(SCRIPT), root],
+                                      capture_output=True, text=True)
+                self.assertEqual((done.returncode, done.stdout.splitlines()),
+                                 (1, [f"{includer}:{lines}: {fault}"]))
 
     def test_the_tree_itself_passes(self):
         done = subprocess.run([sys.executable, str(SCRIPT)], capture_output=True, text=True)

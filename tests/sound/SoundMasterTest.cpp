@@ -159,6 +159,34 @@ TEST_F(SoundMasterTest, TheMusicLoopsFromItsStartToItsStopWhileTheSoundIsOn) {
     EXPECT_FALSE(master.IsMusicPlaying()) << "stopped while off, it stays stopped";
 }
 
+// With fades the music comes in and goes out over them: quieter in its first tenth of a second
+// than later, still sounding (but no longer playing on) just after the stop, and gone once the
+// fade is over; a start during the fade brings the same loop back rather than a second one.
+TEST_F(SoundMasterTest, TheMusicFadesInAtItsStartAndOutAtItsStop) {
+    SoundMaster& master = Wake("");
+    master.musicFadeIn = 0.5f;
+    master.musicFadeOut = 0.3f;
+    master.StartMusic();
+    const float first = NextPeak(*scene);
+    for (int i = 0; i < 4; ++i) NextPeak(*scene);
+    const float full = NextPeak(*scene);
+    EXPECT_GT(first, 0) << "it sounds from the start";
+    EXPECT_LT(first, 0.3f * full) << "but comes in gradually";
+    master.StopMusic();
+    EXPECT_FALSE(master.IsMusicPlaying()) << "on its way out";
+    const float going = NextPeak(*scene);
+    EXPECT_GT(going, 0.4f * full) << "not cut off";
+    master.StartMusic();
+    EXPECT_TRUE(master.IsMusicPlaying());
+    EXPECT_EQ(scene->Audio().Mixer().ActiveVoices(), 1u) << "the same loop comes back up";
+    for (int i = 0; i < 5; ++i) NextPeak(*scene);
+    EXPECT_NEAR(NextPeak(*scene), full, 0.05f * full);
+    master.StopMusic();
+    for (int i = 0; i < 3; ++i) NextPeak(*scene);
+    EXPECT_EQ(NextPeak(*scene), 0) << "gone after its fade";
+    EXPECT_EQ(scene->Audio().Mixer().ActiveVoices(), 0u);
+}
+
 // How many sounds a row of runner positions (one a frame) starts, with a stride of 2.
 TEST_F(SoundMasterTest, StepsFollowTheRunnersWayOneAStride) {
     const float nan = std::nanf("");

@@ -194,6 +194,10 @@ SECTIONS = [
     # units before the door: the first decision comes within seconds of PLAY.
     {"name": "First Door", "parts": [E, "BigWideGates", E], "bot": "gentle",
      "items": [("row", 0, 0.0, 3.0, 4), ("row", 2, 0.0, 3.0, 3)], "tutorial": ("GrowTall", 27)},
+    # The short start with the bot dawdling on it: what `sizeway tune` puts into a level that
+    # falls under the difficulty curve (listed last, so the sections before it keep their places).
+    {"name": "Gentle Start", "parts": [E, E], "bot": "gentle",
+     "items": [("row", 1, 0.0, 3.0, 4)]},
 ]
 
 # --- Levels -------------------------------------------------------------------------------------

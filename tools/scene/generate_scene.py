@@ -227,8 +227,11 @@ def hole_part(name, kind, tpl_path, lo, hi):
                           (ROAD_WIDTH, FLOOR_THICK, gap)),
         trigger(near - 0.4),
         hint(near, lo, hi),
+        pass_pulse("Pulse", tpl_path, ["Rim Near", "Rim Far"], grow=0.8),
     ]
-    return part_root(name, kind, length, lo, hi, children, tpl_path, stub="Cover")
+    # A runner that clears the gap lights its rims up for a moment.
+    return part_root(name, kind, length, lo, hi, children, tpl_path, stub="Cover",
+                     passed=[play_pulse(tpl_path)])
 
 
 def gate_part(name, kind, tpl_path, lo, hi):
@@ -247,15 +250,21 @@ def gate_part(name, kind, tpl_path, lo, hi):
         solid("Lintel", (0, h + (wall_h - h) / 2, z), (w, wall_h - h, thick), look),
         solid("Frame", (0, h + 0.05, z - thick / 2 - 0.02), (w + 0.1, 0.1, 0.04), dark,
               collider=False),
+        solid("Jamb L", (-(w / 2 + 0.05), h / 2, z - thick / 2 - 0.02), (0.1, h, 0.04), dark,
+              collider=False),
+        solid("Jamb R", (w / 2 + 0.05, h / 2, z - thick / 2 - 0.02), (0.1, h, 0.04), dark,
+              collider=False),
         obj("Glass", (0, h / 2, z), (w, h, 0.06),
             [renderer("Box", C.LOOKS["glass"], gloss=0.9, name="Glass"), box_collider()]),
         trigger(z - thick / 2 - 0.3),
         hint(z - 0.6, lo, hi, y=wall_h + 0.7),
         glass_shards("Shards", (0, h / 2, z)),
+        pass_pulse("Pulse", tpl_path, ["Frame", "Jamb L", "Jamb R"], grow=0.6),
     ]
-    # A runner through the opening breaks its pane: the glass goes at once and its shards fly.
+    # A runner through the opening breaks its pane: the glass goes at once, its shards fly and
+    # the door's frame swells round the hole.
     return part_root(name, kind, length, lo, hi, children, tpl_path, stub="Glass",
-                     passed=[sound.play("Play", f"{tpl_path}/Shards", component="BurstEffect")])
+                     passed=[play_burst(tpl_path, "Shards"), play_pulse(tpl_path)])
 
 
 def pillars_part(name, kind, tpl_path, lo, hi):
@@ -279,8 +288,11 @@ def pillars_part(name, kind, tpl_path, lo, hi):
             [renderer("Box", C.LOOKS["glass"], gloss=0.9, name="Glass")]),
         trigger(z - d / 2 - 0.3),
         hint(z - 0.6, lo, hi, y=height + 0.7),
+        glass_shards("Shards", (0, height / 2, z)),
     ]
-    return part_root(name, kind, length, lo, hi, children, tpl_path, stub="Glass")
+    # The pane across the row breaks as a runner slips through, as a gate's does.
+    return part_root(name, kind, length, lo, hi, children, tpl_path, stub="Glass",
+                     passed=[play_burst(tpl_path, "Shards")])
 
 
 def narrow_part(name, tpl_path, lo, hi):
@@ -298,10 +310,17 @@ def narrow_part(name, tpl_path, lo, hi):
             invisible_blocker("Cover L", (-(beam / 2 + side / 2), 0, 0), (side, FLOOR_THICK, z1 - z0)),
             invisible_blocker("Cover R", (beam / 2 + side / 2, 0, 0), (side, FLOOR_THICK, z1 - z0)),
         ]),
+        solid("Beam Edge L", (-beam / 2 + 0.03, 0.01, (z0 + z1) / 2), (0.06, 0.02, z1 - z0),
+              "tall_dark", collider=False),
+        solid("Beam Edge R", (beam / 2 - 0.03, 0.01, (z0 + z1) / 2), (0.06, 0.02, z1 - z0),
+              "tall_dark", collider=False),
         trigger(z0 + 0.3),
         hint(z0, lo, hi),
+        pass_pulse("Pulse", tpl_path, ["Beam Edge L", "Beam Edge R"], duration=0.45, grow=1.5),
     ]
-    return part_root(name, "Narrow", length, lo, hi, children, tpl_path, stub="Side Covers")
+    # A runner thin enough for the beam makes its edges flare as it steps on.
+    return part_root(name, "Narrow", length, lo, hi, children, tpl_path, stub="Side Covers",
+                     passed=[play_pulse(tpl_path)])
 
 
 # How a wall's bricks fly when the runner meets them (InteractObj's throw fields): ahead of it at
@@ -333,6 +352,22 @@ def glass_shards(name, pos, pieces=8):
     return obj(name, pos, None, [{"type": "BurstEffect", "fields": {
         "lifetime": 0.45, "spreadAcross": 1.4, "spreadAlong": 1.2, "rise": 0.6, "endScale": 0.2}}],
         children=shards)
+
+
+def pass_pulse(name, tpl_path, targets, duration=0.35, grow=0.0, swing=0.0):
+    """A part's reaction to a runner getting through it: the pieces at `targets` (none of them
+    colliders, so the race is the same) swell by `grow` and swing by `swing` degrees, then rest."""
+    return obj(name, (0, 0, 0), None, [{"type": "PulseEffect", "fields": {
+        "targets": [f"{tpl_path}/{t}" for t in targets], "duration": duration, "grow": grow,
+        "swing": swing}}])
+
+
+def play_pulse(tpl_path, name="Pulse"):
+    return sound.play("Play", f"{tpl_path}/{name}", component="PulseEffect")
+
+
+def play_burst(tpl_path, name):
+    return sound.play("Play", f"{tpl_path}/{name}", component="BurstEffect")
 
 
 def brick_wall_part(name, tpl_path, lo, hi):
@@ -388,11 +423,18 @@ def brick_floor_part(name, tpl_path, lo, hi):
         floor("Floor Near", 0, near),
         floor("Floor Far", near + gap, length),
         shared,
+        solid("Rim Near", (0, 0.03, near - 0.15), (ROAD_WIDTH, 0.06, 0.3), "shared",
+              collider=False, emission=0.3),
+        solid("Rim Far", (0, 0.03, near + gap + 0.15), (ROAD_WIDTH, 0.06, 0.3), "shared",
+              collider=False, emission=0.3),
         trigger(near - 0.3),
         hint(near, lo, hi),
+        pass_pulse("Pulse", tpl_path, ["Rim Near", "Rim Far"], grow=0.8),
     ]
+    # A runner that hops the floor (or its gap) lights up the rims, as over a hole.
     return part_root(name, "BrickFloor", length, lo, hi, children, tpl_path,
-                     stub="Shared Body/Supports", visual="Shared Body")
+                     stub="Shared Body/Supports", visual="Shared Body",
+                     passed=[play_pulse(tpl_path)])
 
 
 def twister_part(name, tpl_path, lo, hi):
@@ -410,9 +452,17 @@ def twister_part(name, tpl_path, lo, hi):
         obj("Lock Bar", (0, 1.1, z), (span, 0.2, 0.2),
             [renderer("Box", "middle", emission=0.2), box_collider()]),
     ])
-    children = [floor("Floor", 0, length), shared, trigger(z - 0.5), hint(z - 0.6, lo, hi)]
-    return part_root(name, "Twister", length, lo, hi, children, tpl_path,
+    children = [floor("Floor", 0, length), shared, trigger(z - 0.5), hint(z - 0.6, lo, hi),
+                pass_pulse("Pulse", tpl_path, ["Shared Body/Arm A", "Shared Body/Arm B"],
+                           duration=0.6, swing=50)]
+    # Whoever gets there first opens it, and its arms swing round as the lock bar goes; the
+    # player's part holds the pair and is the one drawn, so both openings play there.
+    part = part_root(name, "Twister", length, lo, hi, children, tpl_path,
                      stub="Shared Body/Lock Bar", visual="Shared Body")
+    fields = part["components"][0]["fields"]
+    fields["onPlayerActivated"] = [play_pulse(tpl_path)]
+    fields["onBotActivated"] = [play_pulse(tpl_path)]
+    return part
 
 
 def hammer_part(name, tpl_path, lo, hi):
@@ -437,6 +487,16 @@ def hammer_part(name, tpl_path, lo, hi):
         hint(z - 1.2, lo, hi, y=top + 0.7),
     ]
     return part_root(name, "Hammer", length, lo, hi, children, tpl_path)
+
+
+def finish_burst(name, pos, colours, pieces=16):
+    """The win's burst: bright pieces thrown up and out from the finish line."""
+    flakes = [solid(f"Flake {i}", (0, 0, 0), (0.26, 0.26, 0.06), colours[i % len(colours)],
+                    collider=False, emission=0.6, euler=[i * 25 % 90, i * 40 % 180, 0])
+              for i in range(pieces)]
+    return obj(name, pos, None, [{"type": "BurstEffect", "fields": {
+        "lifetime": 1.0, "spreadAcross": 2.6, "spreadAlong": 1.6, "rise": 3.2, "endScale": 0.5}}],
+        children=flakes)
 
 
 def final_part(name, tpl_path, lo, hi):
@@ -467,10 +527,14 @@ def final_part(name, tpl_path, lo, hi):
               collider=False, emission=0.5),
         trigger(z),
         obj("Confetti", (0, 0, 0), None, None, children=confetti, active=False),
+        finish_burst("Burst", (0, 0.5, z), colours),
     ]
     part = part_root(name, "FinalLevelPoint", length, lo, hi, children, tpl_path,
                      hint_obj=False, final_effect="Confetti")
-    part["components"][0]["fields"]["onFinalLevelPointReached"] = [sound.own(tpl_path)]
+    fields = part["components"][0]["fields"]
+    fields["onFinalLevelPointReached"] = [sound.own(tpl_path)]
+    # The win bursts from the line as the confetti shows overhead.
+    fields["onFinalEffectShown"] = [play_burst(tpl_path, "Burst")]
     part["components"].append(sound.source("finish"))
     return part
 

@@ -206,7 +206,7 @@ def game_master_fields():
 
 
 def player_outcome():
-    """The player's win and loss: the music stops under the jingle."""
+    """The player's win and loss: the music fades out under the jingle."""
     return {"onPlayerWin": [play("StopMusic"), play(arg="win")],
             "onPlayerLose": [play("StopMusic"), play(arg="lose")]}
 
@@ -221,6 +221,10 @@ def sound_object(listener):
         "masterVolume": 0.8,
         "music": "music",
         "musicVolume": 1,
+        # The music comes in under the race's first second and goes under the window at its
+        # end, rather than starting and stopping with a click.
+        "musicFadeIn": 0.8,
+        "musicFadeOut": 0.5,
     }}, {"type": "ShapeSound", "fields": {"clip": "shape", "notch": 0.125, "volume": 1,
                                           "lowPitch": 0.75, "highPitch": 1.5,
                                           "minInterval": 0.06}}]

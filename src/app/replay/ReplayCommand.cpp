@@ -5,7 +5,7 @@
 #include <ostream>
 #include <system_error>
 
-#include "app/Application.h"
+#include "app/run/SceneStart.h"
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayArchive.h"
 #include "app/replay/ReplayFormat.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <system_error>
 
-#include "app/Application.h"
-#include "app/GameTurn.h"
-#include "app/RaceRecorder.h"
-#include "app/TurnObserver.h"
+#include "app/run/SceneStart.h"
+#include "app/run/GameTurn.h"
+#include "app/run/RaceRecorder.h"
+#include "app/run/TurnObserver.h"
 #include "app/players/PlayerFactory.h"
 #include "app/replay/GameStateProbe.h"
 #include "core/ui/InterfaceInput.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/RaceRecorder.h"
+#include "app/run/RaceRecorder.h"
 #include "app/replay/ReplayFormat.h"
 
 namespace sizeway {

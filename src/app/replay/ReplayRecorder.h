@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/TurnObserver.h"
+#include "app/run/TurnObserver.h"
 #include "app/replay/GameStateProbe.h"
 #include "app/replay/Replay.h"
 #include "app/replay/ReplayWriter.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "app/WholeNumber.h"
+#include "app/run/WholeNumber.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <poll.h>

@@ -4,17 +4,17 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "app/GameTurn.h"
-#include "app/RaceRecorder.h"
 #include "app/players/GameView.h"
 #include "app/players/PlayerFactory.h"
 #include "app/report/RaceWatch.h"
-#include "core/ui/InterfaceInput.h"
+#include "app/run/GameTurn.h"
+#include "app/run/RaceRecorder.h"
+#include "core/audio/SceneAudio.h"
 #include "core/base/Log.h"
 #include "core/base/Random.h"
-#include "core/object/Scene.h"
-#include "core/audio/SceneAudio.h"
 #include "core/load/SceneLoader.h"
+#include "core/object/Scene.h"
+#include "core/ui/InterfaceInput.h"
 #include "flow/GameMaster.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
@@ -70,6 +70,57 @@ bool PlaceStart(Scene& scene, const RaceTask& task, std::string& error) {
     return true;
 }
 
+// Plays the race until its outcome is known and the bot's race has ended too (or the time is
+// up); `frame` is the frames played.
+bool Play(Scene& scene, AutomaticPlayer& player, const RaceRecorder& recorder, RaceWatch& watch,
+          long& frame, std::string& error) {
+    InterfaceInput input(scene);
+    const long raceFrames = static_cast<long>(RaceSimulator::kRaceSeconds / kFrame);
+    const long botFrames = static_cast<long>(RaceSimulator::kBotSeconds / kFrame);
+    long endedAt = -1;
+    HeadlessFrontEnd frontEnd(kFrame);
+    auto look = [&](Scene& played, InterfaceInput& events) {
+        ++frame;
+        watch.Look();
+        if (!recorder.Races().empty()) {
+            // The race is decided: no button starts the next one, and the run ends once the
+            // bot's race has ended too.
+            player.pressButtons = false;
+            if (endedAt < 0) endedAt = frame;
+            if (!recorder.BotRacing() || frame - endedAt > botFrames) played.RequestQuit();
+        } else if (frame > raceFrames) {
+            played.RequestQuit();
+        }
+        player.BeforeFrame(played, events);
+    };
+    return frontEnd.Open(error) &&
+           PlayToEnd(frontEnd, scene, input, {raceFrames + botFrames, "", look}, error);
+}
+
+// The outcomes of both runners; "stuck" when no outcome came in time.
+void ReadOutcome(const RaceRecorder& recorder, long frame, RaceResult& result) {
+    if (recorder.Races().empty()) {
+        result.player.outcome = "stuck";
+        result.player.seconds = frame * static_cast<double>(kFrame);
+        return;
+    }
+    const RaceRecord& race = recorder.Races().front();
+    result.player.outcome = race.outcome;
+    result.player.seconds = race.seconds;
+    result.bot.outcome = race.bot.outcome;
+    result.bot.seconds = race.bot.seconds;
+    result.botStart = race.bot.startLevel;
+    result.botEnd = race.bot.endLevel;
+}
+
+// The bot's decisions, as its log lines name them.
+void CountDecisions(const LogCapture& log, RaceResult& result) {
+    for (const std::string& line : log.Lines()) {
+        if (StartsWith(line, "Harder: new bot level: ")) ++result.harder;
+        if (StartsWith(line, "Easier: new bot level: ")) ++result.easier;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Scene> RaceSimulator::Load(std::string& error) const {
@@ -108,69 +159,26 @@ RaceResult RaceSimulator::Race(Scene& loaded, const RaceTask& task) const {
     // The race's log lines are kept from the terminal; the bot's decisions are counted in them.
     LogCapture log;
 
-    std::string error;
-    std::unique_ptr<AutomaticPlayer> player = MakeAutomaticPlayer(task.player, error);
-    if (!player) {
-        result.error = error;
-        return result;
-    }
-    Scene* scene = &loaded;
-    if (!PlaceStart(*scene, task, result.error)) return result;
+    std::unique_ptr<AutomaticPlayer> player = MakeAutomaticPlayer(task.player, result.error);
+    if (!player) return result;
+    Scene& scene = loaded;
+    if (!PlaceStart(scene, task, result.error)) return result;
     // Nothing hears a report's races: its sounds are made in silence at their length instead of
     // synthesized, which ends every voice on the same frame.
-    scene->Audio().SetUnheard(true);
-    scene->EndBuild();
+    scene.Audio().SetUnheard(true);
+    scene.EndBuild();
 
-    RaceRecorder recorder(*scene, 0);
+    RaceRecorder recorder(scene, 0);
     if (!recorder.Watching()) {
         result.error = "the scene has no game controller with a runner";
         return result;
     }
-    RaceWatch watch(*scene);
-    InterfaceInput input(*scene);
-    const long raceFrames = static_cast<long>(kRaceSeconds / kFrame);
-    const long botFrames = static_cast<long>(kBotSeconds / kFrame);
+    RaceWatch watch(scene);
     long frame = 0;
-    long endedAt = -1;
-    HeadlessFrontEnd frontEnd(kFrame);
-    auto look = [&](Scene& played, InterfaceInput& events) {
-        ++frame;
-        watch.Look();
-        if (!recorder.Races().empty()) {
-            // The race is decided: no button starts the next one, and the run ends once the
-            // bot's race has ended too.
-            player->pressButtons = false;
-            if (endedAt < 0) endedAt = frame;
-            if (!recorder.BotRacing() || frame - endedAt > botFrames) played.RequestQuit();
-        } else if (frame > raceFrames) {
-            played.RequestQuit();
-        }
-        player->BeforeFrame(played, events);
-    };
-    std::string runError;
-    if (!frontEnd.Open(runError) ||
-        !PlayToEnd(frontEnd, *scene, input, {raceFrames + botFrames, "", look}, runError)) {
-        result.error = runError;
-        return result;
-    }
-
-    if (recorder.Races().empty()) {
-        result.player.outcome = "stuck";
-        result.player.seconds = frame * static_cast<double>(kFrame);
-    } else {
-        const RaceRecord& race = recorder.Races().front();
-        result.player.outcome = race.outcome;
-        result.player.seconds = race.seconds;
-        result.bot.outcome = race.bot.outcome;
-        result.bot.seconds = race.bot.seconds;
-        result.botStart = race.bot.startLevel;
-        result.botEnd = race.bot.endLevel;
-    }
+    if (!Play(scene, *player, recorder, watch, frame, result.error)) return result;
+    ReadOutcome(recorder, frame, result);
     watch.Fill(result);
-    for (const std::string& line : log.Lines()) {
-        if (StartsWith(line, "Harder: new bot level: ")) ++result.harder;
-        if (StartsWith(line, "Easier: new bot level: ")) ++result.easier;
-    }
+    CountDecisions(log, result);
     return result;
 }
 

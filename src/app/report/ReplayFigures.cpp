@@ -11,7 +11,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/RaceRecorder.h"
+#include "app/run/RaceRecorder.h"
 #include "app/replay/ReplayArchive.h"
 #include "app/replay/ReplayFormat.h"
 #include "app/replay/ReplayPlayback.h"

@@ -5,6 +5,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "app/report/PopulationReport.h"
+
 namespace sizeway {
 
 namespace {
@@ -195,6 +197,291 @@ uint32_t MixText(uint32_t h, const std::string& text) {
     return Mix(h, fnv);
 }
 
+RaceTask MakeTask(uint32_t seed, int level, const std::string& botLevel, const std::string& player,
+                  int run) {
+    RaceTask task;
+    task.level = level;
+    task.botLevel = botLevel;
+    task.player = player;
+    task.run = run;
+    task.seed = ReportBuilder::RaceSeed(seed, level, botLevel, player, run);
+    return task;
+}
+
+// One level and bot start of a plan: its runs so far and every player's races that ran.
+struct RunGroup {
+    int runs = 0;
+    std::map<std::string, std::vector<const RaceResult*>> races;
+};
+
+struct RunGroups {
+    std::vector<int> levelOrder;
+    std::map<std::pair<int, std::string>, RunGroup> groups;
+};
+
+RunGroups GroupRuns(const std::vector<RaceTask>& tasks, const std::vector<RaceResult>& results) {
+    RunGroups runs;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const RaceTask& task = tasks[i];
+        std::vector<int>& order = runs.levelOrder;
+        if (std::find(order.begin(), order.end(), task.level) == order.end()) {
+            order.push_back(task.level);
+        }
+        RunGroup& group = runs.groups[{task.level, task.botLevel}];
+        group.runs = std::max(group.runs, task.run + 1);
+        if (i < results.size() && results[i].error.empty()) {
+            group.races[task.player].push_back(&results[i]);
+        }
+    }
+    return runs;
+}
+
+// The widest half-interval of any player's shares in a group; a player without races has
+// learnt nothing yet, so its shares are as wide as can be.
+double WidestOfPlayers(const ReportOptions& options, const RunGroup& group) {
+    double widest = 0;
+    for (const std::string& player : options.players) {
+        const auto found = group.races.find(player);
+        widest = std::max(widest, found == group.races.end() ? 1.0 : WidestHalf(found->second));
+    }
+    return widest;
+}
+
+Json SettingsJson(const ReportOptions& options, const std::string& scene, std::size_t races) {
+    Json report;
+    report["scene"] = scene;
+    report["seed"] = options.seed;
+    report["runs"] = options.runs;
+    report["players"] = options.players;
+    report["botLevels"] = options.botLevels;
+    report["races"] = races;
+    // Only a report raced to a precision says so, so a report of fixed runs reads as before.
+    if (options.precision > 0) {
+        report["precision"] = options.precision;
+        report["mostRuns"] = ReportBuilder::MostRuns(options);
+    }
+    return report;
+}
+
+// The races that ran by level number, player and bot level, and the faults of those that did
+// not.
+struct RaceTable {
+    std::map<int, std::map<std::string, std::map<std::string, Tally>>> byLevel;
+    std::vector<std::string> errors;
+    std::size_t notRun = 0;
+
+    const Tally& Races(int level, const std::string& player, const std::string& botLevel) const {
+        static const Tally none;
+        const auto atLevel = byLevel.find(level);
+        if (atLevel == byLevel.end()) return none;
+        const auto ofPlayer = atLevel->second.find(player);
+        if (ofPlayer == atLevel->second.end()) return none;
+        const auto fromBot = ofPlayer->second.find(botLevel);
+        return fromBot == ofPlayer->second.end() ? none : fromBot->second;
+    }
+};
+
+// A race that could not run counts in no figure: it is neither won nor lost, and its level's
+// shares are of the races that ran.
+RaceTable SortRaces(const std::vector<RaceTask>& tasks, const std::vector<RaceResult>& results) {
+    RaceTable table;
+    table.notRun = tasks.size() > results.size() ? tasks.size() - results.size() : 0;
+    for (std::size_t i = 0; i < tasks.size() && i < results.size(); ++i) {
+        if (!results[i].error.empty()) {
+            ++table.notRun;
+            if (table.errors.size() < ReportBuilder::kListedErrors) {
+                table.errors.push_back(results[i].error);
+            }
+            continue;
+        }
+        const RaceTask& task = tasks[i];
+        table.byLevel[task.level + 1][task.player][task.botLevel].races.push_back(&results[i]);
+    }
+    return table;
+}
+
+// What the report gathers from level to level: every player's races, its figures per level,
+// and each novice's win rate on the level before (to find the walls in the curve).
+struct Curve {
+    std::map<std::string, Tally> overall;
+    std::map<std::string, std::vector<double>> margins, winRates;
+    std::map<std::string, Json> times;
+    std::map<std::string, double> previousWins;
+};
+
+// What one level's races show beyond their figures, for the level's warnings.
+struct LevelScan {
+    Json warnings = Json::array();
+    bool anyFinish = false, anyWin = false, twinsDiffer = false;
+    double fastest = -1;
+    std::map<std::string, int> botFinishes;
+    std::map<std::string, double> botWidest;
+    std::map<std::string, int> botRuns;
+    std::string slowestPlayer;
+    double slowest = 0;
+};
+
+// A player's figures against one bot start of a level.
+Json ByBotJson(const Tally& tally) {
+    Json entry = tally.PlayerJson();
+    entry.erase("deaths");
+    entry["bot"] = tally.BotJson();
+    entry["margin"] = Stats(tally.Margins());
+    return entry;
+}
+
+void WarnOfWall(const std::string& player, double now, LevelScan& scan, Curve& curve) {
+    const auto before = curve.previousWins.find(player);
+    if (IsNovice(player) && before != curve.previousWins.end() &&
+        before->second - now > ReportBuilder::kWallDrop) {
+        scan.warnings.push_back("a wall for " + player + ": it wins " + Points(now) +
+                                " % of its races after " + Points(before->second) +
+                                " % on the level before");
+    }
+    curve.previousWins[player] = now;
+}
+
+// Notes what a player's races on a level show: finishes, wins, the slowest race, the fastest
+// mean, twin parts that do not pair up and a wall; adds its figures to the curve.
+void ScanPlayer(const std::string& player, const Json& entry, const Tally& all, LevelScan& scan,
+                Curve& curve) {
+    if (entry["won"].get<int>() + entry["lost"].get<int>() > 0) scan.anyFinish = true;
+    if (entry["won"].get<int>() > 0) scan.anyWin = true;
+    for (const RaceResult* race : all.races) {
+        if (Finished(race->player) && race->player.seconds > scan.slowest) {
+            scan.slowest = race->player.seconds;
+            scan.slowestPlayer = player;
+        }
+        if (race->twinsPlayer != race->twinsBot || race->twinsLinked != race->twinsBot) {
+            scan.twinsDiffer = true;
+        }
+    }
+    WarnOfWall(player, entry["winRate"].get<double>(), scan, curve);
+    const Json& mean = entry["finishTime"]["mean"];
+    if (!mean.is_null()) {
+        scan.fastest =
+            scan.fastest < 0 ? mean.get<double>() : std::min(scan.fastest, mean.get<double>());
+    }
+    curve.times[player].push_back(mean);
+    curve.winRates[player].push_back(entry["winRate"].get<double>());
+    if (!entry["margin"]["mean"].is_null()) {
+        curve.margins[player].push_back(entry["margin"]["median"].get<double>());
+    }
+}
+
+// A player's figures on a level, over all bot starts and by bot start.
+Json PlayerLevelJson(const ReportOptions& options, const RaceTable& table, int level,
+                     const std::string& player, LevelScan& scan, Curve& curve) {
+    Tally all;
+    Json byBot = Json::object();
+    for (const std::string& botLevel : options.botLevels) {
+        const Tally& tally = table.Races(level, player, botLevel);
+        scan.botWidest[botLevel] = std::max(scan.botWidest[botLevel], WidestHalf(tally.races));
+        scan.botRuns[botLevel] =
+            std::max(scan.botRuns[botLevel], static_cast<int>(tally.races.size()));
+        all.races.insert(all.races.end(), tally.races.begin(), tally.races.end());
+        Json entry = ByBotJson(tally);
+        scan.botFinishes[botLevel] += entry["bot"]["finished"].get<int>();
+        byBot[botLevel] = std::move(entry);
+    }
+    std::vector<const RaceResult*>& overall = curve.overall[player].races;
+    overall.insert(overall.end(), all.races.begin(), all.races.end());
+    Json entry = all.PlayerJson();
+    entry["bot"] = all.BotJson();
+    entry["margin"] = Stats(all.Margins());
+    entry["byBotLevel"] = std::move(byBot);
+    ScanPlayer(player, entry, all, scan, curve);
+    return entry;
+}
+
+std::string WholeSeconds(double seconds) {
+    return std::to_string(static_cast<int>(std::round(seconds)));
+}
+
+// The warnings of a level drawn from all its players' races.
+void WarnOfLevel(LevelScan& scan) {
+    Json& warnings = scan.warnings;
+    if (!scan.anyFinish) warnings.push_back("no player reached the finish");
+    if (scan.anyFinish && !scan.anyWin) warnings.push_back("no player wins it");
+    if (scan.slowest > ReportBuilder::kLongestRace) {
+        warnings.push_back("a race longer than 45 s: " + scan.slowestPlayer + " took " +
+                           WholeSeconds(scan.slowest) + " s");
+    }
+    if (scan.twinsDiffer) {
+        warnings.push_back(
+            "the twin parts of the two roads do not match: each twin part of "
+            "the bot's road must stand for one of the player's");
+    }
+    if (scan.fastest >= 0 && scan.fastest < ReportBuilder::kShortestLevel) {
+        warnings.push_back("shorter than 15 s: the fastest player's mean race is " +
+                           WholeSeconds(scan.fastest) + " s");
+    }
+    if (scan.fastest > ReportBuilder::kLongestLevel) {
+        warnings.push_back("longer than 60 s: the fastest player's mean race is " +
+                           WholeSeconds(scan.fastest) + " s");
+    }
+}
+
+// The warnings of each bot start of a level: one the bot never finishes from, and one still
+// less precise than --precision asked.
+void WarnOfBotStarts(const ReportOptions& options, LevelScan& scan) {
+    for (const std::string& botLevel : options.botLevels) {
+        if (scan.botFinishes[botLevel] == 0) {
+            scan.warnings.push_back("the bot starting at " + botLevel + " never finishes");
+        }
+        if (options.precision > 0 && scan.botWidest[botLevel] > options.precision / 100.0) {
+            scan.warnings.push_back("against the bot starting at " + botLevel + ", a share is ±" +
+                                    Points(scan.botWidest[botLevel]) + " points after " +
+                                    std::to_string(scan.botRuns[botLevel]) +
+                                    " races, wider than ±" + std::to_string(options.precision) +
+                                    " asked");
+        }
+    }
+}
+
+Json LevelJson(const ReportOptions& options, const LevelFacts& facts, const RaceTable& table,
+               Curve& curve) {
+    Json level;
+    level["number"] = facts.number;
+    level["name"] = facts.name;
+    level["length"] = Round(facts.length, 100);
+    level["parts"] = facts.parts;
+    level["coins"] = facts.coins;
+    LevelScan scan;
+    for (const std::string& part : facts.impossible) {
+        scan.warnings.push_back("no scale can meet the interval of " + part);
+    }
+    Json players = Json::object();
+    for (const std::string& player : options.players) {
+        players[player] = PlayerLevelJson(options, table, facts.number, player, scan, curve);
+    }
+    WarnOfLevel(scan);
+    WarnOfBotStarts(options, scan);
+    level["players"] = std::move(players);
+    level["warnings"] = std::move(scan.warnings);
+    return level;
+}
+
+// The whole report at a glance, per player.
+Json FiguresJson(const ReportOptions& options, Curve& curve) {
+    Json figures = Json::object();
+    for (const std::string& player : options.players) {
+        const Tally& tally = curve.overall[player];
+        Json entry = tally.PlayerJson();
+        entry.erase("deaths");
+        entry["bot"] = tally.BotJson();
+        entry.erase("finishTime");
+        entry["bot"].erase("deaths");
+        entry["margin"] = Stats(tally.Margins());
+        entry["marginMedianOverLevels"] = Round(Median(curve.margins[player]));
+        entry["winRateByLevel"] = curve.winRates[player];
+        entry["finishTimeByLevel"] =
+            curve.times[player].is_null() ? Json::array() : curve.times[player];
+        figures[player] = std::move(entry);
+    }
+    return figures;
+}
+
 }  // namespace
 
 uint32_t ReportBuilder::RaceSeed(uint32_t seed, int level, const std::string& botLevel,
@@ -230,47 +517,19 @@ std::vector<RaceTask> ReportBuilder::PlanMore(const ReportOptions& options,
                                               const std::vector<RaceResult>& results) {
     std::vector<RaceTask> more;
     if (options.precision <= 0) return more;
-    // Each level and bot start: its runs so far and every player's races that ran.
-    struct Group {
-        int runs = 0;
-        std::map<std::string, std::vector<const RaceResult*>> races;
-    };
-    std::vector<int> levelOrder;
-    std::map<std::pair<int, std::string>, Group> groups;
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
-        const RaceTask& task = tasks[i];
-        if (std::find(levelOrder.begin(), levelOrder.end(), task.level) == levelOrder.end()) {
-            levelOrder.push_back(task.level);
-        }
-        Group& group = groups[{task.level, task.botLevel}];
-        group.runs = std::max(group.runs, task.run + 1);
-        if (i < results.size() && results[i].error.empty()) {
-            group.races[task.player].push_back(&results[i]);
-        }
-    }
+    const RunGroups groups = GroupRuns(tasks, results);
     const double allowed = options.precision / 100.0;
     const int most = MostRuns(options);
-    for (int level : levelOrder) {
+    for (int level : groups.levelOrder) {
         for (const std::string& botLevel : options.botLevels) {
-            const Group& group = groups[{level, botLevel}];
-            if (group.runs >= most) continue;
-            double widest = 0;
-            for (const std::string& player : options.players) {
-                const auto found = group.races.find(player);
-                widest =
-                    std::max(widest, found == group.races.end() ? 1.0 : WidestHalf(found->second));
-            }
-            if (widest <= allowed) continue;
+            const auto found = groups.groups.find({level, botLevel});
+            const RunGroup empty;
+            const RunGroup& group = found == groups.groups.end() ? empty : found->second;
+            if (group.runs >= most || WidestOfPlayers(options, group) <= allowed) continue;
             const int next = std::min(most, group.runs * 2);
             for (const std::string& player : options.players) {
                 for (int run = group.runs; run < next; ++run) {
-                    RaceTask task;
-                    task.level = level;
-                    task.botLevel = botLevel;
-                    task.player = player;
-                    task.run = run;
-                    task.seed = RaceSeed(options.seed, level, botLevel, player, run);
-                    more.push_back(task);
+                    more.push_back(MakeTask(options.seed, level, botLevel, player, run));
                 }
             }
         }
@@ -291,188 +550,34 @@ std::vector<RaceTask> ReportBuilder::PlanRaces(const ReportOptions& options,
         for (const std::string& botLevel : options.botLevels) {
             for (const std::string& player : options.players) {
                 for (int run = 0; run < options.runs; ++run) {
-                    RaceTask task;
-                    task.level = level.number - 1;
-                    task.botLevel = botLevel;
-                    task.player = player;
-                    task.run = run;
-                    task.seed = RaceSeed(options.seed, task.level, botLevel, player, run);
-                    tasks.push_back(task);
+                    tasks.push_back(
+                        MakeTask(options.seed, level.number - 1, botLevel, player, run));
                 }
             }
         }
     }
+    // The population races after the rest, so a report without one plans as it always did.
+    const std::vector<RaceTask> population = PopulationReport::PlanRaces(options, levels);
+    tasks.insert(tasks.end(), population.begin(), population.end());
     return tasks;
 }
 
 Json ReportBuilder::Build(const ReportOptions& options, const std::string& scene,
                           const std::vector<LevelFacts>& levels, const std::vector<RaceTask>& tasks,
                           const std::vector<RaceResult>& results) {
-    Json report;
-    report["scene"] = scene;
-    report["seed"] = options.seed;
-    report["runs"] = options.runs;
-    report["players"] = options.players;
-    report["botLevels"] = options.botLevels;
-    report["races"] = tasks.size();
-    // Only a report raced to a precision says so, so a report of fixed runs reads as before.
-    if (options.precision > 0) {
-        report["precision"] = options.precision;
-        report["mostRuns"] = MostRuns(options);
-    }
-
-    // Races by level number, player and bot level. A race that could not run counts in no
-    // figure: it is neither won nor lost, and its level's shares are of the races that ran.
-    std::map<int, std::map<std::string, std::map<std::string, Tally>>> byLevel;
-    std::vector<std::string> errors;
-    std::size_t notRun = tasks.size() > results.size() ? tasks.size() - results.size() : 0;
-    for (std::size_t i = 0; i < tasks.size() && i < results.size(); ++i) {
-        if (!results[i].error.empty()) {
-            ++notRun;
-            if (errors.size() < kListedErrors) errors.push_back(results[i].error);
-            continue;
-        }
-        byLevel[tasks[i].level + 1][tasks[i].player][tasks[i].botLevel].races.push_back(
-            &results[i]);
-    }
+    Json report = SettingsJson(options, scene, tasks.size());
+    const RaceTable table = SortRaces(tasks, results);
     // Only a report with races missing carries the count, so a whole report reads as before.
-    if (notRun > 0) report["notRun"] = notRun;
-
-    std::map<std::string, Tally> overall;
-    std::map<std::string, std::vector<double>> levelMargins, levelWinRates;
-    std::map<std::string, Json> levelTimes;
-    // Each novice's win rate on the level before, to find the walls in the curve.
-    std::map<std::string, double> previousWins;
+    if (table.notRun > 0) report["notRun"] = table.notRun;
+    Curve curve;
     Json levelList = Json::array();
     for (const LevelFacts& facts : levels) {
-        Json level;
-        level["number"] = facts.number;
-        level["name"] = facts.name;
-        level["length"] = Round(facts.length, 100);
-        level["parts"] = facts.parts;
-        level["coins"] = facts.coins;
-        Json warnings = Json::array();
-        for (const std::string& part : facts.impossible) {
-            warnings.push_back("no scale can meet the interval of " + part);
-        }
-        Json players = Json::object();
-        bool anyFinish = false, anyWin = false, twinsDiffer = false;
-        double fastest = -1;
-        std::map<std::string, int> botFinishes;
-        std::map<std::string, double> botWidest;
-        std::map<std::string, int> botRuns;
-        std::string slowestPlayer;
-        double slowest = 0;
-        for (const std::string& player : options.players) {
-            Tally all;
-            Json byBot = Json::object();
-            for (const std::string& botLevel : options.botLevels) {
-                const Tally& tally = byLevel[facts.number][player][botLevel];
-                botWidest[botLevel] = std::max(botWidest[botLevel], WidestHalf(tally.races));
-                botRuns[botLevel] =
-                    std::max(botRuns[botLevel], static_cast<int>(tally.races.size()));
-                all.races.insert(all.races.end(), tally.races.begin(), tally.races.end());
-                Json entry = tally.PlayerJson();
-                entry.erase("deaths");
-                entry["bot"] = tally.BotJson();
-                entry["margin"] = Stats(tally.Margins());
-                botFinishes[botLevel] += entry["bot"]["finished"].get<int>();
-                byBot[botLevel] = std::move(entry);
-            }
-            overall[player].races.insert(overall[player].races.end(), all.races.begin(),
-                                         all.races.end());
-            Json entry = all.PlayerJson();
-            entry["bot"] = all.BotJson();
-            entry["margin"] = Stats(all.Margins());
-            entry["byBotLevel"] = std::move(byBot);
-            if (entry["won"].get<int>() + entry["lost"].get<int>() > 0) anyFinish = true;
-            if (entry["won"].get<int>() > 0) anyWin = true;
-            for (const RaceResult* race : all.races) {
-                if (Finished(race->player) && race->player.seconds > slowest) {
-                    slowest = race->player.seconds;
-                    slowestPlayer = player;
-                }
-            }
-            if (IsNovice(player) && previousWins.count(player)) {
-                const double before = previousWins[player];
-                const double now = entry["winRate"].get<double>();
-                if (before - now > kWallDrop) {
-                    warnings.push_back("a wall for " + player + ": it wins " + Points(now) +
-                                       " % of its races after " + Points(before) +
-                                       " % on the level before");
-                }
-            }
-            previousWins[player] = entry["winRate"].get<double>();
-            if (!entry["finishTime"]["mean"].is_null()) {
-                const double mean = entry["finishTime"]["mean"].get<double>();
-                fastest = fastest < 0 ? mean : std::min(fastest, mean);
-            }
-            levelTimes[player].push_back(entry["finishTime"]["mean"]);
-            levelWinRates[player].push_back(entry["winRate"].get<double>());
-            if (!entry["margin"]["mean"].is_null()) {
-                levelMargins[player].push_back(entry["margin"]["median"].get<double>());
-            }
-            for (const RaceResult* race : all.races) {
-                if (race->twinsPlayer != race->twinsBot || race->twinsLinked != race->twinsBot) {
-                    twinsDiffer = true;
-                }
-            }
-            players[player] = std::move(entry);
-        }
-        if (!anyFinish) warnings.push_back("no player reached the finish");
-        if (anyFinish && !anyWin) warnings.push_back("no player wins it");
-        if (slowest > kLongestRace) {
-            warnings.push_back("a race longer than 45 s: " + slowestPlayer + " took " +
-                               std::to_string(static_cast<int>(std::round(slowest))) + " s");
-        }
-        if (twinsDiffer) {
-            warnings.push_back(
-                "the twin parts of the two roads do not match: each twin part of "
-                "the bot's road must stand for one of the player's");
-        }
-        if (fastest >= 0 && fastest < kShortestLevel) {
-            warnings.push_back("shorter than 15 s: the fastest player's mean race is " +
-                               std::to_string(static_cast<int>(std::round(fastest))) + " s");
-        }
-        if (fastest > kLongestLevel) {
-            warnings.push_back("longer than 60 s: the fastest player's mean race is " +
-                               std::to_string(static_cast<int>(std::round(fastest))) + " s");
-        }
-        for (const std::string& botLevel : options.botLevels) {
-            if (botFinishes[botLevel] == 0) {
-                warnings.push_back("the bot starting at " + botLevel + " never finishes");
-            }
-            if (options.precision > 0 && botWidest[botLevel] > options.precision / 100.0) {
-                warnings.push_back("against the bot starting at " + botLevel + ", a share is ±" +
-                                   Points(botWidest[botLevel]) + " points after " +
-                                   std::to_string(botRuns[botLevel]) + " races, wider than ±" +
-                                   std::to_string(options.precision) + " asked");
-            }
-        }
-        level["players"] = std::move(players);
-        level["warnings"] = std::move(warnings);
-        levelList.push_back(std::move(level));
+        levelList.push_back(LevelJson(options, facts, table, curve));
     }
     report["levels"] = std::move(levelList);
-
-    // The whole report at a glance, per player.
-    Json figures = Json::object();
-    for (const std::string& player : options.players) {
-        const Tally& tally = overall[player];
-        Json entry = tally.PlayerJson();
-        entry.erase("deaths");
-        entry["bot"] = tally.BotJson();
-        entry.erase("finishTime");
-        entry["bot"].erase("deaths");
-        entry["margin"] = Stats(tally.Margins());
-        entry["marginMedianOverLevels"] = Round(Median(levelMargins[player]));
-        entry["winRateByLevel"] = levelWinRates[player];
-        entry["finishTimeByLevel"] =
-            levelTimes[player].is_null() ? Json::array() : levelTimes[player];
-        figures[player] = std::move(entry);
-    }
-    report["figures"] = std::move(figures);
-    report["errors"] = errors;
+    report["figures"] = FiguresJson(options, curve);
+    report["errors"] = table.errors;
+    PopulationReport::Add(options, levels, tasks, results, report);
     return report;
 }
 

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 
-#include "app/Application.h"
 #include "app/players/GameView.h"
 #include "app/players/PlayerFactory.h"
 #include "app/report/LevelFacts.h"
@@ -17,10 +17,11 @@
 #include "app/report/ReportOptions.h"
 #include "app/report/ReportPart.h"
 #include "app/report/ReportWriter.h"
-#include "core/object/Scene.h"
+#include "app/run/SceneStart.h"
+#include "core/io/Storage.h"
 #include "core/load/SceneLoader.h"
 #include "core/load/ScenePlaces.h"
-#include "core/io/Storage.h"
+#include "core/object/Scene.h"
 #include "game/ContentCheck.h"
 #include "game/GameRegistry.h"
 #include "runners/BotPlayer.h"
@@ -229,54 +230,66 @@ bool JoinResults(std::vector<ReportPart>& parts, const std::vector<std::string>&
     return false;
 }
 
-// `sizeway report merge PART... [--out DIR] [--fail-on-warning]`: the parts of one report,
-// each once, joined into the report one run would have written. Everything is checked before
-// anything is written.
-int Merge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// The arguments of `sizeway report merge`.
+struct MergeArgs {
     std::vector<std::string> files;
     std::string dir = "report";
-    bool failOnWarning = false, outGiven = false;
+    bool failOnWarning = false;
+};
+
+bool ReadMergeArgs(const std::vector<std::string>& args, MergeArgs& merge, std::ostream& err) {
+    bool outGiven = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--out") {
             if (outGiven || i + 1 >= args.size() || args[i + 1].empty()) {
                 err << "sizeway report merge --out "
                     << (outGiven ? "is given twice" : "expects a directory") << "\n";
-                return kExitDataFault;
+                return false;
             }
             outGiven = true;
-            dir = args[++i];
+            merge.dir = args[++i];
         } else if (arg == "--fail-on-warning") {
-            failOnWarning = true;
+            merge.failOnWarning = true;
         } else if (arg.rfind("--", 0) == 0) {
             err << "sizeway report merge: unknown option \"" << arg << "\"\n";
-            return kExitDataFault;
+            return false;
         } else {
-            files.push_back(arg);
+            merge.files.push_back(arg);
         }
     }
-    if (files.empty()) {
+    if (merge.files.empty()) {
         err << "sizeway report merge expects the parts to join\n";
+        return false;
+    }
+    return true;
+}
+
+// `sizeway report merge PART... [--out DIR] [--fail-on-warning]`: the parts of one report,
+// each once, joined into the report one run would have written. Everything is checked before
+// anything is written.
+int Merge(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    MergeArgs merge;
+    std::vector<ReportPart> parts;
+    if (!ReadMergeArgs(args, merge, err) || !ReadParts(merge.files, parts, err)) {
         return kExitDataFault;
     }
-    std::vector<ReportPart> parts;
-    if (!ReadParts(files, parts, err)) return kExitDataFault;
     ReportOptions options;
     std::string scene, error;
     std::vector<LevelFacts> levels;
     if (!ReportPart::ReadPlan(parts[0].plan, options, scene, levels, error)) {
-        err << "sizeway report merge: " << files[0] << ": " << error << "\n";
+        err << "sizeway report merge: " << merge.files[0] << ": " << error << "\n";
         return kExitDataFault;
     }
     const std::vector<RaceTask> tasks = ReportBuilder::PlanRaces(options, levels);
     std::vector<RaceResult> results(tasks.size());
-    if (!JoinResults(parts, files, results, err)) return kExitDataFault;
-    if (!PrepareOut(dir, kOutputNames, err)) return kExitDataFault;
+    if (!JoinResults(parts, merge.files, results, err)) return kExitDataFault;
+    if (!PrepareOut(merge.dir, kOutputNames, err)) return kExitDataFault;
     SetDurableWrites(false);
     const nlohmann::ordered_json report =
         ReportBuilder::Build(options, scene, levels, tasks, results);
     return FinishReport(
-        dir, report, failOnWarning,
+        merge.dir, report, merge.failOnWarning,
         std::to_string(tasks.size()) + " races from " + std::to_string(parts.size()) + " parts",
         out, err);
 }
@@ -284,21 +297,49 @@ int Merge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 // Refuses a plan larger than a report races: every race keeps its task and result in memory.
 bool PlanFits(const ReportOptions& options, std::size_t levels, std::ostream& err) {
     const int runs = ReportBuilder::MostRuns(options);
+    const std::size_t players =
+        options.players.size() + static_cast<std::size_t>(options.population);
     const std::size_t races =
-        levels * options.botLevels.size() * options.players.size() * static_cast<std::size_t>(runs);
+        levels * options.botLevels.size() * players * static_cast<std::size_t>(runs);
     if (races <= kMaxRaces) return true;
     err << "sizeway report: " << levels << " levels, " << options.botLevels.size()
-        << " bot starts, " << options.players.size() << " players and " << runs << " runs"
+        << " bot starts, " << options.players.size() << " players"
+        << (options.population > 0 ? ", " + std::to_string(options.population) + " members" : "")
+        << " and " << runs << " runs"
         << (options.precision > 0 ? " (the most --precision races)" : "") << " make " << races
         << " races; a report races at most " << kMaxRaces << "\n";
     return false;
 }
 
-}  // namespace
+// The files a run writes in --out: a part for a slice, else the three outputs.
+std::vector<std::string> Outputs(const ReportOptions& options) {
+    if (options.shards == 0) return kOutputNames;
+    return {ReportPart::FileName(options.shard, options.shards)};
+}
 
-int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (!args.empty() && args[0] == "merge") return Merge(args, out, err);
+// What a report races: the scene's text and path, its levels and the options.
+struct Plan {
     ReportOptions options;
+    std::string path, text;
+    std::vector<LevelFacts> levels;
+    /// With --replays: the people's races the replays hold, and what became of the files.
+    ReplayFigures::People people;
+};
+
+// People's races are played before the players race, so a bad --replays stops at once.
+bool GatherPeople(Plan& plan, std::ostream& err) {
+    if (plan.options.replays.empty()) return true;
+    std::string error;
+    if (ReplayFigures::Gather(plan.options.replays, plan.path, plan.people, error)) return true;
+    err << "sizeway report: --replays " << error << "\n";
+    return false;
+}
+
+// Reads the options and the scene and checks everything a report needs before its first race;
+// the exit status when the command ends here (help, or a fault already said on `err`).
+std::optional<int> Prepare(const std::vector<std::string>& args, Plan& plan, std::ostream& out,
+                           std::ostream& err) {
+    ReportOptions& options = plan.options;
     std::string error;
     if (!ParseReportCommandLine(args, options, error)) {
         err << "sizeway " << error << "\n";
@@ -316,61 +357,77 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
             return kExitDataFault;
         }
     }
-    const std::string path = options.scene.empty() ? DefaultScenePath() : options.scene;
-    std::string readError;
-    const std::optional<std::string> text = ReadSceneFile(path, &readError);
+    plan.path = options.scene.empty() ? DefaultScenePath() : options.scene;
+    const std::optional<std::string> text = ReadSceneFile(plan.path, &error);
     if (!text) {
-        err << "sizeway report: " << readError << "\n";
+        err << "sizeway report: " << error << "\n";
         return kExitDataFault;
     }
-    std::vector<LevelFacts> levels;
-    if (!LookAtScene(*text, path, options, levels, err)) return kExitDataFault;
-    if (!PlanFits(options, levels.size(), err)) return kExitDataFault;
-    // People's races are played before the players race, so a bad --replays stops at once.
-    ReplayFigures::People people;
-    if (!options.replays.empty() &&
-        !ReplayFigures::Gather(options.replays, path, people, readError)) {
-        err << "sizeway report: --replays " << readError << "\n";
+    plan.text = *text;
+    if (!LookAtScene(plan.text, plan.path, options, plan.levels, err) ||
+        !PlanFits(options, plan.levels.size(), err) || !GatherPeople(plan, err) ||
+        !PrepareOut(options.out, Outputs(options), err)) {
         return kExitDataFault;
     }
-    const std::string partName =
-        options.shards > 0 ? ReportPart::FileName(options.shard, options.shards) : "";
-    if (!PrepareOut(options.out, partName.empty() ? kOutputNames : std::vector{partName}, err)) {
-        return kExitDataFault;
+    return std::nullopt;
+}
+
+// The progress line on standard error: the races done, the time spent and the time left.
+class ProgressLine {
+  public:
+    ProgressLine(bool shown, std::ostream& err) : shown_(shown), err_(err) {}
+
+    void operator()(std::size_t done, std::size_t total) {
+        if (!shown_) return;
+        const Clock::time_point now = Clock::now();
+        if (done < total && now - last_ < std::chrono::milliseconds(200)) return;
+        last_ = now;
+        const double spent = Spent();
+        const double left = done ? spent * static_cast<double>(total - done) / done : 0;
+        err_ << "\rraces " << done << " of " << total << ", " << Duration(spent) << " spent, "
+             << Duration(left) << " left   " << std::flush;
+        midLine_ = done < total;
+        if (!midLine_) err_ << "\n";
     }
 
-    std::vector<RaceTask> tasks = ReportBuilder::PlanRaces(options, levels);
-    const std::size_t planned = tasks.size();
-    // A slice races only its share of the plan; the rest is the other slices'.
-    std::vector<std::size_t> places;
-    if (options.shards > 0) {
-        std::vector<RaceTask> slice;
-        for (std::size_t i = 0; i < tasks.size(); ++i) {
-            if (!ReportPart::InSlice(i, options.shard, options.shards)) continue;
-            places.push_back(i);
-            slice.push_back(tasks[i]);
-        }
-        tasks = std::move(slice);
+    /// Seconds since the races started.
+    double Spent() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+    /// Ends a progress line cut short, so that a message starts on a line of its own.
+    void EndLine() const {
+        if (midLine_) err_ << "\n";
     }
-    const int jobs = options.jobs > 0 ? options.jobs : RacePool::Cores();
-    const RaceSimulator simulator(*text, path, options.overrides);
-    const Clock::time_point start = Clock::now();
-    Clock::time_point shown = start;
-    bool midLine = false;
-    const RacePool::Progress progress = [&](std::size_t done, std::size_t total) {
-        if (!options.progress) return;
-        const Clock::time_point now = Clock::now();
-        if (done < total && now - shown < std::chrono::milliseconds(200)) return;
-        shown = now;
-        const double spent = std::chrono::duration<double>(now - start).count();
-        const double left = done ? spent * static_cast<double>(total - done) / done : 0;
-        err << "\rraces " << done << " of " << total << ", " << Duration(spent) << " spent, "
-            << Duration(left) << " left   " << std::flush;
-        midLine = done < total;
-        if (!midLine) err << "\n";
+
+  private:
+    bool shown_;
+    std::ostream& err_;
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point last_ = start_;
+    bool midLine_ = false;
+};
+
+// A slice races only its share of the plan; the rest is the other slices'. `places` gets the
+// place in the plan of each race kept.
+std::vector<RaceTask> SliceOf(const std::vector<RaceTask>& tasks, const ReportOptions& options,
+                              std::vector<std::size_t>& places) {
+    if (options.shards == 0) return tasks;
+    std::vector<RaceTask> slice;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        if (!ReportPart::InSlice(i, options.shard, options.shards)) continue;
+        places.push_back(i);
+        slice.push_back(tasks[i]);
+    }
+    return slice;
+}
+
+// Runs the races, and with --precision the rounds of more runs for the levels and bot starts
+// not yet precise (which `tasks` then gains).
+RacePool::Races RaceAll(const RaceSimulator& simulator, const ReportOptions& options, int jobs,
+                        std::vector<RaceTask>& tasks, ProgressLine& line) {
+    const RacePool::Progress progress = [&line](std::size_t done, std::size_t total) {
+        line(done, total);
     };
     RacePool::Races races = RacePool::Run(simulator, tasks, jobs, progress);
-    // With --precision, rounds of more runs for the levels and bot starts not yet precise.
     for (std::vector<RaceTask> more;
          races.missing == 0 &&
          !(more = ReportBuilder::PlanMore(options, tasks, races.results)).empty();) {
@@ -381,47 +438,79 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
         races.missing += round.missing;
         if (races.stopped.empty()) races.stopped = round.stopped;
     }
-    const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+    return races;
+}
+
+// Says how the workers fared; false when races are missing: figures without them would pass
+// for a report of fewer, different races.
+bool AllRan(const RacePool::Races& races, std::size_t planned, const ProgressLine& line,
+            std::ostream& err) {
     if (races.missing > 0) {
-        // Figures without these races would pass for a report of fewer, different races.
-        if (midLine) err << "\n";
-        err << "sizeway report: " << races.missing << " of " << tasks.size()
+        line.EndLine();
+        err << "sizeway report: " << races.missing << " of " << planned
             << " races did not run: a worker stopped (" << races.stopped
             << ") and so did the one that ran its races again; the old report is kept\n";
-        return 1;
+        return false;
     }
     if (races.rerun > 0) {
         err << "sizeway report: a worker stopped (" << races.stopped << "); its " << races.rerun
             << " races were run again\n";
     }
+    return true;
+}
 
+// Writes a slice's races as a part for `sizeway report merge`.
+int WritePart(const Plan& plan, std::size_t planned, const std::vector<std::size_t>& places,
+              const RacePool::Races& races, const std::string& said, std::ostream& out,
+              std::ostream& err) {
+    const ReportOptions& options = plan.options;
+    ReportPart part;
+    part.part = options.shard;
+    part.parts = options.shards;
+    part.plan = ReportPart::Plan(options, plan.path, plan.text, plan.levels, planned);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        part.results.emplace_back(places[i], races.results[i]);
+    }
+    const std::filesystem::path file =
+        std::filesystem::path(options.out) / ReportPart::FileName(options.shard, options.shards);
+    std::string error;
+    if (!WriteFileAtomic(file, part.Text(), &error)) {
+        err << "sizeway report: " << error << "\n";
+        return 1;
+    }
+    out << "wrote " << file.string() << ": " << places.size() << " of " << planned << " " << said
+        << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "merge") return Merge(args, out, err);
+    Plan plan;
+    if (const std::optional<int> status = Prepare(args, plan, out, err)) return *status;
+    const ReportOptions& options = plan.options;
+    const std::vector<RaceTask> planned = ReportBuilder::PlanRaces(options, plan.levels);
+    std::vector<std::size_t> places;
+    std::vector<RaceTask> tasks = SliceOf(planned, options, places);
+    const int jobs = options.jobs > 0 ? options.jobs : RacePool::Cores();
+    const RaceSimulator simulator(plan.text, plan.path, options.overrides);
+    ProgressLine line(options.progress, err);
+    const RacePool::Races races = RaceAll(simulator, options, jobs, tasks, line);
+    if (!AllRan(races, tasks.size(), line, err)) return 1;
     const std::size_t workers = std::min<std::size_t>(static_cast<std::size_t>(jobs), tasks.size());
-    const std::string said = std::to_string(tasks.size()) + " races over " +
-                             std::to_string(workers) + " jobs in " + Duration(spent);
+    const std::string overJobs =
+        " over " + std::to_string(workers) + " jobs in " + Duration(line.Spent());
     if (options.shards > 0) {
-        ReportPart part;
-        part.part = options.shard;
-        part.parts = options.shards;
-        part.plan = ReportPart::Plan(options, path, *text, levels, planned);
-        for (std::size_t i = 0; i < tasks.size(); ++i) {
-            part.results.emplace_back(places[i], races.results[i]);
-        }
-        const std::filesystem::path file = std::filesystem::path(options.out) / partName;
-        std::string writeError;
-        if (!WriteFileAtomic(file, part.Text(), &writeError)) {
-            err << "sizeway report: " << writeError << "\n";
-            return 1;
-        }
-        out << "wrote " << file.string() << ": " << tasks.size() << " of " << planned
-            << " races over " << workers << " jobs in " << Duration(spent) << "\n";
-        return 0;
+        return WritePart(plan, planned.size(), places, races, "races" + overJobs, out, err);
     }
     nlohmann::ordered_json report =
-        ReportBuilder::Build(options, path, levels, tasks, races.results);
+        ReportBuilder::Build(options, plan.path, plan.levels, tasks, races.results);
     if (!options.replays.empty()) {
-        report["replays"] = ReplayFigures::Build(options.replays, people, levels, report);
+        report["replays"] = ReplayFigures::Build(options.replays, plan.people, plan.levels, report);
     }
-    return FinishReport(options.out, report, options.failOnWarning, said, out, err);
+    return FinishReport(options.out, report, options.failOnWarning,
+                        std::to_string(tasks.size()) + " races" + overJobs, out, err);
 }
 
 }  // namespace sizeway

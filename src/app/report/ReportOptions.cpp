@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/WholeNumber.h"
 #include "app/players/PlayerFactory.h"
+#include "app/report/Population.h"
+#include "app/run/WholeNumber.h"
 
 namespace sizeway {
 
@@ -59,168 +60,205 @@ const std::string* Repeated(const std::vector<std::string>& items) {
     return nullptr;
 }
 
+// Reads one option after another, each from its place in the arguments; keeps the first fault.
+class OptionReader {
+  public:
+    OptionReader(const std::vector<std::string>& args, ReportOptions& options, std::string& error)
+        : args_(args), options_(options), error_(error) {}
+
+    bool ReadAll() {
+        for (i_ = 0; i_ < args_.size(); ++i_) {
+            option_ = args_[i_];
+            if (!Once() || !ReadOne()) return false;
+        }
+        return Combined();
+    }
+
+  private:
+    bool Fail(const std::string& error) {
+        error_ = error;
+        return false;
+    }
+
+    // Only --set adds up; any other option given twice would silently drop one of them.
+    bool Once() {
+        const std::string name = option_ == "-h" ? "--help" : option_;
+        if (name == "--set" || name.rfind("--", 0) != 0) return true;
+        if (std::find(seen_.begin(), seen_.end(), name) != seen_.end()) {
+            return Fail("report " + name + " is given twice");
+        }
+        seen_.push_back(name);
+        return true;
+    }
+
+    bool Value(std::string& out) {
+        if (i_ + 1 >= args_.size()) return Fail("report " + option_ + " needs a value");
+        out = args_[++i_];
+        return true;
+    }
+
+    // A value that must not be empty, such as a file or a directory.
+    bool Named(std::string& out, const char* what) {
+        if (!Value(out)) return false;
+        if (out.empty()) return Fail("report " + option_ + " expects " + what + ", got \"\"");
+        return true;
+    }
+
+    bool Count(int& out, int least, int most, const char* what, const char* unit) {
+        if (!Value(text_)) return false;
+        if (!ParseWholeNumber(text_, out) || out < least) {
+            return Fail("report " + option_ + " expects " + what + ", got \"" + text_ + "\"");
+        }
+        if (out > most) {
+            return Fail("report " + option_ + " expects at most " + std::to_string(most) + " " +
+                        unit + ", got \"" + text_ + "\"");
+        }
+        return true;
+    }
+
+    bool ReadOne() {
+        const std::string& arg = option_;
+        if (arg == "--help" || arg == "-h") return Flag(options_.help, true);
+        if (arg == "--scene") return Named(options_.scene, "a file");
+        if (arg == "--set") return Override();
+        if (arg == "--runs") {
+            return Count(options_.runs, 1, kMaxRuns, "a whole number of races (at least 1)",
+                         "races");
+        }
+        if (arg == "--jobs") {
+            return Count(options_.jobs, 1, kMaxJobs, "a whole number of jobs (at least 1)", "jobs");
+        }
+        if (arg == "--seed") return Seed();
+        if (arg == "--out") return Named(options_.out, "a directory");
+        if (arg == "--players") return Players();
+        if (arg == "--bot-levels") return BotLevels();
+        if (arg == "--levels") return Levels();
+        if (arg == "--precision") {
+            return Count(options_.precision, 1, kMaxPrecision,
+                         "a whole number of percentage points (at least 1)", "points");
+        }
+        if (arg == "--fail-on-warning") return Flag(options_.failOnWarning, true);
+        if (arg == "--shard") return Shard();
+        if (arg == "--replays") return Named(options_.replays, "a directory");
+        if (arg == "--quiet") return Flag(options_.progress, false);
+        if (arg == "--population") {
+            return Count(options_.population, 1, Population::kMaxMembers,
+                         "a whole number of members (at least 1)", "members");
+        }
+        return Fail("report: unknown option \"" + arg + "\"");
+    }
+
+    static bool Flag(bool& flag, bool value) {
+        flag = value;
+        return true;
+    }
+
+    bool Override() {
+        if (!Value(text_)) return false;
+        options_.overrides.push_back(text_);
+        return true;
+    }
+
+    bool Seed() {
+        if (!Value(text_)) return false;
+        if (!ParseWholeNumber(text_, options_.seed)) {
+            return Fail("report --seed expects a whole number, got \"" + text_ + "\"");
+        }
+        return true;
+    }
+
+    bool Players() {
+        if (!Value(text_)) return false;
+        options_.players = SplitList(text_);
+        if (options_.players.empty()) {
+            return Fail("report --players expects players joined by '+', got \"" + text_ + "\"");
+        }
+        if (const std::string* twice = Repeated(options_.players)) {
+            return Fail("report --players names \"" + *twice + "\" twice");
+        }
+        for (const std::string& player : options_.players) {
+            if (!IsAutomaticPlayerName(player) || player.rfind("script:", 0) == 0) {
+                return Fail(
+                    "report --players expects idle, perfect, novice[:NAME=VALUE,...] or random, "
+                    "got \"" +
+                    player + "\"");
+            }
+        }
+        return true;
+    }
+
+    bool BotLevels() {
+        if (!Value(text_)) return false;
+        options_.botLevels = SplitList(text_);
+        for (const std::string& level : options_.botLevels) {
+            if (level != "Easy" && level != "Normal" && level != "Hard" && level != "Random") {
+                return Fail(
+                    "report --bot-levels expects Random, Easy, Normal or Hard joined by '+', "
+                    "got \"" +
+                    text_ + "\"");
+            }
+        }
+        if (options_.botLevels.empty()) {
+            return Fail("report --bot-levels expects at least one level, got \"" + text_ + "\"");
+        }
+        // A level named twice would race and count each of its races twice.
+        if (const std::string* twice = Repeated(options_.botLevels)) {
+            return Fail("report --bot-levels names \"" + *twice + "\" twice");
+        }
+        return true;
+    }
+
+    bool Levels() {
+        if (!Value(text_)) return false;
+        if (!ParseLevels(text_, options_)) {
+            return Fail("report --levels expects N or FIRST-LAST (from 1), got \"" + text_ + "\"");
+        }
+        return true;
+    }
+
+    bool Shard() {
+        if (!Value(text_)) return false;
+        if (!ParseShard(text_, options_)) {
+            return Fail("report --shard expects K/N with 1 <= K <= N <= " +
+                        std::to_string(kMaxShards) + ", got \"" + text_ + "\"");
+        }
+        return true;
+    }
+
+    // The options that cannot go together.
+    bool Combined() {
+        // A round of --precision needs every race of the rounds before it, which no slice has;
+        // the warnings of a slice are the merged report's.
+        if (options_.shards > 0 && options_.precision > 0) {
+            return Fail(
+                "report --shard cannot be used with --precision: each round needs all the races "
+                "before it");
+        }
+        if (options_.shards > 0 && !options_.replays.empty()) {
+            return Fail("report --replays belongs to a whole report, not to --shard");
+        }
+        if (options_.shards > 0 && options_.failOnWarning) {
+            return Fail(
+                "report --fail-on-warning belongs to the merge of the parts, not to --shard");
+        }
+        return true;
+    }
+
+    const std::vector<std::string>& args_;
+    ReportOptions& options_;
+    std::string& error_;
+    std::size_t i_ = 0;
+    /// The option being read (its value may follow it).
+    std::string option_;
+    std::string text_;
+    std::vector<std::string> seen_;
+};
+
 }  // namespace
 
 bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions& options,
                             std::string& error) {
-    std::vector<std::string> seen;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::string text;
-        // Only --set adds up; any other option given twice would silently drop one of them.
-        const std::string name = arg == "-h" ? "--help" : arg;
-        if (name != "--set" && name.rfind("--", 0) == 0) {
-            if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
-                error = "report " + name + " is given twice";
-                return false;
-            }
-            seen.push_back(name);
-        }
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = "report " + arg + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        auto count = [&](int& out, int least, int most, const char* what, const char* unit) {
-            if (!value(text)) return false;
-            if (!ParseWholeNumber(text, out) || out < least) {
-                error = "report " + arg + " expects " + what + ", got \"" + text + "\"";
-                return false;
-            }
-            if (out > most) {
-                error = "report " + arg + " expects at most " + std::to_string(most) + " " + unit +
-                        ", got \"" + text + "\"";
-                return false;
-            }
-            return true;
-        };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--scene") {
-            if (!value(options.scene)) return false;
-            if (options.scene.empty()) {
-                error = "report --scene expects a file, got \"\"";
-                return false;
-            }
-        } else if (arg == "--set") {
-            if (!value(text)) return false;
-            options.overrides.push_back(text);
-        } else if (arg == "--runs") {
-            if (!count(options.runs, 1, kMaxRuns, "a whole number of races (at least 1)",
-                       "races")) {
-                return false;
-            }
-        } else if (arg == "--jobs") {
-            if (!count(options.jobs, 1, kMaxJobs, "a whole number of jobs (at least 1)", "jobs")) {
-                return false;
-            }
-        } else if (arg == "--seed") {
-            if (!value(text)) return false;
-            if (!ParseWholeNumber(text, options.seed)) {
-                error = "report --seed expects a whole number, got \"" + text + "\"";
-                return false;
-            }
-        } else if (arg == "--out") {
-            if (!value(options.out)) return false;
-            if (options.out.empty()) {
-                error = "report --out expects a directory, got \"\"";
-                return false;
-            }
-        } else if (arg == "--players") {
-            if (!value(text)) return false;
-            options.players = SplitList(text);
-            if (options.players.empty()) {
-                error = "report --players expects players joined by '+', got \"" + text + "\"";
-                return false;
-            }
-            if (const std::string* twice = Repeated(options.players)) {
-                error = "report --players names \"" + *twice + "\" twice";
-                return false;
-            }
-            for (const std::string& player : options.players) {
-                if (!IsAutomaticPlayerName(player) || player.rfind("script:", 0) == 0) {
-                    error =
-                        "report --players expects idle, perfect, novice[:NAME=VALUE,...] "
-                        "or random, got \"" +
-                        player + "\"";
-                    return false;
-                }
-            }
-        } else if (arg == "--bot-levels") {
-            if (!value(text)) return false;
-            options.botLevels = SplitList(text);
-            for (const std::string& level : options.botLevels) {
-                if (level != "Easy" && level != "Normal" && level != "Hard" && level != "Random") {
-                    error =
-                        "report --bot-levels expects Random, Easy, Normal or Hard joined by "
-                        "'+', got \"" +
-                        text + "\"";
-                    return false;
-                }
-            }
-            if (options.botLevels.empty()) {
-                error = "report --bot-levels expects at least one level, got \"" + text + "\"";
-                return false;
-            }
-            // A level named twice would race and count each of its races twice.
-            if (const std::string* twice = Repeated(options.botLevels)) {
-                error = "report --bot-levels names \"" + *twice + "\" twice";
-                return false;
-            }
-        } else if (arg == "--levels") {
-            if (!value(text)) return false;
-            if (!ParseLevels(text, options)) {
-                error = "report --levels expects N or FIRST-LAST (from 1), got \"" + text + "\"";
-                return false;
-            }
-        } else if (arg == "--precision") {
-            if (!count(options.precision, 1, kMaxPrecision,
-                       "a whole number of percentage points (at least 1)", "points")) {
-                return false;
-            }
-        } else if (arg == "--fail-on-warning") {
-            options.failOnWarning = true;
-        } else if (arg == "--shard") {
-            if (!value(text)) return false;
-            if (!ParseShard(text, options)) {
-                error =
-                    "report --shard expects K/N with 1 <= K <= N <= " + std::to_string(kMaxShards) +
-                    ", got \"" + text + "\"";
-                return false;
-            }
-        } else if (arg == "--replays") {
-            if (!value(options.replays)) return false;
-            if (options.replays.empty()) {
-                error = "report --replays expects a directory, got \"\"";
-                return false;
-            }
-        } else if (arg == "--quiet") {
-            options.progress = false;
-        } else {
-            error = "report: unknown option \"" + arg + "\"";
-            return false;
-        }
-    }
-    // A round of --precision needs every race of the rounds before it, which no slice has; the
-    // warnings of a slice are the merged report's.
-    if (options.shards > 0 && options.precision > 0) {
-        error =
-            "report --shard cannot be used with --precision: each round needs all the races "
-            "before it";
-        return false;
-    }
-    if (options.shards > 0 && !options.replays.empty()) {
-        error = "report --replays belongs to a whole report, not to --shard";
-        return false;
-    }
-    if (options.shards > 0 && options.failOnWarning) {
-        error = "report --fail-on-warning belongs to the merge of the parts, not to --shard";
-        return false;
-    }
-    return true;
+    return OptionReader(args, options, error).ReadAll();
 }
 
 std::string ReportUsage() {
@@ -245,6 +283,8 @@ std::string ReportUsage() {
            "  --shard K/N         race the K-th of N slices, write a part to --out\n"
            "  --replays DIR       people's races from the replays in DIR (or an exported\n"
            "                      file) beside the players'\n"
+           "  --population N      also race N novices of spread skill, at most 100, for\n"
+           "                      their pass rates and the share still playing per level\n"
            "  --quiet             no progress line\n"
            "  --help              show this text\n";
 }

@@ -56,6 +56,9 @@ struct ReportOptions {
     /// With --replays: a folder of replays (or a replay, or an exported archive) whose people's
     /// races the report shows beside the players'; empty: none.
     std::string replays;
+    /// With --population N: N novices of spread skill (Population.h) race every level and bot
+    /// start --runs times each, for the population's pass rates and funnel; 0: none.
+    int population = 0;
 };
 
 /// Reads the arguments after "report" into `options`; false with `error` set on a fault.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/report/Population.h"
+
 namespace sizeway {
 
 namespace {
@@ -63,6 +65,8 @@ Json ReportPart::Plan(const ReportOptions& options, const std::string& scene,
     plan["players"] = options.players;
     plan["botLevels"] = options.botLevels;
     plan["races"] = races;
+    // Only a plan with a population names it, so a part without one reads as before.
+    if (options.population > 0) plan["population"] = options.population;
     Json list = Json::array();
     for (const LevelFacts& facts : levels) list.push_back(FactsJson(facts));
     plan["levels"] = std::move(list);
@@ -78,6 +82,7 @@ bool ReportPart::ReadPlan(const Json& plan, ReportOptions& options, std::string&
         options.runs = plan.at("runs").get<int>();
         options.players = plan.at("players").get<std::vector<std::string>>();
         options.botLevels = plan.at("botLevels").get<std::vector<std::string>>();
+        options.population = plan.value("population", 0);
         levels.clear();
         for (const Json& facts : plan.at("levels")) levels.push_back(FactsFromJson(facts));
     } catch (const nlohmann::json::exception& fault) {
@@ -85,13 +90,16 @@ bool ReportPart::ReadPlan(const Json& plan, ReportOptions& options, std::string&
         return false;
     }
     if (options.runs < 1 || options.runs > kMaxRuns || options.players.empty() ||
-        options.botLevels.empty() || levels.empty()) {
+        options.botLevels.empty() || levels.empty() || options.population < 0 ||
+        options.population > Population::kMaxMembers) {
         error = "its plan has no races";
         return false;
     }
     // A plan no report would race (a part written by hand) is not planned out in memory.
-    const std::size_t races = levels.size() * options.botLevels.size() * options.players.size() *
-                              static_cast<std::size_t>(options.runs);
+    const std::size_t players =
+        options.players.size() + static_cast<std::size_t>(options.population);
+    const std::size_t races =
+        levels.size() * options.botLevels.size() * players * static_cast<std::size_t>(options.runs);
     if (races > kMaxRaces) {
         error = "its plan has " + std::to_string(races) + " races, more than a report races";
         return false;

@@ -274,11 +274,8 @@ std::string WinRateChart(const Json& report) {
     return svg.str();
 }
 
-// One bar per player and level: the median of the bot's finish time minus the player's.
-std::string MarginChart(const Json& report) {
-    const Json& levels = report["levels"];
-    const std::size_t n = levels.size();
-    const auto players = Players(report);
+// The lowest and highest whole second of the margins' medians, 0 between them.
+std::pair<double, double> MarginRange(const Json& levels, const std::vector<std::string>& players) {
     double low = -1, high = 1;
     for (const Json& level : levels) {
         for (const std::string& player : players) {
@@ -288,7 +285,39 @@ std::string MarginChart(const Json& report) {
             high = std::max(high, m.get<double>());
         }
     }
-    low = std::floor(low), high = std::ceil(high);
+    return {std::floor(low), std::ceil(high)};
+}
+
+// One player's bar of a level, centred at x; `y` maps seconds to the chart's height.
+template <typename ToY>
+void MarginBar(std::ostringstream& svg, const Json& level, const std::string& player,
+               const char* colour, double x, double width, const ToY& y) {
+    const int number = level["number"].get<int>();
+    const Json& m = level["players"][player]["margin"]["median"];
+    svg << "<g class='mark' data-series='margin:" << Escape(player) << "' data-level='" << number
+        << "'>";
+    if (m.is_number()) {
+        const double top0 = std::min(y(0), y(m.get<double>()));
+        const double h = std::fabs(y(0) - y(m.get<double>()));
+        svg << "<rect x='" << Fixed(x - width / 2, 1) << "' y='" << Fixed(top0, 1) << "' width='"
+            << Fixed(width, 1) << "' height='" << Fixed(std::max(h, 1.0), 1) << "' fill='" << colour
+            << "'/><title>" << Escape(player) << ", level " << number << ": " << SignedSeconds(m)
+            << " s</title>";
+    } else {
+        // No race that both finished: a hollow mark on the zero line.
+        svg << "<circle cx='" << Fixed(x, 1) << "' cy='" << Fixed(y(0), 1)
+            << "' r='3' fill='none' stroke='" << colour << "'/><title>" << Escape(player)
+            << ", level " << number << ": no race both finished</title>";
+    }
+    svg << "</g>";
+}
+
+// One bar per player and level: the median of the bot's finish time minus the player's.
+std::string MarginChart(const Json& report) {
+    const Json& levels = report["levels"];
+    const std::size_t n = levels.size();
+    const auto players = Players(report);
+    const auto [low, high] = MarginRange(levels, players);
     const double height = 240, bottom = height - 24, top = kPlotTop;
     auto y = [&](double v) { return bottom - (bottom - top) * (v - low) / (high - low); };
     std::ostringstream svg;
@@ -308,34 +337,57 @@ std::string MarginChart(const Json& report) {
     const double width =
         std::max(2.0, std::min(12.0, room * 0.8 / static_cast<double>(players.size())));
     for (std::size_t i = 0; i < n; ++i) {
-        const int number = levels[i]["number"].get<int>();
         for (std::size_t k = 0; k < players.size(); ++k) {
-            const Json& m = levels[i]["players"][players[k]]["margin"]["median"];
-            const char* colour = kColours[k % std::size(kColours)];
             const double x =
                 LevelX(i, n) +
                 (static_cast<double>(k) - (static_cast<double>(players.size()) - 1) / 2) * width;
-            svg << "<g class='mark' data-series='margin:" << Escape(players[k]) << "' data-level='"
-                << number << "'>";
-            if (m.is_number()) {
-                const double top0 = std::min(y(0), y(m.get<double>()));
-                const double h = std::fabs(y(0) - y(m.get<double>()));
-                svg << "<rect x='" << Fixed(x - width / 2, 1) << "' y='" << Fixed(top0, 1)
-                    << "' width='" << Fixed(width, 1) << "' height='" << Fixed(std::max(h, 1.0), 1)
-                    << "' fill='" << colour << "'/><title>" << Escape(players[k]) << ", level "
-                    << number << ": " << SignedSeconds(m) << " s</title>";
-            } else {
-                // No race that both finished: a hollow mark on the zero line.
-                svg << "<circle cx='" << Fixed(x, 1) << "' cy='" << Fixed(y(0), 1)
-                    << "' r='3' fill='none' stroke='" << colour << "'/><title>"
-                    << Escape(players[k]) << ", level " << number
-                    << ": no race both finished</title>";
-            }
-            svg << "</g>";
+            MarginBar(svg, levels[i], players[k], kColours[k % std::size(kColours)], x, width, y);
         }
     }
     svg << "</svg>";
     return svg.str();
+}
+
+// The height of a level's row in the death chart.
+constexpr double kDeathRow = 30;
+
+// One level's row of the death chart: its road drawn to its length and a dot per place where
+// a player fell.
+void DeathRow(std::ostringstream& svg, const Json& level, std::size_t i,
+              const std::vector<std::string>& players, double longest) {
+    const double row = kDeathRow, left = 48, right = kWidth - 16;
+    const int number = level["number"].get<int>();
+    const double cy = kPlotTop + row * (static_cast<double>(i) + 0.5);
+    const double end = left + (right - left) * level["length"].get<double>() / longest;
+    svg << "<text x='" << left - 6 << "' y='" << cy + 4 << "' text-anchor='end'>" << number
+        << "</text><rect class='mark' data-series='road' data-level='" << number << "' x='" << left
+        << "' y='" << cy - 2 << "' width='" << Fixed(end - left, 1)
+        << "' height='4' fill='#c8ccd6'><title>level " << number << ": "
+        << Escape(level["name"].get<std::string>()) << "</title></rect>";
+    std::map<long, std::string> named;
+    for (std::size_t k = 0; k < players.size(); ++k) {
+        const char* colour = kColours[k % std::size(kColours)];
+        for (const Json& death : level["players"][players[k]]["deaths"]) {
+            const double x = left + (right - left) * death["at"].get<double>() / longest;
+            const int count = death["count"].get<int>();
+            svg << "<circle class='death' data-kind='" << Escape(death["kind"].get<std::string>())
+                << "' cx='" << Fixed(x, 1) << "' cy='"
+                << Fixed(cy + (static_cast<double>(k) - (players.size() - 1) / 2.0) * 5, 1)
+                << "' r='" << Fixed(2 + std::sqrt(static_cast<double>(count)) * 1.5, 1)
+                << "' fill='" << colour << "' fill-opacity='0.6'><title>"
+                << Escape(death["kind"].get<std::string>()) << " at " << death["at"].get<long>()
+                << ": " << Escape(players[k]) << " fell " << count
+                << (count == 1 ? " time" : " times") << "</title></circle>";
+            named[death["at"].get<long>()] = death["kind"].get<std::string>();
+        }
+    }
+    // The obstacle of each place where someone fell, written above the row.
+    for (const auto& [at, kind] : named) {
+        svg << "<text class='obstacle' x='"
+            << Fixed(left + (right - left) * static_cast<double>(at) / longest, 1) << "' y='"
+            << Fixed(cy - 9, 1) << "' text-anchor='middle' font-size='8'>" << Escape(kind)
+            << "</text>";
+    }
 }
 
 std::string DeathChart(const Json& report) {
@@ -343,49 +395,13 @@ std::string DeathChart(const Json& report) {
     const std::size_t n = levels.size();
     double longest = 1;
     for (const Json& level : levels) longest = std::max(longest, level["length"].get<double>());
-    const double row = 30, left = 48, right = kWidth - 16;
-    const double height = kPlotTop + row * static_cast<double>(n) + 20;
+    const double height = kPlotTop + kDeathRow * static_cast<double>(n) + 20;
     const auto players = Players(report);
     std::ostringstream svg;
     svg << "<svg id='deaths' xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='"
         << height << "' viewBox='0 0 " << kWidth << " " << height
         << "' role='img'><title>Where deaths cluster along each level</title>";
-    for (std::size_t i = 0; i < n; ++i) {
-        const Json& level = levels[i];
-        const int number = level["number"].get<int>();
-        const double cy = kPlotTop + row * (static_cast<double>(i) + 0.5);
-        const double end = left + (right - left) * level["length"].get<double>() / longest;
-        svg << "<text x='" << left - 6 << "' y='" << cy + 4 << "' text-anchor='end'>" << number
-            << "</text><rect class='mark' data-series='road' data-level='" << number << "' x='"
-            << left << "' y='" << cy - 2 << "' width='" << Fixed(end - left, 1)
-            << "' height='4' fill='#c8ccd6'><title>level " << number << ": "
-            << Escape(level["name"].get<std::string>()) << "</title></rect>";
-        std::map<long, std::string> named;
-        for (std::size_t k = 0; k < players.size(); ++k) {
-            const char* colour = kColours[k % std::size(kColours)];
-            for (const Json& death : level["players"][players[k]]["deaths"]) {
-                const double x = left + (right - left) * death["at"].get<double>() / longest;
-                const int count = death["count"].get<int>();
-                svg << "<circle class='death' data-kind='"
-                    << Escape(death["kind"].get<std::string>()) << "' cx='" << Fixed(x, 1)
-                    << "' cy='"
-                    << Fixed(cy + (static_cast<double>(k) - (players.size() - 1) / 2.0) * 5, 1)
-                    << "' r='" << Fixed(2 + std::sqrt(static_cast<double>(count)) * 1.5, 1)
-                    << "' fill='" << colour << "' fill-opacity='0.6'><title>"
-                    << Escape(death["kind"].get<std::string>()) << " at " << death["at"].get<long>()
-                    << ": " << Escape(players[k]) << " fell " << count
-                    << (count == 1 ? " time" : " times") << "</title></circle>";
-                named[death["at"].get<long>()] = death["kind"].get<std::string>();
-            }
-        }
-        // The obstacle of each place where someone fell, written above the row.
-        for (const auto& [at, kind] : named) {
-            svg << "<text class='obstacle' x='"
-                << Fixed(left + (right - left) * static_cast<double>(at) / longest, 1) << "' y='"
-                << Fixed(cy - 9, 1) << "' text-anchor='middle' font-size='8'>" << Escape(kind)
-                << "</text>";
-        }
-    }
+    for (std::size_t i = 0; i < n; ++i) DeathRow(svg, levels[i], i, players, longest);
     svg << "</svg>";
     return svg.str();
 }
@@ -471,6 +487,168 @@ std::vector<std::string> NotRunLines(const Json& report) {
     return lines;
 }
 
+// --- The population ---
+
+const char* const kPopulationReading =
+    "Each member of the population is a novice of its own skill (the mean of two uniform "
+    "draws in [0, 1]; 0.5 is the plain novice). A pass is a race won; races per pass are the "
+    "population's races of the level over its passes. Still playing is the share of the "
+    "population that reaches the level, each member playing a level until it wins it or has "
+    "lost ";
+
+std::string PopulationReading(const Json& population) {
+    return kPopulationReading + std::to_string(population["quitAfterLosses"].get<int>()) +
+           " races of it in a row (then it quits), from the first level of the report.";
+}
+
+// The population's table: a row per level.
+std::string PopulationTable(const Json& report) {
+    std::ostringstream out;
+    out << "| # | level | passes | races per pass | members passing | still playing |\n"
+        << "|---|---|---|---|---|---|\n";
+    const Json& population = report["population"];
+    const std::size_t members = population["members"].size();
+    for (std::size_t i = 0; i < population["levels"].size(); ++i) {
+        const Json& level = population["levels"][i];
+        const Json& attempts = level["attemptsPerPass"];
+        out << "| " << level["number"].get<int>() << " | "
+            << report["levels"][i]["name"].get<std::string>() << " | "
+            << Percent(level["passRate"], level["passInterval"]) << " | "
+            << (attempts.is_number() ? Fixed(attempts.get<double>(), 1) : "–") << " | "
+            << level["membersPassing"].get<int>() << " of " << members << " | "
+            << Percent(level["stillPlaying"]) << " |\n";
+    }
+    return out.str();
+}
+
+void MarkdownPopulation(const Json& report, std::ostringstream& out) {
+    if (!report.contains("population")) return;
+    out << "\n## Population\n\n"
+        << report["population"]["members"].size() << " members. "
+        << PopulationReading(report["population"]) << "\n\n"
+        << PopulationTable(report);
+}
+
+// A level's mark of the population's pass rate, at x; `y` maps a share to the chart's height.
+template <typename ToY>
+void PassMark(std::ostringstream& svg, const Json& level, double x, const ToY& y) {
+    svg << "<circle class='mark' data-series='passes' data-level='" << level["number"].get<int>()
+        << "' cx='" << Fixed(x, 1) << "' cy='" << Fixed(y(level["passRate"].get<double>()), 1)
+        << "' r='3.5' fill='" << kColours[0] << "'><title>level " << level["number"].get<int>()
+        << ": " << Percent(level["passRate"], level["passInterval"])
+        << " of the races passed</title></circle>";
+}
+
+// A bar per level for the share still playing, and the population's pass rate over it.
+std::string FunnelChart(const Json& report) {
+    const Json& levels = report["population"]["levels"];
+    const std::size_t n = levels.size();
+    const double height = 260, bottom = height - 24, top = kPlotTop;
+    auto y = [&](double share) { return bottom - (bottom - top) * share; };
+    std::ostringstream svg;
+    svg << "<svg id='funnel' xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='"
+        << height << "' viewBox='0 0 " << kWidth << " " << height
+        << "' role='img'><title>Share of the population still playing, and its pass rate, per "
+           "level</title>";
+    std::vector<std::pair<double, std::string>> ticks;
+    for (int p = 0; p <= 100; p += 25) ticks.push_back({y(p / 100.0), std::to_string(p) + " %"});
+    Axis(svg, height, bottom, n, levels, ticks);
+    const double room =
+        (kWidth - kPlotLeft - kPlotRight) / static_cast<double>(std::max<std::size_t>(n, 1));
+    const double width = std::max(2.0, std::min(24.0, room * 0.6));
+    std::ostringstream path;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int number = levels[i]["number"].get<int>();
+        const double playing = levels[i]["stillPlaying"].get<double>();
+        svg << "<rect class='mark' data-series='still playing' data-level='" << number << "' x='"
+            << Fixed(LevelX(i, n) - width / 2, 1) << "' y='" << Fixed(y(playing), 1) << "' width='"
+            << Fixed(width, 1) << "' height='" << Fixed(bottom - y(playing), 1) << "' fill='"
+            << kColours[5] << "' fill-opacity='0.35'><title>level " << number << ": "
+            << Percent(levels[i]["stillPlaying"]) << " still playing</title></rect>";
+        path << (i ? " L" : "M") << Fixed(LevelX(i, n), 1) << " "
+             << Fixed(y(levels[i]["passRate"].get<double>()), 1);
+    }
+    svg << "<path d='" << path.str() << "' fill='none' stroke='" << kColours[0]
+        << "' stroke-width='2'/>";
+    for (std::size_t i = 0; i < n; ++i) PassMark(svg, levels[i], LevelX(i, n), y);
+    svg << "</svg>";
+    return svg.str();
+}
+
+void HtmlPopulation(const Json& report, std::ostringstream& out) {
+    if (!report.contains("population")) return;
+    out << "<h2>Population</h2>\n<p>" << report["population"]["members"].size() << " members. "
+        << Escape(PopulationReading(report["population"])) << "</p>\n<p class='legend'><span "
+        << "style='color:" << kColours[5] << "'>&#9632;</span> still playing &nbsp; <span "
+        << "style='color:" << kColours[0] << "'>&#9679;</span> passes</p>" << FunnelChart(report)
+        << "\n"
+        << TableHtml(PopulationTable(report)) << "\n";
+}
+
+std::string HtmlHead() {
+    return "<!DOCTYPE html>\n<html lang='en'><head><meta charset='utf-8'><title>Level "
+           "report</title><style>body{font:14px sans-serif;margin:24px;color:#222}"
+           "table{border-collapse:collapse;margin:8px 0 24px}td,th{border:1px solid #ccc;"
+           "padding:3px 6px;text-align:right}th{background:#f0f2f6}td:nth-child(2){text-align:"
+           "left}svg{display:block;margin:8px 0 24px;font:11px sans-serif}"
+           ".legend{margin:0}</style></head><body>\n";
+}
+
+// The overview, the three charts and the table of the levels.
+void HtmlCharts(const Json& report, std::ostringstream& out) {
+    std::ostringstream overview, levels;
+    MarkdownOverview(report, overview);
+    MarkdownLevels(report, levels);
+    out << "<h2>Overview</h2>\n"
+        << TableHtml(overview.str()) << "\n<p>" << Escape(kReading)
+        << "</p>\n<h2>Win rate per level</h2>\n"
+        << Legend(report) << WinRateChart(report)
+        << "\n<h2>Finish-time margin per level</h2>\n<p>The median lead of each player over the "
+           "bot, in seconds, over the races both finished.</p>\n"
+        << Legend(report) << MarginChart(report)
+        << "\n<h2>Where deaths cluster</h2>\n<p>One row per level, "
+        << "drawn to its length; a dot for each place where players fell, larger for more, "
+           "with the obstacle written above it.</p>"
+        << Legend(report) << DeathChart(report) << "\n<h2>Levels</h2>\n"
+        << TableHtml(levels.str()) << "\n";
+}
+
+void HtmlWarnings(const Json& report, std::ostringstream& out) {
+    out << "<h2>Warnings</h2>\n";
+    const std::vector<std::string> notRun = NotRunLines(report);
+    std::size_t warnings = notRun.size();
+    for (const Json& level : report["levels"]) warnings += level["warnings"].size();
+    if (warnings == 0) out << "<p>None.</p>\n";
+    out << "<ul>";
+    for (const std::string& line : notRun) out << "<li>" << Escape(line) << "</li>";
+    for (const Json& level : report["levels"]) {
+        for (const Json& warning : level["warnings"]) {
+            out << "<li>level " << level["number"].get<int>() << " ("
+                << Escape(level["name"].get<std::string>())
+                << "): " << Escape(warning.get<std::string>()) << "</li>";
+        }
+    }
+    out << "</ul>\n";
+}
+
+void HtmlDetails(const Json& report, std::ostringstream& out) {
+    const auto players = Players(report);
+    const auto botLevels = BotLevels(report);
+    for (const Json& level : report["levels"]) {
+        out << "<h3 id='level-" << level["number"].get<int>() << "'>" << level["number"].get<int>()
+            << ". " << Escape(level["name"].get<std::string>()) << "</h3>\n<p>"
+            << Escape(LevelSummary(level)) << "</p>\n"
+            << TableHtml(LevelTable(level, players, botLevels)) << "\n<p>"
+            << Escape(PlayerDeaths(level, players, false)) << "</p>\n";
+        if (level["warnings"].empty()) continue;
+        out << "<ul>";
+        for (const Json& warning : level["warnings"]) {
+            out << "<li>warning: " << Escape(warning.get<std::string>()) << "</li>";
+        }
+        out << "</ul>\n";
+    }
+}
+
 }  // namespace
 
 std::string ReportWriter::Markdown(const Json& report) {
@@ -479,6 +657,7 @@ std::string ReportWriter::Markdown(const Json& report) {
     MarkdownOverview(report, out);
     out << "\n" << kReading << "\n\n## Levels\n\n";
     MarkdownLevels(report, out);
+    MarkdownPopulation(report, out);
     const std::vector<std::string> notRun = NotRunLines(report);
     std::size_t warnings = notRun.size();
     for (const Json& level : report["levels"]) warnings += level["warnings"].size();
@@ -498,57 +677,14 @@ std::string ReportWriter::Markdown(const Json& report) {
 }
 
 std::string ReportWriter::Html(const Json& report) {
-    std::ostringstream overview, levels;
-    MarkdownOverview(report, overview);
-    MarkdownLevels(report, levels);
     std::ostringstream out;
-    out << "<!DOCTYPE html>\n<html lang='en'><head><meta charset='utf-8'><title>Level "
-           "report</title><style>body{font:14px sans-serif;margin:24px;color:#222}"
-           "table{border-collapse:collapse;margin:8px 0 24px}td,th{border:1px solid #ccc;"
-           "padding:3px 6px;text-align:right}th{background:#f0f2f6}td:nth-child(2){text-align:"
-           "left}svg{display:block;margin:8px 0 24px;font:11px sans-serif}"
-           ".legend{margin:0}</style></head><body>\n<h1>Level report</h1>\n<p>"
-        << Escape(Settings(report, false)) << "</p>\n<h2>Overview</h2>\n"
-        << TableHtml(overview.str()) << "\n<p>" << Escape(kReading)
-        << "</p>\n<h2>Win rate per level</h2>\n"
-        << Legend(report) << WinRateChart(report)
-        << "\n<h2>Finish-time margin per level</h2>\n<p>The median lead of each player over the "
-           "bot, in seconds, over the races both finished.</p>\n"
-        << Legend(report) << MarginChart(report)
-        << "\n<h2>Where deaths cluster</h2>\n<p>One row per level, "
-        << "drawn to its length; a dot for each place where players fell, larger for more, "
-           "with the obstacle written above it.</p>"
-        << Legend(report) << DeathChart(report) << "\n<h2>Levels</h2>\n"
-        << TableHtml(levels.str()) << "\n<h2>Warnings</h2>\n";
-    const std::vector<std::string> notRun = NotRunLines(report);
-    std::size_t warnings = notRun.size();
-    for (const Json& level : report["levels"]) warnings += level["warnings"].size();
-    if (warnings == 0) out << "<p>None.</p>\n";
-    out << "<ul>";
-    for (const std::string& line : notRun) out << "<li>" << Escape(line) << "</li>";
-    for (const Json& level : report["levels"]) {
-        for (const Json& warning : level["warnings"]) {
-            out << "<li>level " << level["number"].get<int>() << " ("
-                << Escape(level["name"].get<std::string>())
-                << "): " << Escape(warning.get<std::string>()) << "</li>";
-        }
-    }
-    out << "</ul>\n<h2>Each level</h2>\n";
-    const auto players = Players(report);
-    const auto botLevels = BotLevels(report);
-    for (const Json& level : report["levels"]) {
-        out << "<h3 id='level-" << level["number"].get<int>() << "'>" << level["number"].get<int>()
-            << ". " << Escape(level["name"].get<std::string>()) << "</h3>\n<p>"
-            << Escape(LevelSummary(level)) << "</p>\n"
-            << TableHtml(LevelTable(level, players, botLevels)) << "\n<p>"
-            << Escape(PlayerDeaths(level, players, false)) << "</p>\n";
-        if (level["warnings"].empty()) continue;
-        out << "<ul>";
-        for (const Json& warning : level["warnings"]) {
-            out << "<li>warning: " << Escape(warning.get<std::string>()) << "</li>";
-        }
-        out << "</ul>\n";
-    }
+    out << HtmlHead() << "<h1>Level report</h1>\n<p>" << Escape(Settings(report, false))
+        << "</p>\n";
+    HtmlCharts(report, out);
+    HtmlPopulation(report, out);
+    HtmlWarnings(report, out);
+    out << "<h2>Each level</h2>\n";
+    HtmlDetails(report, out);
     if (report.contains("replays")) out << ReplayFigures::Html(report["replays"]);
     out << "</body></html>\n";
     return out.str();

@@ -91,7 +91,36 @@ bool AudioMixer::SetVolume(VoiceId id, float volume) {
     Voice* voice = Find(id);
     if (!voice) return false;
     voice->volume = std::max(0.0f, Finite(volume, 0));
+    voice->fadeLength = 0;
     return true;
+}
+
+bool AudioMixer::Fade(VoiceId id, float volume, float seconds, bool stopAtEnd) {
+    Voice* voice = Find(id);
+    if (!voice) return false;
+    const float to = std::max(0.0f, Finite(volume, 0));
+    // A day of sound is far longer than any fade asked for; beyond it the count would not fit.
+    const double frames =
+        std::isfinite(seconds) && seconds > 0
+            ? std::min(static_cast<double>(seconds) * kAudioSampleRate, 86400.0 * kAudioSampleRate)
+            : 0.0;
+    if (frames < 1) {
+        voice->volume = to;
+        voice->fadeLength = 0;
+        if (stopAtEnd) voice->clip = nullptr;
+        return true;
+    }
+    voice->fadeFrom = voice->volume;
+    voice->fadeTo = to;
+    voice->fadeLength = static_cast<uint32_t>(frames);
+    voice->fadeDone = 0;
+    voice->stopAtFadeEnd = stopAtEnd;
+    return true;
+}
+
+float AudioMixer::Volume(VoiceId id) const {
+    const Voice* voice = Find(id);
+    return voice ? voice->volume : 0.0f;
 }
 
 bool AudioMixer::SetPitch(VoiceId id, float pitch) {
@@ -128,12 +157,24 @@ void AudioMixer::SetMuted(bool muted) {
 }
 
 namespace {
+// A fade's volume on frame `done` of `length`.
+float FadeGain(float from, float to, uint32_t done, uint32_t length) {
+    return from + (to - from) * (static_cast<float>(done) / static_cast<float>(length));
+}
+
+// A fade seen from one block: where it stands at the block's first frame.
+struct FadeSpan {
+    float from = 0, to = 0;
+    uint32_t done = 0, length = 1;
+};
+
 // Adds `frames` frames of one voice's clip, read from `position` at `pitch`, to `out`; returns
-// where the voice reads next. Looping is a template argument, so a sound that ends pays nothing
-// for the music's wrap.
-template <bool kLoop>
+// where the voice reads next. A steady sound's sides carry its volume; a fading one's are
+// times the fade's volume on each frame. Looping and fading are template arguments, so a sound
+// that ends pays nothing for the music's wrap, nor a steady one for a fade.
+template <bool kLoop, bool kFade>
 double AddVoice(const std::vector<float>& samples, double position, float pitch, float left,
-                float right, float* out, std::size_t frames) {
+                float right, FadeSpan fade, float* out, std::size_t frames) {
     const double end = static_cast<double>(samples.size());
     // A loop reads on into its first sample; a sound that ends fades to nothing.
     const float wrapped = kLoop ? samples[0] : 0.0f;
@@ -144,8 +185,15 @@ double AddVoice(const std::vector<float>& samples, double position, float pitch,
         const float fraction = static_cast<float>(position - static_cast<double>(index));
         const float next = index + 1 < samples.size() ? samples[index + 1] : wrapped;
         const float sample = samples[index] + (next - samples[index]) * fraction;
-        out[2 * frame] += sample * left;
-        out[2 * frame + 1] += sample * right;
+        if constexpr (kFade) {
+            const float gain =
+                FadeGain(fade.from, fade.to, fade.done + static_cast<uint32_t>(frame), fade.length);
+            out[2 * frame] += sample * left * gain;
+            out[2 * frame + 1] += sample * right * gain;
+        } else {
+            out[2 * frame] += sample * left;
+            out[2 * frame + 1] += sample * right;
+        }
         position += pitch;
         if constexpr (kLoop) {
             while (position >= end) position -= end;
@@ -155,19 +203,51 @@ double AddVoice(const std::vector<float>& samples, double position, float pitch,
 }
 }  // namespace
 
+void AudioMixer::AdvanceFade(Voice& voice, std::size_t frames) {
+    if (voice.fadeLength == 0) return;
+    const uint32_t left = voice.fadeLength - voice.fadeDone;
+    if (frames < left) {
+        voice.fadeDone += static_cast<uint32_t>(frames);
+        voice.volume = FadeGain(voice.fadeFrom, voice.fadeTo, voice.fadeDone, voice.fadeLength);
+        return;
+    }
+    voice.volume = voice.fadeTo;
+    voice.fadeLength = 0;
+    if (voice.stopAtFadeEnd) voice.clip = nullptr;
+}
+
+void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
+    const std::vector<float>& samples = voice.clip->samples;
+    std::size_t done = 0;
+    if (voice.fadeLength > 0) {
+        done = std::min<std::size_t>(frames, voice.fadeLength - voice.fadeDone);
+        const FadeSpan fade{voice.fadeFrom, voice.fadeTo, voice.fadeDone, voice.fadeLength};
+        voice.position = voice.loop
+                             ? AddVoice<true, true>(samples, voice.position, voice.pitch,
+                                                    voice.left, voice.right, fade, out, done)
+                             : AddVoice<false, true>(samples, voice.position, voice.pitch,
+                                                     voice.left, voice.right, fade, out, done);
+        AdvanceFade(voice, done);
+        if (!voice.clip) return;
+    }
+    if (done < frames) {
+        const float left = voice.left * voice.volume;
+        const float right = voice.right * voice.volume;
+        float* rest = out + 2 * done;
+        const std::size_t count = frames - done;
+        voice.position = voice.loop ? AddVoice<true, false>(samples, voice.position, voice.pitch,
+                                                            left, right, {}, rest, count)
+                                    : AddVoice<false, false>(samples, voice.position, voice.pitch,
+                                                             left, right, {}, rest, count);
+    }
+    if (voice.position >= static_cast<double>(samples.size())) voice.clip = nullptr;
+}
+
 void AudioMixer::Mix(float* out, std::size_t frames) {
     std::fill(out, out + 2 * frames, 0.0f);
     mixedFrames_ += frames;
     for (Voice& voice : voices_) {
-        if (!voice.clip) continue;
-        const std::vector<float>& samples = voice.clip->samples;
-        const float left = voice.left * voice.volume;
-        const float right = voice.right * voice.volume;
-        voice.position =
-            voice.loop
-                ? AddVoice<true>(samples, voice.position, voice.pitch, left, right, out, frames)
-                : AddVoice<false>(samples, voice.position, voice.pitch, left, right, out, frames);
-        if (voice.position >= static_cast<double>(samples.size())) voice.clip = nullptr;
+        if (voice.clip) MixVoice(voice, out, frames);
     }
     Limit(out, frames);
 }
@@ -248,6 +328,7 @@ void AudioMixer::AdvanceVoice(Voice& voice, std::size_t frames) {
 void AudioMixer::Advance(std::size_t frames) {
     mixedFrames_ += frames;
     for (Voice& voice : voices_) {
+        if (voice.clip) AdvanceFade(voice, frames);
         if (voice.clip) AdvanceVoice(voice, frames);
     }
 }

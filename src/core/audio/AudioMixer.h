@@ -6,6 +6,10 @@
 // voices are a fixed array). When every voice is busy, a new sound takes the place of the
 // quietest voice that does not loop, the oldest among equals.
 //
+// A sound's volume can also glide (Fade): it moves sample by sample from where it is to where it
+// is going, so music that comes in or goes out does so without a click, and a sound may end at
+// the bottom of its fade.
+//
 // The sum goes through a peak limiter before it leaves: a burst of sounds at once is turned down
 // to the ceiling at the sample it would pass it, and the gain comes back over a tenth of a second
 // or so, so the mix never clips and a quiet mix passes untouched.
@@ -55,6 +59,13 @@ class AudioMixer {
     void StopClip(const AudioClip& clip);
     /// Changes a playing sound; false when `id` names nothing.
     bool SetVolume(VoiceId id, float volume);
+    /// Moves a playing sound's volume to `volume` evenly over the next `seconds` of sound (at
+    /// once for 0 or less), and ends the sound there when `stopAtEnd`; false when `id` names
+    /// nothing. SetVolume ends a fade.
+    bool Fade(VoiceId id, float volume, float seconds, bool stopAtEnd = false);
+    /// The volume a playing sound has now (mid-fade, where it has got to); 0 when `id` names
+    /// nothing.
+    float Volume(VoiceId id) const;
     bool SetPitch(VoiceId id, float pitch);
     bool SetPan(VoiceId id, float pan);
     /// True while the sound plays.
@@ -91,6 +102,14 @@ class AudioMixer {
         float left = 0;
         float right = 0;
         float volume = 0;
+        // A fade under way (fadeLength 0: none): from and to which volume, over how many frames,
+        // and how many of them are done. Each frame's volume is worked out from the start, so
+        // the mix is the same whatever the blocks.
+        float fadeFrom = 0;
+        float fadeTo = 0;
+        uint32_t fadeLength = 0;
+        uint32_t fadeDone = 0;
+        bool stopAtFadeEnd = false;
         uint64_t startedAt = 0;
         VoiceId id = 0;
         bool loop = false;
@@ -101,6 +120,8 @@ class AudioMixer {
     Voice& FreeOrWeakest();
     static void ApplyPan(Voice& voice, float pan);
     static void AdvanceVoice(Voice& voice, std::size_t frames);
+    static void MixVoice(Voice& voice, float* out, std::size_t frames);
+    static void AdvanceFade(Voice& voice, std::size_t frames);
     void Limit(float* out, std::size_t frames);
 
     std::array<Voice, kVoiceCount> voices_{};

@@ -219,29 +219,10 @@ void GlRenderer::DrawScene(const Scene& scene) {
     if (!drawList_.Collect(scene, aspect)) return;
     BatchItems();
     glUseProgram(meshProgram_.Id());
-    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, drawList_.ViewProjection().m);
-    glUniform3f(mesh_.toLight, kToLight.x, kToLight.y, kToLight.z);
-    glUniform3f(mesh_.lightColor, 0.75f, 0.72f, 0.68f);
-    glUniform3f(mesh_.skyAmbient, 0.55f, 0.6f, 0.7f);
-    glUniform3f(mesh_.groundAmbient, 0.35f, 0.32f, 0.3f);
-    Vector3 eye = drawList_.CameraPosition();
-    glUniform3f(mesh_.cameraPosition, eye.x, eye.y, eye.z);
-    glUniform3f(mesh_.fogColor, kSky.r, kSky.g, kSky.b);
-    glUniform2f(mesh_.fogRange, drawList_.FogStart(), drawList_.FogEnd());
-    uniformCalls_ += 8;
+    SetMeshUniforms();
     glBindVertexArray(meshArray_);
     glBindBuffer(GL_ARRAY_BUFFER, meshInstances_);
-    if (instances_.size() > instanceCapacity_) {
-        instanceCapacity_ = std::max<std::size_t>(instances_.size(), instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    if (!instances_.empty()) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
-                        instances_.data());
-    }
+    UploadInstances();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -258,23 +239,56 @@ void GlRenderer::DrawScene(const Scene& scene) {
     glBindVertexArray(0);
 }
 
+void GlRenderer::SetMeshUniforms() {
+    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, drawList_.ViewProjection().m);
+    glUniform3f(mesh_.toLight, kToLight.x, kToLight.y, kToLight.z);
+    glUniform3f(mesh_.lightColor, 0.75f, 0.72f, 0.68f);
+    glUniform3f(mesh_.skyAmbient, 0.55f, 0.6f, 0.7f);
+    glUniform3f(mesh_.groundAmbient, 0.35f, 0.32f, 0.3f);
+    Vector3 eye = drawList_.CameraPosition();
+    glUniform3f(mesh_.cameraPosition, eye.x, eye.y, eye.z);
+    glUniform3f(mesh_.fogColor, kSky.r, kSky.g, kSky.b);
+    glUniform2f(mesh_.fogRange, drawList_.FogStart(), drawList_.FogEnd());
+    uniformCalls_ += 8;
+}
+
+void GlRenderer::UploadInstances() {
+    if (instances_.size() > instanceCapacity_) {
+        instanceCapacity_ = std::max<std::size_t>(instances_.size(), instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    if (!instances_.empty()) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
+                        instances_.data());
+    }
+}
+
 void GlRenderer::BatchItems() {
     instances_.clear();
     batches_.clear();
-    auto append = [this](const DrawItem& item) {
-        MeshInstance& instance = instances_.emplace_back();
-        std::copy(std::begin(item.model.m), std::end(item.model.m), instance.model);
-        std::copy(std::begin(item.normalMatrix), std::end(item.normalMatrix),
-                  instance.normalMatrix);
-        instance.color[0] = item.color.r;
-        instance.color[1] = item.color.g;
-        instance.color[2] = item.color.b;
-        instance.color[3] = item.color.a;
-        instance.surface[0] = item.emission;
-        instance.surface[1] = item.glossiness;
-    };
-    // Opaque items: the depth test makes their order free but for ties, so each primitive and
-    // winding becomes one batch, in the list's order (near to far) within it.
+    BatchOpaque();
+    opaqueBatches_ = batches_.size();
+    BatchTransparent();
+}
+
+void GlRenderer::AppendInstance(const DrawItem& item) {
+    MeshInstance& instance = instances_.emplace_back();
+    std::copy(std::begin(item.model.m), std::end(item.model.m), instance.model);
+    std::copy(std::begin(item.normalMatrix), std::end(item.normalMatrix), instance.normalMatrix);
+    instance.color[0] = item.color.r;
+    instance.color[1] = item.color.g;
+    instance.color[2] = item.color.b;
+    instance.color[3] = item.color.a;
+    instance.surface[0] = item.emission;
+    instance.surface[1] = item.glossiness;
+}
+
+// The depth test makes the opaque items' order free but for ties, so each primitive and winding
+// becomes one batch, in the list's order (near to far) within it.
+void GlRenderer::BatchOpaque() {
     const std::vector<DrawItem>& opaque = drawList_.Opaque();
     static_assert(std::tuple_size_v<decltype(buckets_)> == kBuckets);
     for (auto& bucket : buckets_) bucket.clear();
@@ -289,11 +303,13 @@ void GlRenderer::BatchItems() {
         batches_.push_back({static_cast<PrimitiveMesh>(bucket / 2), bucket % 2 == 1,
                             static_cast<int>(instances_.size()),
                             static_cast<int>(buckets_[bucket].size())});
-        for (int index : buckets_[bucket]) append(opaque[static_cast<std::size_t>(index)]);
+        for (int index : buckets_[bucket]) AppendInstance(opaque[static_cast<std::size_t>(index)]);
     }
-    opaqueBatches_ = batches_.size();
-    // See-through items blend over what is behind them: their far-to-near order stays, and
-    // only neighbours of one primitive and winding share a batch.
+}
+
+// See-through items blend over what is behind them: their far-to-near order stays, and only
+// neighbours of one primitive and winding share a batch.
+void GlRenderer::BatchTransparent() {
     for (const DrawItem& item : drawList_.Transparent()) {
         const bool mirrored = Mirrored(item.model);
         if (batches_.size() > opaqueBatches_ && batches_.back().mesh == item.mesh &&
@@ -302,7 +318,7 @@ void GlRenderer::BatchItems() {
         } else {
             batches_.push_back({item.mesh, mirrored, static_cast<int>(instances_.size()), 1});
         }
-        append(item);
+        AppendInstance(item);
     }
 }
 

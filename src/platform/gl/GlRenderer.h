@@ -92,6 +92,16 @@ class GlRenderer final : public Renderer {
     void UploadFont();
     /// Fills the instance list and the batches from the draw list.
     void BatchItems();
+    /// Adds the instance of `item` at the end of the instance list.
+    void AppendInstance(const DrawItem& item);
+    /// The opaque items' batches, one per primitive and winding that has items.
+    void BatchOpaque();
+    /// The see-through items' batches, after the opaque ones.
+    void BatchTransparent();
+    /// The mesh shader's uniforms: the draw list's camera, the light and the fog.
+    void SetMeshUniforms();
+    /// Copies the instance list into the instance buffer, grown first when it is too small.
+    void UploadInstances();
     void DrawBatches(std::size_t from, std::size_t to);
     void GrowInterfaceBuffers(std::size_t quads);
 

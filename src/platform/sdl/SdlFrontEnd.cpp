@@ -37,6 +37,65 @@ struct BakedFont {
     std::string problem;
 };
 
+// The font bakes on a second thread while the display and the GL context open, which take far
+// longer; the renderer takes it once the context is there.
+std::future<BakedFont> BakeFont() {
+    const char* fontPath = SDL_getenv("SIZEWAY_FONT");
+    return std::async(
+        std::launch::async,
+        [path = std::string(fontPath && *fontPath ? fontPath : FontAtlas::kDefaultFont)] {
+            BakedFont font;
+            font.atlas.Load(path, font.problem);
+            return font;
+        });
+}
+
+// SDL's video, on a display that shows something. Without a display SDL falls back to drivers
+// that draw nowhere; say so instead of running an invisible game (unless such a driver was
+// asked for on purpose).
+bool StartVideo(std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy" || name.empty()) &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "no display is available";
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
+// A resizable window of `width` × `height` with an OpenGL ES 3.0 context current in it, or
+// false with `error` set and SDL shut down.
+bool OpenGlWindow(int width, int height, SDL_Window*& window, SDL_GLContext& context,
+                  std::string& error) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window =
+        SDL_CreateWindow("Sizeway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // A phone's shape, 720 × 1280, shrunk to fit a smaller display with a margin (a laptop's
@@ -53,51 +112,12 @@ void SdlFrontEnd::FitDefaultSize() {
 }
 
 bool SdlFrontEnd::Open(std::string& error) {
-    // The font bakes on a second thread while the display and the GL context open, which take
-    // far longer; the renderer takes it once the context is there.
-    const char* fontPath = SDL_getenv("SIZEWAY_FONT");
-    std::future<BakedFont> baking = std::async(
-        std::launch::async,
-        [path = std::string(fontPath && *fontPath ? fontPath : FontAtlas::kDefaultFont)] {
-            BakedFont font;
-            font.atlas.Load(path, font.problem);
-            return font;
-        });
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
-    // Without a display SDL falls back to drivers that draw nowhere; say so instead of running
-    // an invisible game (unless such a driver was asked for on purpose).
-    const char* driver = SDL_GetCurrentVideoDriver();
-    std::string name = driver ? driver : "";
-    if ((name == "offscreen" || name == "dummy" || name.empty()) &&
-        !SDL_getenv("SDL_VIDEODRIVER")) {
-        error = "no display is available";
-        SDL_Quit();
-        return false;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    std::future<BakedFont> baking = BakeFont();
+    if (!StartVideo(error)) return false;
     if (width_ <= 0 || height_ <= 0) FitDefaultSize();
-    SDL_Window* window =
-        SDL_CreateWindow("Sizeway", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_Quit();
-        return false;
-    }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return false;
-    }
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    if (!OpenGlWindow(width_, height_, window, context, error)) return false;
     SDL_GL_SetSwapInterval(1);
     window_ = window;
     context_ = context;
@@ -174,45 +194,55 @@ bool SdlFrontEnd::HandleEvent(const void* raw, InterfaceInput& input) {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes(input);
             return true;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            // Touches also arrive as mouse events; they are taken from the finger events.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
-                return true;
-            }
-            Vector2 at = pointers_.FromWindow(static_cast<float>(event.button.x),
-                                              static_cast<float>(event.button.y));
-            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
-            if (mouseDown_) {
-                input.PointerDown(PointerMapping::kMousePointer, at);
-            } else {
-                input.PointerUp(PointerMapping::kMousePointer, at);
-            }
-            return true;
-        }
+        case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return true;
-            input.PointerMove(PointerMapping::kMousePointer,
-                              pointers_.FromWindow(static_cast<float>(event.motion.x),
-                                                   static_cast<float>(event.motion.y)));
+            HandleMouse(raw, input);
             return true;
         case SDL_FINGERDOWN:
-            input.PointerDown(pointers_.FingerDown(event.tfinger.fingerId),
-                              pointers_.FromNormalised(event.tfinger.x, event.tfinger.y));
-            return true;
         case SDL_FINGERMOTION:
-            if (int id = pointers_.Finger(event.tfinger.fingerId);
-                id != PointerMapping::kNoPointer) {
-                input.PointerMove(id, pointers_.FromNormalised(event.tfinger.x, event.tfinger.y));
-            }
-            return true;
         case SDL_FINGERUP:
-            if (int id = pointers_.FingerUp(event.tfinger.fingerId);
-                id != PointerMapping::kNoPointer) {
-                input.PointerUp(id, pointers_.FromNormalised(event.tfinger.x, event.tfinger.y));
-            }
+            HandleFinger(raw, input);
             return true;
         default:
             return true;
+    }
+}
+
+void SdlFrontEnd::HandleMouse(const void* raw, InterfaceInput& input) {
+    const auto& event = *static_cast<const SDL_Event*>(raw);
+    // Touches also arrive as mouse events; they are taken from the finger events.
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+        input.PointerMove(PointerMapping::kMousePointer,
+                          pointers_.FromWindow(static_cast<float>(event.motion.x),
+                                               static_cast<float>(event.motion.y)));
+        return;
+    }
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+    Vector2 at = pointers_.FromWindow(static_cast<float>(event.button.x),
+                                      static_cast<float>(event.button.y));
+    mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+    if (mouseDown_) {
+        input.PointerDown(PointerMapping::kMousePointer, at);
+    } else {
+        input.PointerUp(PointerMapping::kMousePointer, at);
+    }
+}
+
+void SdlFrontEnd::HandleFinger(const void* raw, InterfaceInput& input) {
+    const auto& event = *static_cast<const SDL_Event*>(raw);
+    const Vector2 at = pointers_.FromNormalised(event.tfinger.x, event.tfinger.y);
+    if (event.type == SDL_FINGERDOWN) {
+        input.PointerDown(pointers_.FingerDown(event.tfinger.fingerId), at);
+        return;
+    }
+    const int id = event.type == SDL_FINGERUP ? pointers_.FingerUp(event.tfinger.fingerId)
+                                              : pointers_.Finger(event.tfinger.fingerId);
+    if (id == PointerMapping::kNoPointer) return;
+    if (event.type == SDL_FINGERUP) {
+        input.PointerUp(id, at);
+    } else {
+        input.PointerMove(id, at);
     }
 }
 

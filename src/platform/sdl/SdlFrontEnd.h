@@ -63,6 +63,10 @@ class SdlFrontEnd : public FrontEnd {
     void FitDefaultSize();
     /// Handles one window event; false when it ends the run.
     bool HandleEvent(const void* event, InterfaceInput& input);
+    /// Passes a left-button press, release or drag on to the interface as the mouse pointer.
+    void HandleMouse(const void* event, InterfaceInput& input);
+    /// Passes a finger's touch, move or lift on to the interface as that finger's pointer.
+    void HandleFinger(const void* event, InterfaceInput& input);
     void UpdateSizes(InterfaceInput& input);
 
     int width_;

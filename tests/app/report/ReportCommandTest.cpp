@@ -166,6 +166,20 @@ TEST_F(ReportCommandTest, TheReportIsTheSameWhateverTheNumberOfJobs) {
     }
 }
 
+TEST_F(ReportCommandTest, APopulationRacesBesideThePlayersAndIsReportedPerLevel) {
+    std::vector<std::string> args = TinyArgs(dir / "population", 2);
+    args.insert(args.end(), {"--population", "2"});
+    ASSERT_EQ(Report(args), 0) << err.str();
+    const json report = json::parse(ReadText(dir / "population" / "report.json"));
+    EXPECT_EQ(report["races"], 16 + 2 * 2 * 2 * 2) << "each member races as a player does";
+    ASSERT_EQ(report["population"]["levels"].size(), 2u);
+    EXPECT_EQ(report["population"]["levels"][1]["races"], 8);
+    EXPECT_EQ(report["levels"][1]["players"]["perfect"]["races"], 4) << "the players' own races";
+    const std::string html = ReadText(dir / "population" / "report.html");
+    EXPECT_NE(html.find("<svg id='funnel'"), std::string::npos);
+    EXPECT_NE(ReadText(dir / "population" / "report.md").find("## Population"), std::string::npos);
+}
+
 TEST_F(ReportCommandTest, ThePageIsSelfContainedWithOneMarkPerLevelInEachChart) {
     Tiny("page", 2);
     const std::string html = ReadText(dir / "page" / "report.html");
@@ -407,6 +421,13 @@ TEST_F(ReportCommandTest, BadOptionsAreRefusedWithStatusTwo) {
         {{"--precision", "5", "--players", "perfect+novice+idle+random"},
          "26 levels, 3 bot starts, 4 players and 400 runs (the most --precision races) make "
          "124800 races"},
+        {{"--population", "0"},
+         "report --population expects a whole number of members (at least 1)"},
+        {{"--population", "101"}, "report --population expects at most 100 members, got \"101\""},
+        {{"--population", "many"}, "report --population expects a whole number of members"},
+        {{"--population", "2", "--population", "3"}, "report --population is given twice"},
+        {{"--population", "100"},
+         "26 levels, 3 bot starts, 3 players, 100 members and 20 runs make 160680 races"},
         {{"--runs", "1000", "--players", "perfect+novice+idle+random"},
          "26 levels, 3 bot starts, 4 players and 1000 runs make 312000 races; a report races at "
          "most 100000"},

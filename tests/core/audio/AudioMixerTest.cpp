@@ -1,7 +1,8 @@
 // The mixer: what one block holds for voices started with given settings, what a full mixer
 // gives up, that the block size never changes the mix, that advancing without mixing leaves the
 // voices where mixing would, that loops start over, that the limiter holds a loud mix below
-// its ceiling and lets a quiet one through, and that a block allocates nothing.
+// its ceiling and lets a quiet one through, that a fade glides a sound's volume sample by sample
+// (and may end it), and that a block allocates nothing.
 
 #include <gtest/gtest.h>
 
@@ -389,6 +390,104 @@ TEST(AudioMixerTest, AdvancingALoopLandsWhereFrameByFrameDoes) {
             ASSERT_EQ(mixed.PlayPosition(c), stepped.PlayPosition(a)) << "after " << chunk;
         }
     }
+}
+
+struct FadeCase {
+    const char* name;
+    float from;  // the voice's volume before the fade
+    float to;    // the fade's end
+    int frames;  // its length, in frames of sound (0: at once)
+    bool stop;   // whether the sound ends there
+    int mixed;   // frames mixed in one block
+};
+
+class AudioMixerFadeCases : public ::testing::TestWithParam<FadeCase> {};
+
+// A steady clip faded: the volume moves evenly from where it was to where it goes, so no two
+// frames differ by more than one step of it, and from the fade's end the sound is steady at its
+// new volume, or gone when the fade ends it.
+TEST_P(AudioMixerFadeCases, TheVolumeGlidesEvenlyAndEndsWhereAsked) {
+    const FadeCase& c = GetParam();
+    const AudioClip clip = Constant(20000, 0.5f);
+    AudioMixer mixer;
+    const VoiceId id = mixer.Play(clip, {c.from, 1, 0});
+    ASSERT_TRUE(mixer.Fade(id, c.to, static_cast<float>(c.frames) / kAudioSampleRate, c.stop));
+    std::vector<float> block(2 * static_cast<std::size_t>(c.mixed));
+    mixer.Mix(block.data(), block.size() / 2);
+    const float unit = 0.5f * kCentre;  // the clip at volume 1, on one side
+    if (c.frames > 0) EXPECT_NEAR(block[0], c.from * unit, 1e-6f) << "from where it was";
+    const float step = c.frames > 0 ? std::fabs(c.to - c.from) * unit / c.frames : 0;
+    float largest = 0;
+    for (std::size_t i = 2; i < block.size(); i += 2) {
+        if (i / 2 >= static_cast<std::size_t>(c.frames)) break;
+        largest = std::max(largest, std::fabs(block[i] - block[i - 2]));
+    }
+    EXPECT_LE(largest, step * 1.01f + 1e-7f) << "no frame jumps";
+    const std::size_t half = static_cast<std::size_t>(c.frames) / 2;
+    if (c.frames > 1 && half < block.size() / 2) {
+        EXPECT_NEAR(block[2 * half], (c.from + c.to) / 2 * unit, 2 * step + 1e-6f) << "halfway";
+    }
+    const std::size_t after = static_cast<std::size_t>(c.frames) + 1;
+    if (after < block.size() / 2) {
+        EXPECT_NEAR(block[2 * after], c.stop ? 0 : c.to * unit, 1e-6f) << "after the fade";
+    }
+    EXPECT_EQ(mixer.IsPlaying(id), !c.stop || c.mixed < c.frames);
+    if (mixer.IsPlaying(id) && c.mixed >= c.frames) EXPECT_FLOAT_EQ(mixer.Volume(id), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fades, AudioMixerFadeCases,
+    ::testing::Values(FadeCase{"in_from_silence", 0, 1, 4410, false, 6000},
+                      FadeCase{"out_to_silence_and_end", 1, 0, 2205, true, 3000},
+                      FadeCase{"out_and_on_at_nothing", 0.8f, 0, 1000, false, 1500},
+                      FadeCase{"down_to_a_lower_volume", 1, 0.25f, 3000, false, 4000},
+                      FadeCase{"at_once", 1, 0.3f, 0, false, 100},
+                      FadeCase{"at_once_and_end", 1, 0, 0, true, 100},
+                      FadeCase{"halfway_through_a_block", 0, 1, 8000, false, 4000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioMixerTest, AFadeIsTheSameWhateverTheBlocksAndWhetherMixedOrAdvanced) {
+    const AudioClip ramp = Ramp(20000);
+    auto render = [&](std::size_t block, std::size_t skipped) {
+        AudioMixer mixer;
+        const VoiceId id = mixer.Play(ramp, {0.9f, 1, 0.3f});
+        mixer.Fade(id, 0.1f, 0.1f);
+        mixer.Advance(skipped);
+        std::vector<float> out(2 * 6000);
+        for (std::size_t at = 0; at < 6000; at += block) {
+            mixer.Mix(out.data() + 2 * at, std::min(block, 6000 - at));
+        }
+        return out;
+    };
+    const std::vector<float> whole = render(6000, 0);
+    for (std::size_t block : {1u, 7u, 735u, 1024u}) {
+        EXPECT_EQ(render(block, 0), whole) << "blocks of " << block;
+    }
+    // Advanced past part of the fade, the voice plays on as a mix would have left it.
+    AudioMixer mixed;
+    const VoiceId id = mixed.Play(ramp, {0.9f, 1, 0.3f});
+    mixed.Fade(id, 0.1f, 0.1f);
+    std::vector<float> skip(2 * 1500);
+    mixed.Mix(skip.data(), 1500);
+    std::vector<float> next(2 * 6000);
+    mixed.Mix(next.data(), 6000);
+    EXPECT_EQ(render(6000, 1500), next);
+}
+
+TEST(AudioMixerTest, AFadeNeedsAPlayingSoundAndEndsWithSetVolume) {
+    const AudioClip clip = Constant(5000, 0.5f);
+    AudioMixer mixer;
+    EXPECT_FALSE(mixer.Fade(0, 1, 1));
+    EXPECT_FALSE(mixer.Fade(12345, 1, 1));
+    const VoiceId id = mixer.Play(clip, {1, 1, 0});
+    ASSERT_TRUE(mixer.Fade(id, 0, 0.05f, true));
+    EXPECT_TRUE(mixer.SetVolume(id, 0.5f));
+    std::vector<float> block(2 * 4000);
+    mixer.Mix(block.data(), 4000);
+    EXPECT_TRUE(mixer.IsPlaying(id)) << "the fade that would have ended it is over";
+    EXPECT_NEAR(block.back(), 0.25f * kCentre, 1e-6f);
+    EXPECT_TRUE(mixer.Fade(id, std::nanf(""), std::nanf("")));
+    EXPECT_EQ(mixer.Volume(id), 0) << "nonsense fades to silence at once";
 }
 
 }  // namespace

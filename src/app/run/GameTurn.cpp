@@ -1,9 +1,9 @@
-#include "app/GameTurn.h"
+#include "app/run/GameTurn.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/TurnObserver.h"
+#include "app/run/TurnObserver.h"
 #include "core/ui/InterfaceInput.h"
 #include "core/object/Scene.h"
 #include "core/audio/SceneAudio.h"

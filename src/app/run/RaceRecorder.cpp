@@ -1,4 +1,4 @@
-#include "app/RaceRecorder.h"
+#include "app/run/RaceRecorder.h"
 
 #include <algorithm>
 #include <cmath>
