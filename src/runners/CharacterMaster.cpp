@@ -340,12 +340,21 @@ void CharacterMaster::ResolvePart(RoadPart& roadPart) {
     // A kind whose outside fells the runner and whose inside does not tests the shape.
     if (inside && kind.outside.motion == PartMotion::Fall &&
         kind.inside.motion != PartMotion::Fall) {
-        const float width = roadPart.maxScaleFactor - roadPart.minScaleFactor;
-        const float margin = std::min(_currentScale - roadPart.minScaleFactor,
-                                      roadPart.maxScaleFactor - _currentScale);
-        onCleanPass.Raise(width > 0 ? math::Clamp01(margin / width) : 0.5f);
-        roadPart.onRunnerPassed.Raise();
+        RaiseCleanPass(roadPart);
     }
+    ApplyOutcomeEffects(roadPart, outcome);
+    FollowOutcomeMotion(roadPart, outcome, k);
+}
+
+void CharacterMaster::RaiseCleanPass(RoadPart& roadPart) {
+    const float width = roadPart.maxScaleFactor - roadPart.minScaleFactor;
+    const float margin =
+        std::min(_currentScale - roadPart.minScaleFactor, roadPart.maxScaleFactor - _currentScale);
+    onCleanPass.Raise(width > 0 ? math::Clamp01(margin / width) : 0.5f);
+    roadPart.onRunnerPassed.Raise();
+}
+
+void CharacterMaster::ApplyOutcomeEffects(RoadPart& roadPart, const PartOutcome& outcome) {
     if (outcome.trigger == PartTrigger::Hook) {
         animator->SetTrigger(hookTriggerName);
         onSmash.Raise();
@@ -358,6 +367,9 @@ void CharacterMaster::ResolvePart(RoadPart& roadPart) {
                                                           : HapticEvent::Strike);
     }
     if (outcome.motion == PartMotion::Fall) PlayerHaptic(HapticEvent::Knock);
+}
+
+void CharacterMaster::FollowOutcomeMotion(RoadPart& roadPart, const PartOutcome& outcome, float k) {
     switch (outcome.motion) {
         case PartMotion::Jump:
             return Jump(0.5f * k * Vector3::Up(),

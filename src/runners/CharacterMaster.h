@@ -235,6 +235,14 @@ class CharacterMaster : public Component {
     /// The haptic pulse of `event`, for the player's body only.
     void PlayerHaptic(HapticEvent event) const;
     void ResolvePart(RoadPart& roadPart);
+    /// Raises how cleanly the runner passed inside a part's interval (1 in its middle, 0 at an
+    /// edge) and the part's own pass.
+    void RaiseCleanPass(RoadPart& roadPart);
+    /// What the row does before the runner moves: the animation, the part's own answer and the
+    /// pulses.
+    void ApplyOutcomeEffects(RoadPart& roadPart, const PartOutcome& outcome);
+    /// The row's motion: a jump, a fall with its push (`k` its strength) or the finish.
+    void FollowOutcomeMotion(RoadPart& roadPart, const PartOutcome& outcome, float k);
     /// The push of a fall in `force`'s direction with strength `k` (a side push picks its side).
     static Vector3 FallForce(PartForce force, float k);
     /// Scaled seconds before a fall of `delay`'s kind.

@@ -58,11 +58,12 @@ class ReplayExportTest : public ::testing::Test {
         const std::vector<ReplayArchive::Entry> before = Kept();
         std::ostringstream out, err;
         EXPECT_EQ(RunApplication(options, out, err), 0) << err.str();
-        for (const ReplayArchive::Entry& entry : Kept()) {
-            const bool old = std::any_of(
-                before.begin(), before.end(),
-                [&entry](const ReplayArchive::Entry& was) { return was.first == entry.first; });
-            if (!old) return entry.first;
+        for (const ReplayArchive::Entry& kept : Kept()) {
+            if (std::none_of(before.begin(), before.end(), [&](const ReplayArchive::Entry& old) {
+                    return old.first == kept.first;
+                })) {
+                return kept.first;
+            }
         }
         ADD_FAILURE() << "the run kept no replay";
         return {};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/object/Transform.h"
+#include "support/AllocationCounter.h"
 #include "support/CaseName.h"
 #include "support/SceneFixture.h"
 #include "track/PulseEffect.h"
@@ -88,6 +89,17 @@ TEST_F(PulseEffectTest, APieceThatIsGoneIsPassedOver) {
     EXPECT_GT(pieces[1]->LocalScale().y, 1.5f) << "the other still reacts";
     StepSeconds(0.4f);
     EXPECT_EQ(pieces[1]->LocalScale(), (Vector3{0.2f, 1.5f, 0.04f}));
+}
+
+TEST_F(PulseEffectTest, AReactionAndItsFramesAllocateNothing) {
+    pulse->Play();
+    StepSeconds(0.5f);
+    const uint64_t before = AllocationCount();
+    for (int i = 0; i < 3; ++i) {
+        pulse->Play();
+        StepSeconds(0.5f);
+    }
+    EXPECT_EQ(AllocationCount() - before, 0u);
 }
 
 struct PoseCase {

@@ -317,7 +317,9 @@ std::string MarginChart(const Json& report) {
     const Json& levels = report["levels"];
     const std::size_t n = levels.size();
     const auto players = Players(report);
-    const auto [low, high] = MarginRange(levels, players);
+    // Plain names, not a structured binding: the lambda below captures them.
+    const auto range = MarginRange(levels, players);
+    const double low = range.first, high = range.second;
     const double height = 240, bottom = height - 24, top = kPlotTop;
     auto y = [&](double v) { return bottom - (bottom - top) * (v - low) / (high - low); };
     std::ostringstream svg;

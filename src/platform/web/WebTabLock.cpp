@@ -9,15 +9,14 @@ namespace {
 // The body below is JavaScript, kept as written.
 // clang-format off
 
-// Module.sizewayTab is "waiting" until this tab holds the lock, then "held". The lock is held
-// until the page goes away; the browser releases it then. Once held, the game goes on
-// (sizeway_tab_granted) right after the script that took it, not on a later animation frame.
-EM_JS(void, sizeway_claim_tab, (), {
-    var name = 'sizeway-game';
+// Module.sizewayTabWait shows that the game is open in another tab; Module.sizewayTabHold takes
+// the notice away, marks this tab as holding the lock and goes on with the game
+// (sizeway_tab_granted) once, right after the script that took it, not on a later animation
+// frame.
+EM_JS(void, sizeway_define_tab_states, (), {
     var notice = null;
     var granted = false;
-    Module.sizewayTab = 'waiting';
-    var wait = function() {
+    Module.sizewayTabWait = function() {
         if (notice || Module.sizewayTab === 'held') return;
         notice = document.createElement('div');
         notice.id = 'sizeway-other-tab';
@@ -30,7 +29,7 @@ EM_JS(void, sizeway_claim_tab, (), {
         document.body.appendChild(notice);
         console.log('the game is open in another tab: waiting for it to close');
     };
-    var hold = function() {
+    Module.sizewayTabHold = function() {
         if (notice) notice.remove();
         notice = null;
         Module.sizewayTab = 'held';
@@ -38,11 +37,14 @@ EM_JS(void, sizeway_claim_tab, (), {
         granted = true;
         Promise.resolve().then(function() { _sizeway_tab_granted(); });
     };
-    // A roll call on a BroadcastChannel: a tab asks who plays, the tab that plays answers, and
-    // a tab that hears no answer within a moment plays. A waiting tab asks again every few
-    // seconds (a tab that ended without a word answers no more) and at once when the playing
-    // one says it closes; of tabs asking at the same time the lowest id wins.
-    var rollCall = function() {
+});
+
+// Module.sizewayTabRollCall: a roll call on a BroadcastChannel. A tab asks who plays, the tab
+// that plays answers, and a tab that hears no answer within a moment plays. A waiting tab asks
+// again every few seconds (a tab that ended without a word answers no more) and at once when
+// the playing one says it closes; of tabs asking at the same time the lowest id wins.
+EM_JS(void, sizeway_define_tab_roll_call, (), {
+    Module.sizewayTabRollCall = function(name) {
         var channel = new BroadcastChannel(name);
         var id = Math.random();
         var beaten = false;
@@ -54,10 +56,10 @@ EM_JS(void, sizeway_claim_tab, (), {
                 channel.postMessage({ kind: 'who', id: id });
                 timer = setTimeout(function() {
                     if (beaten) {
-                        wait();
+                        Module.sizewayTabWait();
                         return ask(2000);
                     }
-                    hold();
+                    Module.sizewayTabHold();
                     window.addEventListener('pagehide', function() {
                         channel.postMessage({ kind: 'gone', id: id });
                     });
@@ -80,6 +82,16 @@ EM_JS(void, sizeway_claim_tab, (), {
         };
         ask(0);
     };
+});
+
+// Module.sizewayTab is "waiting" until this tab holds the lock, then "held". The lock is held
+// until the page goes away; the browser releases it then.
+EM_JS(void, sizeway_claim_tab, (), {
+    var name = 'sizeway-game';
+    var wait = Module.sizewayTabWait;
+    var hold = Module.sizewayTabHold;
+    var rollCall = function() { Module.sizewayTabRollCall(name); };
+    Module.sizewayTab = 'waiting';
     var locks = navigator.locks;
     var forever = function() {
         hold();
@@ -120,6 +132,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sizeway_tab_granted() {
 
 void WebTabLock::Claim(std::function<void()> granted) {
     whenGranted = std::move(granted);
+    sizeway_define_tab_states();
+    sizeway_define_tab_roll_call();
     sizeway_claim_tab();
 }
 

@@ -415,7 +415,9 @@ TEST_P(AudioMixerFadeCases, TheVolumeGlidesEvenlyAndEndsWhereAsked) {
     std::vector<float> block(2 * static_cast<std::size_t>(c.mixed));
     mixer.Mix(block.data(), block.size() / 2);
     const float unit = 0.5f * kCentre;  // the clip at volume 1, on one side
-    if (c.frames > 0) EXPECT_NEAR(block[0], c.from * unit, 1e-6f) << "from where it was";
+    if (c.frames > 0) {
+        EXPECT_NEAR(block[0], c.from * unit, 1e-6f) << "from where it was";
+    }
     const float step = c.frames > 0 ? std::fabs(c.to - c.from) * unit / c.frames : 0;
     float largest = 0;
     for (std::size_t i = 2; i < block.size(); i += 2) {
@@ -432,7 +434,9 @@ TEST_P(AudioMixerFadeCases, TheVolumeGlidesEvenlyAndEndsWhereAsked) {
         EXPECT_NEAR(block[2 * after], c.stop ? 0 : c.to * unit, 1e-6f) << "after the fade";
     }
     EXPECT_EQ(mixer.IsPlaying(id), !c.stop || c.mixed < c.frames);
-    if (mixer.IsPlaying(id) && c.mixed >= c.frames) EXPECT_FLOAT_EQ(mixer.Volume(id), c.to);
+    if (mixer.IsPlaying(id) && c.mixed >= c.frames) {
+        EXPECT_FLOAT_EQ(mixer.Volume(id), c.to);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
