@@ -91,6 +91,9 @@ TEST(WindowReplayTest, APictureAndItsFileGoTogetherAndAProgramWithoutAWindowSays
         {{"--screenshot-at", "0", "--screenshot", "x.png", replay},
          true,
          "sizeway: replay --screenshot-at needs a FRAME (a whole number from 1)\n"},
+        {{"--screenshot-at", "209", "--screenshot", "x.png", replay},
+         true,
+         "sizeway: " + replay + ": holds 208 frames; --screenshot-at 209 is past its end\n"},
         {{"--window", replay},
          false,
          "sizeway: replay --window and --screenshot-at need a window, which this program has "

@@ -120,6 +120,11 @@ int PlayBytes(const fs::path& file, std::string_view bytes, const ReplayArgs& ar
         err << "sizeway: " << file.string() << ": " << error << "\n";
         return kExitDataFault;
     }
+    if (args.pictureAt > replay.Frames()) {
+        err << "sizeway: " << file.string() << ": holds " << replay.Frames()
+            << " frames; --screenshot-at " << args.pictureAt << " is past its end\n";
+        return kExitDataFault;
+    }
     const std::string scenePath = ScenePathOf(replay, args);
     const std::optional<std::string> scene =
         ReadFileUpTo(scenePath, kMaxSceneBytes, "a scene", &error);
