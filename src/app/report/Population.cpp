@@ -1,8 +1,8 @@
 #include "app/report/Population.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "app/report/ReportBuilder.h"
 
@@ -21,10 +21,10 @@ double Between(double weakest, double strongest, double skill) {
 }
 
 std::string Decimal(double value, int digits) {
-    char text[32];
-    const auto end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
-    return std::string(text, end.ptr);
+    // The same digits as std::to_chars with a precision, which the page's library lacks.
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
 }
 
 bool Taken(const std::vector<Population::Member>& members, const Population::Member& member) {
