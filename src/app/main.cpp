@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/WindowModule.h"
 #include "app/replay/ReplayCommand.h"
 #include "app/report/ReportCommand.h"
 #include "app/report/TuneCommand.h"
@@ -40,7 +41,12 @@ int main(int argc, char** argv) {
         return sizeway::RunTuneCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
     }
     if (!args.empty() && args[0] == "replay") {
-        return sizeway::RunReplayCommand({args.begin() + 1, args.end()}, std::cout, std::cerr);
+        return sizeway::RunReplayCommand({args.begin() + 1, args.end()}, std::cout, std::cerr,
+                                         [](sizeway::Vector2 size, std::string& error) {
+                                             return sizeway::WindowModule::MakeFrontEnd(
+                                                 static_cast<int>(size.x), static_cast<int>(size.y),
+                                                 error);
+                                         });
     }
     sizeway::Options options;
     std::string error;

@@ -84,6 +84,9 @@ class FrontEnd {
         (void)bytes;
         return false;
     }
+    /// The keys a replay's playback answers (' ' pauses, '.' steps a frame) typed since the last
+    /// call, in order; "" where there is no keyboard.
+    virtual std::string TakeKeys() { return {}; }
     /// Closes what Open opened (also done by the destructor).
     virtual void Close() = 0;
 };

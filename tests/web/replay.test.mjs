@@ -145,6 +145,8 @@ test('the native program reproduces every exported race bit for bit', () => {
     assert.equal(entries.length, styles.length);
     fs.mkdirSync(kept, { recursive: true });
     entries.forEach(([, bytes], i) => fs.writeFileSync(path.join(kept, `${styles[i]}.replay`), bytes));
+    // With the scene they were played on, so that retuned content leaves them reproducing.
+    fs.copyFileSync(path.join(root, 'assets/scene.json'), path.join(kept, 'scene.json'));
   }
 });
 

@@ -5,12 +5,13 @@
 #include <ostream>
 #include <system_error>
 
-#include "app/run/SceneStart.h"
 #include "app/replay/BuildId.h"
 #include "app/replay/ReplayArchive.h"
 #include "app/replay/ReplayFormat.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayStore.h"
+#include "app/run/SceneStart.h"
+#include "app/run/WholeNumber.h"
 #include "core/base/Log.h"
 #include "core/base/Sha256.h"
 #include "core/io/Storage.h"
@@ -25,6 +26,13 @@ constexpr std::size_t kMaxSceneBytes = std::size_t{16} << 20;
 
 struct ReplayArgs {
     bool force = false;
+    /// What makes the window of --window and --screenshot-at.
+    WindowMaker makeWindow;
+    /// --window: watched in a window at the recording's pace.
+    bool window = false;
+    /// --screenshot-at FRAME and --screenshot FILE.
+    long pictureAt = 0;
+    std::string picture;
     std::string scene;
     std::vector<fs::path> files;
 };
@@ -40,6 +48,22 @@ bool ParseArgs(const std::vector<std::string>& args, ReplayArgs& parsed, std::st
                 return false;
             }
             parsed.scene = args[++i];
+        } else if (arg == "--window") {
+            parsed.window = true;
+        } else if (arg == "--screenshot-at") {
+            int frame = 0;
+            if (i + 1 >= args.size() || !ParseWholeNumber(args[i + 1], frame) || frame < 1) {
+                error = "replay --screenshot-at needs a FRAME (a whole number from 1)";
+                return false;
+            }
+            parsed.pictureAt = frame;
+            ++i;
+        } else if (arg == "--screenshot") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = "replay --screenshot needs a FILE";
+                return false;
+            }
+            parsed.picture = args[++i];
         } else if (arg.starts_with("-")) {
             error = "replay: unknown option \"" + arg + "\"";
             return false;
@@ -52,6 +76,14 @@ bool ParseArgs(const std::vector<std::string>& args, ReplayArgs& parsed, std::st
     }
     if (parsed.files.empty()) {
         error = "replay needs a FILE or a DIR of replays";
+        return false;
+    }
+    if ((parsed.window || parsed.pictureAt > 0) && !parsed.makeWindow) {
+        error = "replay --window and --screenshot-at need a window, which this program has not";
+        return false;
+    }
+    if ((parsed.pictureAt > 0) != !parsed.picture.empty()) {
+        error = "replay --screenshot-at FRAME and --screenshot FILE go together";
         return false;
     }
     return true;
@@ -88,6 +120,11 @@ int PlayBytes(const fs::path& file, std::string_view bytes, const ReplayArgs& ar
         err << "sizeway: " << file.string() << ": " << error << "\n";
         return kExitDataFault;
     }
+    if (args.pictureAt > replay.Frames()) {
+        err << "sizeway: " << file.string() << ": holds " << replay.Frames()
+            << " frames; --screenshot-at " << args.pictureAt << " is past its end\n";
+        return kExitDataFault;
+    }
     const std::string scenePath = ScenePathOf(replay, args);
     const std::optional<std::string> scene =
         ReadFileUpTo(scenePath, kMaxSceneBytes, "a scene", &error);
@@ -108,10 +145,23 @@ int PlayBytes(const fs::path& file, std::string_view bytes, const ReplayArgs& ar
     }
     // The game's own log lines are not the command's output.
     const LogCapture quiet;
-    const PlaybackResult result = PlayReplay(replay, scenePath, err);
+    PlaybackView view;
+    if (args.window || args.pictureAt > 0) {
+        view.makeWindow = args.makeWindow;
+        view.realTime = args.window;
+        view.pictureAt = args.pictureAt;
+        view.picture = args.picture;
+    }
+    const PlaybackResult result = PlayReplay(replay, scenePath, err, {}, view);
     if (!result.played) {
         err << "sizeway: " << file.string() << ": " << result.error << "\n";
         return kExitDataFault;
+    }
+    if (result.reproduced && result.stopped) {
+        out << file.string() << ": reproduced to frame " << result.frames << ", stopped there";
+        if (args.pictureAt == result.frames) out << "; its picture is " << args.picture;
+        out << "\n";
+        return 0;
     }
     if (result.reproduced) {
         out << file.string() << ": reproduced, " << replay.races.size() << " races, "
@@ -143,15 +193,19 @@ int PlayFile(const fs::path& file, const ReplayArgs& args, std::ostream& out, st
         return kExitDataFault;
     }
     int status = 0;
+    // Joined as text: a name inside the archive is only shown, never taken as a path (one
+    // beginning with '/' would otherwise stand for itself).
     for (const auto& [name, replay] : entries)
-        status = std::max(status, PlayBytes(file / name, replay, args, out, err));
+        status = std::max(status, PlayBytes(file.string() + "/" + name, replay, args, out, err));
     return status;
 }
 
 }  // namespace
 
-int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const WindowMaker& makeWindow) {
     ReplayArgs parsed;
+    parsed.makeWindow = makeWindow;
     std::string error;
     if (!ParseArgs(args, parsed, error)) {
         err << "sizeway: " << error << "\n";

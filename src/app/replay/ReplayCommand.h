@@ -12,9 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/replay/ReplayPlayback.h"
+
 namespace sizeway {
 
-/// Runs the command with its arguments (after "replay"); returns the exit status.
-int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// Runs the command with its arguments (after "replay"); returns the exit status. `makeWindow`
+/// makes the desktop window that --window and --screenshot-at show the playback in (the
+/// program's own, from above this folder); without it they are refused.
+int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     const WindowMaker& makeWindow = {});
 
 }  // namespace sizeway

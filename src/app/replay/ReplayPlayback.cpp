@@ -3,23 +3,27 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 
-#include "app/run/SceneStart.h"
-#include "app/run/GameTurn.h"
-#include "app/run/RaceRecorder.h"
-#include "app/run/TurnObserver.h"
 #include "app/players/PlayerFactory.h"
 #include "app/replay/GameStateProbe.h"
-#include "core/ui/InterfaceInput.h"
-#include "core/io/Preferences.h"
-#include "core/base/Random.h"
-#include "core/object/Scene.h"
+#include "app/replay/ReplayWindow.h"
+#include "app/run/GameTurn.h"
+#include "app/run/RaceRecorder.h"
+#include "app/run/SceneStart.h"
+#include "app/run/TurnObserver.h"
 #include "core/audio/SceneAudio.h"
+#include "core/base/Random.h"
+#include "core/io/Preferences.h"
 #include "core/io/Storage.h"
+#include "core/object/Scene.h"
+#include "core/ui/InterfaceInput.h"
 #include "game/GameRegistry.h"
 #include "platform/headless/HeadlessFrontEnd.h"
 
@@ -112,8 +116,9 @@ class Feeder : public TurnObserver {
         return ticks;
     }
 
-    void Ran(long frame, int) override {
+    void Ran(long frame, int ticks) override {
         result_.frames = frame;
+        ticks_ += ticks;
         const std::size_t races = races_.Races().size();
         for (; check_ < replay_.checks.size() && replay_.checks[check_].frame <= frame; ++check_) {
             const ReplayCheck& check = replay_.checks[check_];
@@ -144,6 +149,8 @@ class Feeder : public TurnObserver {
     }
 
     bool Diverged() const { return result_.divergentFrame != 0; }
+    /// The ticks of the frames played so far.
+    long Ticks() const { return ticks_; }
 
   private:
     static std::string RaceText(const std::string& outcome, int level, int coins, long frame) {
@@ -163,13 +170,86 @@ class Feeder : public TurnObserver {
     PlaybackResult& result_;
     std::size_t screen_ = 0, pointer_ = 0, check_ = 0, race_ = 0, run_ = 0;
     long inRun_ = 0;
+    long ticks_ = 0;
     const ReplayScreen* current_ = nullptr;
+};
+
+// The size of the window a replay is watched in: its first screen, in window units.
+Vector2 WindowSize(const Replay& replay) {
+    if (replay.screens.empty()) return {360, 640};
+    const ReplayScreen& screen = replay.screens.front();
+    const float ratio = screen.pixelRatio > 0 ? screen.pixelRatio : 1;
+    return {std::round(screen.size.x / ratio), std::round(screen.size.y / ratio)};
+}
+
+// Plays the turns in a window: at the recording's pace when asked, ' ' pausing and going on,
+// '.' stepping one frame (and pausing). False once the window is closed.
+class WatchedTurns {
+  public:
+    WatchedTurns(FrontEnd& window, Scene& scene, bool realTime)
+        : window_(window), scene_(scene), realTime_(realTime), begun_(Clock::now()) {}
+
+    // Plays the next frame when it is due; false when the turn or the window ended.
+    bool Next(GameTurn& turn, const Feeder& feeder) {
+        while (paused_ && !step_) {
+            InterfaceInput unused(scene_);
+            if (!window_.PollEvents(unused)) return false;
+            // The frame stands still: drawn again, at a calm pace.
+            window_.Draw(scene_);
+            window_.Present(scene_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            Hold();
+            Answer(window_.TakeKeys());
+        }
+        step_ = false;
+        if (!turn.Play()) return false;
+        Answer(window_.TakeKeys());
+        if (realTime_) {
+            const std::chrono::duration<double> played(static_cast<double>(feeder.Ticks()) /
+                                                       GameTurn::kTicksPerSecond);
+            std::this_thread::sleep_until(begun_ +
+                                          std::chrono::duration_cast<Clock::duration>(played));
+        }
+        return true;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    // While held, the recording's clock stands still: its start moves on with the wall's.
+    void Hold() {
+        const Clock::time_point now = Clock::now();
+        begun_ += now - heldSince_;
+        heldSince_ = now;
+    }
+
+    void Answer(const std::string& keys) {
+        for (char key : keys) {
+            if (!paused_ && (key == ' ' || key == '.')) {
+                paused_ = true;
+                heldSince_ = Clock::now();
+                step_ = key == '.';
+            } else if (key == ' ') {
+                Hold();
+                paused_ = false;
+            } else if (key == '.') {
+                step_ = true;
+            }
+        }
+    }
+
+    FrontEnd& window_;
+    Scene& scene_;
+    bool realTime_;
+    Clock::time_point begun_, heldSince_;
+    bool paused_ = false;
+    bool step_ = false;
 };
 
 }  // namespace
 
 PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, std::ostream& err,
-                          const PlaybackWatch& watch) {
+                          const PlaybackWatch& watch, const PlaybackView& view) {
     PlaybackResult result;
     ScratchDirectory data;
     for (const auto& [name, bytes] : replay.files) {
@@ -195,7 +275,8 @@ PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, st
         }
     }
     Random::Seed(replay.seed);
-    HeadlessFrontEnd frontEnd;
+    HeadlessFrontEnd headless;
+    std::unique_ptr<ReplayWindow> window;
     Storage storage(data.Path());
     Preferences preferences(data.Path() / std::string(kPreferencesFileName));
     auto scene = std::make_unique<Scene>();
@@ -206,6 +287,16 @@ PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, st
         result.error = "its scene " + scenePath + " is refused";
         return result;
     }
+    if (view.makeWindow) {
+        std::string error;
+        std::unique_ptr<FrontEnd> made = view.makeWindow(WindowSize(replay), error);
+        if (!made) {
+            result.error = error;
+            return result;
+        }
+        window = std::make_unique<ReplayWindow>(std::move(made), *scene);
+    }
+    FrontEnd& frontEnd = window ? static_cast<FrontEnd&>(*window) : headless;
     if (std::string error; !frontEnd.Open(error)) {
         result.error = error;
         return result;
@@ -215,6 +306,11 @@ PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, st
         InterfaceInput input(*scene);
         Feeder feeder(replay, *scene, races, result);
         RunOptions run;
+        // The picture's frame ends the playback there, as --frames ends a run.
+        if (view.pictureAt > 0) {
+            run.frames = view.pictureAt;
+            run.screenshot = view.picture;
+        }
         AutomaticPlayer* shadowPlayer = shadow.get();
         run.beforeFrame = [&feeder, shadowPlayer](Scene& played, InterfaceInput& queued) {
             feeder.BeforeFrame(played, queued, shadowPlayer);
@@ -222,10 +318,19 @@ PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, st
         GameTurn turn(frontEnd, *scene, input, std::move(run));
         turn.Observe(&feeder);
         const long frames = replay.Frames();
-        while (result.frames < frames && !feeder.Diverged() && turn.Play()) {
+        WatchedTurns watched(frontEnd, *scene, view.realTime);
+        while (result.frames < frames && !feeder.Diverged() &&
+               (window ? watched.Next(turn, feeder) : turn.Play())) {
             if (watch) watch(*scene, races);
         }
-        if (!feeder.Diverged() && result.frames < frames) {
+        if (!turn.Error().empty()) {
+            result.error = turn.Error();
+            return result;
+        }
+        // Stopped on purpose: at the picture's frame, or the window closed.
+        result.stopped = result.frames < frames && !feeder.Diverged() &&
+                         (view.pictureAt == result.frames || window);
+        if (!feeder.Diverged() && result.frames < frames && !result.stopped) {
             result.divergentFrame = result.frames + 1;
             result.recorded = "the run goes on to frame " + std::to_string(frames);
             result.replayed = "the run ended";

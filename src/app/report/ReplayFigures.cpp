@@ -59,7 +59,7 @@ bool Entries(const std::string& path, std::vector<ReplayArchive::Entry>& entries
         return false;
     }
     for (auto& [name, replayBytes] : packed)
-        entries.emplace_back((fs::path(path) / name).string(), std::move(replayBytes));
+        entries.emplace_back(path + "/" + name, std::move(replayBytes));
     return true;
 }
 
@@ -205,7 +205,9 @@ std::string Percent(const Json& share) {
 std::string Points(const Json& gap) {
     if (!gap.is_number()) return "–";
     const double points = gap.get<double>() * 100;
-    return (points > 0 ? "+" : "") + Fixed(points, 0);
+    std::string text = points > 0 ? "+" : "";
+    text += Fixed(points, 0);
+    return text;
 }
 
 std::string Spots(const Json& level, std::size_t most = 3) {
@@ -254,6 +256,8 @@ std::string Sentence(const Json& section) {
         << " replays reproduced on this build and scene to the end, the races of the others "
            "count up to their first differing frame with their time and place of death, and "
            "after it with their outcome only.";
+    if (const std::size_t automatic = section["automatic"].get<std::size_t>(); automatic > 0)
+        out << " " << automatic << " replays of automatic players are left out.";
     if (section["predictor"].is_string()) {
         out << " The predicted win rate is the " << section["predictor"].get<std::string>()
             << " player's above; the gap is the observed rate minus the predicted one, "
@@ -287,9 +291,8 @@ std::string Strip(const Json& level) {
 
 }  // namespace
 
-bool ReplayFigures::Gather(const std::string& path, const std::string& scenePath,
-                           std::vector<Race>& races, std::vector<std::string>& skipped,
-                           std::size_t& replays, std::size_t& reproduced, std::string& error) {
+bool ReplayFigures::Gather(const std::string& path, const std::string& scenePath, People& people,
+                           std::string& error) {
     std::vector<ReplayArchive::Entry> entries;
     if (!Entries(path, entries, error)) return false;
     if (entries.empty()) {
@@ -298,35 +301,36 @@ bool ReplayFigures::Gather(const std::string& path, const std::string& scenePath
     }
     // The game's own log lines are not the report's.
     const LogCapture quiet;
-    replays = reproduced = 0;
     for (const auto& [name, bytes] : entries) {
         Replay replay;
         std::string fault;
         bool whole = false;
-        if (!ReplayFormat::Read(bytes, replay, fault) ||
-            !PlayOne(replay, scenePath, races, whole, fault)) {
-            skipped.push_back(name + ": " + fault);
+        if (ReplayFormat::Read(bytes, replay, fault) && !replay.player.empty()) {
+            ++people.automatic;
             continue;
         }
-        ++replays;
-        reproduced += whole;
+        if (!fault.empty() || !PlayOne(replay, scenePath, people.races, whole, fault)) {
+            people.skipped.push_back(name + ": " + fault);
+            continue;
+        }
+        ++people.replays;
+        people.reproduced += whole;
     }
     return true;
 }
 
-Json ReplayFigures::Build(const std::string& path, const std::vector<Race>& races,
-                          const std::vector<std::string>& skipped, std::size_t replays,
-                          std::size_t reproduced, const std::vector<LevelFacts>& levels,
-                          const Json& report) {
+Json ReplayFigures::Build(const std::string& path, const People& people,
+                          const std::vector<LevelFacts>& levels, const Json& report) {
     std::map<int, std::vector<const Race*>> byLevel;
-    for (const Race& race : races) byLevel[race.level].push_back(&race);
+    for (const Race& race : people.races) byLevel[race.level].push_back(&race);
     const std::string predictor = Predictor(report);
     Json section;
     section["source"] = path;
-    section["replays"] = replays;
-    section["reproduced"] = reproduced;
-    section["races"] = races.size();
-    section["skipped"] = skipped;
+    section["replays"] = people.replays;
+    section["reproduced"] = people.reproduced;
+    section["automatic"] = people.automatic;
+    section["races"] = people.races.size();
+    section["skipped"] = people.skipped;
     section["predictor"] = predictor.empty() ? Json() : Json(predictor);
     Json list = Json::array();
     double gaps = 0;

@@ -40,18 +40,27 @@ class ReplayFigures {
         double deathAt = -1;
     };
 
+    /// What the replays of a path hold.
+    struct People {
+        std::vector<Race> races;
+        /// One line per replay that could not be read or played.
+        std::vector<std::string> skipped;
+        /// The replays played, those of them that reproduced to the end, and the automatic
+        /// players' replays left out (the report races those players itself).
+        std::size_t replays = 0;
+        std::size_t reproduced = 0;
+        std::size_t automatic = 0;
+    };
+
     /// The races of every replay at `path` (a folder of replays, a replay or an archive),
     /// played on the scene at `scenePath`. False with `error` set when `path` holds no replay
-    /// at all; a replay that cannot be read is left out and named in `skipped`, one line each.
-    static bool Gather(const std::string& path, const std::string& scenePath,
-                       std::vector<Race>& races, std::vector<std::string>& skipped,
-                       std::size_t& replays, std::size_t& reproduced, std::string& error);
+    /// at all.
+    static bool Gather(const std::string& path, const std::string& scenePath, People& people,
+                       std::string& error);
 
-    /// The report's section (report.json's "replays") from `races`; `report` is the report
+    /// The report's section (report.json's "replays") from `people`; `report` is the report
     /// built so far, whose novice player gives the predicted win rates.
-    static nlohmann::ordered_json Build(const std::string& path, const std::vector<Race>& races,
-                                        const std::vector<std::string>& skipped,
-                                        std::size_t replays, std::size_t reproduced,
+    static nlohmann::ordered_json Build(const std::string& path, const People& people,
                                         const std::vector<LevelFacts>& levels,
                                         const nlohmann::ordered_json& report);
 

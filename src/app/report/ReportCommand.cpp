@@ -323,19 +323,14 @@ struct Plan {
     std::string path, text;
     std::vector<LevelFacts> levels;
     /// With --replays: the people's races the replays hold, and what became of the files.
-    std::vector<ReplayFigures::Race> people;
-    std::vector<std::string> skipped;
-    std::size_t replays = 0, reproduced = 0;
+    ReplayFigures::People people;
 };
 
 // People's races are played before the players race, so a bad --replays stops at once.
 bool GatherPeople(Plan& plan, std::ostream& err) {
     if (plan.options.replays.empty()) return true;
     std::string error;
-    if (ReplayFigures::Gather(plan.options.replays, plan.path, plan.people, plan.skipped,
-                              plan.replays, plan.reproduced, error)) {
-        return true;
-    }
+    if (ReplayFigures::Gather(plan.options.replays, plan.path, plan.people, error)) return true;
     err << "sizeway report: --replays " << error << "\n";
     return false;
 }
@@ -512,9 +507,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     nlohmann::ordered_json report =
         ReportBuilder::Build(options, plan.path, plan.levels, tasks, races.results);
     if (!options.replays.empty()) {
-        report["replays"] =
-            ReplayFigures::Build(options.replays, plan.people, plan.skipped, plan.replays,
-                                 plan.reproduced, plan.levels, report);
+        report["replays"] = ReplayFigures::Build(options.replays, plan.people, plan.levels, report);
     }
     return FinishReport(options.out, report, options.failOnWarning,
                         std::to_string(tasks.size()) + " races" + overJobs, out, err);

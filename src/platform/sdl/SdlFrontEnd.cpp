@@ -182,12 +182,20 @@ void SdlFrontEnd::Present(const Scene& scene) {
     }
 }
 
+std::string SdlFrontEnd::TakeKeys() {
+    std::string keys;
+    keys.swap(keys_);
+    return keys;
+}
+
 bool SdlFrontEnd::HandleEvent(const void* raw, InterfaceInput& input) {
     const auto& event = *static_cast<const SDL_Event*>(raw);
     switch (event.type) {
         case SDL_QUIT:
             return false;
         case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_SPACE) keys_ += ' ';
+            if (event.key.keysym.sym == SDLK_PERIOD) keys_ += '.';
             return event.key.keysym.sym != SDLK_ESCAPE;
         case SDL_WINDOWEVENT:
             // Later events of this turn are placed on the new size.

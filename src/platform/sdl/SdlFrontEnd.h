@@ -51,6 +51,8 @@ class SdlFrontEnd : public FrontEnd {
     void Present(const Scene& scene) override;
     /// Closes the renderer and the window.
     void Close() override;
+    /// Space and '.' as typed since the last call (for a replay's playback).
+    std::string TakeKeys() override;
     /// GL draw calls and uniform calls of the last frame drawn (0 before the first).
     int DrawCalls() const;
     int UniformCalls() const;
@@ -78,6 +80,7 @@ class SdlFrontEnd : public FrontEnd {
     SdlAudioDevice audio_;
     bool audioTried_ = false;
     std::string warning_;
+    std::string keys_;
     bool mouseDown_ = false;
     bool presented_ = false;
     uint64_t lastTick_ = 0;   // performance counter at the previous FrameTime

@@ -13,9 +13,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/report/ReplayFigures.h"
 #include "app/report/ReportCommand.h"
 #include "app/report/ReportWriter.h"
+#include "core/base/Log.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {
@@ -52,7 +54,8 @@ std::vector<LevelFacts> TwoLevels() {
 }
 
 TEST(ReplayFiguresTest, EachLevelsFiguresAreTheOnesWorkedOutByHand) {
-    const std::vector<Race> races{
+    ReplayFigures::People people;
+    people.races = {
         {1, "won", 30, "", -1},
         {1, "died", 12, "BrickWall", 55.5},
         {1, "died", 14, "BrickWall", 55.9},
@@ -62,8 +65,10 @@ TEST(ReplayFiguresTest, EachLevelsFiguresAreTheOnesWorkedOutByHand) {
         {2, "died", 5, "road", 99.9},
         {7, "won", 25, "", -1},
     };
-    const Json section = ReplayFigures::Build("people", races, {"bad.replay: byte 0: x"}, 3, 2,
-                                              TwoLevels(), NoviceReport());
+    people.skipped = {"bad.replay: byte 0: x"};
+    people.replays = 3;
+    people.reproduced = 2;
+    const Json section = ReplayFigures::Build("people", people, TwoLevels(), NoviceReport());
     EXPECT_EQ(section["races"], 8);
     EXPECT_EQ(section["replays"], 3);
     EXPECT_EQ(section["reproduced"], 2);
@@ -121,8 +126,10 @@ TEST(ReplayFiguresTest, EachLevelsFiguresAreTheOnesWorkedOutByHand) {
 TEST(ReplayFiguresTest, WithoutANovicePlayerThereIsNoPrediction) {
     Json report = NoviceReport();
     report["players"] = Json::array({"perfect"});
-    const Json section =
-        ReplayFigures::Build("people", {{1, "won", 30, "", -1}}, {}, 1, 1, TwoLevels(), report);
+    ReplayFigures::People people;
+    people.races = {{1, "won", 30, "", -1}};
+    people.replays = people.reproduced = 1;
+    const Json section = ReplayFigures::Build("people", people, TwoLevels(), report);
     EXPECT_TRUE(section["predictor"].is_null());
     EXPECT_TRUE(section["meanGap"].is_null());
     EXPECT_TRUE(section["levels"][0]["gap"].is_null());
@@ -137,6 +144,7 @@ class ReplayReportTest : public ::testing::Test {
         return RunReportCommand(args, out, err);
     }
     testing::TempDirectory temp{"replay-report"};
+    LogCapture log;
     std::ostringstream out, err;
 };
 
@@ -171,6 +179,16 @@ TEST_F(ReplayReportTest, TwoKeptBrowserRacesGiveTheFiguresWorkedOutByHand) {
     fs::create_directories(temp / "people");
     for (const char* name : {"still.replay", "sway.replay"})
         fs::copy_file(Kept() / name, temp / "people" / name);
+    // An automatic player's run beside them is no person's race.
+    Options bot;
+    std::string error;
+    ASSERT_TRUE(ParseCommandLine({"--headless", "--no-sync", "--data-dir", (temp / "bot").string(),
+                                  "--scene", (Kept() / "scene.json").string(), "--player",
+                                  "random", "--races", "1", "--seed", "3"},
+                                 bot, error));
+    ASSERT_EQ(RunApplication(bot, out, err), 0) << err.str();
+    for (const auto& entry : fs::directory_iterator(temp / "bot" / "replays"))
+        fs::copy_file(entry.path(), temp / "people" / entry.path().filename());
     ASSERT_EQ(Report({"--scene", (Kept() / "scene.json").string(), "--levels", "1-2",
                       "--players", "novice", "--bot-levels", "Normal", "--runs",
                       "1", "--quiet", "--replays", (temp / "people").string(), "--out",
@@ -183,6 +201,7 @@ TEST_F(ReplayReportTest, TwoKeptBrowserRacesGiveTheFiguresWorkedOutByHand) {
     EXPECT_EQ(section["replays"], 2);
     EXPECT_EQ(section["reproduced"], 2) << "forced on this build, they still play to the end";
     EXPECT_EQ(section["races"], 2);
+    EXPECT_EQ(section["automatic"], 1);
     ASSERT_EQ(section["levels"].size(), 1u);
     const Json& level = section["levels"][0];
     EXPECT_EQ(level["number"], 2);
