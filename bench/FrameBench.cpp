@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "support/AllocationCounter.h"
 
 namespace sizeway {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/object/Scene.h"
 #include "core/load/SceneLoader.h"
 #include "core/load/ScenePlaces.h"
+#include "core/object/Scene.h"
 #include "game/ContentCheck.h"
 #include "game/GameRegistry.h"
 

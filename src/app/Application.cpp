@@ -1,7 +1,5 @@
 #include "app/Application.h"
 
-#include "app/run/GameTurn.h"
-#include "app/run/RaceRecorder.h"
 #include "app/WebProbe.h"
 #include "app/WindowModule.h"
 #include "app/players/PlayerFactory.h"
@@ -9,6 +7,8 @@
 #include "app/replay/ReplayExport.h"
 #include "app/replay/ReplayRecorder.h"
 #include "app/replay/ReplayStore.h"
+#include "app/run/GameTurn.h"
+#include "app/run/RaceRecorder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,21 +23,21 @@
 #include <vector>
 
 #include "core/audio/AudioClip.h"
-#include "core/io/DataDirectoryLock.h"
-#include "core/object/Hierarchy.h"
-#include "core/ui/InterfaceInput.h"
+#include "core/audio/SceneAudio.h"
+#include "core/audio/WavFileWriter.h"
 #include "core/base/Log.h"
-#include "core/io/Preferences.h"
 #include "core/base/Random.h"
 #include "core/base/Sanitizers.h"
-#include "core/object/Scene.h"
-#include "core/audio/SceneAudio.h"
+#include "core/base/Sha256.h"
+#include "core/io/DataDirectoryLock.h"
+#include "core/io/Preferences.h"
+#include "core/io/Storage.h"
 #include "core/load/SceneLoader.h"
 #include "core/load/ScenePlaces.h"
-#include "core/base/Sha256.h"
-#include "core/io/Storage.h"
+#include "core/object/Hierarchy.h"
+#include "core/object/Scene.h"
 #include "core/object/TypeInfo.h"
-#include "core/audio/WavFileWriter.h"
+#include "core/ui/InterfaceInput.h"
 #include "flow/GameMaster.h"
 #include "game/ContentCheck.h"
 #include "game/GameRegistry.h"

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/players/PlayerFactory.h"
 #include "app/run/GameTurn.h"
 #include "app/run/WholeNumber.h"
-#include "app/players/PlayerFactory.h"
 #include "core/audio/AudioClip.h"
-#include "core/io/Storage.h"
 #include "core/audio/WavFileWriter.h"
+#include "core/io/Storage.h"
 
 namespace sizeway {
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/players/PerfectPlayer.h"
+#include "core/base/Json.h"
+#include "core/object/Scene.h"
 #include "core/ui/Button.h"
 #include "core/ui/Canvas.h"
 #include "core/ui/InterfaceInput.h"
-#include "core/base/Json.h"
 #include "core/ui/RectTransform.h"
-#include "core/object/Scene.h"
 #include "core/ui/Text.h"
 #include "platform/FrontEnd.h"
 

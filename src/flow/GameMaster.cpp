@@ -3,9 +3,9 @@
 #include <iterator>
 
 #include "core/base/Log.h"
+#include "core/object/Scene.h"
 #include "core/physics/PhysicsWorld.h"
 #include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
 #include "runners/HapticMaster.h"
 #include "ui/SettingsWindow.h"
 

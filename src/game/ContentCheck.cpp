@@ -9,15 +9,15 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "core/ui/Button.h"
+#include "core/base/Time.h"
+#include "core/io/Storage.h"
+#include "core/load/ScenePlaces.h"
 #include "core/object/GameObject.h"
 #include "core/object/Hierarchy.h"
 #include "core/object/Scene.h"
-#include "core/load/ScenePlaces.h"
-#include "core/io/Storage.h"
-#include "core/ui/Text.h"
-#include "core/base/Time.h"
 #include "core/object/Transform.h"
+#include "core/ui/Button.h"
+#include "core/ui/Text.h"
 #include "flow/GameMaster.h"
 #include "progression/SaveLoadMaster.h"
 #include "runners/BasePlayer.h"

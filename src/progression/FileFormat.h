@@ -2,8 +2,8 @@
 
 // Where the save text is kept.
 
-#include "core/reflect/EnumList.h"
 #include "core/object/TypeInfo.h"
+#include "core/reflect/EnumList.h"
 
 namespace sizeway {
 

@@ -6,9 +6,9 @@
 #include "core/base/BinaryStream.h"
 #include "core/base/Log.h"
 #include "core/io/Preferences.h"
-#include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
 #include "core/io/Storage.h"
+#include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "progression/RecordRefCodec.h"
 
 namespace sizeway {

@@ -22,10 +22,10 @@
 #include <string>
 
 #include "core/anim/Animator.h"
-#include "core/object/GameObject.h"
 #include "core/base/Math.h"
-#include "core/reflect/ReflectionFwd.h"
+#include "core/object/GameObject.h"
 #include "core/object/Transform.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "runners/BodyPoseFrame.h"
 #include "runners/PoseClip.h"
 

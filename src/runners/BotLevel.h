@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/reflect/EnumList.h"
 #include "core/object/TypeInfo.h"
+#include "core/reflect/EnumList.h"
 
 namespace sizeway {
 

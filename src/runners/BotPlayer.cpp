@@ -7,8 +7,8 @@
 
 #include "core/base/Log.h"
 #include "core/base/Random.h"
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "track/RoadPartKind.h"
 
 namespace sizeway {

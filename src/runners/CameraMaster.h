@@ -5,10 +5,10 @@
 // axis by (v + 1) × maxOffset. It follows the raw drag value, not the runner's scale, and glides
 // to each new offset.
 
-#include "core/object/GameObject.h"
 #include "core/base/Math.h"
-#include "core/reflect/ReflectionFwd.h"
+#include "core/object/GameObject.h"
 #include "core/object/Transform.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

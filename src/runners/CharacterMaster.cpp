@@ -4,8 +4,8 @@
 
 #include "core/base/Log.h"
 #include "core/base/Random.h"
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "runners/HapticMaster.h"
 
 namespace sizeway {

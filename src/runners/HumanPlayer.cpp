@@ -1,7 +1,7 @@
 #include "runners/HumanPlayer.h"
 
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "runners/HapticMaster.h"
 
 namespace sizeway {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/ui/Canvas.h"
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
 #include "core/object/Transform.h"
+#include "core/reflect/Reflection.h"
+#include "core/ui/Canvas.h"
 
 namespace sizeway {
 

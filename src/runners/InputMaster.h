@@ -19,11 +19,11 @@
 
 #include <optional>
 
-#include "core/ui/CanvasScaler.h"
-#include "core/object/EventChannel.h"
 #include "core/base/Math.h"
-#include "core/ui/PointerHandler.h"
+#include "core/object/EventChannel.h"
 #include "core/reflect/ReflectionFwd.h"
+#include "core/ui/CanvasScaler.h"
+#include "core/ui/PointerHandler.h"
 #include "runners/DragPosChangedEvent.h"
 
 namespace sizeway {

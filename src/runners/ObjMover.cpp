@@ -1,7 +1,7 @@
 #include "runners/ObjMover.h"
 
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

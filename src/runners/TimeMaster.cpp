@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

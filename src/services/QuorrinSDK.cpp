@@ -1,8 +1,8 @@
 #include "services/QuorrinSDK.h"
 
-#include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
 #include "core/io/Storage.h"
+#include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

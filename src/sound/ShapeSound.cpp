@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
 #include "core/audio/SceneAudio.h"
+#include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

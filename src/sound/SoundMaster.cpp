@@ -1,10 +1,10 @@
 #include "sound/SoundMaster.h"
 
+#include "core/audio/SceneAudio.h"
 #include "core/base/Log.h"
 #include "core/io/Preferences.h"
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
-#include "core/audio/SceneAudio.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

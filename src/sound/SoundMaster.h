@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/audio/AudioMixer.h"
-#include "core/reflect/ReflectionFwd.h"
 #include "core/audio/SoundRecipe.h"
 #include "core/object/Transform.h"
+#include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {
 

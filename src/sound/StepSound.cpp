@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/object/GameObject.h"
-#include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
 #include "core/audio/SceneAudio.h"
+#include "core/object/GameObject.h"
+#include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

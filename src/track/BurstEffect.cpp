@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/object/GameObject.h"
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
 #include "core/object/Transform.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "core/object/Component.h"
 #include "core/base/Math.h"
+#include "core/object/Component.h"
 #include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {

@@ -7,9 +7,9 @@
 // An item is picked up once: both the runner and the HUD collect the same item, and the scene
 // binds the pickup sound to onCollected, so only the first Collect hides it and raises.
 
+#include "core/base/Math.h"
 #include "core/object/EventChannel.h"
 #include "core/object/GameObject.h"
-#include "core/base/Math.h"
 #include "core/reflect/ReflectionFwd.h"
 #include "track/CollectableItemType.h"
 

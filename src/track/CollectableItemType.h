@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/reflect/EnumList.h"
 #include "core/object/TypeInfo.h"
+#include "core/reflect/EnumList.h"
 
 namespace sizeway {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/object/GameObject.h"
 #include "core/base/Log.h"
-#include "core/reflect/Reflection.h"
+#include "core/object/GameObject.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "track/LevelMaster.h"
 
 namespace sizeway {

@@ -1,10 +1,10 @@
 #include "track/ComplexRoadPart.h"
 
-#include "core/object/GameObject.h"
 #include "core/base/Log.h"
+#include "core/object/GameObject.h"
+#include "core/object/Scene.h"
 #include "core/physics/PhysicsWorld.h"
 #include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
 
 namespace sizeway {
 

@@ -7,8 +7,8 @@
 #include <deque>
 #include <vector>
 
-#include "core/object/EventChannel.h"
 #include "core/base/Math.h"
+#include "core/object/EventChannel.h"
 #include "core/reflect/ReflectionFwd.h"
 #include "track/CollectableItem.h"
 #include "track/KillComplexPartEvent.h"

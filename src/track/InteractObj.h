@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/physics/Collider.h"
 #include "core/object/EventChannel.h"
-#include "core/reflect/ReflectionFwd.h"
+#include "core/physics/Collider.h"
 #include "core/physics/Rigidbody.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "track/InteractObjType.h"
 
 namespace sizeway {

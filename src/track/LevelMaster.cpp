@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/base/Log.h"
-#include "core/reflect/Reflection.h"
 #include "core/base/Saturating.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

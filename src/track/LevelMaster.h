@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/base/Random.h"
-#include "core/reflect/ReflectionFwd.h"
 #include "core/base/Saturating.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "progression/PlayerData.h"
 #include "track/Level.h"
 #include "track/LevelMode.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/reflect/EnumList.h"
 #include "core/object/TypeInfo.h"
+#include "core/reflect/EnumList.h"
 
 namespace sizeway {
 

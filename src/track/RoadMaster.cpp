@@ -5,8 +5,8 @@
 
 #include "core/base/Log.h"
 #include "core/base/Random.h"
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "track/CollectableItem.h"
 #include "track/pool/ObjectPool.h"
 

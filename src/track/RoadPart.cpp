@@ -1,11 +1,11 @@
 #include "track/RoadPart.h"
 
-#include "core/object/GameObject.h"
 #include "core/base/Log.h"
-#include "core/physics/PhysicsWorld.h"
 #include "core/base/Random.h"
-#include "core/reflect/Reflection.h"
+#include "core/object/GameObject.h"
 #include "core/object/Scene.h"
+#include "core/physics/PhysicsWorld.h"
+#include "core/reflect/Reflection.h"
 #include "track/CollectableItem.h"
 
 namespace sizeway {

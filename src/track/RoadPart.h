@@ -9,12 +9,12 @@
 
 #include <vector>
 
+#include "core/base/Math.h"
 #include "core/object/ChannelRef.h"
 #include "core/object/EventChannel.h"
 #include "core/object/GameObject.h"
-#include "core/base/Math.h"
-#include "core/reflect/ReflectionFwd.h"
 #include "core/object/Transform.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "track/BotRoadSettings.h"
 #include "track/HintObject.h"
 #include "track/KillRoadPartEvent.h"

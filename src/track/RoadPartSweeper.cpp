@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/base/Aabb.h"
-#include "core/physics/Collider.h"
 #include "core/object/GameObject.h"
+#include "core/physics/Collider.h"
 #include "core/reflect/Reflection.h"
 
 namespace sizeway {

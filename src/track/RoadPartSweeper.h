@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "core/object/GameObject.h"
-#include "core/reflect/ReflectionFwd.h"
 #include "core/object/Transform.h"
+#include "core/reflect/ReflectionFwd.h"
 #include "track/RoadPart.h"
 
 namespace sizeway {

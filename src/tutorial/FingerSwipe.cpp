@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/ui/RectTransform.h"
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
+#include "core/ui/RectTransform.h"
 
 namespace sizeway {
 

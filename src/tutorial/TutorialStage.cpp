@@ -1,7 +1,7 @@
 #include "tutorial/TutorialStage.h"
 
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "ui/WindowBase.h"
 
 namespace sizeway {

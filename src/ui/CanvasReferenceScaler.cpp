@@ -1,9 +1,9 @@
 #include "ui/CanvasReferenceScaler.h"
 
-#include "core/ui/Canvas.h"
-#include "core/ui/CanvasScaler.h"
 #include "core/object/GameObject.h"
 #include "core/reflect/Reflection.h"
+#include "core/ui/Canvas.h"
+#include "core/ui/CanvasScaler.h"
 
 namespace sizeway {
 

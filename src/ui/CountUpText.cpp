@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "core/ui/Text.h"
 
 namespace sizeway {

@@ -5,9 +5,9 @@
 // the first (both write every frame). Advances by scaled frame time, resuming at the end of
 // each frame.
 
+#include "core/base/Math.h"
 #include "core/object/EventChannel.h"
 #include "core/object/GameObject.h"
-#include "core/base/Math.h"
 #include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {

@@ -1,10 +1,10 @@
 #include "ui/FlyToUIPoint.h"
 
+#include "core/anim/Tween.h"
+#include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "core/render/Camera.h"
 #include "core/ui/Canvas.h"
-#include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
-#include "core/anim/Tween.h"
 #include "ui/FlyToUIPointPool.h"
 #include "ui/RotationLerp.h"
 

@@ -5,11 +5,11 @@
 // by scaled frame time and resumes at the end of each frame, so it stands still while the time
 // scale is 0. The last drawn state is the one of the last step before the end (t below 1).
 
-#include "core/ui/CanvasScaler.h"
-#include "core/object/EventChannel.h"
 #include "core/base/Math.h"
-#include "core/ui/RectTransform.h"
+#include "core/object/EventChannel.h"
 #include "core/reflect/ReflectionFwd.h"
+#include "core/ui/CanvasScaler.h"
+#include "core/ui/RectTransform.h"
 #include "ui/FlyToUIEvent.h"
 
 namespace sizeway {

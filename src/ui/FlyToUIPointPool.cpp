@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/object/GameObject.h"
-#include "core/ui/RectTransform.h"
 #include "core/object/Scene.h"
+#include "core/ui/RectTransform.h"
 #include "ui/FlyToUIPoint.h"
 
 namespace sizeway {

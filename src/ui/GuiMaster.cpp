@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/anim/Animator.h"
-#include "core/reflect/Reflection.h"
 #include "core/base/Saturating.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "track/CollectableItem.h"
 
 namespace sizeway {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ui/Image.h"
-#include "core/render/MeshRenderer.h"
-#include "core/ui/RectTransform.h"
 #include "core/object/Scene.h"
+#include "core/render/MeshRenderer.h"
+#include "core/ui/Image.h"
+#include "core/ui/RectTransform.h"
 
 namespace sizeway {
 

@@ -6,10 +6,10 @@
 // while locked. The cell names its hat, and a locked one shows a lock and how many more levels
 // the player has to win before it opens (the window counts them, it knows the unlock order).
 
-#include "core/ui/Button.h"
 #include "core/object/GameObject.h"
-#include "core/ui/Image.h"
 #include "core/reflect/ReflectionFwd.h"
+#include "core/ui/Button.h"
+#include "core/ui/Image.h"
 #include "core/ui/Text.h"
 #include "progression/Hat.h"
 #include "ui/HatClickedEvent.h"

@@ -1,7 +1,7 @@
 #include "ui/HitFlash.h"
 
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

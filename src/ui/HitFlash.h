@@ -4,8 +4,8 @@
 // fades within a fraction of a second, in real time, so a slowed or stopped race still shows
 // it. It flashes when the player's body is knocked by an obstacle or falls.
 
-#include "core/ui/Image.h"
 #include "core/reflect/ReflectionFwd.h"
+#include "core/ui/Image.h"
 #include "runners/CharacterMaster.h"
 
 namespace sizeway {

@@ -1,8 +1,8 @@
 #include "ui/Rotator.h"
 
-#include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
 #include "core/anim/Tween.h"
+#include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "ui/RotationLerp.h"
 
 namespace sizeway {

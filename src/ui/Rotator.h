@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Math.h"
 #include "core/object/EventChannel.h"
 #include "core/object/GameObject.h"
-#include "core/base/Math.h"
 #include "core/reflect/ReflectionFwd.h"
 #include "ui/NamedVector3.h"
 

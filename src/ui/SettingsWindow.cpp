@@ -1,11 +1,11 @@
 #include "ui/SettingsWindow.h"
 
+#include "core/io/Preferences.h"
+#include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "core/ui/Button.h"
 #include "core/ui/Image.h"
-#include "core/io/Preferences.h"
 #include "core/ui/RectTransform.h"
-#include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
 
 namespace sizeway {
 

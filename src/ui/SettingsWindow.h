@@ -19,8 +19,8 @@
 #include <functional>
 #include <string>
 
-#include "core/object/EventChannel.h"
 #include "core/base/Math.h"
+#include "core/object/EventChannel.h"
 #include "core/reflect/ReflectionFwd.h"
 #include "ui/WindowBase.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #include "runners/HapticMaster.h"
 #include "ui/HatPicture.h"
 

@@ -14,8 +14,8 @@
 
 #include "core/object/EventChannel.h"
 #include "core/object/GameObject.h"
-#include "core/ui/Image.h"
 #include "core/reflect/ReflectionFwd.h"
+#include "core/ui/Image.h"
 #include "core/ui/Text.h"
 #include "progression/Hat.h"
 

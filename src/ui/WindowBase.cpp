@@ -1,8 +1,8 @@
 #include "ui/WindowBase.h"
 
 #include "core/base/Log.h"
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

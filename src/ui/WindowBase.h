@@ -30,10 +30,10 @@
 #include <vector>
 
 #include "core/anim/Animator.h"
-#include "core/ui/Button.h"
 #include "core/object/EventChannel.h"
 #include "core/object/GameObject.h"
 #include "core/reflect/ReflectionFwd.h"
+#include "core/ui/Button.h"
 #include "core/ui/Text.h"
 #include "ui/PointerListener.h"
 #include "ui/WindowBaseContext.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/run/GameTurn.h"
-#include "core/ui/InterfaceInput.h"
-#include "core/object/Scene.h"
 #include "core/audio/SceneAudio.h"
+#include "core/object/Scene.h"
+#include "core/ui/InterfaceInput.h"
 
 namespace sizeway {
 namespace {

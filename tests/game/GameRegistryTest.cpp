@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "core/object/TypeInfo.h"
 #include "core/physics/CapsuleCollider.h"
 #include "core/render/Material.h"
-#include "core/object/TypeInfo.h"
 #include "flow/GameMaster.h"
 #include "runners/HumanPlayer.h"
 #include "tutorial/TutorialMaster.h"

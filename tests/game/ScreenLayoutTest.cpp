@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "core/load/SceneLoader.h"
+#include "core/object/GameObject.h"
+#include "core/object/Scene.h"
+#include "core/object/TypeInfo.h"
 #include "core/ui/Button.h"
 #include "core/ui/Canvas.h"
-#include "core/object/GameObject.h"
 #include "core/ui/Graphic.h"
 #include "core/ui/Image.h"
 #include "core/ui/RectTransform.h"
 #include "core/ui/SafeArea.h"
-#include "core/object/Scene.h"
-#include "core/load/SceneLoader.h"
 #include "core/ui/Text.h"
-#include "core/object/TypeInfo.h"
 #include "game/GameRegistry.h"
 #include "support/CaseName.h"
 

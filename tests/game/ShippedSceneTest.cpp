@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "core/physics/BoxCollider.h"
-#include "core/render/Camera.h"
-#include "core/object/GameObject.h"
-#include "core/render/MeshRenderer.h"
-#include "core/physics/Rigidbody.h"
-#include "core/object/Scene.h"
 #include "core/load/SceneLoader.h"
+#include "core/object/GameObject.h"
+#include "core/object/Scene.h"
 #include "core/object/TypeInfo.h"
+#include "core/physics/BoxCollider.h"
+#include "core/physics/Rigidbody.h"
+#include "core/render/Camera.h"
+#include "core/render/MeshRenderer.h"
 #include "game/GameRegistry.h"
 #include "progression/FileFormat.h"
 #include "progression/HatsMaster.h"

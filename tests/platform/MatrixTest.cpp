@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/render/Camera.h"
 #include "core/object/GameObject.h"
+#include "core/render/Camera.h"
 #include "platform/gl/Matrix4.h"
 #include "support/SceneFixture.h"
 

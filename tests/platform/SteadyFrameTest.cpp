@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "support/AllocationCounter.h"
 #include "core/render/Camera.h"
+#include "core/render/MeshRenderer.h"
 #include "core/ui/Canvas.h"
 #include "core/ui/Image.h"
-#include "core/render/MeshRenderer.h"
 #include "core/ui/RectTransform.h"
 #include "core/ui/Text.h"
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/InterfaceBatch.h"
 #include "platform/gl/SceneDrawList.h"
+#include "support/AllocationCounter.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "app/run/GameTurn.h"
+#include "core/load/SceneLoader.h"
+#include "core/object/Scene.h"
+#include "core/object/TypeInfo.h"
 #include "core/ui/Button.h"
 #include "core/ui/InterfaceInput.h"
-#include "core/object/Scene.h"
-#include "core/load/SceneLoader.h"
-#include "core/object/TypeInfo.h"
 #include "game/GameRegistry.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/sdl/SdlFrontEnd.h"

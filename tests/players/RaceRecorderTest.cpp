@@ -13,8 +13,8 @@
 #include "progression/PlayerData.h"
 #include "runners/BotPlayer.h"
 #include "runners/HumanPlayer.h"
-#include "support/TempDirectory.h"
 #include "support/SceneFixture.h"
+#include "support/TempDirectory.h"
 #include "track/CollectableItem.h"
 #include "track/LevelMaster.h"
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/players/ScriptPlayer.h"
+#include "core/reflect/Reflection.h"
 #include "core/ui/Canvas.h"
 #include "core/ui/Image.h"
 #include "core/ui/InterfaceInput.h"
 #include "core/ui/PointerHandler.h"
 #include "core/ui/RectTransform.h"
-#include "core/reflect/Reflection.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {

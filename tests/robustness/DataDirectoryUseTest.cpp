@@ -15,8 +15,8 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "core/io/DataDirectoryLock.h"
 #include "core/base/Log.h"
+#include "core/io/DataDirectoryLock.h"
 #include "support/TempDirectory.h"
 
 namespace sizeway {

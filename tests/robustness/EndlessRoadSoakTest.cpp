@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
 #include "core/load/SceneLoader.h"
+#include "core/object/Scene.h"
 #include "core/object/Transform.h"
 #include "core/object/TypeInfo.h"
+#include "core/reflect/Reflection.h"
 #include "game/GameRegistry.h"
 #include "support/SceneFixture.h"
 #include "track/CollectableItem.h"

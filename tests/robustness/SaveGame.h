@@ -9,8 +9,8 @@
 
 #include "core/base/BinaryStream.h"
 #include "core/io/Preferences.h"
-#include "core/object/Scene.h"
 #include "core/io/Storage.h"
+#include "core/object/Scene.h"
 #include "progression/SaveLoadMaster.h"
 
 namespace sizeway::testing {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/object/GameObject.h"
 #include "core/load/SceneLoader.h"
+#include "core/object/GameObject.h"
 #include "game/GameRegistry.h"
 #include "support/SceneFixture.h"
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/audio/AudioSource.h"
-#include "core/object/EventChannel.h"
-#include "core/object/GameObject.h"
-#include "core/io/Preferences.h"
-#include "core/object/Scene.h"
 #include "core/audio/SceneAudio.h"
 #include "core/audio/SoundSynth.h"
+#include "core/io/Preferences.h"
+#include "core/object/EventChannel.h"
+#include "core/object/GameObject.h"
+#include "core/object/Scene.h"
 #include "sound/ShapeSound.h"
 #include "sound/SoundMaster.h"
 #include "sound/StepSound.h"

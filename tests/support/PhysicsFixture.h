@@ -8,8 +8,8 @@
 #include "core/physics/BoxCollider.h"
 #include "core/physics/CapsuleCollider.h"
 #include "core/physics/PhysicsWorld.h"
-#include "core/reflect/Reflection.h"
 #include "core/physics/Rigidbody.h"
+#include "core/reflect/Reflection.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway::testing {

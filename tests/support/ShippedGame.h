@@ -9,8 +9,8 @@
 
 #include "app/Application.h"
 #include "core/io/Preferences.h"
-#include "core/object/Scene.h"
 #include "core/io/Storage.h"
+#include "core/object/Scene.h"
 #include "game/GameRegistry.h"
 
 namespace sizeway::testing {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/io/Preferences.h"
-#include "core/object/Scene.h"
-#include "core/load/SceneLoader.h"
 #include "core/io/Storage.h"
+#include "core/load/SceneLoader.h"
+#include "core/object/Scene.h"
 #include "core/object/TypeInfo.h"
 #include "flow/GameMaster.h"
 #include "game/GameRegistry.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/object/RoutineFramePool.h"
 #include "core/render/Camera.h"
 #include "core/ui/Canvas.h"
 #include "core/ui/CanvasScaler.h"
 #include "core/ui/RectTransform.h"
-#include "core/object/RoutineFramePool.h"
 #include "core/ui/Slider.h"
 #include "support/AllocationCounter.h"
 #include "track/CollectableItem.h"

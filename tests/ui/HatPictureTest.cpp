@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "core/ui/Image.h"
 #include "core/render/MeshRenderer.h"
+#include "core/ui/Image.h"
 #include "core/ui/RectTransform.h"
 #include "support/CaseName.h"
 #include "support/SceneFixture.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/ui/Image.h"
-#include "core/render/MeshRenderer.h"
 #include "core/reflect/Reflection.h"
+#include "core/render/MeshRenderer.h"
+#include "core/ui/Image.h"
 #include "runners/HapticMaster.h"
 #include "ui/CompleteLevelWindow.h"
 #include "ui/HatPicture.h"

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "core/object/Scene.h"
 #include "core/ui/Button.h"
 #include "core/ui/Canvas.h"
 #include "core/ui/InterfaceInput.h"
 #include "core/ui/RectTransform.h"
-#include "core/object/Scene.h"
 
 namespace sizeway {
 

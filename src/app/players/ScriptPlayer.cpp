@@ -6,10 +6,10 @@
 #include <optional>
 #include <sstream>
 
-#include "core/ui/InterfaceInput.h"
 #include "core/base/NumberText.h"
-#include "core/object/Scene.h"
 #include "core/io/Storage.h"
+#include "core/object/Scene.h"
+#include "core/ui/InterfaceInput.h"
 
 namespace sizeway {
 

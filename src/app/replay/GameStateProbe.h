@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/object/Handle.h"
 #include "core/base/Math.h"
+#include "core/object/Handle.h"
 #include "flow/GameMaster.h"
 
 namespace sizeway {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/ui/InterfaceInput.h"
 #include "core/base/Math.h"
 #include "core/base/Rect.h"
+#include "core/ui/InterfaceInput.h"
 
 namespace sizeway {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/run/RaceRecorder.h"
 #include "app/replay/ReplayFormat.h"
+#include "app/run/RaceRecorder.h"
 
 namespace sizeway {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/run/TurnObserver.h"
 #include "app/replay/GameStateProbe.h"
 #include "app/replay/Replay.h"
 #include "app/replay/ReplayWriter.h"
+#include "app/run/TurnObserver.h"
 
 namespace sizeway {
 

@@ -17,8 +17,8 @@
 #include <unistd.h>
 #include <csignal>
 
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 #define SIZEWAY_CAN_FORK 1
 #endif
 

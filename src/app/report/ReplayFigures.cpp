@@ -11,15 +11,15 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/run/RaceRecorder.h"
 #include "app/replay/ReplayArchive.h"
-#include "app/report/HtmlText.h"
 #include "app/replay/ReplayFormat.h"
 #include "app/replay/ReplayPlayback.h"
 #include "app/replay/ReplayStore.h"
+#include "app/report/HtmlText.h"
 #include "app/report/RaceTask.h"
 #include "app/report/RaceWatch.h"
 #include "app/report/ReportBuilder.h"
+#include "app/run/RaceRecorder.h"
 #include "core/base/Log.h"
 #include "core/io/Storage.h"
 

@@ -9,7 +9,6 @@
 #include <optional>
 #include <sstream>
 
-#include "app/run/SceneStart.h"
 #include "app/report/ContentPatch.h"
 #include "app/report/LevelTuner.h"
 #include "app/report/Population.h"
@@ -17,6 +16,7 @@
 #include "app/report/RaceSimulator.h"
 #include "app/report/ReportBuilder.h"
 #include "app/report/TuneOptions.h"
+#include "app/run/SceneStart.h"
 #include "core/io/Storage.h"
 #include "core/load/SceneLoader.h"
 #include "core/object/Scene.h"

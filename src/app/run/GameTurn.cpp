@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/run/TurnObserver.h"
-#include "core/ui/InterfaceInput.h"
-#include "core/object/Scene.h"
 #include "core/audio/SceneAudio.h"
+#include "core/object/Scene.h"
+#include "core/ui/InterfaceInput.h"
 
 namespace sizeway {
 

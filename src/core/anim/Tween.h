@@ -15,8 +15,8 @@
 //
 //   StartRoutine(Tween(motion));
 
-#include "core/object/Component.h"
 #include "core/base/Math.h"
+#include "core/object/Component.h"
 
 namespace sizeway {
 

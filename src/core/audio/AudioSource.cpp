@@ -1,9 +1,9 @@
 #include "core/audio/AudioSource.h"
 
-#include "core/object/GameObject.h"
-#include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
 #include "core/audio/SceneAudio.h"
+#include "core/object/GameObject.h"
+#include "core/object/Scene.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

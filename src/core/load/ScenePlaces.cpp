@@ -4,8 +4,8 @@
 
 #include "core/object/Component.h"
 #include "core/object/GameObject.h"
-#include "core/reflect/ReadContext.h"
 #include "core/object/Transform.h"
+#include "core/reflect/ReadContext.h"
 
 namespace sizeway {
 

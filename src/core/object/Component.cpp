@@ -1,7 +1,7 @@
 #include "core/object/Component.h"
 
-#include "core/object/GameObject.h"
 #include "core/base/Log.h"
+#include "core/object/GameObject.h"
 #include "core/object/Scene.h"
 
 namespace sizeway {

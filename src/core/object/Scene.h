@@ -23,10 +23,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/object/GameObject.h"
 #include "core/base/Math.h"
-#include "core/object/RoutineScheduler.h"
 #include "core/base/Time.h"
+#include "core/object/GameObject.h"
+#include "core/object/RoutineScheduler.h"
 #include "core/object/TypeInfo.h"
 
 namespace sizeway {

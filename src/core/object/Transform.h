@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/object/Component.h"
 #include "core/base/Math.h"
+#include "core/object/Component.h"
 
 namespace sizeway {
 

@@ -1,8 +1,8 @@
 #include "core/physics/Collider.h"
 
+#include "core/object/Scene.h"
 #include "core/physics/PhysicsWorld.h"
 #include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
 
 namespace sizeway {
 

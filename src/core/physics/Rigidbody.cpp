@@ -1,9 +1,9 @@
 #include "core/physics/Rigidbody.h"
 
-#include "core/physics/PhysicsWorld.h"
-#include "core/reflect/Reflection.h"
 #include "core/object/Scene.h"
 #include "core/object/Transform.h"
+#include "core/physics/PhysicsWorld.h"
+#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

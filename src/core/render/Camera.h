@@ -5,8 +5,8 @@
 // field widens so that the view keeps the width it has at `minAspect`, and what stands at the
 // sides of a 9:16 phone stays in view on a 19.5:9 one.
 
-#include "core/object/Component.h"
 #include "core/base/Math.h"
+#include "core/object/Component.h"
 #include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {

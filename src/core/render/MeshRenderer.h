@@ -7,8 +7,8 @@
 
 #include "core/object/Component.h"
 #include "core/reflect/EnumList.h"
-#include "core/render/Material.h"
 #include "core/reflect/ReflectionFwd.h"
+#include "core/render/Material.h"
 
 namespace sizeway {
 

@@ -1,8 +1,8 @@
 #include "core/ui/Canvas.h"
 
-#include "core/ui/CanvasScaler.h"
 #include "core/object/GameObject.h"
 #include "core/reflect/Reflection.h"
+#include "core/ui/CanvasScaler.h"
 
 #include <algorithm>
 

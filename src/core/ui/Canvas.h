@@ -5,9 +5,9 @@
 // below lay out in them. Canvases with a higher sortOrder are drawn, and hit, on top; a canvas
 // nested in another is drawn as part of its parent.
 
-#include "core/object/Component.h"
 #include "core/base/Math.h"
 #include "core/base/Rect.h"
+#include "core/object/Component.h"
 #include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {

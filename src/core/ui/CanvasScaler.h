@@ -7,8 +7,8 @@
 // whatever the orientation: a portrait layout on a landscape screen keeps the size its text and
 // buttons have in portrait, and the canvas grows along the longer side.
 
-#include "core/object/Component.h"
 #include "core/base/Math.h"
+#include "core/object/Component.h"
 #include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {

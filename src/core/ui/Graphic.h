@@ -3,8 +3,8 @@
 // Base of the visible interface elements (Text, Image): a colour, and whether the element
 // catches the pointer. Pointer hit testing only sees graphics that are raycast targets.
 
-#include "core/object/Component.h"
 #include "core/base/Math.h"
+#include "core/object/Component.h"
 #include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {

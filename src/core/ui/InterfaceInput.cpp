@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/ui/Canvas.h"
 #include "core/object/GameObject.h"
+#include "core/object/Scene.h"
+#include "core/ui/Canvas.h"
 #include "core/ui/Graphic.h"
 #include "core/ui/PointerHandler.h"
 #include "core/ui/RectTransform.h"
-#include "core/object/Scene.h"
 
 namespace sizeway {
 

@@ -18,10 +18,10 @@
 
 #include <vector>
 
-#include "core/object/Handle.h"
 #include "core/base/Math.h"
-#include "core/ui/PointerEventData.h"
 #include "core/base/Rect.h"
+#include "core/object/Handle.h"
+#include "core/ui/PointerEventData.h"
 
 namespace sizeway {
 

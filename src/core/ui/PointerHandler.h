@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "core/object/Component.h"
-#include "core/ui/PointerEventData.h"
 #include "core/reflect/ReflectionFwd.h"
+#include "core/ui/PointerEventData.h"
 
 namespace sizeway {
 

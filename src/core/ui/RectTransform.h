@@ -9,9 +9,9 @@
 // anchoredPosition places its pivot relative to that point; with anchors apart it stretches, and
 // sizeDelta is what it adds to the anchored span.
 
-#include "core/object/Component.h"
 #include "core/base/Math.h"
 #include "core/base/Rect.h"
+#include "core/object/Component.h"
 #include "core/reflect/ReflectionFwd.h"
 
 namespace sizeway {

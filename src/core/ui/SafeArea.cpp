@@ -1,8 +1,8 @@
 #include "core/ui/SafeArea.h"
 
+#include "core/reflect/Reflection.h"
 #include "core/ui/Canvas.h"
 #include "core/ui/RectTransform.h"
-#include "core/reflect/Reflection.h"
 
 namespace sizeway {
 

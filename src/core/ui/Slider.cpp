@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/object/GameObject.h"
-#include "core/ui/RectTransform.h"
 #include "core/reflect/Reflection.h"
+#include "core/ui/RectTransform.h"
 
 namespace sizeway {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/object/GameObject.h"
+#include "core/object/Scene.h"
 #include "core/ui/Button.h"
 #include "core/ui/Canvas.h"
-#include "core/object/GameObject.h"
 #include "core/ui/Image.h"
 #include "core/ui/RectTransform.h"
-#include "core/object/Scene.h"
 #include "core/ui/Text.h"
 #include "platform/gl/FontAtlas.h"
 

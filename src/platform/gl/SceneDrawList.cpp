@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/render/Camera.h"
 #include "core/object/GameObject.h"
 #include "core/object/Scene.h"
+#include "core/render/Camera.h"
 #include "core/render/SpriteRenderer.h"
 #include "platform/gl/PrimitiveGeometry.h"
 

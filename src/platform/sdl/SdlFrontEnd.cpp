@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/ui/InterfaceInput.h"
-#include "core/object/Scene.h"
 #include "core/io/Storage.h"
+#include "core/object/Scene.h"
+#include "core/ui/InterfaceInput.h"
 #include "platform/gl/FontAtlas.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/PngWriter.h"

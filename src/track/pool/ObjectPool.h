@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "core/object/GameObject.h"
 #include "core/base/Math.h"
+#include "core/object/GameObject.h"
 #include "track/pool/Pool.h"
 
 namespace sizeway {

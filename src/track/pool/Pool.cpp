@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/base/Log.h"
-#include "core/physics/PhysicsWorld.h"
 #include "core/object/Scene.h"
+#include "core/physics/PhysicsWorld.h"
 #include "track/pool/PoolMember.h"
 
 namespace sizeway {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/base/Math.h"
 #include "core/object/GameObject.h"
 #include "core/object/Handle.h"
-#include "core/base/Math.h"
 
 namespace sizeway {
 

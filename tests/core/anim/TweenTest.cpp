@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/reflect/Reflection.h"
 #include "core/anim/Tween.h"
+#include "core/reflect/Reflection.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway::testing {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/reflect/Reflection.h"
 #include "core/object/RoutineFramePool.h"
+#include "core/reflect/Reflection.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {

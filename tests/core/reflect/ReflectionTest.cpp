@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/object/Scene.h"
 #include "core/reflect/EnumList.h"
 #include "core/reflect/Reflection.h"
-#include "core/object/Scene.h"
 
 namespace sizeway {
 

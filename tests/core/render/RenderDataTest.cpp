@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "core/render/Camera.h"
 #include "core/load/CoreTypes.h"
-#include "core/render/MeshRenderer.h"
 #include "core/load/SceneLoader.h"
+#include "core/render/Camera.h"
+#include "core/render/MeshRenderer.h"
 #include "support/SceneFixture.h"
 
 namespace sizeway {
