@@ -248,16 +248,120 @@ class WatchedTurns {
 
 }  // namespace
 
-PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, std::ostream& err,
-                          const PlaybackWatch& watch, const PlaybackView& view) {
-    PlaybackResult result;
-    ScratchDirectory data;
+namespace {
+
+// The data directory the replayed run began from: the files its head keeps.
+void WriteStartingFiles(const Replay& replay, const std::filesystem::path& dir) {
     for (const auto& [name, bytes] : replay.files) {
         // Only plain names: a file that names another place is no file of this data directory.
         if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
             continue;
-        WriteFileAtomic(data.Path() / name, bytes);
+        WriteFileAtomic(dir / name, bytes);
     }
+}
+
+// The automatic player that played the run, played along in the shadow of the recorded events
+// (it draws what it drew then); none for a person or a script.
+bool MakeShadow(const Replay& replay, std::unique_ptr<AutomaticPlayer>& shadow,
+                PlaybackResult& result) {
+    if (replay.player.empty() || replay.player.starts_with("script:")) return true;
+    std::string error;
+    shadow = MakeAutomaticPlayer(replay.player, error);
+    if (!shadow) result.error = "its player: " + error;
+    return shadow != nullptr;
+}
+
+// What a playback runs on: the scene on its data directory, and the front end.
+struct Stage {
+    explicit Stage(std::filesystem::path data) : dir(std::move(data)) {}
+
+    std::filesystem::path dir;
+    HeadlessFrontEnd headless;
+    std::unique_ptr<ReplayWindow> window;
+    std::unique_ptr<Storage> storage;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<Scene> scene;
+
+    FrontEnd& frontEnd() { return window ? static_cast<FrontEnd&>(*window) : headless; }
+};
+
+bool LoadStage(Stage& stage, const Replay& replay, const std::string& scenePath, std::ostream& err,
+               PlaybackResult& result) {
+    stage.storage = std::make_unique<Storage>(stage.dir);
+    stage.preferences =
+        std::make_unique<Preferences>(stage.dir / std::string(kPreferencesFileName));
+    stage.scene = std::make_unique<Scene>();
+    stage.scene->SetStorage(stage.storage.get());
+    stage.scene->SetPreferences(stage.preferences.get());
+    stage.scene->Audio().SetUnheard(true);
+    if (LoadGameScene(*stage.scene, AllTypes(), scenePath, replay.overrides, err) == 0) return true;
+    result.error = "its scene " + scenePath + " is refused";
+    return false;
+}
+
+bool OpenStage(Stage& stage, const Replay& replay, const PlaybackView& view,
+               PlaybackResult& result) {
+    std::string error;
+    if (view.makeWindow) {
+        std::unique_ptr<FrontEnd> made = view.makeWindow(WindowSize(replay), error);
+        if (!made) {
+            result.error = error;
+            return false;
+        }
+        stage.window = std::make_unique<ReplayWindow>(std::move(made), *stage.scene);
+    }
+    if (stage.frontEnd().Open(error)) return true;
+    result.error = error;
+    return false;
+}
+
+// Plays the recorded frames until the last, the first that differs, the picture's frame or a
+// closed window.
+void PlayFrames(Stage& stage, const Replay& replay, AutomaticPlayer* shadow,
+                const PlaybackWatch& watch, const PlaybackView& view, PlaybackResult& result) {
+    Scene& scene = *stage.scene;
+    FrontEnd& frontEnd = stage.frontEnd();
+    RaceRecorder races(scene, 0);
+    InterfaceInput input(scene);
+    Feeder feeder(replay, scene, races, result);
+    RunOptions run;
+    // The picture's frame ends the playback there, as --frames ends a run.
+    if (view.pictureAt > 0) {
+        run.frames = view.pictureAt;
+        run.screenshot = view.picture;
+    }
+    run.beforeFrame = [&feeder, shadow](Scene& played, InterfaceInput& queued) {
+        feeder.BeforeFrame(played, queued, shadow);
+    };
+    GameTurn turn(frontEnd, scene, input, std::move(run));
+    turn.Observe(&feeder);
+    const long frames = replay.Frames();
+    WatchedTurns watched(frontEnd, scene, view.realTime);
+    while (result.frames < frames && !feeder.Diverged() &&
+           (stage.window ? watched.Next(turn, feeder) : turn.Play())) {
+        if (watch) watch(scene, races);
+    }
+    if (!turn.Error().empty()) {
+        result.error = turn.Error();
+        return;
+    }
+    // Stopped on purpose: at the picture's frame, or the window closed.
+    result.stopped = result.frames < frames && !feeder.Diverged() &&
+                     (view.pictureAt == result.frames || stage.window);
+    if (!feeder.Diverged() && result.frames < frames && !result.stopped) {
+        result.divergentFrame = result.frames + 1;
+        result.recorded = "the run goes on to frame " + std::to_string(frames);
+        result.replayed = "the run ended";
+    }
+}
+
+}  // namespace
+
+PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, std::ostream& err,
+                          const PlaybackWatch& watch, const PlaybackView& view) {
+    PlaybackResult result;
+    ScratchDirectory data;
+    WriteStartingFiles(replay, data.Path());
     // The scratch directory is thrown away: its saves need not wait for the disk.
     const bool durable = DurableWrites();
     SetDurableWrites(false);
@@ -266,77 +370,16 @@ PlaybackResult PlayReplay(const Replay& replay, const std::string& scenePath, st
         ~Restore() { SetDurableWrites(durable); }
     } restore{durable};
     std::unique_ptr<AutomaticPlayer> shadow;
-    if (!replay.player.empty() && !replay.player.starts_with("script:")) {
-        std::string error;
-        shadow = MakeAutomaticPlayer(replay.player, error);
-        if (!shadow) {
-            result.error = "its player: " + error;
-            return result;
-        }
-    }
+    if (!MakeShadow(replay, shadow, result)) return result;
     Random::Seed(replay.seed);
-    HeadlessFrontEnd headless;
-    std::unique_ptr<ReplayWindow> window;
-    Storage storage(data.Path());
-    Preferences preferences(data.Path() / std::string(kPreferencesFileName));
-    auto scene = std::make_unique<Scene>();
-    scene->SetStorage(&storage);
-    scene->SetPreferences(&preferences);
-    scene->Audio().SetUnheard(true);
-    if (LoadGameScene(*scene, AllTypes(), scenePath, replay.overrides, err) != 0) {
-        result.error = "its scene " + scenePath + " is refused";
+    Stage stage(data.Path());
+    if (!LoadStage(stage, replay, scenePath, err, result) ||
+        !OpenStage(stage, replay, view, result)) {
         return result;
     }
-    if (view.makeWindow) {
-        std::string error;
-        std::unique_ptr<FrontEnd> made = view.makeWindow(WindowSize(replay), error);
-        if (!made) {
-            result.error = error;
-            return result;
-        }
-        window = std::make_unique<ReplayWindow>(std::move(made), *scene);
-    }
-    FrontEnd& frontEnd = window ? static_cast<FrontEnd&>(*window) : headless;
-    if (std::string error; !frontEnd.Open(error)) {
-        result.error = error;
-        return result;
-    }
-    {
-        RaceRecorder races(*scene, 0);
-        InterfaceInput input(*scene);
-        Feeder feeder(replay, *scene, races, result);
-        RunOptions run;
-        // The picture's frame ends the playback there, as --frames ends a run.
-        if (view.pictureAt > 0) {
-            run.frames = view.pictureAt;
-            run.screenshot = view.picture;
-        }
-        AutomaticPlayer* shadowPlayer = shadow.get();
-        run.beforeFrame = [&feeder, shadowPlayer](Scene& played, InterfaceInput& queued) {
-            feeder.BeforeFrame(played, queued, shadowPlayer);
-        };
-        GameTurn turn(frontEnd, *scene, input, std::move(run));
-        turn.Observe(&feeder);
-        const long frames = replay.Frames();
-        WatchedTurns watched(frontEnd, *scene, view.realTime);
-        while (result.frames < frames && !feeder.Diverged() &&
-               (window ? watched.Next(turn, feeder) : turn.Play())) {
-            if (watch) watch(*scene, races);
-        }
-        if (!turn.Error().empty()) {
-            result.error = turn.Error();
-            return result;
-        }
-        // Stopped on purpose: at the picture's frame, or the window closed.
-        result.stopped = result.frames < frames && !feeder.Diverged() &&
-                         (view.pictureAt == result.frames || window);
-        if (!feeder.Diverged() && result.frames < frames && !result.stopped) {
-            result.divergentFrame = result.frames + 1;
-            result.recorded = "the run goes on to frame " + std::to_string(frames);
-            result.replayed = "the run ended";
-        }
-    }
-    scene.reset();
+    PlayFrames(stage, replay, shadow.get(), watch, view, result);
+    if (!result.error.empty()) return result;
+    stage.scene.reset();
     result.played = true;
     result.reproduced = result.divergentFrame == 0;
     return result;

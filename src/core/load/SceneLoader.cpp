@@ -445,99 +445,149 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
     return true;
 }
 
-bool SceneLoader::ApplyOverride(Scene& scene, std::string_view assignment,
-                                std::string& error) const {
-    std::size_t equals = assignment.find('=');
-    std::size_t dot = assignment.substr(0, equals).rfind('.');
+namespace {
+
+// An override's parts: NAME.FIELD=VALUE, and its place in messages ("--set NAME.FIELD").
+struct Assignment {
+    std::string name, field, value, where;
+};
+
+// What an override writes: a component's field, or one of the object's own fields (`placed`).
+struct OverrideTarget {
+    Component* component = nullptr;
+    GameObject* placed = nullptr;
+};
+
+bool SplitAssignment(std::string_view assignment, Assignment& out, std::string& error) {
+    const std::size_t equals = assignment.find('=');
+    const std::size_t dot = assignment.substr(0, equals).rfind('.');
     if (equals == std::string_view::npos || dot == std::string_view::npos || dot == 0) {
         error = "--set " + std::string(assignment) + ": expected NAME.FIELD=VALUE";
         return false;
     }
-    std::string name(assignment.substr(0, dot));
-    std::string fieldName(assignment.substr(dot + 1, equals - dot - 1));
-    std::string valueText(assignment.substr(equals + 1));
-    std::string where = "--set " + name + "." + fieldName;
+    out.name = std::string(assignment.substr(0, dot));
+    out.field = std::string(assignment.substr(dot + 1, equals - dot - 1));
+    out.value = std::string(assignment.substr(equals + 1));
+    out.where = "--set " + out.name + "." + out.field;
+    return true;
+}
 
-    Component* component = nullptr;
-    GameObject* placed = nullptr;  // set when FIELD is one of the object's own fields
-    if (GameObject* object = scene.Find(name, true)) {
-        if (GameObject::StaticType().FindField(fieldName)) placed = object;
-        for (const auto& candidate : object->Components()) {
-            if (placed || candidate->GetType().FindField(fieldName)) {
-                component = placed ? nullptr : candidate.get();
-                break;
-            }
-        }
-        if (!component && !placed) {
-            error = where + ": no component of \"" + name + "\" has a field \"" + fieldName + "\"";
-            return false;
-        }
-    } else if (const TypeInfo* type = types_.Find(name)) {
-        int count = 0;
-        Hierarchy::ForEach(scene.Roots(), true, [&](GameObject& object) {
-            for (const auto& candidate : object.Components()) {
-                if (candidate->GetType().IsA(*type) && count++ == 0) component = candidate.get();
-            }
-        });
-        if (count != 1) {
-            error = where + ": " + std::to_string(count) + " " + name +
-                    " components are in the scene; name the object instead";
-            return false;
-        }
-    } else {
-        error = where + ": no object or component type named \"" + name + "\"";
-        return false;
+// NAME as an object: its first component with the field, or the object itself for its own.
+bool TargetOnObject(GameObject& object, const Assignment& set, OverrideTarget& target,
+                    std::string& error) {
+    if (GameObject::StaticType().FindField(set.field)) {
+        target.placed = &object;
+        return true;
     }
-    const TypeInfo& ownerType = placed ? GameObject::StaticType() : component->GetType();
-    const FieldInfo* field = ownerType.FindField(fieldName);
-    if (!field) {
-        error = where + ": " + component->GetType().name + " has no field \"" + fieldName + "\"";
-        return false;
+    for (const auto& candidate : object.Components()) {
+        if (candidate->GetType().FindField(set.field)) {
+            target.component = candidate.get();
+            return true;
+        }
     }
+    error = set.where + ": no component of \"" + set.name + "\" has a field \"" + set.field + "\"";
+    return false;
+}
 
-    json value;
+// NAME as a component type: the one component of that type in the scene.
+bool TargetOfType(Scene& scene, const TypeInfo& type, const Assignment& set, OverrideTarget& target,
+                  std::string& error) {
+    int count = 0;
+    Hierarchy::ForEach(scene.Roots(), true, [&](GameObject& object) {
+        for (const auto& candidate : object.Components()) {
+            if (candidate->GetType().IsA(type) && count++ == 0) target.component = candidate.get();
+        }
+    });
+    if (count == 1) return true;
+    error = set.where + ": " + std::to_string(count) + " " + set.name +
+            " components are in the scene; name the object instead";
+    return false;
+}
+
+bool FindTarget(Scene& scene, const TypeRegistry& types, const Assignment& set,
+                OverrideTarget& target, std::string& error) {
+    if (GameObject* object = scene.Find(set.name, true)) {
+        return TargetOnObject(*object, set, target, error);
+    }
+    if (const TypeInfo* type = types.Find(set.name)) {
+        return TargetOfType(scene, *type, set, target, error);
+    }
+    error = set.where + ": no object or component type named \"" + set.name + "\"";
+    return false;
+}
+
+// The value as JSON; a bare word is a string or enum member.
+bool ParseValue(const Assignment& set, json& value, std::string& error) {
     bool bareWord = false;
     try {
-        value = json::parse(valueText);
+        value = json::parse(set.value);
     } catch (const json::out_of_range&) {
         // Well-formed JSON whose number a double cannot hold: not a bare word.
-        const bool single = valueText.find_first_of("[{,") == std::string::npos;
-        error = where + ": " + (single ? "the number " + valueText : "a number in " + valueText) +
+        const bool single = set.value.find_first_of("[{,") == std::string::npos;
+        error = set.where + ": " +
+                (single ? "the number " + set.value : "a number in " + set.value) +
                 " is out of range";
         return false;
     } catch (const json::exception&) {
-        value = valueText;  // a bare word is a string or enum member
+        value = set.value;
         bareWord = true;
     }
-    if (std::optional<JsonLapse> lapse = bareWord ? std::nullopt : FindJsonLapse(valueText)) {
-        error = where + ": " + (lapse->path.empty() ? "" : lapse->path + ": ") + lapse->message;
-        return false;
-    }
-    ReadContext context(where);
-    context.maxFloat = kMaxSceneFloat;
-    SceneReferences pending(scene, types_, false);
-    context.resolver = &pending;
-    // Read into a copy first, so that a faulty value leaves the field as it was (an object's own
-    // fields and the transform's keep their value on a fault by themselves).
-    std::unique_ptr<Component> scratch =
-        component && component->GetType().create ? component->GetType().create() : nullptr;
-    if (placed) {
-        field->Read(value, placed, context);
-    } else if (scratch) {
-        field->Copy(static_cast<Component*>(scratch.get()), static_cast<Component*>(component));
-        field->Read(value, static_cast<Component*>(scratch.get()), context);
-        pending.ResolveAll(context);
-        if (context.Ok())
-            field->Copy(static_cast<Component*>(component), static_cast<Component*>(scratch.get()));
-    } else {
-        field->Read(value, static_cast<Component*>(component), context);
-        pending.ResolveAll(context);
-    }
-    if (!context.Ok()) {
-        error = context.Errors().front();
+    if (std::optional<JsonLapse> lapse = bareWord ? std::nullopt : FindJsonLapse(set.value)) {
+        error = set.where + ": " + (lapse->path.empty() ? "" : lapse->path + ": ") + lapse->message;
         return false;
     }
     return true;
+}
+
+// Reads the value into the field. A component's field is read into a copy first, so that a
+// faulty value leaves it as it was (an object's own fields and the transform's keep their value
+// on a fault by themselves).
+bool WriteField(Scene& scene, const TypeRegistry& types, const FieldInfo& field,
+                const OverrideTarget& target, const json& value, const Assignment& set,
+                std::string& error) {
+    ReadContext context(set.where);
+    context.maxFloat = kMaxSceneFloat;
+    SceneReferences pending(scene, types, false);
+    context.resolver = &pending;
+    Component* component = target.component;
+    std::unique_ptr<Component> scratch =
+        component && component->GetType().create ? component->GetType().create() : nullptr;
+    if (target.placed) {
+        field.Read(value, target.placed, context);
+    } else if (scratch) {
+        field.Copy(scratch.get(), component);
+        field.Read(value, scratch.get(), context);
+        pending.ResolveAll(context);
+        if (context.Ok()) field.Copy(component, scratch.get());
+    } else {
+        field.Read(value, component, context);
+        pending.ResolveAll(context);
+    }
+    if (context.Ok()) return true;
+    error = context.Errors().front();
+    return false;
+}
+
+}  // namespace
+
+bool SceneLoader::ApplyOverride(Scene& scene, std::string_view assignment,
+                                std::string& error) const {
+    Assignment set;
+    OverrideTarget target;
+    if (!SplitAssignment(assignment, set, error) ||
+        !FindTarget(scene, types_, set, target, error)) {
+        return false;
+    }
+    const TypeInfo& ownerType =
+        target.placed ? GameObject::StaticType() : target.component->GetType();
+    const FieldInfo* field = ownerType.FindField(set.field);
+    if (!field) {
+        error = set.where + ": " + ownerType.name + " has no field \"" + set.field + "\"";
+        return false;
+    }
+    json value;
+    return ParseValue(set, value, error) &&
+           WriteField(scene, types_, *field, target, value, set, error);
 }
 
 }  // namespace sizeway
