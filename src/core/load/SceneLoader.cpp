@@ -379,6 +379,45 @@ std::optional<std::pair<DocumentList, DocumentList>> PlainLists(const JsonOutlin
     return std::make_pair(templates, objects);
 }
 
+// Parses a document that is not in the project's plain form, whole, and checks its shape: a
+// scene description object, not too deep, with only the two lists. False, with the fault in
+// `context`, when it cannot be built from.
+bool ParseWhole(std::string_view text, ReadContext& context, json& document) {
+    try {
+        document = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::exception& e) {
+        // Not only syntax errors: a number beyond the range of a double is an out_of_range.
+        context.Error(std::string("not valid JSON: ") + e.what());
+        return false;
+    }
+    const std::optional<JsonLapse> lapse = FindJsonLapse(text, /*comments=*/true);
+    if (lapse && lapse->path.empty()) {
+        context.Error(lapse->message);
+        return false;
+    }
+    if (!document.is_object()) {
+        context.Error("expected a scene description object, got " + DescribeJson(document));
+        return false;
+    }
+    if (std::optional<std::string> where = TooDeep(document)) {
+        context.ErrorAt(
+            context.Source() + ": " + *where,
+            "nested deeper than " + std::to_string(kMaxNesting) + " levels of objects and arrays");
+        return false;
+    }
+    if (lapse) {
+        context.ErrorAt(context.Source() + ": " + lapse->path, lapse->message);
+        return false;
+    }
+    for (const auto& [key, unused] : document.items()) {
+        if (key != "templates" && key != "objects") {
+            PathScope scope(context, key);
+            context.Error("unknown key \"" + key + "\" (expected \"templates\" and \"objects\")");
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::string& source,
@@ -395,43 +434,9 @@ bool SceneLoader::LoadText(Scene& scene, std::string_view text, const std::strin
         BuildScene(scene, types_, context, places, lists->first, lists->second);
     } else {
         json document;
-        try {
-            document = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-        } catch (const json::exception& e) {
-            // Not only syntax errors: a number beyond the range of a double is an out_of_range.
-            context.Error(std::string("not valid JSON: ") + e.what());
+        if (!ParseWhole(text, context, document)) {
             errors = context.Errors();
             return false;
-        }
-        const std::optional<JsonLapse> lapse = FindJsonLapse(text, /*comments=*/true);
-        if (lapse && lapse->path.empty()) {
-            context.Error(lapse->message);
-            errors = context.Errors();
-            return false;
-        }
-        if (!document.is_object()) {
-            context.Error("expected a scene description object, got " + DescribeJson(document));
-            errors = context.Errors();
-            return false;
-        }
-        if (std::optional<std::string> where = TooDeep(document)) {
-            context.ErrorAt(context.Source() + ": " + *where, "nested deeper than " +
-                                                                  std::to_string(kMaxNesting) +
-                                                                  " levels of objects and arrays");
-            errors = context.Errors();
-            return false;
-        }
-        if (lapse) {
-            context.ErrorAt(context.Source() + ": " + lapse->path, lapse->message);
-            errors = context.Errors();
-            return false;
-        }
-        for (const auto& [key, unused] : document.items()) {
-            if (key != "templates" && key != "objects") {
-                PathScope scope(context, key);
-                context.Error("unknown key \"" + key +
-                              "\" (expected \"templates\" and \"objects\")");
-            }
         }
         DocumentList templates;
         DocumentList objects;
