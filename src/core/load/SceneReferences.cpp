@@ -173,66 +173,93 @@ void SceneReferences::Resolve(ReferenceRequest& request, ReadContext& context) {
     request.assign(request.handle, target);
 }
 
-void SceneReferences::Resolve(BindingRequest& request, ReadContext& context) {
-    const json& value = request.value;
-    const std::string& where = request.where;
+namespace {
+
+// A binding is {"target": path, "call": operation, "component": optional type, "arg": optional
+// value}; false, with the fault said at `where`, for anything else.
+bool IsBinding(const json& value, const std::string& where, ReadContext& context) {
     if (!value.is_object() || !value.contains("target") || !value["target"].is_string() ||
         !value.contains("call") || !value["call"].is_string()) {
-        return context.ErrorAt(where,
-                               "expected a binding {\"target\": path, \"call\": "
-                               "operation, \"arg\": optional value}, got " +
-                                   DescribeJson(value));
+        context.ErrorAt(where,
+                        "expected a binding {\"target\": path, \"call\": "
+                        "operation, \"arg\": optional value}, got " +
+                            DescribeJson(value));
+        return false;
     }
     for (const auto& [key, unused] : value.items()) {
         if (key != "target" && key != "call" && key != "component" && key != "arg") {
-            return context.ErrorAt(where, "unknown key \"" + key + "\" in a binding");
+            context.ErrorAt(where, "unknown key \"" + key + "\" in a binding");
+            return false;
         }
     }
-    std::string path = value["target"].get<std::string>();
-    std::string call = value["call"].get<std::string>();
+    return true;
+}
+
+// The component a binding calls: of the named type, or the first with the operation. Null, with
+// the fault said, when the type is unknown; null alone when no component fits.
+Component* BindingTarget(GameObject& object, const json& value, const std::string& call,
+                         const TypeRegistry& types, const std::string& where, ReadContext& context,
+                         bool& faulty) {
+    if (value.contains("component")) {
+        const TypeInfo* type = value["component"].is_string()
+                                   ? types.Find(value["component"].get<std::string>())
+                                   : nullptr;
+        if (type) return object.GetComponent(*type);
+        context.ErrorAt(where, "unknown component type " + value["component"].dump());
+        faulty = true;
+        return nullptr;
+    }
+    for (const auto& component : object.Components()) {
+        if (component->GetType().FindOperation(call)) return component.get();
+    }
+    return nullptr;
+}
+
+// The argument the operation is called with: the binding's constant, or the channel's own value
+// (`pass`) where the channel raises one the operation takes. False, with the fault said, when
+// neither fits.
+bool BindingArgument(const json& value, const std::string& call, const OperationInfo& operation,
+                     ArgumentKind channelArgument, const std::string& where, ReadContext& context,
+                     Argument& constant, bool& pass) {
+    if (value.contains("arg")) {
+        if (ReadArgument(value["arg"], operation.argument, constant)) return true;
+        context.ErrorAt(where, "\"" + call + "\" takes " + KindText(operation.argument) + ", got " +
+                                   DescribeJson(value["arg"]));
+        return false;
+    }
+    if (operation.argument == ArgumentKind::None) return true;
+    pass = operation.argument == channelArgument ||
+           (operation.argument == ArgumentKind::Float && channelArgument == ArgumentKind::Int);
+    if (pass) return true;
+    context.ErrorAt(
+        where, "\"" + call + "\" takes " + KindText(operation.argument) + ": give it in \"arg\"");
+    return false;
+}
+
+}  // namespace
+
+void SceneReferences::Resolve(BindingRequest& request, ReadContext& context) {
+    const json& value = request.value;
+    const std::string& where = request.where;
+    if (!IsBinding(value, where, context)) return;
+    const std::string path = value["target"].get<std::string>();
+    const std::string call = value["call"].get<std::string>();
     std::string error;
     GameObject* object = FindObject(path, error);
     if (!object) return context.ErrorAt(where, error);
-
-    Component* target = nullptr;
-    if (value.contains("component")) {
-        const TypeInfo* type = value["component"].is_string()
-                                   ? types_.Find(value["component"].get<std::string>())
-                                   : nullptr;
-        if (!type)
-            return context.ErrorAt(where, "unknown component type " + value["component"].dump());
-        target = object->GetComponent(*type);
-    } else {
-        for (const auto& component : object->Components()) {
-            if (component->GetType().FindOperation(call)) {
-                target = component.get();
-                break;
-            }
-        }
-    }
+    bool faulty = false;
+    Component* target = BindingTarget(*object, value, call, types_, where, context, faulty);
+    if (faulty) return;
     const OperationInfo* operation = target ? target->GetType().FindOperation(call) : nullptr;
     if (!operation) {
         return context.ErrorAt(
             where, "no component of \"" + path + "\" has an operation \"" + call + "\"");
     }
-
     Argument constant;
     bool pass = false;
-    if (value.contains("arg")) {
-        if (!ReadArgument(value["arg"], operation->argument, constant)) {
-            return context.ErrorAt(where, "\"" + call + "\" takes " +
-                                              KindText(operation->argument) + ", got " +
-                                              DescribeJson(value["arg"]));
-        }
-    } else if (operation->argument != ArgumentKind::None) {
-        pass = operation->argument == request.channelArgument ||
-               (operation->argument == ArgumentKind::Float &&
-                request.channelArgument == ArgumentKind::Int);
-        if (!pass) {
-            return context.ErrorAt(
-                where,
-                "\"" + call + "\" takes " + KindText(operation->argument) + ": give it in \"arg\"");
-        }
+    if (!BindingArgument(value, call, *operation, request.channelArgument, where, context, constant,
+                         pass)) {
+        return;
     }
     request.assign(request.channel, target, operation, std::move(constant), pass);
 }
