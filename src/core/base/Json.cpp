@@ -444,49 +444,10 @@ class PlainBuilder {
     void Value(nlohmann::json& out) {
         SkipSpace();
         switch (*at_) {
-            case '{': {
-                ++at_;
-                out = nlohmann::json::object();
-                auto& members = out.get_ref<nlohmann::json::object_t&>();
-                SkipSpace();
-                if (*at_ == '}') {
-                    ++at_;
-                    return;
-                }
-                for (;;) {
-                    SkipSpace();
-                    std::string key;
-                    String(key);
-                    SkipSpace();
-                    ++at_;  // ':'
-                    Value(members[std::move(key)]);
-                    SkipSpace();
-                    if (*at_++ == '}') return;
-                }
-            }
-            case '[': {
-                // The elements wait on a stack of their own, so that the array is made at its
-                // size in one allocation (most arrays are short: vectors and colours).
-                ++at_;
-                const std::size_t first = pending_.size();
-                SkipSpace();
-                if (*at_ == ']') {
-                    ++at_;
-                } else {
-                    for (;;) {
-                        nlohmann::json element;
-                        Value(element);
-                        pending_.push_back(std::move(element));
-                        SkipSpace();
-                        if (*at_++ == ']') break;
-                    }
-                }
-                const auto begin = pending_.begin() + static_cast<std::ptrdiff_t>(first);
-                out = nlohmann::json::array_t(std::make_move_iterator(begin),
-                                              std::make_move_iterator(pending_.end()));
-                pending_.erase(begin, pending_.end());
-                return;
-            }
+            case '{':
+                return Object(out);
+            case '[':
+                return Array(out);
             case '"': {
                 std::string text;
                 String(text);
@@ -512,6 +473,50 @@ class PlainBuilder {
     }
 
   private:
+    void Object(nlohmann::json& out) {
+        ++at_;
+        out = nlohmann::json::object();
+        auto& members = out.get_ref<nlohmann::json::object_t&>();
+        SkipSpace();
+        if (*at_ == '}') {
+            ++at_;
+            return;
+        }
+        for (;;) {
+            SkipSpace();
+            std::string key;
+            String(key);
+            SkipSpace();
+            ++at_;  // ':'
+            Value(members[std::move(key)]);
+            SkipSpace();
+            if (*at_++ == '}') return;
+        }
+    }
+
+    // The elements wait on a stack of their own, so that the array is made at its size in one
+    // allocation (most arrays are short: vectors and colours).
+    void Array(nlohmann::json& out) {
+        ++at_;
+        const std::size_t first = pending_.size();
+        SkipSpace();
+        if (*at_ == ']') {
+            ++at_;
+        } else {
+            for (;;) {
+                nlohmann::json element;
+                Value(element);
+                pending_.push_back(std::move(element));
+                SkipSpace();
+                if (*at_++ == ']') break;
+            }
+        }
+        const auto begin = pending_.begin() + static_cast<std::ptrdiff_t>(first);
+        out = nlohmann::json::array_t(std::make_move_iterator(begin),
+                                      std::make_move_iterator(pending_.end()));
+        pending_.erase(begin, pending_.end());
+    }
+
     void SkipSpace() {
         while (at_ != end_ && IsSpace(*at_)) ++at_;
     }
