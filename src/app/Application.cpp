@@ -28,7 +28,6 @@
 #include "core/base/Log.h"
 #include "core/base/Random.h"
 #include "core/base/Sanitizers.h"
-#include "core/base/Sha256.h"
 #include "core/io/DataDirectoryLock.h"
 #include "core/io/Preferences.h"
 #include "core/io/Storage.h"
@@ -117,12 +116,10 @@ std::vector<std::pair<std::string, std::string>> StartingFiles(const std::filesy
 std::unique_ptr<ReplayRecorder> RecordReplay(
     Session& session, const Options& options, const std::string& scenePath, std::uint32_t seed,
     std::vector<std::pair<std::string, std::string>> files) {
-    const std::optional<std::string> scene =
-        ReadFileUpTo(scenePath, std::size_t{16} << 20, "a scene");
+    std::optional<std::string> scene = ReadFileUpTo(scenePath, std::size_t{16} << 20, "a scene");
     if (!scene) return nullptr;
     Replay head;
     head.buildId = std::string(BuildId());
-    head.sceneSha = Sha256::Hex(*scene);
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(scenePath, ec);
     head.scenePath = ec ? scenePath : absolute.string();
@@ -134,12 +131,15 @@ std::unique_ptr<ReplayRecorder> RecordReplay(
         session.storage->DataDirectory() / std::string(ReplayStore::kFolderName),
         ReplayStore::RunFileName());
     ReplayStore* store = session.replayStore.get();
+    // The scene's digest is the recorder's to take, over the first frames.
     return std::make_unique<ReplayRecorder>(
-        *session.scene, *session.recorder, head, [store](std::string_view bytes) {
+        *session.scene, *session.recorder, std::move(head),
+        [store](std::string_view bytes) {
             // A replay that cannot be kept costs the game nothing; it is said once.
             if (std::string error; !store->Append(bytes, error) && !error.empty())
                 Log::Write("replay: " + error);
-        });
+        },
+        std::move(*scene));
 }
 
 // Set by LeaveRunsToTheExit.

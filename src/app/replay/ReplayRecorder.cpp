@@ -1,5 +1,6 @@
 #include "app/replay/ReplayRecorder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/replay/ReplayFormat.h"
@@ -7,9 +8,31 @@
 
 namespace sizeway {
 
-ReplayRecorder::ReplayRecorder(Scene& scene, const RaceRecorder& races, const Replay& head,
-                               Append append)
-    : races_(races), probe_(scene), append_(std::move(append)), head_(ReplayFormat::Head(head)) {}
+ReplayRecorder::ReplayRecorder(Scene& scene, const RaceRecorder& races, Replay head, Append append,
+                               std::string sceneText)
+    : races_(races),
+      probe_(scene),
+      append_(std::move(append)),
+      head_(std::move(head)),
+      sceneText_(std::move(sceneText)) {}
+
+void ReplayRecorder::DigestScene(std::size_t most) {
+    if (digested_ >= sceneText_.size()) return;
+    const std::size_t bytes = std::min(most, sceneText_.size() - digested_);
+    digest_.Add(sceneText_.data() + digested_, bytes);
+    digested_ += bytes;
+}
+
+void ReplayRecorder::WriteHead() {
+    if (!sceneText_.empty()) {
+        DigestScene(sceneText_.size());
+        head_.sceneSha = Sha256::Hex(digest_.Finish());
+        sceneText_ = std::string();
+        digested_ = 0;
+    }
+    append_(ReplayFormat::Head(head_));
+    headWritten_ = true;
+}
 
 void ReplayRecorder::Queued(const InterfaceInput& input) {
     const Rect safe = input.SafeArea();
@@ -29,6 +52,7 @@ void ReplayRecorder::Queued(const InterfaceInput& input) {
 }
 
 void ReplayRecorder::Ran(long frame, int ticks) {
+    if (frame > 1) DigestScene(kDigestPerFrame);
     writer_.Frame(ticks);
     const std::size_t races = races_.Races().size();
     if (frame % kCheckEvery == 0) {
@@ -39,10 +63,7 @@ void ReplayRecorder::Ran(long frame, int ticks) {
     for (; racesSeen_ < races; ++racesSeen_) {
         const RaceRecord& race = races_.Races()[racesSeen_];
         writer_.RaceEnd(race.level, race.outcome, race.levelCoins);
-        if (!head_.empty()) {
-            append_(head_);
-            head_.clear();
-        }
+        if (!headWritten_) WriteHead();
         append_(writer_.Block());
     }
 }

@@ -14,6 +14,7 @@
 #include "app/replay/Replay.h"
 #include "app/replay/ReplayWriter.h"
 #include "app/run/TurnObserver.h"
+#include "core/base/Sha256.h"
 
 namespace sizeway {
 
@@ -26,18 +27,32 @@ class ReplayRecorder : public TurnObserver {
     /// Takes the bytes to keep; false when they could not be kept (recording goes on).
     using Append = std::function<void(std::string_view bytes)>;
 
-    /// Records the run of `scene` that began as `head` says (its frames are left empty).
-    ReplayRecorder(Scene& scene, const RaceRecorder& races, const Replay& head, Append append);
+    /// Records the run of `scene` that began as `head` says (its frames are left empty). Given
+    /// `sceneText`, the scene description the run began from, the head's scene digest is taken
+    /// from it a piece each frame from the second on, so that the start does not wait for it.
+    ReplayRecorder(Scene& scene, const RaceRecorder& races, Replay head, Append append,
+                   std::string sceneText = {});
 
     void Queued(const InterfaceInput& input) override;
     void Ran(long frame, int ticks) override;
 
   private:
+    /// Bytes of the scene description digested in a frame: a few milliseconds' work at most on
+    /// a slow phone.
+    static constexpr std::size_t kDigestPerFrame = 32 * 1024;
+
+    void DigestScene(std::size_t most);
+    void WriteHead();
+
     const RaceRecorder& races_;
     GameStateProbe probe_;
     ReplayWriter writer_;
     Append append_;
-    std::string head_;
+    Replay head_;
+    bool headWritten_ = false;
+    std::string sceneText_;
+    std::size_t digested_ = 0;
+    Sha256 digest_;
     std::size_t racesSeen_ = 0;
     bool screenKnown_ = false;
     Vector2 screen_;
