@@ -22,22 +22,6 @@ std::vector<std::string> SplitList(const std::string& text) {
     return items;
 }
 
-bool ParseLevels(const std::string& text, ReportOptions& options) {
-    const std::size_t dash = text.find('-');
-    int first = 0, last = 0;
-    if (dash == std::string::npos) {
-        if (!ParseWholeNumber(text, first)) return false;
-        last = first;
-    } else if (!ParseWholeNumber(text.substr(0, dash), first) ||
-               !ParseWholeNumber(text.substr(dash + 1), last)) {
-        return false;
-    }
-    if (first < 1 || last < first) return false;
-    options.firstLevel = first;
-    options.lastLevel = last;
-    return true;
-}
-
 // "K/N" with 1 <= K <= N <= kMaxShards.
 bool ParseShard(const std::string& text, ReportOptions& options) {
     const std::size_t slash = text.find('/');
@@ -210,7 +194,7 @@ class OptionReader {
 
     bool Levels() {
         if (!Value(text_)) return false;
-        if (!ParseLevels(text_, options_)) {
+        if (!ParseLevelRange(text_, options_.firstLevel, options_.lastLevel)) {
             return Fail("report --levels expects N or FIRST-LAST (from 1), got \"" + text_ + "\"");
         }
         return true;
@@ -255,6 +239,22 @@ class OptionReader {
 };
 
 }  // namespace
+
+bool ParseLevelRange(const std::string& text, int& first, int& last) {
+    const std::size_t dash = text.find('-');
+    int low = 0, high = 0;
+    if (dash == std::string::npos) {
+        if (!ParseWholeNumber(text, low)) return false;
+        high = low;
+    } else if (!ParseWholeNumber(text.substr(0, dash), low) ||
+               !ParseWholeNumber(text.substr(dash + 1), high)) {
+        return false;
+    }
+    if (low < 1 || high < low) return false;
+    first = low;
+    last = high;
+    return true;
+}
 
 bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions& options,
                             std::string& error) {

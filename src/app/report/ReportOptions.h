@@ -61,6 +61,10 @@ struct ReportOptions {
     int population = 0;
 };
 
+/// Reads "N" or "FIRST-LAST" (whole numbers from 1, FIRST <= LAST) into `first` and `last`;
+/// false, leaving them alone, for anything else.
+bool ParseLevelRange(const std::string& text, int& first, int& last);
+
 /// Reads the arguments after "report" into `options`; false with `error` set on a fault.
 bool ParseReportCommandLine(const std::vector<std::string>& args, ReportOptions& options,
                             std::string& error);

@@ -13,22 +13,6 @@ namespace {
 // The most races per member and setting (--runs).
 constexpr int kMaxTuneRuns = 100;
 
-bool ParseLevels(const std::string& text, TuneOptions& options) {
-    const std::size_t dash = text.find('-');
-    int first = 0, last = 0;
-    if (dash == std::string::npos) {
-        if (!ParseWholeNumber(text, first)) return false;
-        last = first;
-    } else if (!ParseWholeNumber(text.substr(0, dash), first) ||
-               !ParseWholeNumber(text.substr(dash + 1), last)) {
-        return false;
-    }
-    if (first < 1 || last < first) return false;
-    options.firstLevel = first;
-    options.lastLevel = last;
-    return true;
-}
-
 class TuneReader {
   public:
     TuneReader(const std::vector<std::string>& args, TuneOptions& options, std::string& error)
@@ -100,7 +84,7 @@ class TuneReader {
         }
         if (option_ == "--levels") {
             if (!Value(text)) return false;
-            if (ParseLevels(text, options_)) return true;
+            if (ParseLevelRange(text, options_.firstLevel, options_.lastLevel)) return true;
             return Fail("--levels expects N or FIRST-LAST (from 1), got \"" + text + "\"");
         }
         error_ = "tune: unknown option \"" + option_ + "\"";
