@@ -13,6 +13,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -85,17 +86,32 @@ bool RaceInFork(const RaceSimulator& simulator, Scene& loaded, const RaceTask& t
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A worker: the races at indices[worker], indices[worker + jobs], ... each sent as
-// "INDEX JSON\n". It loads the scene once and races each race on a copy of it.
-[[noreturn]] void Work(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks,
-                       const std::vector<std::size_t>& indices, std::size_t worker,
-                       std::size_t jobs, int fd, long dieAfter) {
+// The next race a worker is given, as its place in the tasks; false once no more will come.
+bool NextIndex(int fd, std::size_t& index) {
+    uint64_t value = 0;
+    std::size_t got = 0;
+    auto* bytes = reinterpret_cast<char*>(&value);
+    while (got < sizeof value) {
+        const ssize_t n = read(fd, bytes + got, sizeof value - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    index = static_cast<std::size_t>(value);
+    return true;
+}
+
+// A worker: races the tasks it is given one at a time on `fd`, each result sent back on it as
+// "INDEX JSON\n", until it is given no more. It loads the scene once and races each race on a
+// copy of it.
+[[noreturn]] void Work(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks, int fd,
+                       long dieAfter) {
     std::string error;
     const std::unique_ptr<Scene> loaded = simulator.Load(error);
     long sent = 0;
-    for (std::size_t k = worker; k < indices.size(); k += jobs) {
+    for (std::size_t i = 0; NextIndex(fd, i);) {
         if (sent == dieAfter) kill(getpid(), SIGKILL);
-        const std::size_t i = indices[k];
+        if (i >= tasks.size()) break;
         if (!loaded) {
             RaceResult result;
             result.error = error;
@@ -112,9 +128,52 @@ bool RaceInFork(const RaceSimulator& simulator, Scene& loaded, const RaceTask& t
 
 struct Worker {
     pid_t pid = -1;
+    // Both ways: the races given, the results sent back.
     int fd = -1;
     std::string pending;
+    // Told that no more races come.
+    bool closed = false;
 };
+
+// The races still to give out, the longest first (a later level is most often a longer road),
+// so that the races last given are short and no worker goes on alone at the end.
+class RaceQueue {
+  public:
+    RaceQueue(const std::vector<RaceTask>& tasks, std::vector<std::size_t> indices)
+        : indices_(std::move(indices)) {
+        std::stable_sort(indices_.begin(), indices_.end(), [&](std::size_t a, std::size_t b) {
+            return tasks[a].level > tasks[b].level;
+        });
+    }
+    bool Empty() const { return next_ == indices_.size(); }
+    std::size_t Take() { return indices_[next_++]; }
+    /// Puts back the race last taken.
+    void Untake() { --next_; }
+
+  private:
+    std::vector<std::size_t> indices_;
+    std::size_t next_ = 0;
+};
+
+// Races a worker holds: the one it runs and the next, so it never waits for the next one.
+constexpr std::size_t kAhead = 2;
+
+// Gives `worker` one more race; once none is left, tells it so (it ends after those it holds).
+void Give(Worker& worker, RaceQueue& queue) {
+    if (worker.closed || worker.fd < 0) return;
+    if (queue.Empty()) {
+        shutdown(worker.fd, SHUT_WR);
+        worker.closed = true;
+        return;
+    }
+    const uint64_t index = queue.Take();
+    if (send(worker.fd, &index, sizeof index, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof index)) {
+        return;
+    }
+    // A worker that has died takes nothing more: the race goes to another one.
+    queue.Untake();
+    worker.closed = true;
+}
 
 // How a worker ended, as waitpid gave its status.
 std::string Ending(int status) {
@@ -123,28 +182,31 @@ std::string Ending(int status) {
     return "stopped";
 }
 
-// Starts one worker per share of `indices`; empty when not all of them could start (those that
-// did are stopped again).
+// Starts `workers` workers; empty when not all of them could start (those that did are
+// stopped again).
 std::vector<Worker> StartWorkers(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks,
-                                 const std::vector<std::size_t>& indices, std::size_t workers) {
+                                 std::size_t workers) {
     const long dieAfter = DieAfter();
     std::vector<Worker> pool;
     std::fflush(nullptr);
     for (std::size_t w = 0; w < workers; ++w) {
         int fds[2];
-        if (pipe(fds) != 0) break;
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) break;
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
             for (const Worker& other : pool) close(other.fd);
-            Work(simulator, tasks, indices, w, workers, fds[1], dieAfter);
+            Work(simulator, tasks, fds[1], dieAfter);
         }
         close(fds[1]);
         if (pid < 0) {
             close(fds[0]);
             break;
         }
-        pool.push_back({pid, fds[0], {}});
+        Worker worker;
+        worker.pid = pid;
+        worker.fd = fds[0];
+        pool.push_back(std::move(worker));
     }
     if (pool.size() == workers) return pool;
     for (Worker& worker : pool) {
@@ -155,12 +217,13 @@ std::vector<Worker> StartWorkers(const RaceSimulator& simulator, const std::vect
     return {};
 }
 
-// Takes the whole lines a worker has sent so far as results.
-void TakeLines(Worker& worker, std::vector<RaceResult>& results, std::vector<bool>& have,
-               std::size_t& done, const RacePool::Progress& progress) {
+// Takes the whole lines a worker has sent so far as results, giving it a race for each.
+void TakeLines(Worker& worker, RaceQueue& queue, std::vector<RaceResult>& results,
+               std::vector<bool>& have, std::size_t& done, const RacePool::Progress& progress) {
     for (std::size_t end; (end = worker.pending.find('\n')) != std::string::npos;) {
         const std::string line = worker.pending.substr(0, end);
         worker.pending.erase(0, end + 1);
+        Give(worker, queue);
         const std::size_t space = line.find(' ');
         std::size_t index = 0;
         const std::errc ec =
@@ -179,9 +242,18 @@ void TakeLines(Worker& worker, std::vector<RaceResult>& results, std::vector<boo
     }
 }
 
-// Reads the workers' results until every worker has closed its pipe.
-void Collect(std::vector<Worker>& pool, std::vector<RaceResult>& results, std::vector<bool>& have,
-             std::size_t& done, const RacePool::Progress& progress) {
+// Gives the workers their races and reads their results until every worker has closed its end.
+void Collect(std::vector<Worker>& pool, RaceQueue& queue, std::vector<RaceResult>& results,
+             std::vector<bool>& have, std::size_t& done, const RacePool::Progress& progress) {
+    // The first races one by one around the workers, so a round of few races uses them all.
+    for (std::size_t ahead = 0; ahead < kAhead; ++ahead) {
+        for (Worker& worker : pool) {
+            if (!queue.Empty()) Give(worker, queue);
+        }
+    }
+    for (Worker& worker : pool) {
+        if (queue.Empty()) Give(worker, queue);
+    }
     std::vector<pollfd> polls;
     char buffer[1 << 14];
     for (;;) {
@@ -206,7 +278,7 @@ void Collect(std::vector<Worker>& pool, std::vector<RaceResult>& results, std::v
                 continue;
             }
             worker.pending.append(buffer, static_cast<std::size_t>(n));
-            TakeLines(worker, results, have, done, progress);
+            TakeLines(worker, queue, results, have, done, progress);
         }
     }
 }
@@ -230,12 +302,13 @@ std::string RunRound(const RaceSimulator& simulator, const std::vector<RaceTask>
                      std::vector<RaceResult>& results, std::vector<bool>& have, std::size_t& done,
                      const RacePool::Progress& progress) {
     const std::size_t workers = std::max<std::size_t>(1, std::min(jobs, indices.size()));
-    std::vector<Worker> pool = StartWorkers(simulator, tasks, indices, workers);
+    std::vector<Worker> pool = StartWorkers(simulator, tasks, workers);
     if (pool.empty()) {
         RunHere(simulator, tasks, indices, results, have, done, progress);
         return "";
     }
-    Collect(pool, results, have, done, progress);
+    RaceQueue queue(tasks, indices);
+    Collect(pool, queue, results, have, done, progress);
     std::string stopped = Reap(pool);
     const bool complete =
         std::all_of(indices.begin(), indices.end(), [&](std::size_t i) { return have[i]; });
