@@ -71,14 +71,15 @@ std::string ResultLine(std::size_t index, const RaceResult& result) {
 // fork leaves without it). The fork sends the result itself; the worker waits for it, so the
 // lines of two races never mix. A race that kills its fork kills the worker the same way, as
 // it would have killed a worker racing in place; false then or when the line was not sent.
-bool RaceInFork(const RaceSimulator& simulator, Scene& loaded, const RaceTask& task,
-                std::size_t index, int fd) {
+bool RaceInFork(const RaceSimulator& simulator, Scene& loaded, const RaceSimulator::Start& start,
+                const RaceTask& task, std::size_t index, int fd) {
     const pid_t pid = fork();
     if (pid < 0) {
         // No fork: the race runs here on a scene of its own.
         return WriteAll(fd, ResultLine(index, simulator.Run(task)));
     }
-    if (pid == 0) _exit(WriteAll(fd, ResultLine(index, simulator.Race(loaded, task))) ? 0 : 1);
+    if (pid == 0)
+        _exit(WriteAll(fd, ResultLine(index, simulator.Race(loaded, start, task))) ? 0 : 1);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -108,6 +109,8 @@ bool NextIndex(int fd, std::size_t& index) {
                        long dieAfter) {
     std::string error;
     const std::unique_ptr<Scene> loaded = simulator.Load(error);
+    const RaceSimulator::Start start =
+        loaded ? RaceSimulator::FindStart(*loaded) : RaceSimulator::Start{};
     long sent = 0;
     for (std::size_t i = 0; NextIndex(fd, i);) {
         if (sent == dieAfter) kill(getpid(), SIGKILL);
@@ -116,7 +119,7 @@ bool NextIndex(int fd, std::size_t& index) {
             RaceResult result;
             result.error = error;
             if (!WriteAll(fd, ResultLine(i, result))) break;
-        } else if (!RaceInFork(simulator, *loaded, tasks[i], i, fd)) {
+        } else if (!RaceInFork(simulator, *loaded, start, tasks[i], i, fd)) {
             break;
         }
         ++sent;
