@@ -164,17 +164,17 @@ constexpr std::size_t kAhead = 2;
 // Gives `worker` one more race; once none is left, tells it so (it ends after those it holds).
 void Give(Worker& worker, RaceQueue& queue) {
     if (worker.closed || worker.fd < 0) return;
-    if (queue.Empty()) {
-        shutdown(worker.fd, SHUT_WR);
-        worker.closed = true;
-        return;
+    if (!queue.Empty()) {
+        const uint64_t index = queue.Take();
+        ssize_t n = 0;
+        while ((n = send(worker.fd, &index, sizeof index, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+        }
+        if (n == static_cast<ssize_t>(sizeof index)) return;
+        // A worker that cannot take it (it has died) is given nothing more: the race goes to
+        // another one. A part of an index sent is no index to the worker: it stops there.
+        queue.Untake();
     }
-    const uint64_t index = queue.Take();
-    if (send(worker.fd, &index, sizeof index, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof index)) {
-        return;
-    }
-    // A worker that has died takes nothing more: the race goes to another one.
-    queue.Untake();
+    shutdown(worker.fd, SHUT_WR);
     worker.closed = true;
 }
 
