@@ -13,6 +13,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -70,14 +71,15 @@ std::string ResultLine(std::size_t index, const RaceResult& result) {
 // fork leaves without it). The fork sends the result itself; the worker waits for it, so the
 // lines of two races never mix. A race that kills its fork kills the worker the same way, as
 // it would have killed a worker racing in place; false then or when the line was not sent.
-bool RaceInFork(const RaceSimulator& simulator, Scene& loaded, const RaceTask& task,
-                std::size_t index, int fd) {
+bool RaceInFork(const RaceSimulator& simulator, Scene& loaded, const RaceSimulator::Start& start,
+                const RaceTask& task, std::size_t index, int fd) {
     const pid_t pid = fork();
     if (pid < 0) {
         // No fork: the race runs here on a scene of its own.
         return WriteAll(fd, ResultLine(index, simulator.Run(task)));
     }
-    if (pid == 0) _exit(WriteAll(fd, ResultLine(index, simulator.Race(loaded, task))) ? 0 : 1);
+    if (pid == 0)
+        _exit(WriteAll(fd, ResultLine(index, simulator.Race(loaded, start, task))) ? 0 : 1);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -85,22 +87,39 @@ bool RaceInFork(const RaceSimulator& simulator, Scene& loaded, const RaceTask& t
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A worker: the races at indices[worker], indices[worker + jobs], ... each sent as
-// "INDEX JSON\n". It loads the scene once and races each race on a copy of it.
-[[noreturn]] void Work(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks,
-                       const std::vector<std::size_t>& indices, std::size_t worker,
-                       std::size_t jobs, int fd, long dieAfter) {
+// The next race a worker is given, as its place in the tasks; false once no more will come.
+bool NextIndex(int fd, std::size_t& index) {
+    uint64_t value = 0;
+    std::size_t got = 0;
+    auto* bytes = reinterpret_cast<char*>(&value);
+    while (got < sizeof value) {
+        const ssize_t n = read(fd, bytes + got, sizeof value - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    index = static_cast<std::size_t>(value);
+    return true;
+}
+
+// A worker: races the tasks it is given one at a time on `fd`, each result sent back on it as
+// "INDEX JSON\n", until it is given no more. It loads the scene once and races each race on a
+// copy of it.
+[[noreturn]] void Work(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks, int fd,
+                       long dieAfter) {
     std::string error;
     const std::unique_ptr<Scene> loaded = simulator.Load(error);
+    const RaceSimulator::Start start =
+        loaded ? RaceSimulator::FindStart(*loaded) : RaceSimulator::Start{};
     long sent = 0;
-    for (std::size_t k = worker; k < indices.size(); k += jobs) {
+    for (std::size_t i = 0; NextIndex(fd, i);) {
         if (sent == dieAfter) kill(getpid(), SIGKILL);
-        const std::size_t i = indices[k];
+        if (i >= tasks.size()) break;
         if (!loaded) {
             RaceResult result;
             result.error = error;
             if (!WriteAll(fd, ResultLine(i, result))) break;
-        } else if (!RaceInFork(simulator, *loaded, tasks[i], i, fd)) {
+        } else if (!RaceInFork(simulator, *loaded, start, tasks[i], i, fd)) {
             break;
         }
         ++sent;
@@ -112,9 +131,52 @@ bool RaceInFork(const RaceSimulator& simulator, Scene& loaded, const RaceTask& t
 
 struct Worker {
     pid_t pid = -1;
+    // Both ways: the races given, the results sent back.
     int fd = -1;
     std::string pending;
+    // Told that no more races come.
+    bool closed = false;
 };
+
+// The races still to give out, the longest first (a later level is most often a longer road),
+// so that the races last given are short and no worker goes on alone at the end.
+class RaceQueue {
+  public:
+    RaceQueue(const std::vector<RaceTask>& tasks, std::vector<std::size_t> indices)
+        : indices_(std::move(indices)) {
+        std::stable_sort(indices_.begin(), indices_.end(), [&](std::size_t a, std::size_t b) {
+            return tasks[a].level > tasks[b].level;
+        });
+    }
+    bool Empty() const { return next_ == indices_.size(); }
+    std::size_t Take() { return indices_[next_++]; }
+    /// Puts back the race last taken.
+    void Untake() { --next_; }
+
+  private:
+    std::vector<std::size_t> indices_;
+    std::size_t next_ = 0;
+};
+
+// Races a worker holds: the one it runs and the next, so it never waits for the next one.
+constexpr std::size_t kAhead = 2;
+
+// Gives `worker` one more race; once none is left, tells it so (it ends after those it holds).
+void Give(Worker& worker, RaceQueue& queue) {
+    if (worker.closed || worker.fd < 0) return;
+    if (!queue.Empty()) {
+        const uint64_t index = queue.Take();
+        ssize_t n = 0;
+        while ((n = send(worker.fd, &index, sizeof index, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+        }
+        if (n == static_cast<ssize_t>(sizeof index)) return;
+        // A worker that cannot take it (it has died) is given nothing more: the race goes to
+        // another one. A part of an index sent is no index to the worker: it stops there.
+        queue.Untake();
+    }
+    shutdown(worker.fd, SHUT_WR);
+    worker.closed = true;
+}
 
 // How a worker ended, as waitpid gave its status.
 std::string Ending(int status) {
@@ -123,28 +185,31 @@ std::string Ending(int status) {
     return "stopped";
 }
 
-// Starts one worker per share of `indices`; empty when not all of them could start (those that
-// did are stopped again).
+// Starts `workers` workers; empty when not all of them could start (those that did are
+// stopped again).
 std::vector<Worker> StartWorkers(const RaceSimulator& simulator, const std::vector<RaceTask>& tasks,
-                                 const std::vector<std::size_t>& indices, std::size_t workers) {
+                                 std::size_t workers) {
     const long dieAfter = DieAfter();
     std::vector<Worker> pool;
     std::fflush(nullptr);
     for (std::size_t w = 0; w < workers; ++w) {
         int fds[2];
-        if (pipe(fds) != 0) break;
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) break;
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
             for (const Worker& other : pool) close(other.fd);
-            Work(simulator, tasks, indices, w, workers, fds[1], dieAfter);
+            Work(simulator, tasks, fds[1], dieAfter);
         }
         close(fds[1]);
         if (pid < 0) {
             close(fds[0]);
             break;
         }
-        pool.push_back({pid, fds[0], {}});
+        Worker worker;
+        worker.pid = pid;
+        worker.fd = fds[0];
+        pool.push_back(std::move(worker));
     }
     if (pool.size() == workers) return pool;
     for (Worker& worker : pool) {
@@ -155,12 +220,13 @@ std::vector<Worker> StartWorkers(const RaceSimulator& simulator, const std::vect
     return {};
 }
 
-// Takes the whole lines a worker has sent so far as results.
-void TakeLines(Worker& worker, std::vector<RaceResult>& results, std::vector<bool>& have,
-               std::size_t& done, const RacePool::Progress& progress) {
+// Takes the whole lines a worker has sent so far as results, giving it a race for each.
+void TakeLines(Worker& worker, RaceQueue& queue, std::vector<RaceResult>& results,
+               std::vector<bool>& have, std::size_t& done, const RacePool::Progress& progress) {
     for (std::size_t end; (end = worker.pending.find('\n')) != std::string::npos;) {
         const std::string line = worker.pending.substr(0, end);
         worker.pending.erase(0, end + 1);
+        Give(worker, queue);
         const std::size_t space = line.find(' ');
         std::size_t index = 0;
         const std::errc ec =
@@ -179,9 +245,18 @@ void TakeLines(Worker& worker, std::vector<RaceResult>& results, std::vector<boo
     }
 }
 
-// Reads the workers' results until every worker has closed its pipe.
-void Collect(std::vector<Worker>& pool, std::vector<RaceResult>& results, std::vector<bool>& have,
-             std::size_t& done, const RacePool::Progress& progress) {
+// Gives the workers their races and reads their results until every worker has closed its end.
+void Collect(std::vector<Worker>& pool, RaceQueue& queue, std::vector<RaceResult>& results,
+             std::vector<bool>& have, std::size_t& done, const RacePool::Progress& progress) {
+    // The first races one by one around the workers, so a round of few races uses them all.
+    for (std::size_t ahead = 0; ahead < kAhead; ++ahead) {
+        for (Worker& worker : pool) {
+            if (!queue.Empty()) Give(worker, queue);
+        }
+    }
+    for (Worker& worker : pool) {
+        if (queue.Empty()) Give(worker, queue);
+    }
     std::vector<pollfd> polls;
     char buffer[1 << 14];
     for (;;) {
@@ -206,7 +281,7 @@ void Collect(std::vector<Worker>& pool, std::vector<RaceResult>& results, std::v
                 continue;
             }
             worker.pending.append(buffer, static_cast<std::size_t>(n));
-            TakeLines(worker, results, have, done, progress);
+            TakeLines(worker, queue, results, have, done, progress);
         }
     }
 }
@@ -230,12 +305,13 @@ std::string RunRound(const RaceSimulator& simulator, const std::vector<RaceTask>
                      std::vector<RaceResult>& results, std::vector<bool>& have, std::size_t& done,
                      const RacePool::Progress& progress) {
     const std::size_t workers = std::max<std::size_t>(1, std::min(jobs, indices.size()));
-    std::vector<Worker> pool = StartWorkers(simulator, tasks, indices, workers);
+    std::vector<Worker> pool = StartWorkers(simulator, tasks, workers);
     if (pool.empty()) {
         RunHere(simulator, tasks, indices, results, have, done, progress);
         return "";
     }
-    Collect(pool, results, have, done, progress);
+    RaceQueue queue(tasks, indices);
+    Collect(pool, queue, results, have, done, progress);
     std::string stopped = Reap(pool);
     const bool complete =
         std::all_of(indices.begin(), indices.end(), [&](std::size_t i) { return have[i]; });

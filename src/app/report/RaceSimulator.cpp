@@ -34,8 +34,8 @@ bool StartsWith(std::string_view line, std::string_view prefix) {
 }
 
 // The player's record starts at the task's level, and the bot at the task's difficulty.
-bool PlaceStart(Scene& scene, const RaceTask& task, std::string& error) {
-    auto* levels = FindFirstInScene<LevelMaster>(scene.Roots());
+bool PlaceStart(const RaceSimulator::Start& start, const RaceTask& task, std::string& error) {
+    LevelMaster* levels = start.levels;
     if (!levels) {
         error = "the scene has no LevelMaster";
         return false;
@@ -51,12 +51,9 @@ bool PlaceStart(Scene& scene, const RaceTask& task, std::string& error) {
         levels->levels.push_back(levels->levels.back());
     }
     levels->startLevel = task.level;
-    if (auto* save = FindFirstInScene<SaveLoadMaster>(scene.Roots())) {
-        save->saveLoadData.playerSaveLoadData->level = task.level;
-    }
+    if (start.save) start.save->saveLoadData.playerSaveLoadData->level = task.level;
     if (levels->playerData) levels->playerData->playerSaveLoadData->level = task.level;
-    auto* bot = FindFirstInScene<BotPlayer>(scene.Roots());
-    if (!bot) {
+    if (!start.bot) {
         error = "the scene has no BotPlayer";
         return false;
     }
@@ -65,7 +62,7 @@ bool PlaceStart(Scene& scene, const RaceTask& task, std::string& error) {
         error = "the bot has no level \"" + task.botLevel + "\"";
         return false;
     }
-    bot->startBotLevel = static_cast<BotLevel>(*value);
+    start.bot->startBotLevel = static_cast<BotLevel>(*value);
     return true;
 }
 
@@ -148,7 +145,17 @@ RaceResult RaceSimulator::Run(const RaceTask& task) const {
     return Race(*scene, task);
 }
 
-RaceResult RaceSimulator::Race(Scene& loaded, const RaceTask& task) const {
+RaceSimulator::Start RaceSimulator::FindStart(Scene& scene) {
+    return {FindFirstInScene<LevelMaster>(scene.Roots()),
+            FindFirstInScene<SaveLoadMaster>(scene.Roots()),
+            FindFirstInScene<BotPlayer>(scene.Roots())};
+}
+
+RaceResult RaceSimulator::Race(Scene& scene, const RaceTask& task) const {
+    return Race(scene, FindStart(scene), task);
+}
+
+RaceResult RaceSimulator::Race(Scene& loaded, const Start& start, const RaceTask& task) const {
     RaceResult result;
     // Whatever the process ran before, the race starts from the same shared state and seed.
     // (Loading the scene draws nothing from them: its components wake only below.)
@@ -161,7 +168,7 @@ RaceResult RaceSimulator::Race(Scene& loaded, const RaceTask& task) const {
     std::unique_ptr<AutomaticPlayer> player = MakeAutomaticPlayer(task.player, result.error);
     if (!player) return result;
     Scene& scene = loaded;
-    if (!PlaceStart(scene, task, result.error)) return result;
+    if (!PlaceStart(start, task, result.error)) return result;
     // Nothing hears a report's races: its sounds are made in silence at their length instead of
     // synthesized, which ends every voice on the same frame.
     scene.Audio().SetUnheard(true);

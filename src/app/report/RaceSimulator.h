@@ -16,6 +16,9 @@
 
 namespace sizeway {
 
+class BotPlayer;
+class LevelMaster;
+class SaveLoadMaster;
 class Scene;
 
 class RaceSimulator {
@@ -38,8 +41,19 @@ class RaceSimulator {
     /// race starts from (a worker loads it once and races copies of it). Nothing and `error`
     /// set when it cannot be loaded.
     std::unique_ptr<Scene> Load(std::string& error) const;
+    /// What a race sets in a loaded scene before it wakes: the player's record and the bot.
+    struct Start {
+        LevelMaster* levels = nullptr;
+        SaveLoadMaster* save = nullptr;
+        BotPlayer* bot = nullptr;
+    };
+    /// The start of `scene`, a scene as Load gives it: found once, it holds for every copy of
+    /// that scene made by forking (a search of the whole scene costs a part of every race).
+    static Start FindStart(Scene& scene);
     /// Runs one race on `scene`, a scene as Load gives it, which the race uses up.
     RaceResult Race(Scene& scene, const RaceTask& task) const;
+    /// Runs one race on `scene` whose start FindStart has found.
+    RaceResult Race(Scene& scene, const Start& start, const RaceTask& task) const;
 
   private:
     std::string sceneText_;

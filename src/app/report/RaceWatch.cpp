@@ -66,8 +66,15 @@ RaceWatch::~RaceWatch() {
 }
 
 void RaceWatch::Look() {
-    Watch(human_);
-    Watch(bot_);
+    if (Missing(human_) || Missing(bot_)) {
+        // One search of the whole scene serves both runners.
+        std::vector<CharTriggerController*> volumes;
+        for (Transform* root : scene_.Roots()) {
+            root->GetGameObject().GetComponentsInChildren<CharTriggerController>(volumes, true);
+        }
+        Watch(human_, volumes);
+        Watch(bot_, volumes);
+    }
     if (!roadsCounted_ && human_.player && bot_.player && human_.player->characterMaster &&
         human_.player->characterMaster->_isCreated) {
         // Both roads are laid with the bodies, before the race starts.
@@ -78,13 +85,13 @@ void RaceWatch::Look() {
     }
 }
 
-void RaceWatch::Watch(Runner& runner) {
-    if (runner.volume || !runner.player || !runner.player->characterMaster) return;
+bool RaceWatch::Missing(const Runner& runner) {
+    return !runner.volume && runner.player && runner.player->characterMaster;
+}
+
+void RaceWatch::Watch(Runner& runner, const std::vector<CharTriggerController*>& volumes) {
+    if (!Missing(runner)) return;
     const CharacterMaster* body = runner.player->characterMaster.Get();
-    std::vector<CharTriggerController*> volumes;
-    for (Transform* root : scene_.Roots()) {
-        root->GetGameObject().GetComponentsInChildren<CharTriggerController>(volumes, true);
-    }
     for (CharTriggerController* volume : volumes) {
         if (volume->characterMaster != body) continue;
         runner.volume = volume;

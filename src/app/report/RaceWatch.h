@@ -6,6 +6,7 @@
 // every frame until both are found.
 
 #include <string>
+#include <vector>
 
 #include "core/object/EventChannel.h"
 #include "core/object/Handle.h"
@@ -43,7 +44,10 @@ class RaceWatch {
         double fellAt = -1;
     };
 
-    void Watch(Runner& runner);
+    // Whether the runner's volume is still to be found (and can be: it has a body).
+    static bool Missing(const Runner& runner);
+    // Listens to the runner's volume, when it is among `volumes`.
+    void Watch(Runner& runner, const std::vector<CharTriggerController*>& volumes);
     static void Touched(Runner& runner, RoadPart* part);
     static void Fill(const Runner& runner, RunnerResult& result);
 

@@ -48,7 +48,7 @@ AudioMixer::Voice& AudioMixer::FreeOrWeakest() {
 }
 
 VoiceId AudioMixer::Play(const AudioClip& clip, VoiceSettings settings) {
-    if (muted_ || clip.samples.empty()) return 0;
+    if (muted_ || clip.Frames() == 0) return 0;
     Voice& voice = FreeOrWeakest();
     const auto slot = static_cast<uint32_t>(&voice - voices_.data());
     if (++generation_ > (0xffffffffu >> kSlotBits)) generation_ = 1;
@@ -218,6 +218,12 @@ void AudioMixer::AdvanceFade(Voice& voice, std::size_t frames) {
 
 void AudioMixer::MixVoice(Voice& voice, float* out, std::size_t frames) {
     const std::vector<float>& samples = voice.clip->samples;
+    if (samples.empty()) {
+        // Silence adds nothing: the voice only moves on, as it would unmixed.
+        AdvanceFade(voice, frames);
+        if (voice.clip) AdvanceVoice(voice, frames);
+        return;
+    }
     std::size_t done = 0;
     if (voice.fadeLength > 0) {
         done = std::min<std::size_t>(frames, voice.fadeLength - voice.fadeDone);
@@ -294,7 +300,7 @@ bool StepsExactly(double position, float pitch, double end) {
 }  // namespace
 
 void AudioMixer::AdvanceVoice(Voice& voice, std::size_t frames) {
-    const double end = static_cast<double>(voice.clip->samples.size());
+    const double end = static_cast<double>(voice.clip->Frames());
     double position = voice.position;
     if (!StepsExactly(position, voice.pitch, end)) {
         for (std::size_t frame = 0; frame < frames && position < end; ++frame) {

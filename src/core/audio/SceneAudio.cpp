@@ -15,7 +15,10 @@ SceneAudio::Entry* SceneAudio::Find(std::string_view name) {
 const AudioClip& SceneAudio::Ready(Entry& entry) const {
     if (entry.making) {
         if (unheard_) {
-            entry.clip.samples.assign(SynthesizedLength(entry.making->Recipe()), 0.0f);
+            // Only the length matters: a clip of zeros would be written whole (the music's is
+            // megabytes) for nothing to read it.
+            entry.clip = {};
+            entry.clip.silentFrames = SynthesizedLength(entry.making->Recipe());
         } else {
             entry.clip = entry.making->Finish();
         }

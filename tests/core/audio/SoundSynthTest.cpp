@@ -351,10 +351,12 @@ TEST(SceneAudioUnheard, RecipesKeepTheirLengthInSilence) {
     for (Scene* scene : {&heard, &unheard}) scene->Audio().AddRecipe("ping", recipe);
     const AudioClip* silent = unheard.Audio().FindClip("ping");
     ASSERT_NE(silent, nullptr);
-    EXPECT_EQ(silent->samples.size(), heard.Audio().FindClip("ping")->samples.size());
-    for (float sample : silent->samples) ASSERT_EQ(sample, 0.0f);
+    EXPECT_EQ(silent->Frames(), heard.Audio().FindClip("ping")->samples.size());
+    EXPECT_DOUBLE_EQ(silent->Seconds(), heard.Audio().FindClip("ping")->Seconds());
+    EXPECT_TRUE(silent->samples.empty()) << "silence keeps no samples";
     const VoiceId a = heard.Audio().Play("ping", {1, 1.37f, 0}, false, 0, 0);
     const VoiceId b = unheard.Audio().Play("ping", {1, 1.37f, 0}, false, 0, 0);
+    ASSERT_NE(b, 0u) << "a silent clip plays";
     int heardFrames = 0, unheardFrames = 0;
     while (heard.Audio().Mixer().IsPlaying(a) && heardFrames < 100000) {
         heard.Audio().Mixer().Advance(1);
@@ -366,6 +368,42 @@ TEST(SceneAudioUnheard, RecipesKeepTheirLengthInSilence) {
     }
     EXPECT_GT(heardFrames, 0);
     EXPECT_EQ(unheardFrames, heardFrames);
+}
+
+TEST(SceneAudioUnheard, SilenceMixedAddsNothingAndEndsOnTime) {
+    // A mix that runs after all (a front end that hears while the scene was told otherwise)
+    // reads no samples of a silent clip, and its voices end where they would unmixed.
+    SoundRecipe recipe;
+    recipe.tones = {Tone(SoundWave::Sine, 0.0f, 0.05f, 440, 440)};
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        Scene mixed, advanced;
+        for (Scene* scene : {&mixed, &advanced}) {
+            scene->Audio().SetUnheard(true);
+            scene->Audio().AddRecipe("hum", recipe);
+        }
+        VoiceSettings settings{1, 1.37f, 0};
+        settings.loop = loop;
+        const VoiceId m = mixed.Audio().Play("hum", settings, false, 0, 0);
+        const VoiceId a = advanced.Audio().Play("hum", settings, false, 0, 0);
+        mixed.Audio().Mixer().Fade(m, 0.5f, 0.01f);
+        advanced.Audio().Mixer().Fade(a, 0.5f, 0.01f);
+        float block[2 * 64];
+        int frames = 0;
+        while (mixed.Audio().Mixer().IsPlaying(m) && frames < 4000) {
+            mixed.Audio().Mixer().Mix(block, 64);
+            advanced.Audio().Mixer().Advance(64);
+            for (float sample : block) ASSERT_EQ(sample, 0.0f);
+            ASSERT_EQ(advanced.Audio().Mixer().IsPlaying(a), mixed.Audio().Mixer().IsPlaying(m))
+                << "at frame " << frames;
+            frames += 64;
+        }
+        if (loop) {
+            EXPECT_TRUE(mixed.Audio().Mixer().IsPlaying(m)) << "a loop goes round";
+        } else {
+            EXPECT_LT(frames, 4000);
+        }
+    }
 }
 
 class SceneAudioTest : public ::testing::Test {
