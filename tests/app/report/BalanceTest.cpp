@@ -99,9 +99,9 @@ TEST(BalanceTest, TheShippedContentHoldsItsTargets) {
 }
 
 // A wall: a level whose novice wins fall by more than 25 points from the level before, where a
-// player who had just won most races starts to lose most of them and stops playing. One race is
-// 5 points of a level's share at 20 runs; at the few runs above a single level's share moves too
-// far to judge the step from one level to the next.
+// player who was winning starts to lose far more often and stops playing. One race is 5 points of
+// a level's share at 20 runs; at the few runs above a single level's share moves too far to judge
+// the step from one level to the next.
 TEST(BalanceTest, TheNoviceCurveHasNoWall) {
     if (!kNoviceChecked) return;
     const json report = EasyReport(20, "novice");
