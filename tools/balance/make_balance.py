@@ -122,7 +122,8 @@ def main():
         "Written by `tools/balance/make_balance.py` from `sizeway report` on `assets/scene.json`"
         f" ({args.runs} runs per level, bot start and player, seed 1); do not edit by hand. "
         "`tests/app/report/BalanceTest.cpp` checks the targets with the bot starting at Easy at "
-        "a small run count. The Easy report also races a population of "
+        "a small run count, and the largest fall in `novice` wins at 20 runs, as here. The Easy "
+        "report also races a population of "
         f"{POPULATION} novices of spread skill (`--population`, `docs/level-report.md`).",
         "",
         "## Targets",

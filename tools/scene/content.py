@@ -206,6 +206,10 @@ SECTIONS = [
 FINISH = "Finish Line"
 STARTS = ("Warm-up Straight", "Short Start")
 
+# The order weighs as much as the sections. Tight Squeeze and Endurance once met Tight Gates right
+# after their start, and each was a wall in the curve: the novice fell at those gates or, in
+# Endurance, lost to a bot that had turned harder by the Gauntlet's hammer and came through it.
+# Tight Squeeze now meets them after the beam and the plain Gate Row, Endurance last of all.
 LEVELS = [
     ("First Steps",      ["First Door", "Warm-up Lesson", "Warm-up Straight", "Short Start"]),
     ("Duck Down",        ["Gentle Start", "Warm-up Straight", "Door Lesson", "Low Slot", "Warm-up Straight"]),
@@ -219,7 +223,7 @@ LEVELS = [
     ("Hammer Time",      ["Warm-up Straight", "Gentle Start", "Hammer Alley", "Pillar Walk", "Tightrope"]),
     ("Gatekeeper",       ["Gentle Start", "Short Start", "Gate Row", "Hammer Alley", "Pillar Walk", "Tightrope"]),
     ("Mixed Bag",        ["Short Start", "Gate Row", "Pillar Walk", "Brick Smash", "Long Jump"]),
-    ("Tight Squeeze",    ["Gentle Start", "Short Start", "Tight Gates", "Gate Row", "Tightrope", "Hop Hops"]),
+    ("Tight Squeeze",    ["Gentle Start", "Short Start", "Tightrope", "Gate Row", "Tight Gates", "Hop Hops"]),
     ("Gauntlet Run",     ["Short Start", "Gauntlet", "Low Slot", "Pillar Walk", "Gate Row"]),
     ("Back and Forth",   ["Short Start", "Switchback", "Tightrope", "Long Jump", "Brick Smash"]),
     ("Double Trouble",   ["Short Start", "Twin Trouble", "Gate Row", "Gauntlet", "Tight Gates"]),
@@ -231,7 +235,7 @@ LEVELS = [
     ("Twin Peaks",       ["Short Start", "Switchback", "Twin Trouble", "Gauntlet", "Gate Row"]),
     ("No Mercy",         ["Short Start", "Gauntlet", "Tight Gates", "Twin Trouble", "Switchback"]),
     ("Marathon",         ["Short Start", "Switchback", "Gauntlet", "Tight Gates", "Long Jump"]),
-    ("Endurance",        ["Short Start", "Tight Gates", "Gauntlet", "Twin Trouble", "Switchback"]),
+    ("Endurance",        ["Short Start", "Gauntlet", "Twin Trouble", "Switchback", "Tight Gates"]),
     ("Grand Finale",     ["Short Start", "Gauntlet", "Switchback", "Twin Trouble", "Tight Gates"]),
 ]
 

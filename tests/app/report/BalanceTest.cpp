@@ -1,6 +1,7 @@
 // The shipped content holds its balance targets (docs/balance.md shows them at 20 runs): the
 // level report of the shipped scene at a few runs per level and player, seed 1, with the bot
-// starting at Easy, as the game starts it on every level.
+// starting at Easy, as the game starts it on every level. The novice's curve from one level to
+// the next is judged at the 20 runs of balance.md itself.
 // Under the sanitizers a race is many times slower, so there one run each is raced, without the
 // novice, whose figures need more than one run to mean anything.
 
@@ -46,18 +47,25 @@ double Mean(const json& values, std::size_t from, std::size_t to) {
     return sum / static_cast<double>(to - from);
 }
 
-TEST(BalanceTest, TheShippedContentHoldsItsTargets) {
+// The report of the shipped scene, seed 1, the bot starting at Easy; null (and a failure) when
+// the command fails.
+json EasyReport(int runs, const char* players) {
     const testing::TempDirectory temp("balance");
     const auto dir = temp / "report";
     std::ostringstream out, err;
-    ASSERT_EQ(RunReportCommand({"--runs", std::to_string(kRuns), "--seed", "1", "--jobs", "4",
-                                "--players", kPlayers, "--bot-levels", "Easy", "--quiet", "--out",
-                                dir.string()},
-                               out, err),
-              0)
-        << err.str();
+    if (RunReportCommand({"--runs", std::to_string(runs), "--seed", "1", "--jobs", "4", "--players",
+                          players, "--bot-levels", "Easy", "--quiet", "--out", dir.string()},
+                         out, err) != 0) {
+        ADD_FAILURE() << err.str();
+        return json();
+    }
     std::ifstream in(dir / "report.json");
-    const json report = json::parse(in);
+    return json::parse(in);
+}
+
+TEST(BalanceTest, TheShippedContentHoldsItsTargets) {
+    const json report = EasyReport(kRuns, kPlayers);
+    ASSERT_FALSE(report.is_null());
     const json& perfect = report["figures"]["perfect"];
     const json& idle = report["figures"]["idle"];
     SCOPED_TRACE(report["figures"].dump());
@@ -88,6 +96,28 @@ TEST(BalanceTest, TheShippedContentHoldsItsTargets) {
     EXPECT_GT(Mean(wins, 1, 5), Mean(wins, 5, 10)) << "novice, levels 2-10 fall";
     EXPECT_GE(Mean(wins, 10, 25), 0.30) << "novice, levels 11-25";
     EXPECT_LE(Mean(wins, 10, 25), 0.70) << "novice, levels 11-25";
+}
+
+// A wall: a level whose novice wins fall by more than 25 points from the level before, where a
+// player who was winning starts to lose far more often and stops playing. One race is 5 points of
+// a level's share at 20 runs; at the few runs above a single level's share moves too far to judge
+// the step from one level to the next.
+TEST(BalanceTest, TheNoviceCurveHasNoWall) {
+    if (!kNoviceChecked) return;
+    const json report = EasyReport(20, "novice");
+    ASSERT_FALSE(report.is_null());
+    const json& wins = report["figures"]["novice"]["winRateByLevel"];
+    SCOPED_TRACE(wins.dump());
+    ASSERT_GE(wins.size(), 25u);
+    const auto fall = [&](std::size_t i) {
+        return wins[i - 1].get<double>() - wins[i].get<double>();
+    };
+    std::size_t worst = 1;
+    for (std::size_t i = 2; i < wins.size(); ++i)
+        if (fall(i) > fall(worst)) worst = i;
+    // The shares are whole races of 20, so the slack only absorbs the rounding of the difference.
+    EXPECT_LE(fall(worst), 0.25 + 1e-9)
+        << "novice, level " << worst + 1 << " after level " << worst;
 }
 
 }  // namespace
