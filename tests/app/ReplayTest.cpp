@@ -243,7 +243,7 @@ TEST_F(ReplayTest, EveryCutOrDamagedFileIsOneLineAndStatusTwoNeverACrash) {
     const Case cases[] = {
         {"empty", "", ": byte 0: not a replay file (it does not begin with SZRP)\n"},
         {"another kind of file", "{\"coins\": 3}", ": byte 4: not a replay file"},
-        {"a later version", std::string("SZRP\x02", 5),
+        {"a later version", std::string("SZRP\x03", 5),
          ": byte 5: a replay format this program does not know\n"},
         {"cut inside a race", bytes.substr(0, bytes.size() - 3), ": byte "},
     };
