@@ -326,7 +326,15 @@ class BlockModel {
         } else {
             token.slot = slots_.Code(coder, token.slot);
         }
-        if (token.slot == 15) token.number = number_.Code(coder, token.number);
+        // A mouse is a finger of its own number (-1): the same one event after event.
+        if (token.slot == 15) {
+            if (coder.Bit(sameNumber_, numberKnown_ && token.number == lastNumber_))
+                token.number = lastNumber_;
+            else
+                token.number = number_.Code(coder, token.number);
+            lastNumber_ = token.number;
+            numberKnown_ = true;
+        }
         const bool drag = token.pointerKind == 1 && lastPointerKind_ == 1;
         for (std::size_t axis = 0; axis < 2; ++axis)
             CodeCoordinate(coder, axis, drag, token.values[2 * axis], token.values[2 * axis + 1]);
@@ -417,6 +425,9 @@ class BlockModel {
     SymbolModel<4> slots_;
     int lastSlot_ = -1;
     IntegerModel number_, odd_;
+    BitModel sameNumber_ = kEvenOdds;
+    std::uint64_t lastNumber_ = 0;
+    bool numberKnown_ = false;
     std::array<BitModel, 2> whole_{kEvenOdds, kEvenOdds}, exact_{kEvenOdds, kEvenOdds};
     std::array<std::array<IntegerModel, 2>, 2> steps_;
     std::array<std::int64_t, 2> lastStep_{};

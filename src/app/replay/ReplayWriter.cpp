@@ -81,7 +81,11 @@ void ReplayWriter::Flush() {
 
 void ReplayWriter::Pointer(InterfaceInput::Kind kind, int pointerId, Vector2 position) {
     Flush();
-    const int slot = pointerId >= 0 && pointerId < 15 ? pointerId : 15;
+    int slot = pointerId >= 0 && pointerId < 15 ? pointerId : 15;
+    // A mark that is also a token's letter ('c', 'f') would be read as that token: such a
+    // finger's number follows the mark instead.
+    const int mark = ReplayFormat::kPointer + static_cast<int>(kind) * 16 + slot;
+    if (mark == ReplayFormat::kCheck || mark == ReplayFormat::kFrames) slot = 15;
     Byte(static_cast<std::uint8_t>(ReplayFormat::kPointer + static_cast<int>(kind) * 16 + slot));
     if (slot == 15) {
         Varint(static_cast<std::uint64_t>(static_cast<std::uint32_t>(pointerId)));
