@@ -94,6 +94,7 @@ class TextModel {
     static constexpr int kInputs = kModels + 1;
     static constexpr int kTableBits = 16;
     static constexpr std::int32_t kStartWeight = (1 << 16) / 3;
+    static constexpr std::int32_t kMaxWeight = 1 << 24;
     static constexpr int kBias = 256;
     static constexpr int kRate = 4;
 
@@ -123,7 +124,10 @@ class TextModel {
         const int one = std::clamp(Squash(static_cast<int>(dot >> 16)), 1, kProbabilityOne - 1);
         bit = coder.Fixed(kProbabilityOne - one, bit);
         const int error = ((bit << kProbabilityBits) - one) * kRate;
-        for (int i = 0; i < kInputs; ++i) weights[i] += (inputs[i] * error) >> 10;
+        // Bounded, so that no run of bits however long can carry a weight out of its range.
+        for (int i = 0; i < kInputs; ++i)
+            weights[i] =
+                std::clamp(weights[i] + ((inputs[i] * error) >> 10), -kMaxWeight, kMaxWeight);
         for (Counter* counter : counters) counter->Learn(bit);
         return bit;
     }
