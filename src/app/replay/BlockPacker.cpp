@@ -208,14 +208,21 @@ class IntegerModel {
         return result;
     }
 
+    /// A signed number: its size, then its sign, so that a number and its negative share the
+    /// pattern of their bits (a step of 2.625 pixels is many times 2^12 in a float's bits).
     template <class Coder>
     std::int64_t Signed(Coder& coder, std::int64_t value) {
-        return Unzigzag(Code(coder, Zigzag(value)));
+        const auto bits = static_cast<std::uint64_t>(value);
+        const std::uint64_t size = Code(coder, value < 0 ? 0 - bits : bits);
+        if (size == 0) return 0;
+        const int negative = coder.Bit(sign_, value < 0);
+        return static_cast<std::int64_t>(negative ? 0 - size : size);
     }
 
   private:
     static constexpr int kModelled = 64;
     std::array<BitModel, 64> length_{};
+    BitModel sign_ = kEvenOdds;
     std::array<std::array<BitModel, kModelled>, 65> bits_{};
 };
 
@@ -358,15 +365,36 @@ class BlockModel {
             code = Zigzag(step) << 1;
             lastStep_[axis] = step;
             lastWhole_[axis] = true;
+            floatStepKnown_[axis] = false;
             return;
         }
         lastWhole_[axis] = false;
         if (coder.Bit(exact_[axis], code == 1)) {
             code = 1;
-            bits = FloatModel::Raw32(coder, bits);
+            bits = CodeFloat(coder, axis, drag, bits);
         } else {
             code = odd_.Code(coder, code >> 1) << 1 | 1;
         }
+    }
+
+    // A position that is not a whole pixel (a screen whose pixel ratio is not whole): its bits
+    // as their change from the last such position's, and in a drag from where the last step
+    // would take it. Within a power of two a float's bits grow as its value does, so a step
+    // of some pixels changes them alike from step to step, down to the low bits that stay 0.
+    template <class Coder>
+    std::uint64_t CodeFloat(Coder& coder, std::size_t axis, bool drag, std::uint64_t bits) {
+        const bool known = floatKnown_[axis];
+        const bool predicted = drag && known && floatStepKnown_[axis];
+        const std::uint32_t guess =
+            !known ? 0 : lastFloat_[axis] + (predicted ? floatStep_[axis] : 0);
+        const auto change = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits) - guess);
+        IntegerModel& model = floatChanges_[axis][static_cast<std::size_t>(known + predicted)];
+        const std::uint32_t value = guess + static_cast<std::uint32_t>(model.Signed(coder, change));
+        floatStep_[axis] = value - lastFloat_[axis];
+        floatStepKnown_[axis] = known;
+        lastFloat_[axis] = value;
+        floatKnown_[axis] = true;
+        return value;
     }
 
     template <class Coder>
@@ -432,6 +460,9 @@ class BlockModel {
     std::array<std::array<IntegerModel, 2>, 2> steps_;
     std::array<std::int64_t, 2> lastStep_{};
     std::array<bool, 2> lastWhole_{};
+    std::array<std::array<IntegerModel, 3>, 2> floatChanges_;
+    std::array<std::uint32_t, 2> lastFloat_{}, floatStep_{};
+    std::array<bool, 2> floatKnown_{}, floatStepKnown_{};
 
     std::array<FloatModel, 7> screenValues_;
     std::array<BitModel, 7> sameScreen_{kEvenOdds, kEvenOdds, kEvenOdds, kEvenOdds,

@@ -70,6 +70,29 @@ void Drag(ReplayWriter& writer) {
     writer.RaceEnd(1, "died", 0);
 }
 
+// The same finger on a screen of 2.625 pixels to the page's unit, and on one whose ratio is no
+// simple fraction: its positions are no whole pixels.
+void DragAtRatio(ReplayWriter& writer, float ratio) {
+    long frame = 0;
+    for (int i = 0; i <= 1800; ++i) {
+        const double t = i / 60.0;
+        const auto x =
+            static_cast<float>(std::round(205 + 84 * std::sin(t * 2.03) + 10 * std::sin(t * 9)));
+        const auto y = static_cast<float>(std::round(340 + 61 * std::sin(t * 2.7 + 1)));
+        writer.Pointer(i == 0 ? Kind::Down : Kind::Move, 1, {x * ratio, y * ratio});
+        Frames(writer, frame, 1);
+    }
+    writer.RaceEnd(1, "won", 3);
+}
+
+void DragAtFractionalRatio(ReplayWriter& writer) {
+    DragAtRatio(writer, 2.625f);
+}
+
+void DragAtOddRatio(ReplayWriter& writer) {
+    DragAtRatio(writer, 2.3456f);
+}
+
 // A page's frames: measured lengths of 1 to 240 ticks, a tap now and then.
 void PageFrames(ReplayWriter& writer) {
     std::uint32_t state = 5;
@@ -187,6 +210,8 @@ TEST_P(BlockPackerTest, ACutDamagedOrMissizedCodeIsRefusedWithinItsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, BlockPackerTest,
                          ::testing::Values(Block{"taps", Taps, 0.6}, Block{"drag", Drag, 0.15},
+                                           Block{"drag_at_2_625", DragAtFractionalRatio, 0.15},
+                                           Block{"drag_at_an_odd_ratio", DragAtOddRatio, 0.3},
                                            Block{"page_frames", PageFrames, 0.6},
                                            Block{"odd_positions", OddPositions, 0.9},
                                            Block{"fingers", Fingers, 0.9},
@@ -204,6 +229,8 @@ TEST(BlockPacker, ADragsFrameCostsAFewBitsAndAStillFrameAlmostNone) {
     // Beyond the checkpoints' checksums, which no model can guess.
     const Case cases[] = {
         {"drag", Drag, 1802, 6.0},
+        {"drag at 2.625 pixels a unit", DragAtFractionalRatio, 1801, 10.0},
+        {"drag at an odd ratio", DragAtOddRatio, 1801, 12.0},
         {"still", LongStill, 100000, 0.05},
     };
     for (const Case& c : cases) {
