@@ -178,7 +178,8 @@ class PlainWriter {
 };
 
 // A whole number of up to 64 bits: its length in bits (unary, each step its own chance), then
-// the bits below its leading one, the first few with chances of their own.
+// the bits below its leading one, each with a chance of its own for its length and place (so
+// that low bits that stay 0, as a float's do, soon cost nothing).
 class IntegerModel {
   public:
     IntegerModel() {
@@ -193,16 +194,11 @@ class IntegerModel {
         int n = 0;
         while (n < 64 && coder.Bit(length_[static_cast<std::size_t>(n)], n < length)) ++n;
         if (n == 0) return 0;
+        auto& bits = bits_[static_cast<std::size_t>(n)];
         std::uint64_t result = 1;
         for (int i = n - 2; i >= 0; --i) {
-            const int wanted = static_cast<int>((value >> i) & 1);
-            const int fromTop = n - 2 - i;
             const int bit =
-                fromTop < kModelled
-                    ? coder.Bit(
-                          bits_[static_cast<std::size_t>(n)][static_cast<std::size_t>(fromTop)],
-                          wanted)
-                    : coder.Direct(wanted);
+                coder.Bit(bits[static_cast<std::size_t>(i)], static_cast<int>((value >> i) & 1));
             result = result << 1 | static_cast<std::uint64_t>(bit);
         }
         return result;
@@ -220,10 +216,9 @@ class IntegerModel {
     }
 
   private:
-    static constexpr int kModelled = 64;
     std::array<BitModel, 64> length_{};
     BitModel sign_ = kEvenOdds;
-    std::array<std::array<BitModel, kModelled>, 65> bits_{};
+    std::array<std::array<BitModel, 64>, 65> bits_{};
 };
 
 // A float's four bytes: a whole number of pixels or units as that number, any other exactly.
