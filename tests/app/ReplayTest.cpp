@@ -271,9 +271,10 @@ TEST_F(ReplayTest, AReplayOfAnotherBuildOrSceneIsRefusedWithBothIdsUnlessForced)
     EXPECT_NE(said.str().find("reproduced"), std::string::npos);
 }
 
-// Where the code of a version-2 file's packed head begins: after its mark, size and length.
-std::size_t HeadCodeAt(const std::string& bytes) {
-    std::size_t at = 6;
+// Where the code of a version-2 file's packed part whose mark is at `mark` begins: after the
+// mark, its size and its length (the head's mark follows the version, at byte 5).
+std::size_t CodeAt(const std::string& bytes, std::size_t mark = 5) {
+    std::size_t at = mark + 1;
     for (int number = 0; number < 2; ++number)
         while (static_cast<std::uint8_t>(bytes[at++]) & 0x80) {
         }
@@ -289,6 +290,8 @@ std::string Flipped(std::string bytes, std::size_t at) {
 TEST_F(ReplayTest, EveryCutOrDamagedFileIsOneLineAndStatusTwoNeverACrash) {
     const std::string bytes = Record({"--player", "random", "--races", "2", "--seed", "3"});
     const Replay whole = Decoded(bytes);
+    const std::size_t firstBlock = ReplayFormat::Head(whole).size();
+    ASSERT_EQ(bytes[firstBlock], 'P');
     // Every prefix: a cut at a race's end is a shorter replay, any other cut is refused.
     for (std::size_t size = 0; size < bytes.size(); ++size) {
         Replay replay;
@@ -323,8 +326,15 @@ TEST_F(ReplayTest, EveryCutOrDamagedFileIsOneLineAndStatusTwoNeverACrash) {
          std::string("SZRP\x02", 5) + ReplayFormat::Head(whole, 1).substr(5),
          ": byte 6: the head is missing\n"},
         // No code begins otherwise than with a 0.
-        {"a damaged packed head", Flipped(bytes, HeadCodeAt(bytes)),
-         ": byte " + std::to_string(HeadCodeAt(bytes)) + ": the packed head is cut or damaged\n"},
+        {"a damaged packed head", Flipped(bytes, CodeAt(bytes)),
+         ": byte " + std::to_string(CodeAt(bytes)) + ": the packed head is cut or damaged\n"},
+        {"a damaged packed race block", Flipped(bytes, CodeAt(bytes, firstBlock)),
+         ": byte " + std::to_string(CodeAt(bytes, firstBlock)) +
+             ": a packed race block is cut or damaged\n"},
+        // A head that says it unpacks to 128 MB, in a file of a few bytes.
+        {"a packed head larger than a replay may be",
+         std::string("SZRP\x02h\x80\x80\x80\x40\x01", 11) + '\0',
+         ": byte 11: the packed head unpacks to more than a replay may hold\n"},
     };
     for (const Case& c : cases) {
         const fs::path file = temp / "damaged.replay";
