@@ -4,8 +4,8 @@
 // that ended, appended as it ends, so a run that is cut off keeps every race before the cut.
 // Frame lengths come in runs, pointer positions as differences from the previous event's; from
 // version 2 on the head and each block are packed (TextPacker, BlockPacker), so that a
-// 30-second race takes under 1 KB even with a finger that moves every frame at 60 a second.
-// Version 1 files are still read, and mean what they meant.
+// 30-second race takes a few hundred bytes, and under 2 KB with a finger that moves every frame
+// at 60 a second. Version 1 files are still read, and mean what they meant.
 
 #include <cstdint>
 #include <string>

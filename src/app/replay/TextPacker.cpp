@@ -52,8 +52,8 @@ int Stretch(int p) {
     return table(p);
 }
 
-// A bit's chance in one context, learnt fast while the context is new: the first bits seen
-// move it by a half, a third, a quarter ... then by a fixed small share.
+// A bit's chance in one context, learnt fast while the context is new: the first bit seen moves
+// it two thirds of the way, the next two fifths, two sevenths ... down to a thirty-second.
 struct Counter {
     std::uint16_t zero = kEvenOdds;
     std::uint8_t seen = 0;

@@ -1,9 +1,11 @@
 #pragma once
 
 // Packs any bytes (a replay's head: digests, names, the save and preferences as text) with the
-// range coder and a model of its own: the chances of each bit after the last one, two and three
-// bytes, mixed by weights that learn which of them to trust. Text that repeats itself, as JSON
-// does, costs two or three bits a byte; bytes without pattern a little over eight.
+// range coder and a model of its own: the chances of each bit after none, one, two, three, four
+// and six bytes, mixed by weights that learn which of them to trust, the model having first
+// learnt a text of what a head usually holds. A save then costs a fraction of a bit a byte where
+// it is as usual, text that repeats itself little more; bytes without pattern about 3 % over
+// eight bits.
 
 #include <cstddef>
 #include <string>
