@@ -1,5 +1,6 @@
-// A replay file (ReplayFormat): read it; when it reads, the file written from what was read
-// reads again to the same replay, so nothing read is lost or invented on the way.
+// A replay file (ReplayFormat), of either version, plain or packed: read it; when it reads, the
+// file written from what was read reads again to the same replay, and so does the same replay
+// written in version 1, so nothing read is lost or invented on the way, nor between versions.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Replay again;
     if (!ReplayFormat::Read(written, again, error) || ReplayFormat::Write(again) != written) {
         std::fprintf(stderr, "a replay read does not read again as itself: %s\n", error.c_str());
+        std::abort();
+    }
+    Replay first;
+    if (!ReplayFormat::Read(ReplayFormat::Write(replay, 1), first, error) ||
+        ReplayFormat::Write(first) != written) {
+        std::fprintf(stderr, "a replay in version 1 does not read as itself: %s\n", error.c_str());
         std::abort();
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -91,6 +92,12 @@ TEST_P(ReplayOfEveryPlayer, ReproducesItsRunFitsTwoKilobytesAThirtySecondRaceAnd
     EXPECT_EQ(replay.player, run.player);
     // The bytes the recording wrote are the bytes of what was read.
     EXPECT_EQ(ReplayFormat::Write(replay), bytes);
+    // They are version 2's; the same replay in version 1, larger, still reads as itself.
+    EXPECT_EQ(bytes.substr(0, 5), std::string("SZRP\x02", 5));
+    const std::string first = ReplayFormat::Write(replay, 1);
+    EXPECT_EQ(first.substr(0, 5), std::string("SZRP\x01", 5));
+    EXPECT_GT(first.size(), bytes.size());
+    EXPECT_EQ(ReplayFormat::Write(Decoded(first)), bytes);
     EXPECT_LE(static_cast<double>(bytes.size()) * 1800 / static_cast<double>(replay.Frames()),
               2048.0)
         << bytes.size() << " bytes for " << replay.Frames() << " frames";
@@ -134,6 +141,57 @@ INSTANTIATE_TEST_SUITE_P(Players, ReplayOfEveryPlayer,
                              return std::string(info.param.player) + "_seed" +
                                     std::to_string(info.param.seed);
                          });
+
+// A person who keeps the finger on the screen and moves it before every frame, at 60 frames a
+// second, through four races: 30 seconds of it still take at most 2 KB, head included.
+TEST_F(ReplayTest, AFingerMovingEveryFrameAtSixtyASecondFitsTwoKilobytesAThirtySecondRace) {
+    std::string script = "2 down 540 900\n";
+    constexpr double kTau = 6.283185307179586;
+    for (int step = 1; step <= 2400; ++step) {
+        const double t = 2 + step / 60.0;
+        const long x =
+            std::lround(540 + 220 * std::sin(kTau * t / 3.1) + 40 * std::sin(kTau * t / 0.7));
+        const long y =
+            std::lround(900 + 40 * std::sin(kTau * t / 2.3 + 1) + 10 * std::sin(kTau * t / 0.45));
+        script += std::to_string(t + 1 / 120.0) + " move " + std::to_string(x) + " " +
+                  std::to_string(y) + "\n";
+    }
+    script += "43 up 540 900\n";
+    const fs::path file = temp / "drag.script";
+    ASSERT_TRUE(WriteFileAtomic(file, script));
+    const std::string bytes =
+        Record({"--player", "script:" + file.string(), "--races", "4", "--seed", "7"});
+    const Replay replay = Decoded(bytes);
+    const long moves = std::count_if(
+        replay.pointers.begin(), replay.pointers.end(),
+        [](const ReplayPointer& event) { return event.kind == InterfaceInput::Kind::Move; });
+    // A move before nearly every frame of the run: the heavy case, nine times 2 KB in version 1.
+    ASSERT_GE(moves, 2000);
+    ASSERT_GE(replay.Frames(), moves);
+    const double frames = static_cast<double>(replay.Frames());
+    EXPECT_GT(static_cast<double>(ReplayFormat::Write(replay, 1).size()) * 1800 / frames,
+              8 * 1024.0);
+    EXPECT_LE(static_cast<double>(bytes.size()) * 1800 / frames, 2048.0)
+        << bytes.size() << " bytes for " << replay.Frames() << " frames";
+
+    std::ostringstream err;
+    const PlaybackResult same = PlayReplay(replay, replay.scenePath, err);
+    ASSERT_TRUE(same.played) << same.error << err.str();
+    EXPECT_TRUE(same.reproduced) << "frame " << same.divergentFrame;
+    EXPECT_EQ(same.frames, replay.Frames());
+}
+
+// A race block the packed form could not give back exactly stays plain in a version-2 file,
+// and reads as it would in version 1.
+TEST_F(ReplayTest, AVersionTwoFileReadsItsPlainBlocksAsVersionOneDoes) {
+    const std::string bytes = Record({"--player", "novice", "--races", "2", "--seed", "4"});
+    const Replay replay = Decoded(bytes);
+    const std::string plainBlocks =
+        ReplayFormat::Write(replay, 1).substr(ReplayFormat::Head(replay, 1).size());
+    const Replay mixed = Decoded(ReplayFormat::Head(replay) + plainBlocks);
+    EXPECT_EQ(mixed.races.size(), 2u);
+    EXPECT_EQ(ReplayFormat::Write(mixed), bytes);
+}
 
 TEST_F(ReplayTest, TheCommandSaysReproducedOrTheFirstFrameThatDiffersWithBothStates) {
     const std::string bytes = Record({"--player", "perfect", "--races", "1", "--seed", "2"});
@@ -213,9 +271,27 @@ TEST_F(ReplayTest, AReplayOfAnotherBuildOrSceneIsRefusedWithBothIdsUnlessForced)
     EXPECT_NE(said.str().find("reproduced"), std::string::npos);
 }
 
+// Where the code of a version-2 file's packed part whose mark is at `mark` begins: after the
+// mark, its size and its length (the head's mark follows the version, at byte 5).
+std::size_t CodeAt(const std::string& bytes, std::size_t mark = 5) {
+    std::size_t at = mark + 1;
+    for (int number = 0; number < 2; ++number)
+        while (static_cast<std::uint8_t>(bytes[at++]) & 0x80) {
+        }
+    return at;
+}
+
+// `bytes` with the byte at `at` changed.
+std::string Flipped(std::string bytes, std::size_t at) {
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x40);
+    return bytes;
+}
+
 TEST_F(ReplayTest, EveryCutOrDamagedFileIsOneLineAndStatusTwoNeverACrash) {
     const std::string bytes = Record({"--player", "random", "--races", "2", "--seed", "3"});
     const Replay whole = Decoded(bytes);
+    const std::size_t firstBlock = ReplayFormat::Head(whole).size();
+    ASSERT_EQ(bytes[firstBlock], 'P');
     // Every prefix: a cut at a race's end is a shorter replay, any other cut is refused.
     for (std::size_t size = 0; size < bytes.size(); ++size) {
         Replay replay;
@@ -238,14 +314,27 @@ TEST_F(ReplayTest, EveryCutOrDamagedFileIsOneLineAndStatusTwoNeverACrash) {
     struct Case {
         const char* name;
         std::string bytes;
-        const char* says;
+        std::string says;
     };
     const Case cases[] = {
         {"empty", "", ": byte 0: not a replay file (it does not begin with SZRP)\n"},
         {"another kind of file", "{\"coins\": 3}", ": byte 4: not a replay file"},
-        {"a later version", std::string("SZRP\x02", 5),
+        {"a later version", std::string("SZRP\x03", 5),
          ": byte 5: a replay format this program does not know\n"},
         {"cut inside a race", bytes.substr(0, bytes.size() - 3), ": byte "},
+        {"a version-2 file with version 1's head",
+         std::string("SZRP\x02", 5) + ReplayFormat::Head(whole, 1).substr(5),
+         ": byte 6: the head is missing\n"},
+        // No code begins otherwise than with a 0.
+        {"a damaged packed head", Flipped(bytes, CodeAt(bytes)),
+         ": byte " + std::to_string(CodeAt(bytes)) + ": the packed head is cut or damaged\n"},
+        {"a damaged packed race block", Flipped(bytes, CodeAt(bytes, firstBlock)),
+         ": byte " + std::to_string(CodeAt(bytes, firstBlock)) +
+             ": a packed race block is cut or damaged\n"},
+        // A head that says it unpacks to 128 MB, in a file of a few bytes.
+        {"a packed head larger than a replay may be",
+         std::string("SZRP\x02h\x80\x80\x80\x40\x01", 11) + '\0',
+         ": byte 11: the packed head unpacks to more than a replay may hold\n"},
     };
     for (const Case& c : cases) {
         const fs::path file = temp / "damaged.replay";
@@ -294,6 +383,62 @@ TEST_F(ReplayTest, TheKeptBrowserRacesStillReproduce) {
         EXPECT_NE(said.str().find((kept / name).string() + ".replay: reproduced, 1 races, "),
                   std::string::npos)
             << name << ": " << said.str();
+    }
+}
+
+// The same races in version 2, packed from the kept version-1 files: each is the same replay
+// (its version-1 form is the kept file byte for byte), and plays the same.
+TEST_F(ReplayTest, TheKeptBrowserRacesInVersionTwoAreTheSameRaces) {
+    const fs::path kept =
+        fs::path(DefaultScenePath()).parent_path().parent_path() / "tests/data/replays";
+    for (const char* name : {"follow", "still", "sway"}) {
+        const std::string first = ReadTextFile(kept / (std::string(name) + ".replay")).value_or("");
+        const std::string second =
+            ReadTextFile(kept / "version2" / (std::string(name) + ".replay")).value_or("");
+        ASSERT_EQ(second.substr(0, 5), std::string("SZRP\x02", 5)) << name;
+        EXPECT_EQ(ReplayFormat::Write(Decoded(second), 1), first) << name;
+        EXPECT_EQ(ReplayFormat::Write(Decoded(first)), second) << name;
+        EXPECT_LT(second.size() * 2, first.size()) << name;
+    }
+    EXPECT_EQ(Command({"--force", "--scene", (kept / "scene.json").string(),
+                       (kept / "version2").string()}),
+              0)
+        << said.str() << refused.str();
+    EXPECT_EQ(Lines(said.str()), 3) << said.str();
+    EXPECT_EQ(said.str().find("differs"), std::string::npos) << said.str();
+}
+
+// Every finger's lifting comes back as itself, in either version: a mark of a finger's event
+// that is also a token's letter would be read as that token.
+TEST(ReplayFormat, EveryFingersEventsComeBackAsThemselvesInEitherVersion) {
+    Replay replay;
+    replay.buildId = std::string(64, 'a');
+    replay.sceneSha = std::string(64, 'b');
+    replay.scenePath = "scene.json";
+    replay.ticks = {{4, 40}};
+    long frame = 1;
+    for (int id : {0, 1, 2, 3, 4, 5, 6, 7, 13, 14, 15, 16, -1}) {
+        for (auto kind :
+             {InterfaceInput::Kind::Down, InterfaceInput::Kind::Move, InterfaceInput::Kind::Up})
+            replay.pointers.push_back({frame, kind, id, {static_cast<float>(10 * frame), 200}});
+        frame += 2;
+    }
+    replay.races = {{40, 1, "won", 3}};
+    for (std::uint8_t version : {1, 2}) {
+        Replay back;
+        std::string error;
+        ASSERT_TRUE(ReplayFormat::Read(ReplayFormat::Write(replay, version), back, error))
+            << int{version} << ": " << error;
+        ASSERT_EQ(back.pointers.size(), replay.pointers.size()) << int{version};
+        for (std::size_t i = 0; i < replay.pointers.size(); ++i) {
+            const ReplayPointer& want = replay.pointers[i];
+            const ReplayPointer& got = back.pointers[i];
+            EXPECT_TRUE(got.frame == want.frame && got.kind == want.kind &&
+                        got.pointerId == want.pointerId && got.position.x == want.position.x &&
+                        got.position.y == want.position.y)
+                << int{version} << ": event " << i << " of finger " << want.pointerId;
+        }
+        EXPECT_EQ(back.races.size(), 1u) << int{version};
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
+#include "app/replay/BlockPacker.h"
 #include "app/replay/ReplayWriter.h"
+#include "app/replay/TextPacker.h"
 #include "core/base/BinaryStream.h"
 
 namespace sizeway {
@@ -58,7 +61,8 @@ std::string DigestHex(std::string_view bytes) {
 // Reads the tokens of one file, with the byte where it stopped for the message.
 class Decoder {
   public:
-    Decoder(std::string_view bytes, Replay& replay) : bytes_(bytes), replay_(replay) {}
+    Decoder(std::string_view bytes, Replay& replay, long frames = 0)
+        : bytes_(bytes), replay_(replay), frames_(frames) {}
 
     bool Decode(std::string& error) {
         if (!DecodeAll()) {
@@ -69,8 +73,8 @@ class Decoder {
     }
 
   private:
-    bool Fail(const char* what) {
-        what_ = what;
+    bool Fail(std::string what) {
+        what_ = std::move(what);
         return false;
     }
     bool Byte(std::uint8_t& value) {
@@ -116,17 +120,73 @@ class Decoder {
             return Fail("not a replay file (it does not begin with SZRP)");
         std::uint8_t version = 0, mark = 0;
         if (!Byte(version)) return false;
-        if (version != ReplayFormat::kVersion)
+        if (version < ReplayFormat::kFirstVersion || version > ReplayFormat::kVersion)
             return Fail("a replay format this program does not know");
-        if (!Byte(mark) || mark != ReplayFormat::kHeadMark) return Fail("the head is missing");
-        if (!DecodeHead()) return false;
+        const bool packed = version >= 2;
+        const std::uint8_t headMark =
+            packed ? ReplayFormat::kPackedHeadMark : ReplayFormat::kHeadMark;
+        if (!Byte(mark) || mark != headMark) return Fail("the head is missing");
+        if (!(packed ? DecodePackedHead() : DecodeHead())) return false;
         while (at_ < bytes_.size()) {
-            if (!Byte(mark) || mark != ReplayFormat::kBlockMark)
-                return Fail("a race block was expected");
+            if (!Byte(mark)) return false;
+            if (packed && mark == ReplayFormat::kPackedBlockMark) {
+                if (!DecodePackedBlock()) return false;
+                continue;
+            }
+            if (mark != ReplayFormat::kBlockMark) return Fail("a race block was expected");
             std::uint64_t length = 0;
             if (!Varint(length, bytes_.size() - at_)) return false;
             if (!DecodeBlock(at_ + static_cast<std::size_t>(length))) return false;
         }
+        return true;
+    }
+
+    using Unpack = bool (*)(std::string_view packed, std::size_t size, std::string& plain);
+
+    // A packed part: its plain size, its packed length, its code. The plain bytes of a whole
+    // file are bounded, so that a small damaged file cannot unpack into a great deal of memory.
+    bool Unpacked(Unpack unpack, const char* part, std::string& plain) {
+        std::uint64_t size = 0, length = 0;
+        if (!Varint(size, ~std::uint64_t{0}) || !Varint(length, ~std::uint64_t{0})) return false;
+        if (size > ReplayFormat::kMaxPlainBytes - unpacked_)
+            return Fail(std::string(part) + " unpacks to more than a replay may hold");
+        if (length > bytes_.size() - at_) return Fail("the file ends early");
+        if (!unpack(bytes_.substr(at_, static_cast<std::size_t>(length)),
+                    static_cast<std::size_t>(size), plain))
+            return Fail(std::string(part) + " is cut or damaged");
+        unpacked_ += static_cast<std::size_t>(size);
+        at_ += static_cast<std::size_t>(length);
+        return true;
+    }
+
+    // What was wrong inside a packed part, said at the part's first byte.
+    bool FailWithin(std::size_t start, const char* part, const Decoder& inner) {
+        at_ = start;
+        return Fail(std::string(part) + ", its byte " + std::to_string(inner.at_) + ": " +
+                    inner.what_);
+    }
+
+    bool DecodePackedHead() {
+        const std::size_t start = at_ - 1;
+        std::string plain;
+        if (!Unpacked(TextPacker::Unpack, "the packed head", plain)) return false;
+        Decoder inner(plain, replay_);
+        if (!inner.DecodeHead()) return FailWithin(start, "in the packed head", inner);
+        if (inner.at_ != plain.size()) {
+            at_ = start;
+            return Fail("the packed head holds more than the head");
+        }
+        return true;
+    }
+
+    bool DecodePackedBlock() {
+        const std::size_t start = at_ - 1;
+        std::string plain;
+        if (!Unpacked(BlockPacker::Unpack, "a packed race block", plain)) return false;
+        Decoder inner(plain, replay_, frames_);
+        if (!inner.DecodeBlock(plain.size()))
+            return FailWithin(start, "in a packed race block", inner);
+        frames_ = inner.frames_;
         return true;
     }
 
@@ -251,15 +311,17 @@ class Decoder {
     Replay& replay_;
     std::size_t at_ = 0;
     long frames_ = 0;
-    const char* what_ = "";
+    std::size_t unpacked_ = 0;
+    std::string what_;
 };
 
 }  // namespace
 
-std::string ReplayFormat::Head(const Replay& replay) {
-    std::string out(kMagic);
-    out.push_back(static_cast<char>(kVersion));
-    out.push_back(static_cast<char>(kHeadMark));
+namespace {
+
+// The head's numbers and texts, after its mark, as version 1 writes them.
+std::string PlainHead(const Replay& replay) {
+    std::string out;
     std::string build = DigestBytes(replay.buildId), scene = DigestBytes(replay.sceneSha);
     build.resize(kDigestBytes);
     scene.resize(kDigestBytes);
@@ -278,8 +340,25 @@ std::string ReplayFormat::Head(const Replay& replay) {
     return out;
 }
 
-std::string ReplayFormat::Write(const Replay& replay) {
-    std::string out = Head(replay);
+}  // namespace
+
+std::string ReplayFormat::Head(const Replay& replay, std::uint8_t version) {
+    std::string out(kMagic);
+    out.push_back(static_cast<char>(version));
+    const std::string plain = PlainHead(replay);
+    if (version < 2) {
+        out.push_back(static_cast<char>(kHeadMark));
+        return out + plain;
+    }
+    const std::string packed = TextPacker::Pack(plain);
+    out.push_back(static_cast<char>(kPackedHeadMark));
+    Varint(out, plain.size());
+    Varint(out, packed.size());
+    return out + packed;
+}
+
+std::string ReplayFormat::Write(const Replay& replay, std::uint8_t version) {
+    std::string out = Head(replay, version);
     ReplayWriter writer;
     std::size_t screen = 0, pointer = 0, check = 0, race = 0;
     long frame = 0;
@@ -304,7 +383,7 @@ std::string ReplayFormat::Write(const Replay& replay) {
             for (; race < replay.races.size() && replay.races[race].frame <= frame; ++race) {
                 const ReplayRace& at = replay.races[race];
                 writer.RaceEnd(at.level, at.outcome, at.levelCoins);
-                out += writer.Block();
+                out += version < 2 ? writer.PlainBlock() : writer.Block();
             }
         }
     }

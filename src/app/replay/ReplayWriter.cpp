@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/replay/BlockPacker.h"
 #include "app/replay/ReplayFormat.h"
 
 namespace sizeway {
@@ -58,6 +59,18 @@ void ReplayWriter::Coordinate(float value, float& previous) {
     previous = value;
 }
 
+namespace {
+
+void AppendVarint(std::string& out, std::uint64_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<char>(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<char>(value));
+}
+
+}  // namespace
+
 void ReplayWriter::Flush() {
     if (runCount_ == 0) return;
     Byte(ReplayFormat::kFrames);
@@ -68,7 +81,11 @@ void ReplayWriter::Flush() {
 
 void ReplayWriter::Pointer(InterfaceInput::Kind kind, int pointerId, Vector2 position) {
     Flush();
-    const int slot = pointerId >= 0 && pointerId < 15 ? pointerId : 15;
+    int slot = pointerId >= 0 && pointerId < 15 ? pointerId : 15;
+    // A mark that is also a token's letter ('c', 'f') would be read as that token: such a
+    // finger's number follows the mark instead.
+    const int mark = ReplayFormat::kPointer + static_cast<int>(kind) * 16 + slot;
+    if (mark == ReplayFormat::kCheck || mark == ReplayFormat::kFrames) slot = 15;
     Byte(static_cast<std::uint8_t>(ReplayFormat::kPointer + static_cast<int>(kind) * 16 + slot));
     if (slot == 15) {
         Varint(static_cast<std::uint64_t>(static_cast<std::uint32_t>(pointerId)));
@@ -107,13 +124,18 @@ void ReplayWriter::RaceEnd(int level, std::string_view outcome, int levelCoins) 
     Varint(static_cast<std::uint32_t>(levelCoins));
     block_.clear();
     block_.push_back(static_cast<char>(ReplayFormat::kBlockMark));
-    std::uint64_t length = body_.size();
-    while (length >= 0x80) {
-        block_.push_back(static_cast<char>(length | 0x80));
-        length >>= 7;
-    }
-    block_.push_back(static_cast<char>(length));
+    AppendVarint(block_, body_.size());
     block_.append(body_);
+    // The race is over: packing it costs this frame, none of the racing ones.
+    std::string packed;
+    if (BlockPacker::Pack(body_, packed)) {
+        packed_.assign(1, static_cast<char>(ReplayFormat::kPackedBlockMark));
+        AppendVarint(packed_, body_.size());
+        AppendVarint(packed_, packed.size());
+        packed_.append(packed);
+    } else {
+        packed_ = block_;
+    }
     body_.clear();
     lastX_ = lastY_ = 0;
 }

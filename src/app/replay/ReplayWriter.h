@@ -2,7 +2,8 @@
 
 // Encodes a run's frames into race blocks (ReplayFormat) as they come, into memory reserved
 // up front: a racing frame appends a few bytes and allocates nothing. Frames of one length with
-// nothing between them are kept as one run until something else comes.
+// nothing between them are kept as one run until something else comes. The block is packed
+// (BlockPacker) when its race ends.
 
 #include <cstdint>
 #include <string>
@@ -29,8 +30,11 @@ class ReplayWriter {
     void Check(std::uint32_t checksum, int coins, float runnerZ);
     /// A race ended in the last frame; ends the block, which Block() then holds whole.
     void RaceEnd(int level, std::string_view outcome, int levelCoins);
-    /// The last block ended by RaceEnd, mark and length included; the next token starts anew.
-    std::string_view Block() const { return block_; }
+    /// The last block ended by RaceEnd as the newest version writes it, packed (plain, as
+    /// PlainBlock, should its tokens not pack exactly); the next token starts anew.
+    std::string_view Block() const { return packed_; }
+    /// The same block plain, as version 1 writes it, mark and length included.
+    std::string_view PlainBlock() const { return block_; }
 
   private:
     void Flush();
@@ -41,6 +45,7 @@ class ReplayWriter {
 
     std::string body_;
     std::string block_;
+    std::string packed_;
     int runTicks_ = 0;
     long runCount_ = 0;
     float lastX_ = 0, lastY_ = 0;
