@@ -379,51 +379,61 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& options, st
     return CheckTogether(options, error);
 }
 
+namespace {
+
+// The program's commands, then the options of a run of the game.
+constexpr const char* kUsageCommands =
+    "usage: sizeway [options]\n"
+    "       sizeway check-scene FILE   validate a scene description (exit 0 or 2)\n"
+    "       sizeway report [options]   simulate every level, write a level report\n"
+    "                                  (sizeway report --help)\n"
+    "       sizeway tune [options]     make the levels under the difficulty curve\n"
+    "                                  easier, write a patch of the level table\n"
+    "                                  (sizeway tune --help)\n"
+    "       sizeway replay [--force] [--scene FILE] [--window]\n"
+    "                      [--screenshot-at FRAME --screenshot FILE] FILE|DIR...\n"
+    "                                  play kept replays headless (or in a window at\n"
+    "                                  their pace: space holds, '.' steps a frame);\n"
+    "                                  say per file \"reproduced\" or the first frame\n"
+    "                                  that differs\n";
+
+constexpr const char* kUsageOptions =
+    "  --headless          run without a window, at a fixed 1/60 s frame time\n"
+    "  --frames N          stop after N frames (a window run then gives every frame\n"
+    "                      1/60 s, as a headless run does)\n"
+    "  --screenshot FILE   with --frames: save the window's last frame as a PNG file\n"
+    "  --window-size WxH   the window's size in pixels (default: 720x1280, or less to fit\n"
+    "                      the display)\n"
+    "  --scene FILE        scene description to load (default: assets/scene.json)\n"
+    "  --data-dir DIR      where progress is kept (default: $XDG_DATA_HOME/sizeway)\n"
+    "  --seed N            seed the random source, for reproducible runs\n"
+    "  --set NAME.FIELD=VALUE\n"
+    "                      override a field of a scene object or of a component type\n"
+    "                      that occurs once; VALUE is JSON or a bare word; may be\n"
+    "                      repeated (every other option is given once)\n"
+    "  --player NAME       an automatic player plays, through the same taps and drags\n"
+    "                      as a person (also in the window): idle (never drags),\n"
+    "                      perfect (reads the road ahead), novice (the same plan with a\n"
+    "                      person's reaction delay and aim; novice:delay=0.5,error=0.08),\n"
+    "                      random, or script:FILE (replays timed pointer events;\n"
+    "                      docs/automatic-players.md)\n"
+    "  --races N           stop after N races have ended (won, lost or died); a\n"
+    "                      headless run needs --player to start them\n"
+    "  --summary FILE      at the end, write the races, coins, saved level and worn hat\n"
+    "                      to FILE as JSON\n"
+    "  --no-sync           save without waiting for the disk (the saves stay atomic, but a\n"
+    "                      power cut may lose the latest); for simulation runs\n"
+    "  --audio-out FILE    with --headless: write the run's sound (the mix a player\n"
+    "                      would hear, 44,100 Hz stereo) to FILE as a 16-bit WAV, as it\n"
+    "                      is made; at most 6 h 45 min (1460873 frames, 811 races)\n"
+    "  --help              show this text\n"
+    "The files a run writes (--summary, --audio-out, --screenshot) must differ from each\n"
+    "other, from the files it reads and from everything in the data directory.\n";
+
+}  // namespace
+
 std::string Usage() {
-    return "usage: sizeway [options]\n"
-           "       sizeway check-scene FILE   validate a scene description (exit 0 or 2)\n"
-           "       sizeway report [options]   simulate every level, write a level report\n"
-           "                                  (sizeway report --help)\n"
-           "       sizeway tune [options]     make the levels under the difficulty curve\n"
-           "                                  easier, write a patch of the level table\n"
-           "                                  (sizeway tune --help)\n"
-           "       sizeway replay [--force] [--scene FILE] [--window]\n"
-           "                      [--screenshot-at FRAME --screenshot FILE] FILE|DIR...\n"
-           "                                  play kept replays headless (or in a window at\n"
-           "                                  their pace: space holds, '.' steps a frame);\n"
-           "                                  say per file \"reproduced\" or the first frame\n"
-           "                                  that differs\n"
-           "  --headless          run without a window, at a fixed 1/60 s frame time\n"
-           "  --frames N          stop after N frames (a window run then gives every frame\n"
-           "                      1/60 s, as a headless run does)\n"
-           "  --screenshot FILE   with --frames: save the window's last frame as a PNG file\n"
-           "  --window-size WxH   the window's size in pixels (default: 720x1280, or less to fit\n"
-           "                      the display)\n"
-           "  --scene FILE        scene description to load (default: assets/scene.json)\n"
-           "  --data-dir DIR      where progress is kept (default: $XDG_DATA_HOME/sizeway)\n"
-           "  --seed N            seed the random source, for reproducible runs\n"
-           "  --set NAME.FIELD=VALUE\n"
-           "                      override a field of a scene object or of a component type\n"
-           "                      that occurs once; VALUE is JSON or a bare word; may be\n"
-           "                      repeated (every other option is given once)\n"
-           "  --player NAME       an automatic player plays, through the same taps and drags\n"
-           "                      as a person (also in the window): idle (never drags),\n"
-           "                      perfect (reads the road ahead), novice (the same plan with a\n"
-           "                      person's reaction delay and aim; novice:delay=0.5,error=0.08),\n"
-           "                      random, or script:FILE (replays timed pointer events;\n"
-           "                      docs/automatic-players.md)\n"
-           "  --races N           stop after N races have ended (won, lost or died); a\n"
-           "                      headless run needs --player to start them\n"
-           "  --summary FILE      at the end, write the races, coins, saved level and worn hat\n"
-           "                      to FILE as JSON\n"
-           "  --no-sync           save without waiting for the disk (the saves stay atomic, but a\n"
-           "                      power cut may lose the latest); for simulation runs\n"
-           "  --audio-out FILE    with --headless: write the run's sound (the mix a player\n"
-           "                      would hear, 44,100 Hz stereo) to FILE as a 16-bit WAV, as it\n"
-           "                      is made; at most 6 h 45 min (1460873 frames, 811 races)\n"
-           "  --help              show this text\n"
-           "The files a run writes (--summary, --audio-out, --screenshot) must differ from each\n"
-           "other, from the files it reads and from everything in the data directory.\n";
+    return std::string(kUsageCommands) + kUsageOptions;
 }
 
 }  // namespace sizeway

@@ -180,6 +180,21 @@ constexpr int kMaxExactPower = 22;
 // Significant digits that always make an exact double (10^15 < 2^53).
 constexpr int kMaxExactDigits = 15;
 
+// Adds a number's written exponent (the text after its 'e') to `exponent`, moving `at` past it;
+// false when there are no digits or the exponent is far beyond any double.
+bool AddExponent(const char*& at, const char* end, int& exponent) {
+    const bool down = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+')) ++at;
+    if (at == end || !IsDigit(*at)) return false;
+    int written = 0;
+    for (; at != end && IsDigit(*at); ++at) {
+        written = written * 10 + (*at - '0');
+        if (written > 1000) return false;
+    }
+    exponent += down ? -written : written;
+    return true;
+}
+
 // The number `text` stands for when it has at most 15 significant digits and a decimal exponent
 // of at most 22 either way: both the digits and the power of ten are exact doubles, so one
 // multiplication or division rounds it correctly, as a full parser does. Nearly every number of
@@ -210,18 +225,7 @@ bool ReadShortDecimal(const char* at, const char* end, double& value) {
             if (!take(*at)) return false;
         }
     }
-    if (at != end && (*at == 'e' || *at == 'E')) {
-        ++at;
-        const bool down = at != end && *at == '-';
-        if (at != end && (*at == '-' || *at == '+')) ++at;
-        if (at == end || !IsDigit(*at)) return false;
-        int written = 0;
-        for (; at != end && IsDigit(*at); ++at) {
-            written = written * 10 + (*at - '0');
-            if (written > 1000) return false;
-        }
-        exponent += down ? -written : written;
-    }
+    if (at != end && (*at == 'e' || *at == 'E') && !AddExponent(++at, end, exponent)) return false;
     if (at != end) return false;
     if (digits == 0) {
         value = negative ? -0.0 : 0.0;

@@ -93,6 +93,37 @@ std::string Started(size_t kept) {
     return "started with the " + std::to_string(kept) + " readable entries";
 }
 
+// Reads every sound entry of a stored file into `values`; returns what was wrong with the file,
+// empty if nothing was.
+std::string ReadValues(const StoredFile& stored,
+                       std::map<std::string, std::variant<std::string, int>>& values) {
+    if (stored.state == StoredFile::State::Unreadable) return stored.problem;
+    const Json document = Json::parse(stored.bytes, nullptr, false);
+    if (document.is_discarded()) return "not JSON: " + SyntaxError(stored.bytes);
+    if (!document.is_object()) return "the top level is not a JSON object";
+    std::string fault;
+    size_t dropped = 0;
+    const std::optional<JsonLapse> lapse = FindJsonLapse(stored.bytes);
+    for (const auto& [key, entry] : document.items()) {
+        std::variant<std::string, int> value;
+        if (DecodeEntry(entry, value)) {
+            values[key] = std::move(value);
+            continue;
+        }
+        if (dropped++ == 0) {
+            fault = "key \"" + key + "\" is not {\"s\": text} or {\"i\": 32-bit integer}";
+        }
+    }
+    if (dropped > 1) fault += " (and " + std::to_string(dropped - 1) + " more bad entries)";
+    if (!lapse) return fault;
+    // Neither value of a repeated entry is trusted; the kept copy holds both.
+    for (const auto& [key, unused] : document.items()) {
+        if (IsWithin(lapse->path, key)) values.erase(key);
+    }
+    const std::string place = lapse->path.empty() ? "" : lapse->path + ": ";
+    return place + lapse->message + (fault.empty() ? "" : "; " + fault);
+}
+
 }  // namespace
 
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
@@ -180,37 +211,7 @@ void Preferences::Load() {
     const StoredFile stored = ReadStoredFile(file_);
     if (stored.state == StoredFile::State::Missing) return;
 
-    std::string fault;
-    size_t dropped = 0;
-    if (stored.state == StoredFile::State::Unreadable) {
-        fault = stored.problem;
-    } else if (const Json document = Json::parse(stored.bytes, nullptr, false);
-               document.is_discarded()) {
-        fault = "not JSON: " + SyntaxError(stored.bytes);
-    } else if (!document.is_object()) {
-        fault = "the top level is not a JSON object";
-    } else {
-        const std::optional<JsonLapse> lapse = FindJsonLapse(stored.bytes);
-        for (const auto& [key, entry] : document.items()) {
-            Value value;
-            if (DecodeEntry(entry, value)) {
-                values_[key] = std::move(value);
-                continue;
-            }
-            if (dropped++ == 0) {
-                fault = "key \"" + key + "\" is not {\"s\": text} or {\"i\": 32-bit integer}";
-            }
-        }
-        if (dropped > 1) fault += " (and " + std::to_string(dropped - 1) + " more bad entries)";
-        if (lapse) {
-            // Neither value of a repeated entry is trusted; the kept copy holds both.
-            for (const auto& [key, unused] : document.items()) {
-                if (IsWithin(lapse->path, key)) values_.erase(key);
-            }
-            const std::string place = lapse->path.empty() ? "" : lapse->path + ": ";
-            fault = place + lapse->message + (fault.empty() ? "" : "; " + fault);
-        }
-    }
+    const std::string fault = ReadValues(stored, values_);
     if (fault.empty()) return;
 
     std::string keepError;

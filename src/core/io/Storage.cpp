@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace sizeway {
 
@@ -53,6 +54,7 @@ class FileDescriptor {
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
     int Get() const { return fd_; }
     // Closes now and reports close's own failure (a delayed write error shows up here).
@@ -263,6 +265,17 @@ std::optional<std::string> ReadTextFile(const fs::path& path, std::string* error
     }
 }
 
+namespace {
+
+std::string TooLargeMessage(const fs::path& path, std::optional<std::size_t> size,
+                            std::size_t maxBytes, std::string_view holder) {
+    return path.string() + " holds " +
+           (size ? std::to_string(*size) + " bytes, more" : std::string("more")) + " than the " +
+           Megabytes(maxBytes) + " " + std::string(holder) + " may hold";
+}
+
+}  // namespace
+
 std::optional<std::string> ReadFileUpTo(const fs::path& path, std::size_t maxBytes,
                                         std::string_view holder, std::string* error) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -272,10 +285,7 @@ std::optional<std::string> ReadFileUpTo(const fs::path& path, std::size_t maxByt
     }
     // The size is known for a regular file only; a stream is cut off at the first byte too many.
     const auto tooLarge = [&](std::optional<std::size_t> size) {
-        Fail(error, path.string() + " holds " +
-                        (size ? std::to_string(*size) + " bytes, more" : std::string("more")) +
-                        " than the " + Megabytes(maxBytes) + " " + std::string(holder) +
-                        " may hold");
+        Fail(error, TooLargeMessage(path, size, maxBytes, holder));
         return std::nullopt;
     };
     struct stat opened {};
@@ -306,6 +316,63 @@ std::optional<std::string> ReadFileUpTo(const fs::path& path, std::size_t maxByt
     return content;
 }
 
+namespace {
+
+std::string StoredFileTooLarge(const fs::path& path, std::size_t size) {
+    return path.string() + " holds " + std::to_string(size) + " bytes, more than the " +
+           Megabytes(kMaxStoredFileBytes) + " a stored file may hold";
+}
+
+// Opens a stored file for reading if it is a regular file no larger than a stored file may be;
+// otherwise says why in `problem` and returns a closed descriptor.
+FileDescriptor OpenStoredRegular(const fs::path& path, struct stat& opened, std::string& problem) {
+    // Non-blocking, so a FIFO opens at once instead of waiting for a writer.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        FailErrno(&problem, "cannot open", path, errno);
+        return file;
+    }
+    if (::fstat(file.Get(), &opened) != 0) {
+        FailErrno(&problem, "cannot look at", path, errno);
+        return FileDescriptor(-1);
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        problem = path.string() + " is " + FileKindName(opened.st_mode) +
+                  ", not a regular file; only regular files are read";
+        return FileDescriptor(-1);
+    }
+    if (opened.st_size > 0 && static_cast<std::size_t>(opened.st_size) > kMaxStoredFileBytes) {
+        problem = StoredFileTooLarge(path, static_cast<std::size_t>(opened.st_size));
+        return FileDescriptor(-1);
+    }
+    return file;
+}
+
+// Reads an opened stored file to its end; a file that grows while it is read is held to the
+// same limit.
+std::optional<std::string> ReadStoredContent(const FileDescriptor& file, const fs::path& path,
+                                             off_t sizeSeen, std::string& problem) {
+    std::string content;
+    content.reserve(static_cast<std::size_t>(std::max<off_t>(sizeSeen, 0)));
+    char buffer[16384];
+    while (true) {
+        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+        if (count == 0) return content;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            FailErrno(&problem, "cannot read", path, errno);
+            return std::nullopt;
+        }
+        content.append(buffer, static_cast<size_t>(count));
+        if (content.size() > kMaxStoredFileBytes) {
+            problem = StoredFileTooLarge(path, content.size());
+            return std::nullopt;
+        }
+    }
+}
+
+}  // namespace
+
 StoredFile ReadStoredFile(const fs::path& path) {
     StoredFile result;
     struct stat entry {};
@@ -316,51 +383,14 @@ StoredFile ReadStoredFile(const fs::path& path) {
         return result;
     }
     result.state = StoredFile::State::Unreadable;
-    // Non-blocking, so a FIFO opens at once instead of waiting for a writer.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Get() < 0) {
-        FailErrno(&result.problem, "cannot open", path, errno);
-        return result;
-    }
     struct stat opened {};
-    if (::fstat(file.Get(), &opened) != 0) {
-        FailErrno(&result.problem, "cannot look at", path, errno);
-        return result;
-    }
-    if (!S_ISREG(opened.st_mode)) {
-        result.problem = path.string() + " is " + FileKindName(opened.st_mode) +
-                         ", not a regular file; only regular files are read";
-        return result;
-    }
-    const auto tooLarge = [&](std::size_t size) {
-        result.problem = path.string() + " holds " + std::to_string(size) +
-                         " bytes, more than the " + Megabytes(kMaxStoredFileBytes) +
-                         " a stored file may hold";
-    };
-    if (opened.st_size > 0 && static_cast<std::size_t>(opened.st_size) > kMaxStoredFileBytes) {
-        tooLarge(static_cast<std::size_t>(opened.st_size));
-        return result;
-    }
-    std::string content;
-    content.reserve(static_cast<std::size_t>(std::max<off_t>(opened.st_size, 0)));
-    char buffer[16384];
-    while (true) {
-        const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
-        if (count == 0) break;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            FailErrno(&result.problem, "cannot read", path, errno);
-            return result;
-        }
-        content.append(buffer, static_cast<size_t>(count));
-        // A file that grows while it is read is held to the same limit.
-        if (content.size() > kMaxStoredFileBytes) {
-            tooLarge(content.size());
-            return result;
-        }
-    }
+    const FileDescriptor file = OpenStoredRegular(path, opened, result.problem);
+    if (file.Get() < 0) return result;
+    std::optional<std::string> content =
+        ReadStoredContent(file, path, opened.st_size, result.problem);
+    if (!content) return result;
     result.state = StoredFile::State::Read;
-    result.bytes = std::move(content);
+    result.bytes = std::move(*content);
     return result;
 }
 

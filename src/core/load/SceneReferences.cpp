@@ -131,27 +131,41 @@ GameObject* SceneReferences::FindUnique(const std::string& name, std::string& er
     return nullptr;
 }
 
+namespace {
+
+// Reads a reference's written form: a path string, or {"object": path, "component": type};
+// false, with the fault in `error`, for anything else.
+bool ReadReferenceText(const json& value, std::string& path, std::string& componentType,
+                       std::string& error) {
+    if (value.is_string()) {
+        path = value.get<std::string>();
+        return true;
+    }
+    if (!value.is_object() || !value.contains("object") || !value["object"].is_string()) {
+        error =
+            "expected a reference (a path string, {\"object\": path, \"component\": type} "
+            "or null), got " +
+            DescribeJson(value);
+        return false;
+    }
+    path = value["object"].get<std::string>();
+    if (!value.contains("component")) return true;
+    if (!value["component"].is_string()) {
+        error = "\"component\" must be a type name";
+        return false;
+    }
+    componentType = value["component"].get<std::string>();
+    return true;
+}
+
+}  // namespace
+
 void SceneReferences::Resolve(ReferenceRequest& request, ReadContext& context) {
     std::string path;
     std::string componentType;
-    if (request.value.is_string()) {
-        path = request.value.get<std::string>();
-    } else if (request.value.is_object() && request.value.contains("object") &&
-               request.value["object"].is_string()) {
-        path = request.value["object"].get<std::string>();
-        if (request.value.contains("component")) {
-            if (!request.value["component"].is_string()) {
-                return context.ErrorAt(request.where, "\"component\" must be a type name");
-            }
-            componentType = request.value["component"].get<std::string>();
-        }
-    } else {
-        return context.ErrorAt(request.where,
-                               "expected a reference (a path string, {\"object\": path, "
-                               "\"component\": type} or null), got " +
-                                   DescribeJson(request.value));
-    }
     std::string error;
+    if (!ReadReferenceText(request.value, path, componentType, error))
+        return context.ErrorAt(request.where, error);
     GameObject* object = FindObject(path, error);
     if (!object) return context.ErrorAt(request.where, error);
     Object* target = nullptr;

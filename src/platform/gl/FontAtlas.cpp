@@ -67,12 +67,32 @@ bool FontAtlas::Load(const std::string& path, std::string& error) {
     return true;
 }
 
-bool FontAtlas::LoadFromMemory(const std::vector<unsigned char>& ttf, std::string& error) {
-    // stb_truetype trusts its input; at least make sure there is a font table to read.
+namespace {
+
+// stb_truetype trusts its input; at least make sure there is a font table to read.
+bool OpenFont(const std::vector<unsigned char>& ttf, stbtt_fontinfo& info) {
     constexpr std::size_t kHeaderSize = 12;
+    const int offset = ttf.size() >= kHeaderSize ? stbtt_GetFontOffsetForIndex(ttf.data(), 0) : -1;
+    return offset >= 0 && stbtt_InitFont(&info, ttf.data(), offset);
+}
+
+// The glyphs baked into a `size` x `size` bitmap, or nothing if they do not all fit.
+std::unique_ptr<uint8_t[]> Bake(const std::vector<unsigned char>& ttf, int size,
+                                stbtt_bakedchar* baked) {
+    // The baker clears the bitmap itself; it is not cleared twice.
+    std::unique_ptr<uint8_t[]> pixels(new uint8_t[static_cast<std::size_t>(size) * size]);
+    const int result =
+        stbtt_BakeFontBitmap(ttf.data(), 0, FontAtlas::kBakedHeight, pixels.get(), size, size,
+                             FontAtlas::kFirstCodepoint, FontAtlas::kGlyphCount, baked);
+    if (result <= 0) return nullptr;
+    return pixels;
+}
+
+}  // namespace
+
+bool FontAtlas::LoadFromMemory(const std::vector<unsigned char>& ttf, std::string& error) {
     stbtt_fontinfo info;
-    int offset = ttf.size() >= kHeaderSize ? stbtt_GetFontOffsetForIndex(ttf.data(), 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) {
+    if (!OpenFont(ttf, info)) {
         error = "not a TrueType font";
         return false;
     }
@@ -86,12 +106,9 @@ bool FontAtlas::LoadFromMemory(const std::vector<unsigned char>& ttf, std::strin
     const int fitting = FittingSize(info, kBakedHeight, kFirstCodepoint, kGlyphCount, kLargest);
     stbtt_bakedchar baked[kGlyphCount];
     for (int size = fitting ? fitting : 512; size <= kLargest; size *= 2) {
-        // The baker clears the bitmap itself; it is not cleared twice.
         const std::size_t area = static_cast<std::size_t>(size) * size;
-        std::unique_ptr<uint8_t[]> pixels(new uint8_t[area]);
-        int result = stbtt_BakeFontBitmap(ttf.data(), 0, kBakedHeight, pixels.get(), size, size,
-                                          kFirstCodepoint, kGlyphCount, baked);
-        if (result <= 0) continue;
+        std::unique_ptr<uint8_t[]> pixels = Bake(ttf, size, baked);
+        if (!pixels) continue;
         for (int i = 0; i < kGlyphCount; ++i) {
             const stbtt_bakedchar& b = baked[i];
             glyphs_[i] = {static_cast<float>(b.x0),

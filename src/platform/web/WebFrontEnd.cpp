@@ -23,6 +23,27 @@ constexpr const char* kCanvas = "#canvas";
 // The bodies below are JavaScript, kept as written.
 // clang-format off
 
+// Marks the stored folder dirty whenever a file in it is completed: a rename into it, or a file
+// written in it and closed.
+EM_JS(void, sizeway_watch_stored_writes, (const char* folder), {
+    var path = UTF8ToString(folder);
+    var rename = FS.rename;
+    FS.rename = function(from, to) {
+        var result = rename.apply(FS, arguments);
+        if (String(to).indexOf(path + '/') === 0) Module.sizewayDirty = true;
+        return result;
+    };
+    // A file appended to in place (a replay's race) is complete once it is closed: a race
+    // that is lost writes no save, and its replay would otherwise wait for the page to hide.
+    var close = FS.close;
+    FS.close = function(stream) {
+        var written = stream && (stream.flags & 3) !== 0 && String(stream.path).indexOf(path + '/') === 0;
+        var result = close.apply(FS, arguments);
+        if (written) Module.sizewayDirty = true;
+        return result;
+    };
+});
+
 // The page side of the data directory. Module.sizewayStorage is "reading", "ready" or
 // "refused"; a completed file (a rename into the folder, or a file written in it and closed)
 // marks it dirty. The game is started
@@ -48,21 +69,6 @@ EM_JS(void, sizeway_mount_storage, (const char* folder), {
         FS.mkdir(path);
     } catch (e) {
     }
-    var rename = FS.rename;
-    FS.rename = function(from, to) {
-        var result = rename.apply(FS, arguments);
-        if (String(to).indexOf(path + '/') === 0) Module.sizewayDirty = true;
-        return result;
-    };
-    // A file appended to in place (a replay's race) is complete once it is closed: a race
-    // that is lost writes no save, and its replay would otherwise wait for the page to hide.
-    var close = FS.close;
-    FS.close = function(stream) {
-        var written = stream && (stream.flags & 3) !== 0 && String(stream.path).indexOf(path + '/') === 0;
-        var result = close.apply(FS, arguments);
-        if (written) Module.sizewayDirty = true;
-        return result;
-    };
     try {
         if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
         FS.mount(IDBFS, {}, path);
@@ -182,6 +188,22 @@ EM_BOOL ContextRestored(int, const void*, void* user) {
     return EM_TRUE;
 }
 
+// Sends the canvas's touches and clicks, the page's visibility and size, and the context's
+// loss and return to `front`.
+void ListenToPage(WebFrontEnd* front) {
+    emscripten_set_touchstart_callback(kCanvas, front, EM_TRUE, TouchEvent);
+    emscripten_set_touchmove_callback(kCanvas, front, EM_TRUE, TouchEvent);
+    emscripten_set_touchend_callback(kCanvas, front, EM_TRUE, TouchEvent);
+    emscripten_set_touchcancel_callback(kCanvas, front, EM_TRUE, TouchEvent);
+    emscripten_set_mousedown_callback(kCanvas, front, EM_TRUE, MouseEvent);
+    emscripten_set_mousemove_callback(kCanvas, front, EM_TRUE, MouseEvent);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, front, EM_TRUE, MouseEvent);
+    emscripten_set_visibilitychange_callback(front, EM_TRUE, VisibilityEvent);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, front, EM_TRUE, ResizeEvent);
+    emscripten_set_webglcontextlost_callback(kCanvas, front, EM_TRUE, ContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, front, EM_TRUE, ContextRestored);
+}
+
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void sizeway_flush_storage_now() {
@@ -195,6 +217,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sizeway_storage_settled() {
 
 void WebFrontEnd::PrepareStorage(std::function<void()> start) {
     storageStart = std::move(start);
+    sizeway_watch_stored_writes(kDataDirectory);
     sizeway_mount_storage(kDataDirectory);
 }
 
@@ -233,17 +256,7 @@ bool WebFrontEnd::Open(std::string& error) {
     emscripten_webgl_make_context_current(context_);
     if (!BuildRenderer(error)) return false;
     sizeway_hold_page();
-    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, TouchEvent);
-    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, TouchEvent);
-    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, TouchEvent);
-    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, TouchEvent);
-    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, MouseEvent);
-    emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, MouseEvent);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, MouseEvent);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, VisibilityEvent);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, ResizeEvent);
-    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, ContextLost);
-    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, ContextRestored);
+    ListenToPage(this);
     return true;
 }
 
