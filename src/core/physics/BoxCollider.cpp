@@ -19,7 +19,7 @@ Vector3 Abs(Vector3 v) {
 }
 }  // namespace
 
-WorldShape BoxCollider::ComputeWorldShape() const {
+void BoxCollider::PlaceShape(WorldShape& shape) const {
     const Transform& t = GetTransform();
     Quaternion rotation = t.Rotation();
     Vector3 half = Vector3::Scale(Abs(size_), Abs(t.LossyScale())) * 0.5f;
@@ -30,10 +30,11 @@ WorldShape BoxCollider::ComputeWorldShape() const {
     ax = Abs(ax) * half.x;
     ay = Abs(ay) * half.y;
     az = Abs(az) * half.z;
-    WorldShape shape;
     shape.kind = ShapeKind::Box;
     shape.bounds = Aabb::FromCenter(t.TransformPoint(Center()), ax + ay + az);
-    return shape;
+    shape.pointA = Vector3::Zero();
+    shape.pointB = Vector3::Zero();
+    shape.radius = 0;
 }
 
 }  // namespace sizeway

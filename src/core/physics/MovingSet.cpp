@@ -101,7 +101,7 @@ void MovingSet::Look(MovingProxy& proxy) {
         active && (!proxy.placed || placement != proxy.placement || settings != proxy.settings);
     proxy.moved = refreshed;
     if (refreshed) {
-        proxy.shape = collider.ComputeWorldShape();
+        collider.PlaceShape(proxy.shape);
         proxy.placement = placement;
         proxy.settings = settings;
         proxy.placed = true;
@@ -138,11 +138,14 @@ void MovingSet::Settle() {
 
 void MovingSet::SortBySweep(std::vector<MovingProxy*>& proxies) {
     // Insertion sort: the order barely changes between steps, and a shape that is not a number
-    // cannot lead it out of the list.
+    // cannot lead it out of the list. The one being placed is held aside while the ones it
+    // passes shift up (swapping pairs would read two entries just written one at a time).
+    MovingProxy** list = proxies.data();
     for (std::size_t i = 1; i < proxies.size(); ++i) {
-        for (std::size_t j = i; j > 0 && SweepsBefore(*proxies[j], *proxies[j - 1]); --j) {
-            std::swap(proxies[j], proxies[j - 1]);
-        }
+        MovingProxy* const placed = list[i];
+        std::size_t j = i;
+        for (; j > 0 && SweepsBefore(*placed, *list[j - 1]); --j) list[j] = list[j - 1];
+        list[j] = placed;
     }
 }
 

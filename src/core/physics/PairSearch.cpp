@@ -46,13 +46,20 @@ void PairSearch::SweepAwake() {
     MovingProxy* const* awake = moving_->Awake().data();
     const std::size_t count = moving_->Awake().size();
     awakeBounds_.resize(count);
+    hits_.resize(count);
     for (std::size_t i = 0; i < count; ++i) awakeBounds_[i] = awake[i]->shape.bounds;
     const Aabb* packed = awakeBounds_.data();
+    uint32_t* hits = hits_.data();
     for (std::size_t i = 0; i < count; ++i) {
         const Aabb bounds = packed[i];
+        // The neighbours along z are noted without a branch on whether they meet (which is
+        // not predictable), then tested in the same order.
+        std::size_t found = 0;
         for (std::size_t j = i + 1; j < count && packed[j].min.z <= bounds.max.z; ++j) {
-            if (Meets(bounds, packed[j])) TestMoving(*awake[i], *awake[j]);
+            hits[found] = static_cast<uint32_t>(j);
+            found += static_cast<std::size_t>(Meets(bounds, packed[j]));
         }
+        for (std::size_t k = 0; k < found; ++k) TestMoving(*awake[i], *awake[hits[k]]);
     }
 }
 
@@ -66,14 +73,21 @@ void PairSearch::AcrossResting() {
     const float* end = begin + count;
     const Aabb* bounds = moving_->RestingBounds().data();
     const float reach = moving_->RestingReach();
+    hits_.resize(count);
+    uint32_t* hits = hits_.data();
     for (std::size_t i = 0; i < awakeBounds_.size(); ++i) {
         const Aabb own = awakeBounds_[i];
+        // Noted without a branch on whether they meet, as in SweepAwake.
+        std::size_t found = 0;
         for (const float* at = std::lower_bound(begin, end, own.min.z - reach);
              at != end && *at <= own.max.z; ++at) {
             const auto k = static_cast<std::size_t>(at - begin);
-            if (!Meets(own, bounds[k])) continue;
-            MovingProxy& a = *awake[i];
-            MovingProxy& b = *resting[k];
+            hits[found] = static_cast<uint32_t>(k);
+            found += static_cast<std::size_t>(Meets(own, bounds[k]));
+        }
+        MovingProxy& a = *awake[i];
+        for (std::size_t h = 0; h < found; ++h) {
+            MovingProxy& b = *resting[hits[h]];
             if (SweepsBefore(a, b)) {
                 TestMoving(a, b);
             } else {
@@ -85,14 +99,19 @@ void PairSearch::AcrossResting() {
 
 void PairSearch::TestStatics(MovingProxy& a) {
     const Aabb bounds = a.shape.bounds;
-    // In index order, as a full search would meet them.
-    for (uint32_t index : statics_->Near(a, bounds)) {
-        if (bounds.Overlaps(statics_->BoundsAt(index)))
-            TestStatic(a, statics_->At(index), 1, index);
+    statics_->Near(a, bounds);
+    // In index order, as a full search would meet them; their bounds are packed beside the
+    // indices, so only the ones met reach into the index.
+    const uint32_t* near = a.nearStatics.data();
+    const Aabb* nearBounds = a.nearBounds.data();
+    const std::size_t count = a.nearStatics.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (Meets(bounds, nearBounds[k])) MeetStatic(a, statics_->At(near[k]), 1, near[k]);
     }
     std::vector<StaticProxy>& wide = statics_->Long();
     for (std::size_t i = 0; i < wide.size(); ++i) {
-        TestStatic(a, wide[i], 2, static_cast<uint32_t>(i));
+        if (Meets(bounds, wide[i].shape.bounds))
+            MeetStatic(a, wide[i], 2, static_cast<uint32_t>(i));
     }
 }
 
@@ -110,8 +129,7 @@ void PairSearch::TestMoving(MovingProxy& a, MovingProxy& b) {
     if (Dynamic(a.body) || Dynamic(b.body)) solids_.push_back({&a, &b, &b.shape, 0, 0});
 }
 
-void PairSearch::TestStatic(MovingProxy& a, StaticProxy& fixed, uint8_t kind, uint32_t index) {
-    if (!a.shape.bounds.Overlaps(fixed.shape.bounds)) return;
+void PairSearch::MeetStatic(MovingProxy& a, StaticProxy& fixed, uint8_t kind, uint32_t index) {
     statics_->ReadState(fixed);
     if (!fixed.fixedActive || !layers_->Collide(a.layer, fixed.fixedLayer)) return;
     if (a.trigger || fixed.fixedTrigger) {
