@@ -1,6 +1,7 @@
 #include "core/physics/MovingSet.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/object/GameObject.h"
 #include "core/object/Transform.h"
@@ -165,6 +166,7 @@ void MovingSet::InsertResting(MovingProxy& proxy) {
     resting_.insert(at, &proxy);
     const Aabb& bounds = proxy.shape.bounds;
     restingMinZ_.insert(restingMinZ_.begin() + index, bounds.min.z);
+    if (std::isnan(bounds.min.z)) ++restingNaNs_;
     restingBounds_.insert(restingBounds_.begin() + index, bounds);
     restingReach_ = std::max(restingReach_, bounds.max.z - bounds.min.z);
 }
@@ -180,6 +182,7 @@ void MovingSet::EraseResting(const MovingProxy& proxy) {
     if (at == resting_.end()) return;
     const auto index = at - resting_.begin();
     resting_.erase(at);
+    if (std::isnan(restingMinZ_[static_cast<std::size_t>(index)])) --restingNaNs_;
     restingMinZ_.erase(restingMinZ_.begin() + index);
     restingBounds_.erase(restingBounds_.begin() + index);
     if (resting_.empty()) restingReach_ = 0;

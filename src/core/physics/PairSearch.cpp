@@ -1,11 +1,13 @@
 #include "core/physics/PairSearch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/physics/ContactSolver.h"
 #include "core/physics/MovingSet.h"
 #include "core/physics/PhysicsLayers.h"
 #include "core/physics/Rigidbody.h"
+#include "core/physics/SortedSearch.h"
 #include "core/physics/StaticIndex.h"
 
 namespace sizeway {
@@ -73,14 +75,19 @@ void PairSearch::AcrossResting() {
     const float* end = begin + count;
     const Aabb* bounds = moving_->RestingBounds().data();
     const float reach = moving_->RestingReach();
+    const bool sorted = moving_->RestingSorted();
     hits_.resize(count);
     uint32_t* hits = hits_.data();
+    const float* from = begin;
     for (std::size_t i = 0; i < awakeBounds_.size(); ++i) {
         const Aabb own = awakeBounds_[i];
+        // In sweep order, each one's resting neighbours begin close to where the last one's did.
+        const float lowest = own.min.z - reach;
+        from = sorted && !std::isnan(lowest) ? LowerBoundNear(begin, end, from, lowest)
+                                             : std::lower_bound(begin, end, lowest);
         // Noted without a branch on whether they meet, as in SweepAwake.
         std::size_t found = 0;
-        for (const float* at = std::lower_bound(begin, end, own.min.z - reach);
-             at != end && *at <= own.max.z; ++at) {
+        for (const float* at = from; at != end && *at <= own.max.z; ++at) {
             const auto k = static_cast<std::size_t>(at - begin);
             hits[found] = static_cast<uint32_t>(k);
             found += static_cast<std::size_t>(Meets(own, bounds[k]));

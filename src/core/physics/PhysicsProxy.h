@@ -58,6 +58,7 @@ struct MovingProxy {
     bool searchedWide = false;  // `searched` has room to move around the shape
     bool nearValid = false;
     uint64_t nearVersion = 0;
+    uint32_t nearFrom = 0;  // where the last search began in the index's list
     // What the last shape pass that looked at it saw of the collider besides its shape; a new
     // proxy's shape is read on its first step, so it cannot rest on what it never saw.
     bool active = false;

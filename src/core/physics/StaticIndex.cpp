@@ -1,9 +1,11 @@
 #include "core/physics/StaticIndex.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/object/GameObject.h"
 #include "core/physics/Collider.h"
+#include "core/physics/SortedSearch.h"
 
 namespace sizeway {
 
@@ -95,6 +97,8 @@ void StaticIndex::Pack() {
         bounds_[i] = statics_[i].shape.bounds;
         dead_[i] = statics_[i].dead ? 1 : 0;
     }
+    sorted_ = std::none_of(minZ_.begin(), minZ_.end(), [](float z) { return std::isnan(z); }) &&
+              std::is_sorted(minZ_.begin(), minZ_.end());
     packedVersion_ = version_;
 }
 
@@ -108,8 +112,14 @@ void StaticIndex::Search(MovingProxy& proxy, const Aabb& room) {
     const Aabb* bounds = bounds_.data();
     const uint8_t* dead = dead_.data();
     const float lowest = room.min.z - reach_;
-    for (const float* at = std::lower_bound(begin, end, lowest); at != end && *at <= room.max.z;
-         ++at) {
+    // A shape searches again close to where it last did: from there while the list is the same.
+    const float* hint = proxy.nearVersion == version_ && proxy.nearFrom <= minZ_.size()
+                            ? begin + proxy.nearFrom
+                            : begin + minZ_.size() / 2;
+    const float* from = sorted_ && !std::isnan(lowest) ? LowerBoundNear(begin, end, hint, lowest)
+                                                       : std::lower_bound(begin, end, lowest);
+    proxy.nearFrom = static_cast<uint32_t>(from - begin);
+    for (const float* at = from; at != end && *at <= room.max.z; ++at) {
         const auto index = static_cast<std::size_t>(at - begin);
         if (dead[index] || bounds[index].max.z < room.min.z) continue;
         if (!room.Overlaps(bounds[index])) continue;
