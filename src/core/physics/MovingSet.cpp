@@ -102,7 +102,9 @@ void MovingSet::Look(MovingProxy& proxy) {
         active && (!proxy.placed || placement != proxy.placement || settings != proxy.settings);
     proxy.moved = refreshed;
     if (refreshed) {
+        const Vector3 lastLow = proxy.shape.bounds.min;
         collider.PlaceShape(proxy.shape);
+        proxy.drift = proxy.placed ? proxy.shape.bounds.min - lastLow : Vector3::Zero();
         proxy.placement = placement;
         proxy.settings = settings;
         proxy.placed = true;

@@ -48,6 +48,7 @@ struct MovingProxy {
     uint32_t settings = 0;  // the collider's SettingsVersion
     bool placed = false;
     bool moved = false;  // the shape was re-read this step
+    Vector3 drift;       // how far the shape's low corner went when it was last re-read
     // Indices in the static index whose bounds met `searched` at the last search, in index
     // order: while the index's version equals nearVersion and the shape stays inside
     // `searched`, every static it meets is among them. `nearBounds` holds their bounds entry

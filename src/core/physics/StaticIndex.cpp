@@ -13,6 +13,25 @@ namespace {
 // Room around a moving shape within which the statics found by its last search still stand for
 // a new one: a runner crosses it in a few steps, a resting body never.
 constexpr float kNearMargin = 1.0f;
+// The room reaches further the way the shape goes: as far as this many steps of its last
+// move take it, up to kMaxLead, so a falling piece or a runner searches every few steps
+// rather than each time it crosses the margin.
+constexpr float kLeadSteps = 8.0f;
+constexpr float kMaxLead = 4.0f;
+
+// `room` stretched along `drift`, the last move of the shape it is made for.
+Aabb Led(Aabb room, Vector3 drift) {
+    auto lead = [](float& low, float& high, float move) {
+        const float reach = std::clamp(move * kLeadSteps, -kMaxLead, kMaxLead);
+        // A move that is not a number leads nowhere.
+        if (reach < 0) low += reach;
+        if (reach > 0) high += reach;
+    };
+    lead(room.min.x, room.max.x, drift.x);
+    lead(room.min.y, room.max.y, drift.y);
+    lead(room.min.z, room.max.z, drift.z);
+    return room;
+}
 
 float MinZ(const StaticProxy& proxy) {
     return proxy.shape.bounds.min.z;
@@ -139,7 +158,7 @@ void StaticIndex::Near(MovingProxy& proxy, const Aabb& bounds) {
     // meet are among the ones found now. A shape at rest searches its own bounds, so that it
     // keeps only the statics it meets.
     proxy.searchedWide = proxy.moved;
-    proxy.searched = proxy.moved ? bounds.Expanded(kNearMargin) : bounds;
+    proxy.searched = proxy.moved ? Led(bounds.Expanded(kNearMargin), proxy.drift) : bounds;
     Search(proxy, proxy.searched);
 }
 
