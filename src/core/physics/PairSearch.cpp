@@ -48,20 +48,13 @@ void PairSearch::SweepAwake() {
     MovingProxy* const* awake = moving_->Awake().data();
     const std::size_t count = moving_->Awake().size();
     awakeBounds_.resize(count);
-    hits_.resize(count);
     for (std::size_t i = 0; i < count; ++i) awakeBounds_[i] = awake[i]->shape.bounds;
     const Aabb* packed = awakeBounds_.data();
-    uint32_t* hits = hits_.data();
     for (std::size_t i = 0; i < count; ++i) {
         const Aabb bounds = packed[i];
-        // The neighbours along z are noted without a branch on whether they meet (which is
-        // not predictable), then tested in the same order.
-        std::size_t found = 0;
         for (std::size_t j = i + 1; j < count && packed[j].min.z <= bounds.max.z; ++j) {
-            hits[found] = static_cast<uint32_t>(j);
-            found += static_cast<std::size_t>(Meets(bounds, packed[j]));
+            if (Meets(bounds, packed[j])) TestMoving(*awake[i], *awake[j]);
         }
-        for (std::size_t k = 0; k < found; ++k) TestMoving(*awake[i], *awake[hits[k]]);
     }
 }
 
@@ -106,14 +99,10 @@ void PairSearch::AcrossResting() {
 
 void PairSearch::TestStatics(MovingProxy& a) {
     const Aabb bounds = a.shape.bounds;
-    statics_->Near(a, bounds);
-    // In index order, as a full search would meet them; their bounds are packed beside the
-    // indices, so only the ones met reach into the index.
-    const uint32_t* near = a.nearStatics.data();
-    const Aabb* nearBounds = a.nearBounds.data();
-    const std::size_t count = a.nearStatics.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (Meets(bounds, nearBounds[k])) MeetStatic(a, statics_->At(near[k]), 1, near[k]);
+    // In index order, as a full search would meet them. Their bounds are read from the
+    // index's packed list, which the colliders of one runner share.
+    for (uint32_t index : statics_->Near(a, bounds)) {
+        if (Meets(bounds, statics_->BoundsAt(index))) MeetStatic(a, statics_->At(index), 1, index);
     }
     std::vector<StaticProxy>& wide = statics_->Long();
     for (std::size_t i = 0; i < wide.size(); ++i) {

@@ -51,10 +51,8 @@ struct MovingProxy {
     Vector3 drift;       // how far the shape's low corner went when it was last re-read
     // Indices in the static index whose bounds met `searched` at the last search, in index
     // order: while the index's version equals nearVersion and the shape stays inside
-    // `searched`, every static it meets is among them. `nearBounds` holds their bounds entry
-    // for entry, so the step's tests read them in a row rather than across the index.
+    // `searched`, every static it meets is among them.
     std::vector<uint32_t> nearStatics;
-    std::vector<Aabb> nearBounds;
     Aabb searched;
     bool searchedWide = false;  // `searched` has room to move around the shape
     bool nearValid = false;

@@ -123,7 +123,6 @@ void StaticIndex::Pack() {
 
 void StaticIndex::Search(MovingProxy& proxy, const Aabb& room) {
     proxy.nearStatics.clear();
-    proxy.nearBounds.clear();
     // Read once: the found list grows as the search goes, which the compiler cannot tell from
     // the packed copies.
     const float* begin = minZ_.data();
@@ -141,25 +140,24 @@ void StaticIndex::Search(MovingProxy& proxy, const Aabb& room) {
     for (const float* at = from; at != end && *at <= room.max.z; ++at) {
         const auto index = static_cast<std::size_t>(at - begin);
         if (dead[index] || bounds[index].max.z < room.min.z) continue;
-        if (!room.Overlaps(bounds[index])) continue;
-        proxy.nearStatics.push_back(static_cast<uint32_t>(index));
-        proxy.nearBounds.push_back(bounds[index]);
+        if (room.Overlaps(bounds[index])) proxy.nearStatics.push_back(static_cast<uint32_t>(index));
     }
     proxy.nearVersion = version_;
     proxy.nearValid = true;
 }
 
-void StaticIndex::Near(MovingProxy& proxy, const Aabb& bounds) {
+const std::vector<uint32_t>& StaticIndex::Near(MovingProxy& proxy, const Aabb& bounds) {
     if (packedVersion_ != version_) Pack();
     const bool stands = proxy.nearValid && proxy.nearVersion == version_ &&
                         proxy.searched.Contains(bounds) && !(proxy.searchedWide && !proxy.moved);
-    if (stands) return;
+    if (stands) return proxy.nearStatics;
     // A moving shape searches with room to move: until it leaves that room, the statics it can
     // meet are among the ones found now. A shape at rest searches its own bounds, so that it
     // keeps only the statics it meets.
     proxy.searchedWide = proxy.moved;
     proxy.searched = proxy.moved ? Led(bounds.Expanded(kNearMargin), proxy.drift) : bounds;
     Search(proxy, proxy.searched);
+    return proxy.nearStatics;
 }
 
 void StaticIndex::ReadState(StaticProxy& proxy) const {

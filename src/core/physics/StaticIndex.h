@@ -43,10 +43,9 @@ class StaticIndex {
     uint64_t Version() const { return version_; }
     uint64_t StateVersion() const { return stateVersion_; }
 
-    /// Fills `proxy.nearStatics` (and `nearBounds`) with the indices of the placed statics
-    /// whose bounds may meet `bounds`, `proxy`'s own, in index order; kept in `proxy` while it
-    /// stays within room that a moving shape gets.
-    void Near(MovingProxy& proxy, const Aabb& bounds);
+    /// The indices of the placed statics whose bounds may meet `bounds`, `proxy`'s own, in
+    /// index order; kept in `proxy` while it stays within room that a moving shape gets.
+    const std::vector<uint32_t>& Near(MovingProxy& proxy, const Aabb& bounds);
     const Aabb& BoundsAt(uint32_t index) const { return bounds_[index]; }
     StaticProxy& At(uint32_t index) { return statics_[index]; }
     std::vector<StaticProxy>& Long() { return long_; }
