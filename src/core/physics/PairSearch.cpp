@@ -78,7 +78,8 @@ void PairSearch::AcrossResting() {
         const float lowest = own.min.z - reach;
         from = sorted && !std::isnan(lowest) ? LowerBoundNear(begin, end, from, lowest)
                                              : std::lower_bound(begin, end, lowest);
-        // Noted without a branch on whether they meet, as in SweepAwake.
+        // Noted without a branch on whether they meet (which is not predictable), then
+        // tested in the same order.
         std::size_t found = 0;
         for (const float* at = from; at != end && *at <= own.max.z; ++at) {
             const auto k = static_cast<std::size_t>(at - begin);
