@@ -15,7 +15,7 @@ class BoxCollider : public Collider {
     Vector3 Size() const { return size_; }
     void SetSize(Vector3 size) { Change(size_, size); }
 
-    WorldShape ComputeWorldShape() const override;
+    void PlaceShape(WorldShape& shape) const override;
 
     static void Describe(TypeBuilder<BoxCollider>& type);
 

@@ -16,7 +16,7 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
     type.Property("direction", &CapsuleCollider::Direction, &CapsuleCollider::SetDirection);
 }
 
-WorldShape CapsuleCollider::ComputeWorldShape() const {
+void CapsuleCollider::PlaceShape(WorldShape& shape) const {
     const Transform& t = GetTransform();
     Vector3 scale = t.LossyScale();
     float s[3] = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
@@ -28,7 +28,6 @@ WorldShape CapsuleCollider::ComputeWorldShape() const {
     Vector3 axis = t.Rotation() * axes[along];
     Vector3 middle = t.TransformPoint(Center());
 
-    WorldShape shape;
     shape.kind = ShapeKind::Capsule;
     shape.radius = worldRadius;
     shape.pointA = middle - axis * (halfHeight - worldRadius);
@@ -39,7 +38,6 @@ WorldShape CapsuleCollider::ComputeWorldShape() const {
     Vector3 high{std::max(shape.pointA.x, shape.pointB.x), std::max(shape.pointA.y, shape.pointB.y),
                  std::max(shape.pointA.z, shape.pointB.z)};
     shape.bounds = {low - r, high + r};
-    return shape;
 }
 
 }  // namespace sizeway

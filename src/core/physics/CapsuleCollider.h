@@ -29,7 +29,7 @@ class CapsuleCollider : public Collider {
     CapsuleDirection Direction() const { return direction_; }
     void SetDirection(CapsuleDirection direction) { Change(direction_, direction); }
 
-    WorldShape ComputeWorldShape() const override;
+    void PlaceShape(WorldShape& shape) const override;
 
     static void Describe(TypeBuilder<CapsuleCollider>& type);
 

@@ -37,7 +37,14 @@ class Collider : public Component {
 
     /// The shape placed in the world from the object's Transform (position, rotation, lossy
     /// scale).
-    virtual WorldShape ComputeWorldShape() const = 0;
+    WorldShape ComputeWorldShape() const {
+        WorldShape shape;
+        PlaceShape(shape);
+        return shape;
+    }
+    /// Writes that shape over `shape` in place: a shape returned by value is written through
+    /// the stack and read back wide, which waits on the narrow writes.
+    virtual void PlaceShape(WorldShape& shape) const = 0;
     /// Grows whenever a setting the world shape is made from changes (every kind's setters call
     /// NoteSettingChanged), so that an unchanged shape need not be re-read.
     uint32_t SettingsVersion() const { return settingsVersion_; }

@@ -1,6 +1,7 @@
 #include "core/physics/MovingSet.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/object/GameObject.h"
 #include "core/object/Transform.h"
@@ -101,7 +102,9 @@ void MovingSet::Look(MovingProxy& proxy) {
         active && (!proxy.placed || placement != proxy.placement || settings != proxy.settings);
     proxy.moved = refreshed;
     if (refreshed) {
-        proxy.shape = collider.ComputeWorldShape();
+        const Vector3 lastLow = proxy.shape.bounds.min;
+        collider.PlaceShape(proxy.shape);
+        proxy.drift = proxy.placed ? proxy.shape.bounds.min - lastLow : Vector3::Zero();
         proxy.placement = placement;
         proxy.settings = settings;
         proxy.placed = true;
@@ -138,11 +141,14 @@ void MovingSet::Settle() {
 
 void MovingSet::SortBySweep(std::vector<MovingProxy*>& proxies) {
     // Insertion sort: the order barely changes between steps, and a shape that is not a number
-    // cannot lead it out of the list.
+    // cannot lead it out of the list. The one being placed is held aside while the ones it
+    // passes shift up (swapping pairs would read two entries just written one at a time).
+    MovingProxy** list = proxies.data();
     for (std::size_t i = 1; i < proxies.size(); ++i) {
-        for (std::size_t j = i; j > 0 && SweepsBefore(*proxies[j], *proxies[j - 1]); --j) {
-            std::swap(proxies[j], proxies[j - 1]);
-        }
+        MovingProxy* const placed = list[i];
+        std::size_t j = i;
+        for (; j > 0 && SweepsBefore(*placed, *list[j - 1]); --j) list[j] = list[j - 1];
+        list[j] = placed;
     }
 }
 
@@ -162,6 +168,7 @@ void MovingSet::InsertResting(MovingProxy& proxy) {
     resting_.insert(at, &proxy);
     const Aabb& bounds = proxy.shape.bounds;
     restingMinZ_.insert(restingMinZ_.begin() + index, bounds.min.z);
+    if (std::isnan(bounds.min.z)) ++restingNaNs_;
     restingBounds_.insert(restingBounds_.begin() + index, bounds);
     restingReach_ = std::max(restingReach_, bounds.max.z - bounds.min.z);
 }
@@ -177,6 +184,7 @@ void MovingSet::EraseResting(const MovingProxy& proxy) {
     if (at == resting_.end()) return;
     const auto index = at - resting_.begin();
     resting_.erase(at);
+    if (std::isnan(restingMinZ_[static_cast<std::size_t>(index)])) --restingNaNs_;
     restingMinZ_.erase(restingMinZ_.begin() + index);
     restingBounds_.erase(restingBounds_.begin() + index);
     if (resting_.empty()) restingReach_ = 0;

@@ -47,6 +47,8 @@ class MovingSet {
     const std::vector<Aabb>& RestingBounds() const { return restingBounds_; }
     /// No resting proxy reaches further than this along z.
     float RestingReach() const { return restingReach_; }
+    /// Whether RestingMinZ is sorted, which it is unless some resting shape is not a number.
+    bool RestingSorted() const { return restingNaNs_ == 0; }
     /// Whether some proxy that rested in the last step does not now.
     bool LeftRest() const { return leftRest_; }
 
@@ -74,6 +76,7 @@ class MovingSet {
     std::vector<float> restingMinZ_;
     std::vector<Aabb> restingBounds_;
     float restingReach_ = 0;
+    std::size_t restingNaNs_ = 0;      // resting shapes whose lowest z is not a number
     std::vector<Collider*> noted_;     // quiet ones heard of since the last step
     std::vector<MovingProxy*> woken_;  // woken in this step, to clear their marks
     bool wakeAll_ = false;

@@ -1,11 +1,13 @@
 #include "core/physics/PairSearch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/physics/ContactSolver.h"
 #include "core/physics/MovingSet.h"
 #include "core/physics/PhysicsLayers.h"
 #include "core/physics/Rigidbody.h"
+#include "core/physics/SortedSearch.h"
 #include "core/physics/StaticIndex.h"
 
 namespace sizeway {
@@ -66,14 +68,27 @@ void PairSearch::AcrossResting() {
     const float* end = begin + count;
     const Aabb* bounds = moving_->RestingBounds().data();
     const float reach = moving_->RestingReach();
+    const bool sorted = moving_->RestingSorted();
+    hits_.resize(count);
+    uint32_t* hits = hits_.data();
+    const float* from = begin;
     for (std::size_t i = 0; i < awakeBounds_.size(); ++i) {
         const Aabb own = awakeBounds_[i];
-        for (const float* at = std::lower_bound(begin, end, own.min.z - reach);
-             at != end && *at <= own.max.z; ++at) {
+        // In sweep order, each one's resting neighbours begin close to where the last one's did.
+        const float lowest = own.min.z - reach;
+        from = sorted && !std::isnan(lowest) ? LowerBoundNear(begin, end, from, lowest)
+                                             : std::lower_bound(begin, end, lowest);
+        // Noted without a branch on whether they meet (which is not predictable), then
+        // tested in the same order.
+        std::size_t found = 0;
+        for (const float* at = from; at != end && *at <= own.max.z; ++at) {
             const auto k = static_cast<std::size_t>(at - begin);
-            if (!Meets(own, bounds[k])) continue;
-            MovingProxy& a = *awake[i];
-            MovingProxy& b = *resting[k];
+            hits[found] = static_cast<uint32_t>(k);
+            found += static_cast<std::size_t>(Meets(own, bounds[k]));
+        }
+        MovingProxy& a = *awake[i];
+        for (std::size_t h = 0; h < found; ++h) {
+            MovingProxy& b = *resting[hits[h]];
             if (SweepsBefore(a, b)) {
                 TestMoving(a, b);
             } else {
@@ -85,14 +100,15 @@ void PairSearch::AcrossResting() {
 
 void PairSearch::TestStatics(MovingProxy& a) {
     const Aabb bounds = a.shape.bounds;
-    // In index order, as a full search would meet them.
+    // In index order, as a full search would meet them. Their bounds are read from the
+    // index's packed list, which the colliders of one runner share.
     for (uint32_t index : statics_->Near(a, bounds)) {
-        if (bounds.Overlaps(statics_->BoundsAt(index)))
-            TestStatic(a, statics_->At(index), 1, index);
+        if (Meets(bounds, statics_->BoundsAt(index))) MeetStatic(a, statics_->At(index), 1, index);
     }
     std::vector<StaticProxy>& wide = statics_->Long();
     for (std::size_t i = 0; i < wide.size(); ++i) {
-        TestStatic(a, wide[i], 2, static_cast<uint32_t>(i));
+        if (Meets(bounds, wide[i].shape.bounds))
+            MeetStatic(a, wide[i], 2, static_cast<uint32_t>(i));
     }
 }
 
@@ -110,8 +126,7 @@ void PairSearch::TestMoving(MovingProxy& a, MovingProxy& b) {
     if (Dynamic(a.body) || Dynamic(b.body)) solids_.push_back({&a, &b, &b.shape, 0, 0});
 }
 
-void PairSearch::TestStatic(MovingProxy& a, StaticProxy& fixed, uint8_t kind, uint32_t index) {
-    if (!a.shape.bounds.Overlaps(fixed.shape.bounds)) return;
+void PairSearch::MeetStatic(MovingProxy& a, StaticProxy& fixed, uint8_t kind, uint32_t index) {
     statics_->ReadState(fixed);
     if (!fixed.fixedActive || !layers_->Collide(a.layer, fixed.fixedLayer)) return;
     if (a.trigger || fixed.fixedTrigger) {

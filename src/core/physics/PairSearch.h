@@ -46,7 +46,8 @@ class PairSearch {
     void AcrossResting();
     void TestStatics(MovingProxy& a);
     void TestMoving(MovingProxy& a, MovingProxy& b);
-    void TestStatic(MovingProxy& a, StaticProxy& fixed, uint8_t kind, uint32_t index);
+    /// `a` and `fixed`, whose bounds overlap, as a trigger pair or a solid contact.
+    void MeetStatic(MovingProxy& a, StaticProxy& fixed, uint8_t kind, uint32_t index);
     void MakeContacts(ContactSolver& solver);
 
     const MovingSet* moving_ = nullptr;
@@ -55,6 +56,7 @@ class PairSearch {
     std::vector<TriggerPair>* found_ = nullptr;
     std::vector<Solid> solids_;
     std::vector<Aabb> awakeBounds_;  // the awake shapes' bounds, packed in sweep order
+    std::vector<uint32_t> hits_;     // the partners one collider's bounds meet, in order
 };
 
 }  // namespace sizeway

@@ -48,6 +48,7 @@ struct MovingProxy {
     uint32_t settings = 0;  // the collider's SettingsVersion
     bool placed = false;
     bool moved = false;  // the shape was re-read this step
+    Vector3 drift;       // how far the shape's low corner went when it was last re-read
     // Indices in the static index whose bounds met `searched` at the last search, in index
     // order: while the index's version equals nearVersion and the shape stays inside
     // `searched`, every static it meets is among them.
@@ -56,6 +57,7 @@ struct MovingProxy {
     bool searchedWide = false;  // `searched` has room to move around the shape
     bool nearValid = false;
     uint64_t nearVersion = 0;
+    uint32_t nearFrom = 0;  // where the last search began in the index's list
     // What the last shape pass that looked at it saw of the collider besides its shape; a new
     // proxy's shape is read on its first step, so it cannot rest on what it never saw.
     bool active = false;

@@ -1,9 +1,11 @@
 #include "core/physics/StaticIndex.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/object/GameObject.h"
 #include "core/physics/Collider.h"
+#include "core/physics/SortedSearch.h"
 
 namespace sizeway {
 
@@ -11,6 +13,25 @@ namespace {
 // Room around a moving shape within which the statics found by its last search still stand for
 // a new one: a runner crosses it in a few steps, a resting body never.
 constexpr float kNearMargin = 1.0f;
+// The room reaches further the way the shape goes: as far as this many steps of its last
+// move take it, up to kMaxLead, so a falling piece or a runner searches every few steps
+// rather than each time it crosses the margin.
+constexpr float kLeadSteps = 8.0f;
+constexpr float kMaxLead = 4.0f;
+
+// `room` stretched along `drift`, the last move of the shape it is made for.
+Aabb Led(Aabb room, Vector3 drift) {
+    auto lead = [](float& low, float& high, float move) {
+        const float reach = std::clamp(move * kLeadSteps, -kMaxLead, kMaxLead);
+        // A move that is not a number leads nowhere.
+        if (reach < 0) low += reach;
+        if (reach > 0) high += reach;
+    };
+    lead(room.min.x, room.max.x, drift.x);
+    lead(room.min.y, room.max.y, drift.y);
+    lead(room.min.z, room.max.z, drift.z);
+    return room;
+}
 
 float MinZ(const StaticProxy& proxy) {
     return proxy.shape.bounds.min.z;
@@ -95,6 +116,8 @@ void StaticIndex::Pack() {
         bounds_[i] = statics_[i].shape.bounds;
         dead_[i] = statics_[i].dead ? 1 : 0;
     }
+    sorted_ = std::none_of(minZ_.begin(), minZ_.end(), [](float z) { return std::isnan(z); }) &&
+              std::is_sorted(minZ_.begin(), minZ_.end());
     packedVersion_ = version_;
 }
 
@@ -107,8 +130,14 @@ void StaticIndex::Search(MovingProxy& proxy, const Aabb& room) {
     const Aabb* bounds = bounds_.data();
     const uint8_t* dead = dead_.data();
     const float lowest = room.min.z - reach_;
-    for (const float* at = std::lower_bound(begin, end, lowest); at != end && *at <= room.max.z;
-         ++at) {
+    // A shape searches again close to where it last did: from there while the list is the same.
+    const float* hint = proxy.nearVersion == version_ && proxy.nearFrom <= minZ_.size()
+                            ? begin + proxy.nearFrom
+                            : begin + minZ_.size() / 2;
+    const float* from = sorted_ && !std::isnan(lowest) ? LowerBoundNear(begin, end, hint, lowest)
+                                                       : std::lower_bound(begin, end, lowest);
+    proxy.nearFrom = static_cast<uint32_t>(from - begin);
+    for (const float* at = from; at != end && *at <= room.max.z; ++at) {
         const auto index = static_cast<std::size_t>(at - begin);
         if (dead[index] || bounds[index].max.z < room.min.z) continue;
         if (room.Overlaps(bounds[index])) proxy.nearStatics.push_back(static_cast<uint32_t>(index));
@@ -126,7 +155,7 @@ const std::vector<uint32_t>& StaticIndex::Near(MovingProxy& proxy, const Aabb& b
     // meet are among the ones found now. A shape at rest searches its own bounds, so that it
     // keeps only the statics it meets.
     proxy.searchedWide = proxy.moved;
-    proxy.searched = proxy.moved ? bounds.Expanded(kNearMargin) : bounds;
+    proxy.searched = proxy.moved ? Led(bounds.Expanded(kNearMargin), proxy.drift) : bounds;
     Search(proxy, proxy.searched);
     return proxy.nearStatics;
 }

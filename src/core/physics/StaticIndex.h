@@ -67,6 +67,7 @@ class StaticIndex {
     float reach_ = 0;
     uint64_t version_ = 1;
     uint64_t packedVersion_ = 0;
+    bool sorted_ = true;  // minZ_ is sorted and holds no value that is not a number
     uint64_t stateVersion_ = 0;
 };
 

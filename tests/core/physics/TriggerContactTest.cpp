@@ -333,6 +333,67 @@ TEST_F(TriggerContacts, DestroyedColliderLeavesTheWorld) {
     EXPECT_TRUE(runnerLog.entered.empty());
 }
 
+// A runner's statics are searched with room around it that reaches further the way it last
+// went: whichever way it goes next, however far it leaps, it must meet every static it reaches,
+// in order, as a search at every step would.
+struct PathCase {
+    const char* name;
+    Vector3 start;
+    std::vector<std::pair<Vector3, int>> moves;  // a move per step, for that many steps
+    Names entered;
+};
+
+class RunnerPath : public PhysicsFixture, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(RunnerPath, MeetsEveryStaticItReachesInOrder) {
+    // A row of gates along z, and a stack of shelves along y further on.
+    for (int i = 0; i < 4; ++i) {
+        Box("Gate" + std::to_string(i), {3, 1, 2.0f * i + 1}, {1, 1, 0.5f})
+            .GetComponent<Collider>()
+            ->SetTrigger(true);
+    }
+    for (int j = 0; j < 3; ++j) {
+        Box("Shelf" + std::to_string(j), {3, 16 - 5.0f * j, 20}, {1, 0.5f, 1})
+            .GetComponent<Collider>()
+            ->SetTrigger(true);
+    }
+    GameObject& runner = Box("Runner", GetParam().start, {1, 1, 1});
+    runner.AddComponent<Rigidbody>().SetKinematic(true);
+    runner.GetComponent<Collider>()->SetTrigger(true);
+    auto& log = runner.AddComponent<TriggerRecorder>();
+    Step();
+    for (const auto& [move, steps] : GetParam().moves) {
+        for (int i = 0; i < steps; ++i) {
+            Transform& t = runner.GetTransform();
+            t.SetPosition(t.Position() + move);
+            Step();
+        }
+    }
+    EXPECT_EQ(log.entered, GetParam().entered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RunnerPath,
+    ::testing::Values(
+        PathCase{"Forward", {3, 1, -3}, {{{0, 0, 0.5f}, 24}}, {"Gate0", "Gate1", "Gate2", "Gate3"}},
+        PathCase{"TurnsBack",
+                 {3, 1, -3},
+                 {{{0, 0, 0.5f}, 24}, {{0, 0, -0.5f}, 24}},
+                 {"Gate0", "Gate1", "Gate2", "Gate3", "Gate3", "Gate2", "Gate1", "Gate0"}},
+        PathCase{"LeapsBackToTheStart",
+                 {3, 1, -3},
+                 {{{0, 0, 0.5f}, 24}, {{0, 0, -12}, 1}, {{0, 0, 0.5f}, 24}},
+                 {"Gate0", "Gate1", "Gate2", "Gate3", "Gate0", "Gate1", "Gate2", "Gate3"}},
+        PathCase{"LeapsOntoAShelf",
+                 {3, 1, -3},
+                 {{{0, 0, 0.5f}, 4}, {{0, 10, 21}, 1}, {{0, -0.5f, 0}, 3}},
+                 {"Shelf1"}},
+        PathCase{"FallsAndRises",
+                 {3, 21, 20},
+                 {{{0, -0.5f, 0}, 50}, {{0, 0.5f, 0}, 50}},
+                 {"Shelf0", "Shelf1", "Shelf2", "Shelf2", "Shelf1", "Shelf0"}}),
+    testing::CaseName());
+
 TEST(PhysicsLayers, NamesMapToNumbers) {
     Scene scene;
     PhysicsWorld& physics = scene.Physics();
