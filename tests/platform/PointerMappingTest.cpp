@@ -36,7 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{{720, 1280}, {720, 1280}, {100, 1280}, {100, 0}},
                       PositionCase{{720, 1280}, {720, 1280}, {360, 320}, {360, 960}},
                       // A high-density screen: two pixels per window unit.
-                      PositionCase{{360, 640}, {720, 1280}, {90, 160}, {180, 960}}));
+                      PositionCase{{360, 640}, {720, 1280}, {90, 160}, {180, 960}},
+                      // A phone of 2.625 pixels a point: 265.125 and 532.875 pixels from the
+                      // top-left land on the nearest whole pixel.
+                      PositionCase{{400, 800}, {1050, 2100}, {101, 203}, {265, 1567}},
+                      // A window not yet measured.
+                      PositionCase{{0, 0}, {720, 1280}, {10.4f, 20.6f}, {10, 1259}}));
 
 // The pixels a point takes, from which the drag's range in points becomes pixels; a window not
 // yet measured counts as one pixel a point rather than dividing by zero.
@@ -61,6 +66,8 @@ TEST(PointerMappingTest, FingersAreFractionsOfTheWindowFromTheTopLeft) {
     mapping.SetSizes({360, 640}, {720, 1280});
     EXPECT_EQ(mapping.FromNormalised(0.25f, 0.25f), (Vector2{180, 960}));
     EXPECT_EQ(mapping.FromNormalised(1, 1), (Vector2{720, 0}));
+    // A touch screen's fractions land on whole pixels.
+    EXPECT_EQ(mapping.FromNormalised(0.3333f, 0.6667f), (Vector2{240, 427}));
 }
 
 TEST(PointerMappingTest, FingersGetTheSmallestFreeIdWhileTheyTouch) {

@@ -1,17 +1,20 @@
 #include "platform/sdl/PointerMapping.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sizeway {
 
+// A position is kept to whole pixels of the drawable: no screen senses a finger more finely,
+// and a drag in whole pixels is what a replay stores in the fewest bytes.
 Vector2 PointerMapping::FromWindow(float x, float y) const {
     float sx = window_.x > 0 ? drawable_.x / window_.x : 1;
     float sy = window_.y > 0 ? drawable_.y / window_.y : 1;
-    return {x * sx, drawable_.y - y * sy};
+    return {std::round(x * sx), drawable_.y - std::round(y * sy)};
 }
 
 Vector2 PointerMapping::FromNormalised(float x, float y) const {
-    return {x * drawable_.x, (1 - y) * drawable_.y};
+    return {std::round(x * drawable_.x), drawable_.y - std::round(y * drawable_.y)};
 }
 
 int PointerMapping::FingerDown(int64_t finger) {
