@@ -123,6 +123,9 @@ class Component : public Object {
     GameObject* gameObject_ = nullptr;
     uint64_t updateOrder_ = 0;
     UpdateState updateState_ = UpdateState::None;
+    // UpdatesEachFrame(), asked once when the component wakes: it is a fact of its class, and
+    // the walk would otherwise ask every listed component every frame.
+    bool updatesEachFrame_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

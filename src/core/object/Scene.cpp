@@ -199,6 +199,7 @@ void Scene::AwakeComponent(Component& component) {
     component.awoken_ = true;
     component.updateOrder_ = nextUpdateOrder_++;
     component.updateState_ = Component::UpdateState::Listed;
+    component.updatesEachFrame_ = component.UpdatesEachFrame();
     updateList_.push_back(&component);
     component.Awake();
 }
@@ -334,7 +335,7 @@ void Scene::RunFixedSteps() {
 bool Scene::WalkOne(Component& component) {
     using State = Component::UpdateState;
     if (component.destroyed_) return false;
-    if (component.started_ && !component.UpdatesEachFrame()) {
+    if (component.started_ && !component.updatesEachFrame_) {
         component.updateState_ = State::None;
         return false;
     }
