@@ -29,6 +29,12 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && gameObject_->ActiveInHierarchy();
 }
 
+void Component::ResumeUpdates() {
+    updatesPaused_ = false;
+    // Out of the walk only once the walk has passed it paused; until then it is still listed.
+    if (updateState_ == UpdateState::Paused) GetScene().ReturnToUpdates(*this);
+}
+
 RoutineId Component::StartRoutine(Routine routine) {
     if (destroyed_) return {};
     return GetScene().Routines().Start(*this, std::move(routine));

@@ -21,7 +21,14 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 Scene::Scene()
     : scheduler_(time_),
       physics_(std::make_unique<PhysicsWorld>()),
-      audio_(std::make_unique<SceneAudio>()) {}
+      audio_(std::make_unique<SceneAudio>()) {
+    // Components come back into the walk during play (shown again, or resumed by a game event):
+    // room made now keeps their first return from allocating in a frame.
+    constexpr std::size_t kReturnRoom = 64;
+    returned_.reserve(kReturnRoom);
+    returnedAhead_.reserve(kReturnRoom);
+    walkedAhead_.reserve(kReturnRoom);
+}
 
 Scene::~Scene() {
     // No frame runs again, so the update list is dropped at once rather than searched after every
@@ -339,6 +346,10 @@ bool Scene::WalkOne(Component& component) {
         component.updateState_ = State::None;
         return false;
     }
+    if (component.updatesPaused_) {
+        component.updateState_ = State::Paused;
+        return false;
+    }
     if (!component.GetGameObject().ActiveInHierarchy()) {
         component.updateState_ = State::Dormant;
         return false;
@@ -383,14 +394,17 @@ void Scene::MergeReturned() {
     for (Component* component : returned_) {
         component->updateState_ = Component::UpdateState::Listed;
     }
-    const auto middle = static_cast<std::ptrdiff_t>(updateList_.size());
-    updateList_.insert(updateList_.end(), walkedAhead_.begin(), walkedAhead_.end());
-    updateList_.insert(updateList_.end(), returned_.begin(), returned_.end());
+    // Each goes in at its place: a few at a time, and unlike a merge this needs no buffer, so
+    // a frame in which components come back allocates nothing once the list has its room.
+    auto insert = [&](Component* component) {
+        updateList_.insert(
+            std::upper_bound(updateList_.begin(), updateList_.end(), component, byOrder),
+            component);
+    };
+    for (Component* component : walkedAhead_) insert(component);
+    for (Component* component : returned_) insert(component);
     walkedAhead_.clear();
     returned_.clear();
-    std::sort(updateList_.begin() + middle, updateList_.end(), byOrder);
-    std::inplace_merge(updateList_.begin(), updateList_.begin() + middle, updateList_.end(),
-                       byOrder);
 }
 
 void Scene::RunUpdates() {

@@ -133,6 +133,7 @@ class Scene {
     bool QuitRequested() const { return quitRequested_; }
 
   private:
+    friend class Component;
     friend class GameObject;
     friend class Transform;
 
