@@ -24,7 +24,9 @@ class AxisTurns {
         }
         Entry& entry = entries_[next_];
         next_ = (next_ + 1) % entries_.size();
-        entry = {degrees, Quaternion::AngleAxis(degrees, axis_), true};
+        entry.degrees = degrees;
+        entry.turn = Quaternion::AngleAxis(degrees, axis_);
+        entry.made = true;
         return entry.turn;
     }
 
