@@ -1,8 +1,10 @@
 #include "core/object/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/audio/SceneAudio.h"
+#include "core/object/ComponentCast.h"
 #include "core/object/Hierarchy.h"
 #include "core/physics/PhysicsWorld.h"
 #include "core/render/Camera.h"
@@ -252,14 +254,18 @@ void Scene::Destroy(Component& component, float delay) {
 }
 
 void Scene::Invoke(Component& target, const OperationInfo& operation, float delay) {
-    delayedCalls_.push_back({Handle<Component>(&target), &operation, time_.SceneTime() + delay});
+    const double at = time_.SceneTime() + delay;
+    delayedCalls_.push_back({Handle<Component>(&target), &operation, at});
+    NoteCallDue(at);
 }
 
 void Scene::Register(Component& component) {
-    if (auto* camera = dynamic_cast<Camera*>(&component)) cameras_.push_back(camera);
-    if (auto* canvas = dynamic_cast<Canvas*>(&component)) canvases_.push_back(canvas);
-    if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) meshRenderers_.push_back(mesh);
-    if (auto* sprite = dynamic_cast<SpriteRenderer*>(&component)) {
+    // Every component of every copy passes here (a level build adds thousands): the remembered
+    // casts answer without walking the class tree.
+    if (auto* camera = ComponentCast<Camera>(&component)) cameras_.push_back(camera);
+    if (auto* canvas = ComponentCast<Canvas>(&component)) canvases_.push_back(canvas);
+    if (auto* mesh = ComponentCast<MeshRenderer>(&component)) meshRenderers_.push_back(mesh);
+    if (auto* sprite = ComponentCast<SpriteRenderer>(&component)) {
         spriteRenderers_.push_back(sprite);
     }
 }
@@ -434,8 +440,10 @@ void Scene::RunUpdates() {
 }
 
 void Scene::RunDelayedCalls() {
-    walkingCalls_.swap(delayedCalls_);
+    // Most frames nothing is due: the calls wait where they are, in their order, untouched.
     const double now = time_.SceneTime();
+    if (now < firstCallDue_) return;
+    walkingCalls_.swap(delayedCalls_);
     for (DelayedCall& call : walkingCalls_) {
         Component* target = call.target.Get();
         if (!target || target->destroyed_) continue;
@@ -446,6 +454,15 @@ void Scene::RunDelayedCalls() {
         call.operation->Invoke(*target, Argument{});
     }
     walkingCalls_.clear();
+    // The calls kept and those queued by the calls just made.
+    firstCallDue_ = kNeverDue;
+    for (const DelayedCall& call : delayedCalls_) NoteCallDue(call.at);
+}
+
+void Scene::NoteCallDue(double at) {
+    // A call at a time that is not a number is due at once (no time is before it), so it is
+    // kept as the first due.
+    if (std::isnan(at) || at < firstCallDue_) firstCallDue_ = at;
 }
 
 void Scene::ApplyDestroys() {
