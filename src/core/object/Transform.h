@@ -152,17 +152,12 @@ class Transform final : public Component {
     }
     void RefreshInverse() const;
 
+    // What a refresh and a mark read and write comes first, together, so that refreshing an
+    // object touches few of its cache lines; the inverse, needed far less often, comes last.
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    mutable Affine world_;    // local to world
-    mutable Affine inverse_;  // world to local, as of !inverseStale_
-    mutable Quaternion worldRotation_;
-    mutable Vector3 worldScale_ = Vector3::One();
-    mutable Affine localLinear_;         // offset unused; as of !localLinearStale_
-    mutable Affine localInverseLinear_;  // offset unused; as of !localInverseLinearStale_
     mutable uint32_t changeCount_ = 0;
     mutable bool stale_ = false;
     mutable bool positionFresh_ = false;  // while stale_: world_.offset is current
@@ -173,6 +168,13 @@ class Transform final : public Component {
     // until told of a change (see PhysicsWorld.h, Quiet colliders): a move is worth telling
     // only when some are.
     int16_t quietPhysicsParts_ = 0;
+    mutable Affine world_;  // local to world
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_ = Vector3::One();
+    mutable Affine localLinear_;  // offset unused; as of !localLinearStale_
+    std::vector<Transform*> children_;
+    mutable Affine inverse_;             // world to local, as of !inverseStale_
+    mutable Affine localInverseLinear_;  // offset unused; as of !localInverseLinearStale_
 };
 
 }  // namespace sizeway
