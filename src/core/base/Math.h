@@ -125,13 +125,13 @@ inline bool SameBits(float a, float b) {
     return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
 inline bool SameBits(Vector2 a, Vector2 b) {
-    return SameBits(a.x, b.x) & SameBits(a.y, b.y);
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
 }
 inline bool SameBits(Vector3 a, Vector3 b) {
-    return SameBits(a.x, b.x) & SameBits(a.y, b.y) & SameBits(a.z, b.z);
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 inline bool SameBits(Quaternion a, Quaternion b) {
-    return SameBits(a.x, b.x) & SameBits(a.y, b.y) & SameBits(a.z, b.z) & SameBits(a.w, b.w);
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
 }  // namespace math
 
