@@ -32,7 +32,8 @@ bool Component::IsActiveAndEnabled() const {
 void Component::ResumeUpdates() {
     updatesPaused_ = false;
     // Out of the walk only once the walk has passed it paused; until then it is still listed.
-    if (updateState_ == UpdateState::Paused) GetScene().ReturnToUpdates(*this);
+    // A destroyed one stays out (the scene is about to free it).
+    if (updateState_ == UpdateState::Paused && !destroyed_) GetScene().ReturnToUpdates(*this);
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -102,8 +102,6 @@ class Component : public Object {
     /// Undoes PauseUpdates. Its Update comes at its place in the order, in this frame when the
     /// walk has yet to reach that place, exactly as if it had stayed in the walk.
     void ResumeUpdates();
-    /// Whether PauseUpdates holds.
-    bool UpdatesPaused() const { return updatesPaused_; }
 
     /// Whether Update does work of its own, so the scene must call it every frame. False only
     /// when the class inherits Update from Component (SIZEWAY_COMPONENT answers this for every
