@@ -33,8 +33,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kNeutralScale = 0.5f;
-constexpr Vector3 kAcross{1, 0, 0};  // the axis a forward lean or swing turns about
-constexpr Vector3 kFacing{0, 0, 1};  // the axis a sideways lift turns about
 
 float SmoothStep(float t) {
     t = math::Clamp01(t);
@@ -123,7 +121,10 @@ BodyPoseFrame BodyPose::Compute(PoseClip clip, float time, float scale) const {
 
 BodyPose::Rest BodyPose::Record(const Transform* node) {
     if (!node) return {};
-    return {node->LocalPosition(), node->LocalRotation(), node->LocalScale()};
+    Rest rest{node->LocalPosition(), node->LocalRotation(), node->LocalScale(), {}, {}};
+    rest.half = {0, rest.scale.y, 0};
+    rest.joint = rest.position + rest.rotation * rest.half;
+    return rest;
 }
 
 void BodyPose::Awake() {
@@ -158,7 +159,7 @@ void BodyPose::ApplyRoot(const BodyPoseFrame& frame) {
     root.SetLocalScale(Vector3::Scale(_root.scale, frame.shape));
     // The root's own scale turns model units into the parent's.
     root.SetLocalPosition(_root.position + Vector3{0, frame.lift * _root.scale.y, 0});
-    root.SetLocalRotation(_root.rotation * Quaternion::AngleAxis(frame.pitch, kAcross));
+    root.SetLocalRotation(_root.rotation * _aboutAcross.About(frame.pitch));
 }
 
 void BodyPose::ApplyHead(const BodyPoseFrame& frame) {
@@ -178,14 +179,11 @@ void BodyPose::ApplyHead(const BodyPoseFrame& frame) {
 
 void BodyPose::ApplyLimb(Transform* limb, const Rest& rest, float swing, float raise) {
     if (!limb) return;
-    // A capsule's half length is its y scale: its top end is the joint it turns about.
-    const Vector3 half{0, rest.scale.y, 0};
-    const Vector3 joint = rest.position + rest.rotation * half;
     const float outward = rest.position.x < 0 ? -raise : raise;
-    const Quaternion turn = Quaternion::AngleAxis(outward, kFacing) *
-                            Quaternion::AngleAxis(-swing, kAcross) * rest.rotation;
+    const Quaternion turn =
+        _aboutFacing.About(outward) * _aboutAcross.About(-swing) * rest.rotation;
     limb->SetLocalRotation(turn);
-    limb->SetLocalPosition(joint - turn * half);
+    limb->SetLocalPosition(rest.joint - turn * rest.half);
 }
 
 void BodyPose::ApplyRagdoll() {

@@ -26,6 +26,7 @@
 #include "core/object/GameObject.h"
 #include "core/object/Transform.h"
 #include "core/reflect/ReflectionFwd.h"
+#include "runners/AxisTurns.h"
 #include "runners/BodyPoseFrame.h"
 #include "runners/PoseClip.h"
 
@@ -89,11 +90,14 @@ class BodyPose : public Component {
     void Update() override;
 
   private:
-    /// A node's rest placement, local to the root.
+    /// A node's rest placement, local to the root, and for a limb the joint it turns about.
     struct Rest {
         Vector3 position;
         Quaternion rotation;
         Vector3 scale = Vector3::One();
+        /// A capsule's half length is its y scale: its top end is the joint (shoulder or hip).
+        Vector3 half;
+        Vector3 joint;
     };
     static Rest Record(const Transform* node);
     /// Places the root: stretched, lifted and leaning about the feet.
@@ -101,7 +105,7 @@ class BodyPose : public Component {
     /// Keeps the head at its own size on top of the stretched neck.
     void ApplyHead(const BodyPoseFrame& frame);
     /// Turns a limb about the top end of its capsule (shoulder or hip).
-    static void ApplyLimb(Transform* limb, const Rest& rest, float swing, float raise);
+    void ApplyLimb(Transform* limb, const Rest& rest, float swing, float raise);
     /// The ragdoll's forward tip: the root alone, limbs left to the physics.
     void ApplyRagdoll();
 
@@ -109,6 +113,8 @@ class BodyPose : public Component {
     BodyPoseFrame _frame;
     Rest _root, _head, _leftArm, _rightArm, _leftLeg, _rightLeg;
     float _ragdollTime = 0;
+    AxisTurns _aboutAcross{{1, 0, 0}};  // forward leans and swings
+    AxisTurns _aboutFacing{{0, 0, 1}};  // sideways lifts
 };
 
 }  // namespace sizeway

@@ -31,6 +31,7 @@ void BurstEffect::Awake() {
 
 void BurstEffect::Play() {
     playing_ = true;
+    ResumeUpdates();
     elapsed_ = 0;
     for (Transform* piece : pieces_) piece->GetGameObject().SetActive(true);
     Place(0);
@@ -38,7 +39,8 @@ void BurstEffect::Play() {
 
 void BurstEffect::Update() {
     Component::Update();
-    if (!playing_) return;
+    // Idle until the next Play, which brings it back into the frame's walk.
+    if (!playing_) return PauseUpdates();
     elapsed_ += GetScene().GetTime().DeltaTime();
     if (lifetime <= 0 || elapsed_ >= lifetime) {
         Hide();

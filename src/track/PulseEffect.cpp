@@ -41,13 +41,15 @@ Vector2 PulseEffect::PoseAt(float t) const {
 
 void PulseEffect::Play() {
     playing_ = true;
+    ResumeUpdates();
     elapsed_ = 0;
     Place(0);
 }
 
 void PulseEffect::Update() {
     Component::Update();
-    if (!playing_) return;
+    // Idle until the next Play, which brings it back into the frame's walk.
+    if (!playing_) return PauseUpdates();
     elapsed_ += GetScene().GetTime().DeltaTime();
     if (duration <= 0 || elapsed_ >= duration) {
         playing_ = false;

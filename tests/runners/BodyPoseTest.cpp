@@ -1,6 +1,8 @@
 #include "runners/BodyPose.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "core/load/SceneLoader.h"
 #include "core/object/GameObject.h"
@@ -117,6 +119,52 @@ TEST_F(BodyPoseTest, TheRagdollsLimbsAreLeftAloneAndAFallTipsTheRoot) {
 }
 
 // Each clip's look, read from the pure pose.
+// The limbs and the root are placed by the plain formula for the frame's angles, to the bit,
+// frame after frame: every angle repeats among the limbs and over the frames, and a turn made
+// for one must be the turn made for the same angle afresh.
+TEST_F(BodyPoseTest, EachFramesPlacementIsTheFormulasToTheBit) {
+    Transform& root = pose->GetTransform();
+    Transform* rightArm = &scene.Find("R Arm")->GetTransform();
+    struct Rest {
+        Transform* node;
+        Vector3 position, scale;
+        Quaternion rotation;
+    };
+    const Rest arms[] = {
+        {leftArm, leftArm->LocalPosition(), leftArm->LocalScale(), leftArm->LocalRotation()},
+        {rightArm, rightArm->LocalPosition(), rightArm->LocalScale(), rightArm->LocalRotation()}};
+    const Quaternion rootRest = root.LocalRotation();
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    struct Phase {
+        const char* state;
+        float scale;
+    };
+    const Phase phases[] = {{"Run", 0.5f}, {"Jump", 0.8f}, {"Run", 0.2f}, {"Idle", 0.5f}};
+    for (const Phase& phase : phases) {
+        animator->Play(phase.state);
+        animator->SetFloat("ScaleAnimTime", phase.scale);
+        for (int frame = 0; frame < 45; ++frame) {
+            Step();
+            const BodyPoseFrame& f = pose->Current();
+            SCOPED_TRACE(std::string(phase.state) + " frame " + std::to_string(frame));
+            EXPECT_TRUE(
+                same(root.LocalRotation(), rootRest * Quaternion::AngleAxis(f.pitch, {1, 0, 0})));
+            const float swings[] = {f.leftArmSwing, f.rightArmSwing};
+            for (int i = 0; i < 2; ++i) {
+                const Rest& rest = arms[i];
+                const Vector3 half{0, rest.scale.y, 0};
+                const float outward = rest.position.x < 0 ? -f.armRaise : f.armRaise;
+                const Quaternion turn = Quaternion::AngleAxis(outward, {0, 0, 1}) *
+                                        Quaternion::AngleAxis(-swings[i], {1, 0, 0}) *
+                                        rest.rotation;
+                const Vector3 joint = rest.position + rest.rotation * half;
+                EXPECT_TRUE(same(rest.node->LocalRotation(), turn)) << "arm " << i;
+                EXPECT_TRUE(same(rest.node->LocalPosition(), joint - turn * half)) << "arm " << i;
+            }
+        }
+    }
+}
+
 TEST_F(BodyPoseTest, EachClipHasItsPose) {
     const BodyPose& p = *pose;
     EXPECT_NEAR(p.Compute(PoseClip::Jump, 0.5f, 0.5f).lift, p.jumpHeight, kEps);

@@ -159,14 +159,7 @@ void Animator::Advance(float seconds) {
 bool Animator::Holds(const AnimatorTransition& transition) const {
     if (transition.exitTime >= 0 && playedTime_ < transition.exitTime) return false;
     if (transition.condition == TransitionCondition::None) return transition.exitTime >= 0;
-    // The last parameter of that name counts: searched from the end.
-    int index = -1;
-    for (std::size_t i = parameters.size(); i-- > 0;) {
-        if (SameName(parameters[i].name, transition.parameter)) {
-            index = static_cast<int>(i);
-            break;
-        }
-    }
+    const int index = ParameterOf(transition);
     if (index < 0) return false;
     float value = values_[static_cast<std::size_t>(index)];
     switch (transition.condition) {
@@ -186,6 +179,29 @@ bool Animator::Holds(const AnimatorTransition& transition) const {
             return std::lround(value) != std::lround(transition.threshold);
     }
     return false;
+}
+
+int Animator::ParameterOf(const AnimatorTransition& transition) const {
+    // Every transition is tested every frame: the place found is kept while the list of
+    // parameters keeps its length and the name there is still the one asked for.
+    const std::size_t count = parameters.size();
+    const int found = transition.foundParameter;
+    if (found >= 0 && transition.searchedAmong == count &&
+        static_cast<std::size_t>(found) < count &&
+        SameName(parameters[static_cast<std::size_t>(found)].name, transition.parameter)) {
+        return found;
+    }
+    // The last parameter of that name counts: searched from the end.
+    int index = -1;
+    for (std::size_t i = count; i-- > 0;) {
+        if (SameName(parameters[i].name, transition.parameter)) {
+            index = static_cast<int>(i);
+            break;
+        }
+    }
+    transition.foundParameter = index;
+    transition.searchedAmong = count;
+    return index;
 }
 
 bool Animator::TryTransitions(const std::vector<AnimatorTransition>& transitions) {

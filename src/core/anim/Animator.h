@@ -84,6 +84,8 @@ class Animator : public Component {
     const AnimatorState* Current() const;
     void Advance(float seconds);
     bool Holds(const AnimatorTransition& transition) const;
+    /// Index of the parameter `transition` reads (the last of its name), or -1.
+    int ParameterOf(const AnimatorTransition& transition) const;
     bool TryTransitions(const std::vector<AnimatorTransition>& transitions);
     void Take(const AnimatorTransition& transition, int target);
 

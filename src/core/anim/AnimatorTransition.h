@@ -3,6 +3,7 @@
 // A transition from an animator state (or from any state) to another, as the scene describes it.
 // It is taken when its condition holds and, with an exit time, once the state has played that far.
 
+#include <cstddef>
 #include <string>
 
 #include "core/reflect/EnumList.h"
@@ -34,6 +35,11 @@ struct AnimatorTransition {
     float exitTime = -1;
 
     static void Describe(TypeBuilder<AnimatorTransition>& type);
+
+    // Not part of the description: where the animator last found `parameter` among its
+    // parameters, and how many it had then (Animator::Holds reads it again only after a change).
+    mutable int foundParameter = -1;
+    mutable std::size_t searchedAmong = 0;
 };
 
 }  // namespace sizeway

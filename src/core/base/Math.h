@@ -3,7 +3,9 @@
 // Small value types of the engine: vectors, quaternions and colours, with the few operations the
 // game needs. Plain aggregates, so they copy freely and reflect as JSON arrays.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace sizeway {
@@ -116,6 +118,20 @@ inline bool Approximately(float a, float b, float epsilon = 1e-5f) {
 template <class T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+// The same, a number at a time in registers: a value just computed is compared where it is,
+// instead of being stored and read back whole (a stall for every setter that writes one).
+inline bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+inline bool SameBits(Vector2 a, Vector2 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+}
+inline bool SameBits(Vector3 a, Vector3 b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+inline bool SameBits(Quaternion a, Quaternion b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
 }  // namespace math
 

@@ -29,6 +29,13 @@ bool Component::IsActiveAndEnabled() const {
     return enabled_ && gameObject_->ActiveInHierarchy();
 }
 
+void Component::ResumeUpdates() {
+    updatesPaused_ = false;
+    // Out of the walk only once the walk has passed it paused; until then it is still listed.
+    // A destroyed one stays out (the scene is about to free it).
+    if (updateState_ == UpdateState::Paused && !destroyed_) GetScene().ReturnToUpdates(*this);
+}
+
 RoutineId Component::StartRoutine(Routine routine) {
     if (destroyed_) return {};
     return GetScene().Routines().Start(*this, std::move(routine));

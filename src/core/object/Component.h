@@ -95,6 +95,14 @@ class Component : public Object {
     /// started to overlap `other`.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
 
+    /// Takes this component out of the frame's update walk from the walk's next pass over it
+    /// until ResumeUpdates: one that waits, idle, to be told to work then costs nothing a frame.
+    /// Its place in the walk's order is kept; Start still comes before the first Update.
+    void PauseUpdates() { updatesPaused_ = true; }
+    /// Undoes PauseUpdates. Its Update comes at its place in the order, in this frame when the
+    /// walk has yet to reach that place, exactly as if it had stayed in the walk.
+    void ResumeUpdates();
+
     /// Whether Update does work of its own, so the scene must call it every frame. False only
     /// when the class inherits Update from Component (SIZEWAY_COMPONENT answers this for every
     /// reflected type, so a class that declares an Update also declares its type, or overrides
@@ -117,12 +125,17 @@ class Component : public Object {
     friend class Scene;
 
     // The scene's update walk (Scene::RunUpdates): whether this component is in it, left it for
-    // good, or waits for its object to be active again; and its place in the walk's order.
-    enum class UpdateState : uint8_t { None, Listed, Dormant, Returning };
+    // good, waits for its object to be active again or for ResumeUpdates; and its place in the
+    // walk's order.
+    enum class UpdateState : uint8_t { None, Listed, Dormant, Paused, Returning };
 
     GameObject* gameObject_ = nullptr;
     uint64_t updateOrder_ = 0;
     UpdateState updateState_ = UpdateState::None;
+    // UpdatesEachFrame(), asked once when the component wakes: it is a fact of its class, and
+    // the walk would otherwise ask every listed component every frame.
+    bool updatesEachFrame_ = true;
+    bool updatesPaused_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -1,8 +1,10 @@
 #include "core/object/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/audio/SceneAudio.h"
+#include "core/object/ComponentCast.h"
 #include "core/object/Hierarchy.h"
 #include "core/physics/PhysicsWorld.h"
 #include "core/render/Camera.h"
@@ -21,7 +23,14 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 Scene::Scene()
     : scheduler_(time_),
       physics_(std::make_unique<PhysicsWorld>()),
-      audio_(std::make_unique<SceneAudio>()) {}
+      audio_(std::make_unique<SceneAudio>()) {
+    // Components come back into the walk during play (shown again, or resumed by a game event):
+    // room made now keeps their first return from allocating in a frame.
+    constexpr std::size_t kReturnRoom = 64;
+    returned_.reserve(kReturnRoom);
+    returnedAhead_.reserve(kReturnRoom);
+    walkedAhead_.reserve(kReturnRoom);
+}
 
 Scene::~Scene() {
     // No frame runs again, so the update list is dropped at once rather than searched after every
@@ -199,6 +208,7 @@ void Scene::AwakeComponent(Component& component) {
     component.awoken_ = true;
     component.updateOrder_ = nextUpdateOrder_++;
     component.updateState_ = Component::UpdateState::Listed;
+    component.updatesEachFrame_ = component.UpdatesEachFrame();
     updateList_.push_back(&component);
     component.Awake();
 }
@@ -244,14 +254,18 @@ void Scene::Destroy(Component& component, float delay) {
 }
 
 void Scene::Invoke(Component& target, const OperationInfo& operation, float delay) {
-    delayedCalls_.push_back({Handle<Component>(&target), &operation, time_.SceneTime() + delay});
+    const double at = time_.SceneTime() + delay;
+    delayedCalls_.push_back({Handle<Component>(&target), &operation, at});
+    NoteCallDue(at);
 }
 
 void Scene::Register(Component& component) {
-    if (auto* camera = dynamic_cast<Camera*>(&component)) cameras_.push_back(camera);
-    if (auto* canvas = dynamic_cast<Canvas*>(&component)) canvases_.push_back(canvas);
-    if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) meshRenderers_.push_back(mesh);
-    if (auto* sprite = dynamic_cast<SpriteRenderer*>(&component)) {
+    // Every component of every copy passes here (a level build adds thousands): the remembered
+    // casts answer without walking the class tree.
+    if (auto* camera = ComponentCast<Camera>(&component)) cameras_.push_back(camera);
+    if (auto* canvas = ComponentCast<Canvas>(&component)) canvases_.push_back(canvas);
+    if (auto* mesh = ComponentCast<MeshRenderer>(&component)) meshRenderers_.push_back(mesh);
+    if (auto* sprite = ComponentCast<SpriteRenderer>(&component)) {
         spriteRenderers_.push_back(sprite);
     }
 }
@@ -334,8 +348,12 @@ void Scene::RunFixedSteps() {
 bool Scene::WalkOne(Component& component) {
     using State = Component::UpdateState;
     if (component.destroyed_) return false;
-    if (component.started_ && !component.UpdatesEachFrame()) {
+    if (component.started_ && !component.updatesEachFrame_) {
         component.updateState_ = State::None;
+        return false;
+    }
+    if (component.updatesPaused_) {
+        component.updateState_ = State::Paused;
         return false;
     }
     if (!component.GetGameObject().ActiveInHierarchy()) {
@@ -382,14 +400,17 @@ void Scene::MergeReturned() {
     for (Component* component : returned_) {
         component->updateState_ = Component::UpdateState::Listed;
     }
-    const auto middle = static_cast<std::ptrdiff_t>(updateList_.size());
-    updateList_.insert(updateList_.end(), walkedAhead_.begin(), walkedAhead_.end());
-    updateList_.insert(updateList_.end(), returned_.begin(), returned_.end());
+    // Each goes in at its place: a few at a time, and unlike a merge this needs no buffer, so
+    // a frame in which components come back allocates nothing once the list has its room.
+    auto insert = [&](Component* component) {
+        updateList_.insert(
+            std::upper_bound(updateList_.begin(), updateList_.end(), component, byOrder),
+            component);
+    };
+    for (Component* component : walkedAhead_) insert(component);
+    for (Component* component : returned_) insert(component);
     walkedAhead_.clear();
     returned_.clear();
-    std::sort(updateList_.begin() + middle, updateList_.end(), byOrder);
-    std::inplace_merge(updateList_.begin(), updateList_.begin() + middle, updateList_.end(),
-                       byOrder);
 }
 
 void Scene::RunUpdates() {
@@ -419,8 +440,10 @@ void Scene::RunUpdates() {
 }
 
 void Scene::RunDelayedCalls() {
-    walkingCalls_.swap(delayedCalls_);
+    // Most frames nothing is due: the calls wait where they are, in their order, untouched.
     const double now = time_.SceneTime();
+    if (now < firstCallDue_) return;
+    walkingCalls_.swap(delayedCalls_);
     for (DelayedCall& call : walkingCalls_) {
         Component* target = call.target.Get();
         if (!target || target->destroyed_) continue;
@@ -431,6 +454,15 @@ void Scene::RunDelayedCalls() {
         call.operation->Invoke(*target, Argument{});
     }
     walkingCalls_.clear();
+    // The calls kept and those queued by the calls just made.
+    firstCallDue_ = kNeverDue;
+    for (const DelayedCall& call : delayedCalls_) NoteCallDue(call.at);
+}
+
+void Scene::NoteCallDue(double at) {
+    // A call at a time that is not a number is due at once (no time is before it), so it is
+    // kept as the first due.
+    if (std::isnan(at) || at < firstCallDue_) firstCallDue_ = at;
 }
 
 void Scene::ApplyDestroys() {

@@ -18,6 +18,7 @@
 // stay in place (and keep working) until step 8 removes them.
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -133,6 +134,7 @@ class Scene {
     bool QuitRequested() const { return quitRequested_; }
 
   private:
+    friend class Component;
     friend class GameObject;
     friend class Transform;
 
@@ -176,6 +178,8 @@ class Scene {
     /// Puts the components that came back into the update list, in order.
     void MergeReturned();
     void RunDelayedCalls();
+    /// Lowers firstCallDue_ to `at` when that is earlier.
+    void NoteCallDue(double at);
     void ApplyDestroys();
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -209,6 +213,8 @@ class Scene {
     std::vector<PendingDestroy> walkingDestroys_;
     std::vector<DelayedCall> delayedCalls_;
     std::vector<DelayedCall> walkingCalls_;
+    static constexpr double kNeverDue = std::numeric_limits<double>::infinity();
+    double firstCallDue_ = kNeverDue;  // the earliest `at` of delayedCalls_
     // The subtrees being destroyed, innermost destroy last (see DestroyObjectNow).
     std::vector<GameObject*> dying_;
     std::function<void(Scene&)> render_;

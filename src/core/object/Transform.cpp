@@ -18,16 +18,21 @@ void Transform::MarkSubtreeChanged() {
     for (Transform* child : children_) child->MarkChanged();
 }
 
-Transform::Affine Transform::Affine::Then(const Affine& inner) const {
-    return {Linear(inner.x), Linear(inner.y), Linear(inner.z), Apply(inner.offset)};
+void Transform::RefreshLocalLinear() const {
+    // The rotated axes, each scaled. The axes are the rotation's matrix columns, the same map
+    // as rotating each unit axis.
+    Vector3 ax, ay, az;
+    localRotation_.Axes(ax, ay, az);
+    localLinear_.x = ax * localScale_.x;
+    localLinear_.y = ay * localScale_.y;
+    localLinear_.z = az * localScale_.z;
+    localLinearStale_ = false;
 }
 
 void Transform::Refresh() const {
-    // The local placement as a matrix: the rotated axes, each scaled, then the offset. The
-    // axes are the rotation's matrix columns, the same map as rotating each unit axis.
-    Vector3 ax, ay, az;
-    localRotation_.Axes(ax, ay, az);
-    const Affine local{ax * localScale_.x, ay * localScale_.y, az * localScale_.z, localPosition_};
+    // The local placement as a matrix: the scaled, rotated axes, then the offset.
+    if (localLinearStale_) RefreshLocalLinear();
+    const Affine local{localLinear_.x, localLinear_.y, localLinear_.z, localPosition_};
     if (parent_) {
         if (parent_->stale_) parent_->Refresh();
         world_ = parent_->world_.Then(local);
@@ -52,17 +57,22 @@ void Transform::RefreshPosition() const {
     positionFresh_ = true;
 }
 
-void Transform::RefreshInverse() const {
-    // Undoes the local placement: the offset, then the rotation, then the scale (an axis of
-    // zero scale maps to zero).
+void Transform::RefreshLocalInverseLinear() const {
+    // Undoes the rotation, then the scale (an axis of zero scale maps to zero).
     auto reciprocal = [](float s) { return s == 0 ? 0.0f : 1 / s; };
     const Vector3 shrink{reciprocal(localScale_.x), reciprocal(localScale_.y),
                          reciprocal(localScale_.z)};
     const Quaternion back = localRotation_.Inverse();
-    Affine local{Vector3::Scale(shrink, back * Vector3{1, 0, 0}),
-                 Vector3::Scale(shrink, back * Vector3{0, 1, 0}),
-                 Vector3::Scale(shrink, back * Vector3{0, 0, 1}),
-                 {}};
+    localInverseLinear_.x = Vector3::Scale(shrink, back * Vector3{1, 0, 0});
+    localInverseLinear_.y = Vector3::Scale(shrink, back * Vector3{0, 1, 0});
+    localInverseLinear_.z = Vector3::Scale(shrink, back * Vector3{0, 0, 1});
+    localInverseLinearStale_ = false;
+}
+
+void Transform::RefreshInverse() const {
+    // Undoes the local placement: the offset, then the rotation and scale.
+    if (localInverseLinearStale_) RefreshLocalInverseLinear();
+    Affine local{localInverseLinear_.x, localInverseLinear_.y, localInverseLinear_.z, {}};
     local.offset = -local.Linear(localPosition_);
     if (parent_) {
         inverse_ = local.Then(parent_->Inverse());

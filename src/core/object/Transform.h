@@ -38,6 +38,7 @@ class Transform final : public Component {
     void SetLocalRotation(Quaternion rotation) {
         if (math::SameBits(localRotation_, rotation)) return;
         localRotation_ = rotation;
+        localLinearStale_ = localInverseLinearStale_ = true;
         MarkChanged();
     }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
@@ -46,6 +47,7 @@ class Transform final : public Component {
     void SetLocalScale(Vector3 scale) {
         if (math::SameBits(localScale_, scale)) return;
         localScale_ = scale;
+        localLinearStale_ = localInverseLinearStale_ = true;
         MarkChanged();
     }
 
@@ -129,8 +131,15 @@ class Transform final : public Component {
         Vector3 Linear(Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
         Vector3 Apply(Vector3 point) const { return Linear(point) + offset; }
         /// This placement after `inner` (inner's point mapped by inner, then by this).
-        Affine Then(const Affine& inner) const;
+        Affine Then(const Affine& inner) const {
+            return {Linear(inner.x), Linear(inner.y), Linear(inner.z), Apply(inner.offset)};
+        }
     };
+    /// The linear parts of the local placement and of its inverse, which depend on the local
+    /// rotation and scale alone: most objects that move are carried by a moving parent or only
+    /// change position, so these are made again only after a rotation or scale is written.
+    void RefreshLocalLinear() const;
+    void RefreshLocalInverseLinear() const;
     /// Recomputes the world placement from the parent's.
     void Refresh() const;
     /// Recomputes the world position alone (as Refresh does), leaving the rest stale.
@@ -143,23 +152,29 @@ class Transform final : public Component {
     }
     void RefreshInverse() const;
 
+    // What a refresh and a mark read and write comes first, together, so that refreshing an
+    // object touches few of its cache lines; the inverse, needed far less often, comes last.
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    mutable Affine world_;    // local to world
-    mutable Affine inverse_;  // world to local, as of !inverseStale_
-    mutable Quaternion worldRotation_;
-    mutable Vector3 worldScale_ = Vector3::One();
     mutable uint32_t changeCount_ = 0;
     mutable bool stale_ = false;
     mutable bool positionFresh_ = false;  // while stale_: world_.offset is current
     mutable bool inverseStale_ = false;
+    mutable bool localLinearStale_ = true;
+    mutable bool localInverseLinearStale_ = true;
     // How many of this object's registered colliders and bodies the physics world leaves alone
     // until told of a change (see PhysicsWorld.h, Quiet colliders): a move is worth telling
     // only when some are.
     int16_t quietPhysicsParts_ = 0;
+    mutable Affine world_;  // local to world
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_ = Vector3::One();
+    mutable Affine localLinear_;  // offset unused; as of !localLinearStale_
+    std::vector<Transform*> children_;
+    mutable Affine inverse_;             // world to local, as of !inverseStale_
+    mutable Affine localInverseLinear_;  // offset unused; as of !localInverseLinearStale_
 };
 
 }  // namespace sizeway

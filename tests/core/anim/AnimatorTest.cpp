@@ -153,6 +153,26 @@ TEST_F(AnimatorPlayback, UnscaledTimePlaysWhilePaused) {
     EXPECT_NEAR(animator->NormalizedTime(), 0.5f, 1e-3f);
 }
 
+TEST_F(AnimatorPlayback, ATransitionFollowsItsParameterWhenTheListChanges) {
+    // The transitions have read their parameters once; a later parameter of the same name then
+    // counts instead, and a renamed one no longer does.
+    Step();
+    animator->parameters.push_back({"Crouch", AnimatorParameterType::Bool, 1});
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Crouch") << "the last Crouch is set";
+    animator->parameters.back().name = "Kneel";
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Run") << "the Crouch left is clear";
+    animator->parameters[1].name = "Duck";
+    animator->SetBool("Duck", true);
+    animator->parameters.back().name = "Crouch";
+    animator->parameters.back().type = AnimatorParameterType::Float;
+    animator->SetFloat("Crouch", 0);
+    animator->Play("Crouch");
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Run") << "Crouch now reads the renamed last one";
+}
+
 TEST_F(AnimatorPlayback, InstantiatedCopyHasItsOwnParameters) {
     GameObject& copy = scene.Instantiate(*scene.Find("Runner"));
     Animator& other = *copy.GetComponent<Animator>();

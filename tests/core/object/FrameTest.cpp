@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/reflect/Reflection.h"
+#include "support/AllocationCounter.h"
 #include "support/CaseName.h"
 #include "support/SceneFixture.h"
 
@@ -216,6 +217,126 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  Journal{"a", "b", "d"}, Journal{"a", "b", "d"}}),
     testing::CaseName());
+
+// Works while it has turns left and pauses its updates once it has none; Give hands it more and
+// resumes it, so its turns must fall exactly where an Update that returned early would have
+// done its work.
+class Waiter : public Component {
+  public:
+    SIZEWAY_COMPONENT(Waiter, Component)
+    std::vector<std::string>* journal = nullptr;
+    int turns = 0;
+    int updates = 0;  // every Update, idle ones included
+    void Give(int more) {
+        turns += more;
+        ResumeUpdates();
+    }
+    void Update() override {
+        ++updates;
+        if (turns == 0) return PauseUpdates();
+        --turns;
+        journal->push_back(GetGameObject().Name());
+    }
+};
+
+struct WaitCase {
+    const char* name;
+    // a (ScriptedUpdate), w (Waiter, idle and paused), c (ScriptedUpdate, acts when asked)
+    std::function<void(ScriptedUpdate& a, Waiter& w, ScriptedUpdate& c)> change;
+    std::vector<std::string> frame;  // the journal of the frame that follows
+    std::vector<std::string> next;   // and of the one after it
+};
+
+class PausedUpdates : public FrameTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(PausedUpdates, ResumeAtTheirPlaceInTheOrder) {
+    std::vector<std::string> journal;
+    auto& a = scene.CreateObject("a").AddComponent<ScriptedUpdate>();
+    auto& w = scene.CreateObject("w").AddComponent<Waiter>();
+    auto& c = scene.CreateObject("c").AddComponent<ScriptedUpdate>();
+    a.journal = w.journal = c.journal = &journal;
+    Step(2);
+    ASSERT_EQ(journal, (std::vector<std::string>{"a", "c", "a", "c"}));
+    ASSERT_EQ(w.updates, 1) << "paused after its first idle Update";
+    journal.clear();
+    GetParam().change(a, w, c);
+    Step();
+    EXPECT_EQ(journal, GetParam().frame) << GetParam().name;
+    journal.clear();
+    Step();
+    EXPECT_EQ(journal, GetParam().next) << GetParam().name;
+}
+
+using Turns = std::vector<std::string>;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PausedUpdates,
+    ::testing::Values(WaitCase{"idle", [](ScriptedUpdate&, Waiter&, ScriptedUpdate&) {},
+                               Turns{"a", "c"}, Turns{"a", "c"}},
+                      WaitCase{"resumed between frames",
+                               [](ScriptedUpdate&, Waiter& w, ScriptedUpdate&) { w.Give(1); },
+                               Turns{"a", "w", "c"}, Turns{"a", "c"}},
+                      WaitCase{"resumed by one before it",
+                               [](ScriptedUpdate& a, Waiter& w, ScriptedUpdate&) {
+                                   a.action = [&w] { w.Give(2); };
+                               },
+                               Turns{"a", "w", "c"}, Turns{"a", "w", "c"}},
+                      WaitCase{"resumed by one after it",
+                               [](ScriptedUpdate&, Waiter& w, ScriptedUpdate& c) {
+                                   c.action = [&w] { w.Give(1); };
+                               },
+                               Turns{"a", "c"}, Turns{"a", "w", "c"}},
+                      WaitCase{"resumed while hidden, then shown",
+                               [](ScriptedUpdate& a, Waiter& w, ScriptedUpdate&) {
+                                   w.GetGameObject().SetActive(false);
+                                   w.Give(1);
+                                   a.action = [&w] { w.GetGameObject().SetActive(true); };
+                               },
+                               Turns{"a", "w", "c"}, Turns{"a", "c"}},
+                      WaitCase{"shown again while paused",
+                               [](ScriptedUpdate&, Waiter& w, ScriptedUpdate&) {
+                                   w.GetGameObject().SetActive(false);
+                                   w.GetGameObject().SetActive(true);
+                               },
+                               Turns{"a", "c"}, Turns{"a", "c"}},
+                      WaitCase{"paused again and resumed before the walk passed it",
+                               [](ScriptedUpdate& a, Waiter& w, ScriptedUpdate&) {
+                                   w.Give(1);
+                                   a.action = [&w] {
+                                       w.PauseUpdates();
+                                       w.ResumeUpdates();
+                                   };
+                               },
+                               Turns{"a", "w", "c"}, Turns{"a", "c"}}),
+    testing::CaseName());
+
+TEST_F(FrameTest, ComingBackIntoTheWalkAllocatesNothing) {
+    // Shown again, or resumed, among others that update: the frames that take them back must
+    // not allocate (a racing frame takes coin and door effects back this way).
+    std::vector<std::string> journal;
+    std::vector<GameObject*> objects;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        GameObject& object = scene.CreateObject(name);
+        object.AddComponent<ScriptedUpdate>().journal = &journal;
+        objects.push_back(&object);
+    }
+    auto& w = scene.CreateObject("w").AddComponent<Waiter>();
+    w.journal = &journal;
+    journal.reserve(256);
+    auto cycle = [&] {
+        objects[1]->SetActive(false);
+        objects[3]->SetActive(false);
+        Step();
+        objects[1]->SetActive(true);
+        objects[3]->SetActive(true);
+        w.Give(1);
+        Step(2);
+        journal.clear();
+    };
+    cycle();
+    const uint64_t before = testing::AllocationCount();
+    for (int i = 0; i < 3; ++i) cycle();
+    EXPECT_EQ(testing::AllocationCount() - before, 0u);
+}
 
 TEST_F(FrameTest, ComponentsAddedDuringUpdateFirstUpdateNextFrame) {
     struct Spawner : Component {

@@ -363,6 +363,88 @@ INSTANTIATE_TEST_SUITE_P(
                                       }}),
     testing::CaseName());
 
+struct LocalRewrite {
+    const char* name;
+    // Writes to `node` (under a turned, scaled parent, with a child), read in between.
+    std::function<void(Transform& node)> writes;
+};
+
+class RewrittenPlacement : public ObjectModelTest,
+                           public ::testing::WithParamInterface<LocalRewrite> {};
+
+TEST_P(RewrittenPlacement, MatchesAFreshObjectWithTheSameLocalPlacement) {
+    // An object's own rotation and scale may be rewritten after its placement was read: every
+    // read after that must be what a new object given the same local values reads.
+    auto build = [this](const std::string& name) {
+        Transform& parent = Make(name + " parent").GetTransform();
+        Transform& node = Make(name, &parent.GetGameObject()).GetTransform();
+        Make(name + " child", &node.GetGameObject()).GetTransform().SetLocalPosition({1, -2, 3});
+        parent.SetLocalRotation(Quaternion::Euler({15, -40, 5}));
+        parent.SetLocalScale({2, 0.5f, 1.5f});
+        parent.SetLocalPosition({-3, 1, 8});
+        node.SetLocalRotation(Quaternion::Euler({0, 30, 10}));
+        node.SetLocalScale({1, 3, 0.25f});
+        node.SetLocalPosition({0.5f, 0, -1});
+        return &node;
+    };
+    Transform& node = *build("node");
+    GetParam().writes(node);
+    Transform& fresh = *build("fresh");
+    fresh.SetLocalPosition(node.LocalPosition());
+    fresh.SetLocalRotation(node.LocalRotation());
+    fresh.SetLocalScale(node.LocalScale());
+    auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const Vector3 point{0.75f, -1.5f, 2};
+    EXPECT_TRUE(same(node.TransformPoint(point), fresh.TransformPoint(point)));
+    EXPECT_TRUE(same(node.InverseTransformPoint(point), fresh.InverseTransformPoint(point)));
+    const Transform& child = *node.GetChild(0);
+    const Transform& freshChild = *fresh.GetChild(0);
+    EXPECT_TRUE(same(child.Position(), freshChild.Position()));
+    EXPECT_TRUE(same(child.TransformPoint(point), freshChild.TransformPoint(point)));
+    EXPECT_TRUE(same(child.InverseTransformPoint(point), freshChild.InverseTransformPoint(point)));
+}
+
+// Reads the placement every way a reader can, so that whatever is kept of it is up to date.
+void ReadAll(const Transform& t) {
+    (void)t.TransformPoint({1, 2, 3});
+    (void)t.InverseTransformPoint({1, 2, 3});
+    (void)t.GetChild(0)->InverseTransformPoint({3, 2, 1});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, RewrittenPlacement,
+    ::testing::Values(LocalRewrite{"turned after a read",
+                                   [](Transform& t) {
+                                       ReadAll(t);
+                                       t.SetLocalRotation(Quaternion::Euler({70, 0, -20}));
+                                   }},
+                      LocalRewrite{"scaled after a read",
+                                   [](Transform& t) {
+                                       ReadAll(t);
+                                       t.SetLocalScale({-2, 1, 4});
+                                   }},
+                      LocalRewrite{"moved after a read, then turned",
+                                   [](Transform& t) {
+                                       ReadAll(t);
+                                       t.SetLocalPosition({4, 4, 0});
+                                       ReadAll(t);
+                                       t.SetLocalRotation(Quaternion::Euler({0, -90, 0}));
+                                   }},
+                      LocalRewrite{"scaled flat, read, scaled back",
+                                   [](Transform& t) {
+                                       t.SetLocalScale({0, 1, 1});
+                                       ReadAll(t);
+                                       t.SetLocalScale({1, 3, 0.25f});
+                                   }},
+                      LocalRewrite{"placed in the world after a read",
+                                   [](Transform& t) {
+                                       ReadAll(t);
+                                       t.SetRotation(Quaternion::Euler({5, 5, 5}));
+                                       ReadAll(t);
+                                       t.SetPosition({10, 0, 0});
+                                   }}),
+    testing::CaseName());
+
 TEST_F(ObjectModelTest, LifecycleRunsAwakeAtCreationStartBeforeFirstUpdate) {
     GameObject& o = Make("o");
     AddProbe(o, "p");  // journal set after Awake: awake is checked below on a hidden object

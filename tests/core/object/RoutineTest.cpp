@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,45 @@ TEST_F(RoutineTest, DelayedCallsDoNotRunAfterDestroy) {
     scene.Destroy(other.GetGameObject());
     StepSeconds(0.5f);
     EXPECT_EQ(runner.calls, 1);
+}
+
+// Notes which of its operations ran in which frame; Chain queues A again at once.
+class Caller : public Component {
+  public:
+    SIZEWAY_COMPONENT(Caller, Component)
+    int frame = 0;
+    std::vector<std::string> journal;
+    void Note(const char* what) {
+        journal.push_back(std::string(what) + "@" + std::to_string(frame));
+    }
+    void A() { Note("A"); }
+    void B() { Note("B"); }
+    void Chain() {
+        Note("Chain");
+        Invoke("A", 0);
+    }
+    static void Describe(TypeBuilder<Caller>& type) {
+        type.Operation("A", &Caller::A)
+            .Operation("B", &Caller::B)
+            .Operation("Chain", &Caller::Chain);
+    }
+};
+
+TEST_F(RoutineTest, DelayedCallsRunInTheFrameTheyFallDueInTheirOrder) {
+    // At 60 frames a second. A call far off must not hold back one queued after it that falls
+    // due sooner, nor a call with no time at all, which is due at once.
+    Caller& caller = scene.CreateObject("caller").AddComponent<Caller>();
+    caller.Invoke("B", 10);
+    caller.Invoke("A", 0.1f);
+    caller.Invoke("B", std::numeric_limits<float>::quiet_NaN());
+    caller.Invoke("Chain", 0.05f);
+    caller.Invoke("B", 0.05f);
+    for (caller.frame = 1; caller.frame <= 12; ++caller.frame) Step();
+    EXPECT_EQ(caller.journal, (std::vector<std::string>{"B@1", "Chain@3", "B@3", "A@4", "A@6"}));
+    scene.GetTime().SetTimeScale(0);
+    caller.Invoke("A", 0);
+    Step();
+    EXPECT_EQ(caller.journal.back(), "A@13") << "no time need pass for a call due now";
 }
 
 TEST(RoutineFramePoolTest, FramesOfASizeAreReused) {
