@@ -442,6 +442,33 @@ TEST(ReplayFormat, EveryFingersEventsComeBackAsThemselvesInEitherVersion) {
     }
 }
 
+// The folder is listed once a run; a long run's own growth still makes room as it crosses the
+// byte bound, and the other files are counted as that listing left them.
+TEST_F(ReplayTest, ALongRunMakesRoomAsItsOwnFileGrows) {
+    const fs::path folder = temp / "replays";
+    fs::create_directories(folder);
+    const std::uintmax_t otherBytes = ReplayStore::kMaxBytes / 40;
+    for (int other = 0; other < 40; ++other) {
+        char name[32];
+        std::snprintf(name, sizeof name, "old-%02d.replay", other);
+        ASSERT_TRUE(WriteFileAtomic(folder / name, std::string(otherBytes, 'o')));
+    }
+    const auto folderBytes = [&] {
+        std::uintmax_t bytes = 0;
+        for (const auto& entry : fs::directory_iterator(folder)) bytes += entry.file_size();
+        return bytes;
+    };
+    ReplayStore store(folder, "run.replay");
+    const std::string race(20000, 'r');
+    std::string error;
+    for (int races = 0; races < 40; ++races) {
+        ASSERT_TRUE(store.Append(race, error)) << error;
+        ASSERT_LE(folderBytes(), ReplayStore::kMaxBytes) << "after race " << races + 1;
+    }
+    EXPECT_TRUE(fs::exists(folder / "old-39.replay"));  // the newest others stay
+    EXPECT_FALSE(fs::exists(folder / "old-00.replay"));
+}
+
 TEST_F(ReplayTest, AThousandRunsKeepOnlyTheNewestReplaysUnderTheByteBound) {
     const fs::path folder = temp / "replays";
     const std::string race(3000, 'r');

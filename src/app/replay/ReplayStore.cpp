@@ -56,11 +56,16 @@ bool ReplayStore::Append(std::string_view bytes, std::string& error) {
     if (written_ == 0 && fs::exists(File(), ec)) fileName_ = FreeName(folder_, fileName_);
     if (!AppendToFile(File(), bytes, &error)) return false;
     written_ += bytes.size();
-    Prune();
+    if (MayBeOver()) Prune();
     return true;
 }
 
-void ReplayStore::Prune() const {
+bool ReplayStore::MayBeOver() const {
+    return !surveyed_ || othersCount_ + 1 > static_cast<std::size_t>(kMaxFiles) ||
+           othersBytes_ + written_ > kMaxBytes;
+}
+
+void ReplayStore::Prune() {
     struct Kept {
         std::string name;
         std::uintmax_t bytes;
@@ -86,6 +91,12 @@ void ReplayStore::Prune() const {
             total -= file.bytes;
         }
     }
+    const auto own = std::find_if(files.begin(), files.end(),
+                                  [&](const Kept& file) { return file.name == fileName_; });
+    const bool listed = own != files.end();
+    surveyed_ = true;
+    othersCount_ = count - (listed ? 1 : 0);
+    othersBytes_ = total - (listed ? std::min(total, own->bytes) : 0);
 }
 
 }  // namespace sizeway

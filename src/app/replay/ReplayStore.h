@@ -37,12 +37,22 @@ class ReplayStore {
     std::filesystem::path File() const { return folder_ / fileName_; }
 
   private:
-    void Prune() const;
+    /// Removes the oldest other files until the folder is within its bounds, and remembers what
+    /// the other files left take.
+    void Prune();
+    /// Whether the folder, as last surveyed and with this run's file as it now is, may be over
+    /// a bound.
+    bool MayBeOver() const;
 
     std::filesystem::path folder_;
     std::string fileName_;
     std::uintmax_t written_ = 0;
     bool full_ = false;
+    // The other files as the last prune left them: a run appends only to its own file, so the
+    // folder is listed again only when that file's growth may cross a bound.
+    bool surveyed_ = false;
+    std::size_t othersCount_ = 0;
+    std::uintmax_t othersBytes_ = 0;
 };
 
 }  // namespace sizeway
