@@ -50,15 +50,17 @@ class KeySet {
     }
     void Grow() {
         const std::size_t used = limit_ == 0 ? 0 : mask_ + 1;
-        std::vector<uint64_t> old(slots_.begin(),
-                                  slots_.begin() + static_cast<std::ptrdiff_t>(used));
+        // The keys wait in storage kept for the purpose, so that growing again into room an
+        // earlier step already made allocates nothing.
+        moving_.assign(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(used));
         Reset(used == 0 ? 8 : used);
-        for (uint64_t key : old) {
+        for (uint64_t key : moving_) {
             if (key != 0) Insert(key);
         }
     }
 
     std::vector<uint64_t> slots_;
+    std::vector<uint64_t> moving_;  // the keys while the set grows
     std::size_t mask_ = 0;
     std::size_t size_ = 0;
     std::size_t limit_ = 0;

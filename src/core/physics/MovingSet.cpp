@@ -11,8 +11,20 @@
 
 namespace sizeway {
 
+std::unique_ptr<MovingProxy> MovingSet::NewProxy() {
+    if (spare_.empty()) return std::make_unique<MovingProxy>();
+    std::unique_ptr<MovingProxy> proxy = std::move(spare_.back());
+    spare_.pop_back();
+    // As new, but keeping the room its list of nearby statics had grown to.
+    std::vector<uint32_t> near = std::move(proxy->nearStatics);
+    *proxy = MovingProxy{};
+    near.clear();
+    proxy->nearStatics = std::move(near);
+    return proxy;
+}
+
 void MovingSet::Add(Collider& collider, Rigidbody& body) {
-    auto proxy = std::make_unique<MovingProxy>();
+    std::unique_ptr<MovingProxy> proxy = NewProxy();
     proxy->shape = collider.ComputeWorldShape();
     proxy->collider = &collider;
     proxy->body = &body;
@@ -37,8 +49,11 @@ void MovingSet::Remove(Collider& collider) {
     std::erase(woken_, proxy);
     collider.movingProxy_ = nullptr;
     const uint32_t slot = proxy->slot;
-    all_[slot] = std::move(all_.back());
-    all_[slot]->slot = slot;
+    spare_.push_back(std::move(all_[slot]));
+    if (slot + 1 != all_.size()) {
+        all_[slot] = std::move(all_.back());
+        all_[slot]->slot = slot;
+    }
     all_.pop_back();
 }
 

@@ -60,6 +60,9 @@ class MovingSet {
     std::size_t ShapesRefreshed() const { return shapesRefreshed_; }
 
   private:
+    /// A proxy as new: one a removed collider left if there is one, so that its storage is
+    /// reused rather than grown again, allocation by allocation, in the frames that follow.
+    std::unique_ptr<MovingProxy> NewProxy();
     /// Marks `proxy` woken for this step and makes it awake if it was not.
     void Wake(MovingProxy& proxy);
     void WakeNoted();
@@ -70,7 +73,8 @@ class MovingSet {
     void InsertResting(MovingProxy& proxy);
     void EraseResting(const MovingProxy& proxy);
 
-    std::vector<std::unique_ptr<MovingProxy>> all_;  // any order; proxy.slot is its index
+    std::vector<std::unique_ptr<MovingProxy>> all_;    // any order; proxy.slot is its index
+    std::vector<std::unique_ptr<MovingProxy>> spare_;  // removed ones, kept for reuse
     std::vector<MovingProxy*> awake_;
     std::vector<MovingProxy*> resting_;
     std::vector<float> restingMinZ_;

@@ -48,5 +48,21 @@ TEST(KeySet, RefillingWithinEarlierRoomAllocatesNothing) {
     EXPECT_EQ(testing::AllocationCount(), before);
 }
 
+// The tracker resets its set of dropped pairs to the smallest room and lets it grow when a step
+// drops many: growing again into room an earlier step made must not allocate either.
+TEST(KeySet, GrowingPastResetsRoomAgainAllocatesNothing) {
+    KeySet set;
+    const auto fill = [&set](uint32_t step) {
+        set.Reset(0);
+        for (uint32_t i = 1; i <= 200; ++i) set.Insert(Key(step, i));
+    };
+    fill(1);
+    const uint64_t before = testing::AllocationCount();
+    for (uint32_t step = 2; step < 12; ++step) fill(step);
+    EXPECT_EQ(testing::AllocationCount(), before);
+    for (uint32_t i = 1; i <= 200; ++i) EXPECT_TRUE(set.Contains(Key(11, i)));
+    EXPECT_FALSE(set.Contains(Key(10, 1)));
+}
+
 }  // namespace
 }  // namespace sizeway

@@ -1,6 +1,7 @@
 #include <functional>
 #include <limits>
 
+#include "support/AllocationCounter.h"
 #include "support/CaseName.h"
 #include "support/PhysicsFixture.h"
 
@@ -198,6 +199,28 @@ TEST_F(RestingBricks, AnAwakeColliderMeetsOnlyTheRestingOnesItReaches) {
     }
     EXPECT_EQ(runnerLog.entered,
               (Names{"Row0", "Row1", "Row2", "Row3", "Row4", "Row5", "Row6", "Row7"}));
+}
+
+// Each race builds its runners again: a runner made after one that was removed takes over the
+// room the first one's bookkeeping had grown to, so its steps along the same road allocate
+// nothing.
+TEST_F(RestingBricks, ARunnerMadeAgainStepsWithoutAllocating) {
+    for (int i = 0; i < 40; ++i) Box("Floor" + std::to_string(i), {6, 0, 0.5f * i}, {1, 1, 1});
+    const auto run = [this](const std::string& name) {
+        GameObject& runner = Brick(name, {6, 1, -3});
+        Step();
+        const uint64_t before = testing::AllocationCount();
+        for (int step = 1; step <= 50; ++step) {
+            runner.GetTransform().SetPosition({6, 1, -3 + 0.5f * step});
+            Step();
+        }
+        const uint64_t made = testing::AllocationCount() - before;
+        scene.Destroy(runner);
+        Step();
+        return made;
+    };
+    run("First");
+    EXPECT_EQ(run("Second"), 0u);
 }
 
 }  // namespace
