@@ -3,7 +3,6 @@
 // Small value types of the engine: vectors, quaternions and colours, with the few operations the
 // game needs. Plain aggregates, so they copy freely and reflect as JSON arrays.
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -122,7 +121,11 @@ bool SameBits(const T& a, const T& b) {
 // The same, a number at a time in registers: a value just computed is compared where it is,
 // instead of being stored and read back whole (a stall for every setter that writes one).
 inline bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    // Copies rather than std::bit_cast, which the page's library lacks; both compile to a move.
+    uint32_t bitsA = 0, bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof a);
+    std::memcpy(&bitsB, &b, sizeof b);
+    return bitsA == bitsB;
 }
 inline bool SameBits(Vector2 a, Vector2 b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y);
