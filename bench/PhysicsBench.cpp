@@ -62,14 +62,29 @@ Transform& AddRunner(Scene& scene, float x) {
     return runner.GetTransform();
 }
 
+// Moves a runner one step along the track, back to its start past the end.
+void Advance(Transform& runner, float trackLength) {
+    Vector3 p = runner.Position();
+    p.z += kRunnerSpeed * kStep;
+    if (p.z > trackLength) p.z = 0;
+    runner.SetPosition(p);
+}
+
 void StepRunners(Scene& scene, Transform& a, Transform& b, float trackLength) {
-    for (Transform* runner : {&a, &b}) {
-        Vector3 p = runner->Position();
-        p.z += kRunnerSpeed * kStep;
-        if (p.z > trackLength) p.z = 0;
-        runner->SetPosition(p);
-    }
+    for (Transform* runner : {&a, &b}) Advance(*runner, trackLength);
     scene.Physics().Step(kStep);
+}
+
+// Times `step` after a warm-up in which the statics are placed and the contact lists reach
+// their working size, and counts what the timed steps allocate.
+template <class Step>
+void TimeSteps(benchmark::State& state, Step&& step) {
+    for (int i = 0; i < 200; ++i) step();
+    const uint64_t before = testing::AllocationCount();
+    for (auto _ : state) step();
+    const auto steps = static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] =
+        static_cast<double>(testing::AllocationCount() - before) / steps;
 }
 
 void PhysicsStepWithTwoRunners(benchmark::State& state) {
@@ -79,14 +94,7 @@ void PhysicsStepWithTwoRunners(benchmark::State& state) {
     BuildTrack(scene, parts);
     Transform& a = AddRunner(scene, -1);
     Transform& b = AddRunner(scene, 1);
-    // Warm up: the statics are placed and the contact lists reach their working size.
-    for (int i = 0; i < 200; ++i) StepRunners(scene, a, b, trackLength);
-
-    uint64_t before = testing::AllocationCount();
-    for (auto _ : state) StepRunners(scene, a, b, trackLength);
-    auto steps = static_cast<double>(state.iterations());
-    state.counters["allocs_per_step"] =
-        static_cast<double>(testing::AllocationCount() - before) / steps;
+    TimeSteps(state, [&] { StepRunners(scene, a, b, trackLength); });
     state.counters["colliders"] = static_cast<double>(scene.Physics().ColliderCount());
     auto& counter = *a.GetGameObject().GetComponent<ContactCounter>();
     state.counters["contacts"] = counter.contacts;
@@ -133,13 +141,7 @@ void PhysicsStepWithKinematicObstacles(benchmark::State& state) {
         for (Transform* obstacle : swinging) obstacle->SetLocalEulerAngles({0, 0, angle});
         StepRunners(scene, a, b, trackLength);
     };
-    for (int i = 0; i < 200; ++i) step();
-
-    uint64_t before = testing::AllocationCount();
-    for (auto _ : state) step();
-    auto steps = static_cast<double>(state.iterations());
-    state.counters["allocs_per_step"] =
-        static_cast<double>(testing::AllocationCount() - before) / steps;
+    TimeSteps(state, step);
     state.counters["colliders"] = static_cast<double>(scene.Physics().ColliderCount());
     state.counters["kinematic_bodies"] = kObstacles + 2;
 }
@@ -175,20 +177,10 @@ void PhysicsStepWithRestingColliders(benchmark::State& state) {
         if (i < kAwake) movers.push_back(&body);
     }
     auto step = [&] {
-        for (Transform* mover : movers) {
-            Vector3 p = mover->Position();
-            p.z = p.z + kRunnerSpeed * kStep > trackLength ? 0 : p.z + kRunnerSpeed * kStep;
-            mover->SetPosition(p);
-        }
+        for (Transform* mover : movers) Advance(*mover, trackLength);
         scene.Physics().Step(kStep);
     };
-    for (int i = 0; i < 200; ++i) step();
-
-    uint64_t before = testing::AllocationCount();
-    for (auto _ : state) step();
-    auto steps = static_cast<double>(state.iterations());
-    state.counters["allocs_per_step"] =
-        static_cast<double>(testing::AllocationCount() - before) / steps;
+    TimeSteps(state, step);
     state.counters["moving"] = static_cast<double>(scene.Physics().MovingColliderCount());
     state.counters["awake"] = static_cast<double>(scene.Physics().AwakeColliderCount());
 }

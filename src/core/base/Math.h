@@ -120,21 +120,25 @@ bool SameBits(const T& a, const T& b) {
 }
 // The same, a number at a time in registers: a value just computed is compared where it is,
 // instead of being stored and read back whole (a stall for every setter that writes one).
+inline uint32_t FloatBits(float value) {
+    // A copy rather than std::bit_cast, which the page's library lacks; both compile to a move.
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 inline bool SameBits(float a, float b) {
-    // Copies rather than std::bit_cast, which the page's library lacks; both compile to a move.
-    uint32_t bitsA = 0, bitsB = 0;
-    std::memcpy(&bitsA, &a, sizeof a);
-    std::memcpy(&bitsB, &b, sizeof b);
-    return bitsA == bitsB;
+    return FloatBits(a) == FloatBits(b);
 }
 inline bool SameBits(Vector2 a, Vector2 b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+    return ((FloatBits(a.x) ^ FloatBits(b.x)) | (FloatBits(a.y) ^ FloatBits(b.y))) == 0;
 }
 inline bool SameBits(Vector3 a, Vector3 b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+    return ((FloatBits(a.x) ^ FloatBits(b.x)) | (FloatBits(a.y) ^ FloatBits(b.y)) |
+            (FloatBits(a.z) ^ FloatBits(b.z))) == 0;
 }
 inline bool SameBits(Quaternion a, Quaternion b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+    return ((FloatBits(a.x) ^ FloatBits(b.x)) | (FloatBits(a.y) ^ FloatBits(b.y)) |
+            (FloatBits(a.z) ^ FloatBits(b.z)) | (FloatBits(a.w) ^ FloatBits(b.w))) == 0;
 }
 }  // namespace math
 

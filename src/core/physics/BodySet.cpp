@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/base/Math.h"
 #include "core/object/GameObject.h"
 #include "core/object/Transform.h"
-#include "core/physics/FloatBits.h"
 #include "core/physics/PhysicsWorld.h"
 #include "core/physics/Rigidbody.h"
 
@@ -59,7 +59,7 @@ bool BodySet::StandStill(Rigidbody& body, float step) {
     const Vector3 position = transform.Position();
     // A kinematic body left where it was has no speed, and keeps none until it is moved or
     // changed, which the world hears of.
-    const bool still = body.isKinematic_ && floatbits::Same(position, body.lastPosition_);
+    const bool still = body.isKinematic_ && math::SameBits(position, body.lastPosition_);
     body.velocity_ = body.isKinematic_ ? (position - body.lastPosition_) / step : Vector3::Zero();
     body.lastPosition_ = position;
     body.acceleration_ = Vector3::Zero();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "core/base/Math.h"
 #include "core/object/Transform.h"
-#include "core/physics/FloatBits.h"
 #include "core/reflect/Reflection.h"
 
 namespace sizeway {
@@ -27,7 +27,7 @@ void BoxCollider::PlaceShape(WorldShape& shape) const {
     // Each world axis reaches as far as the rotated local axes project onto it (most boxes are
     // not turned: those keep the unit axes).
     Vector3 ax{1, 0, 0}, ay{0, 1, 0}, az{0, 0, 1};
-    if (!floatbits::Same(rotation, Quaternion{0, 0, 0, 1})) rotation.Axes(ax, ay, az);
+    if (!math::SameBits(rotation, Quaternion{0, 0, 0, 1})) rotation.Axes(ax, ay, az);
     ax = Abs(ax) * half.x;
     ay = Abs(ay) * half.y;
     az = Abs(az) * half.z;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/Math.h"
 #include "core/object/Transform.h"
-#include "core/physics/FloatBits.h"
 #include "core/physics/Rigidbody.h"
 
 namespace sizeway {
@@ -60,7 +60,7 @@ bool ContactSolver::SolveVelocities(bool first, float friction, float bounciness
     // Sets a value and notes whether that changed a bit of it.
     bool changed = false;
     auto update = [&changed](auto& value, const auto& next) {
-        if (!floatbits::Same(value, next)) changed = true;
+        if (!math::SameBits(value, next)) changed = true;
         value = next;
     };
     for (Contact& c : contacts_) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/physics/FloatBits.h"
+#include "core/base/Math.h"
 #include "support/CaseName.h"
 
 namespace sizeway {
@@ -28,7 +28,6 @@ class FloatBitsCases : public ::testing::TestWithParam<BitsCase> {};
 // component is left out of the comparison.
 TEST_P(FloatBitsCases, AnswerAsMemoryComparisonDoes) {
     const BitsCase& c = GetParam();
-    EXPECT_EQ(floatbits::Same(c.a, c.b), c.same);
     EXPECT_EQ(math::SameBits(c.a, c.b), c.same);
     for (int component = 0; component < 4; ++component) {
         Vector3 u{1, 2, 3}, v{1, 2, 3};
@@ -39,11 +38,11 @@ TEST_P(FloatBitsCases, AnswerAsMemoryComparisonDoes) {
         float* qAt[4] = {&q.x, &q.y, &q.z, &q.w};
         *pAt[component] = c.a;
         *qAt[component] = c.b;
-        EXPECT_EQ(floatbits::Same(p, q), c.same) << "rotation component " << component;
+        EXPECT_EQ(math::SameBits(p, q), c.same) << "rotation component " << component;
         if (component == 3) continue;
         *uAt[component] = c.a;
         *vAt[component] = c.b;
-        EXPECT_EQ(floatbits::Same(u, v), c.same) << "vector component " << component;
+        EXPECT_EQ(math::SameBits(u, v), c.same) << "vector component " << component;
     }
 }
 
